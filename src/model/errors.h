@@ -1,0 +1,43 @@
+#pragma once
+// Every failure the core raises derives from mq::Exception. The class name is
+// what the error dialog shows as "Exception Class: ...", so the classes carry
+// the names users and support already know from the program's messages.
+#include <stdexcept>
+#include <string>
+
+namespace mq {
+
+class Exception : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    virtual const char* ClassName() const noexcept { return "Exception"; }
+};
+
+// A text that should have been a number or a boolean.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "EConvertError"; }
+};
+
+// A file that cannot be opened, read or written.
+class EInOutError : public Exception {
+public:
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "EInOutError"; }
+};
+
+// A file that is not well-formed XML.
+class EXMLReadError : public Exception {
+public:
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "EXMLReadError"; }
+};
+
+// The class name of any exception, for the error dialog's internal information.
+inline std::string ExceptionClassName(const std::exception& e) {
+    if (auto* mqe = dynamic_cast<const Exception*>(&e)) return mqe->ClassName();
+    return "std::exception";
+}
+
+}  // namespace mq

@@ -1,0 +1,18 @@
+#pragma once
+// Whole-file reading and crash-safe writing, shared by every file the program writes.
+#include <string>
+#include <string_view>
+
+namespace mq {
+
+// Reads the whole file as bytes; raises EInOutError naming the file when it
+// cannot be opened or read.
+std::string ReadWholeFile(const std::string& path);
+
+// Writes the bytes to a temporary file in the target's folder, flushes it to
+// disk and renames it over the target. A failure at any point raises
+// EInOutError naming the target, removes the temporary file and leaves any
+// previous file untouched: a save never truncates or loses what was there.
+void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace mq

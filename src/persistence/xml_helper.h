@@ -1,0 +1,57 @@
+#pragma once
+// Element operations for every XML file the program reads or writes (projects,
+// field templates, form-mailer links). All values are element texts; the
+// files carry no attributes.
+#include <pugixml.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace mq {
+
+// Parses a file or a text into doc. A file that cannot be read raises
+// EInOutError; text that is not well-formed XML raises EXMLReadError naming
+// the file and the offset. doc is only changed on success.
+void LoadXmlFile(const std::string& path, pugi::xml_document& doc);
+void LoadXmlText(std::string_view text, pugi::xml_document& doc, const std::string& sourceName);
+
+// Serialises a document: XML declaration (version 1.0, UTF-8), two-blank
+// indentation, empty elements as <name/>. Texts are escaped the program's way:
+// "&", "<", ">" as entities, TAB and the other control characters below 32 as
+// hexadecimal references, and every line break (CR LF, CR, LF) as one LF.
+// Iterative, so any nesting depth is safe.
+std::string SerializeXml(const pugi::xml_document& doc);
+
+// Serialise, then replace the file atomically (see WriteFileAtomically).
+void SaveXmlFile(const pugi::xml_document& doc, const std::string& path);
+
+class TXMLHelper {
+public:
+    // An element that is not placed yet: appended to the document's scratch area
+    // by pugixml's rules, so here it simply is appended to `parent`.
+    static pugi::xml_node CreateXMLNode(pugi::xml_node parent, const char* name);
+    // Appends <name>value</name> to parent; no text node at all when value is empty.
+    static pugi::xml_node CreateXMLNode(pugi::xml_node parent, const char* name, std::string_view value);
+
+    // Text of the first child element `name`, every LF turned into CR LF; empty
+    // when the child is missing or holds no text.
+    static std::string GetXML(const char* name, pugi::xml_node element);
+    // As above, but `def` when the child is missing or holds no text.
+    static std::string GetXML(const char* name, pugi::xml_node element, std::string_view def);
+    // False when the child is missing or empty, else StrToBool of its text.
+    static bool GetXMLBool(const char* name, pugi::xml_node element);
+};
+
+// "True"/"False" in any letter case; a number is true when it is not zero.
+// Anything else raises EConvertError. Surrounding blanks and line breaks are ignored.
+bool StrToBool(std::string_view text);
+// A decimal integer (optional sign) that fits into int; anything else raises
+// EConvertError. Surrounding blanks and line breaks are ignored.
+int StrToInt(std::string_view text);
+// As StrToInt, but returns false instead of raising.
+bool TryStrToInt(std::string_view text, int& value);
+
+// Every LF becomes CR LF (texts read from XML come back with CR LF line ends).
+std::string LfToCrLf(std::string_view text);
+
+}  // namespace mq
