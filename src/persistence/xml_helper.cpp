@@ -94,8 +94,7 @@ void LoadXmlText(std::string_view text, pugi::xml_document& doc, const std::stri
                             " (at byte " + std::to_string(r.offset) + ")");
     }
     if (!parsed.document_element()) throw EXMLReadError("\"" + sourceName + "\" holds no XML root element");
-    doc.reset();
-    doc.swap(parsed);
+    doc = std::move(parsed);
 }
 
 void LoadXmlFile(const std::string& path, pugi::xml_document& doc) {
