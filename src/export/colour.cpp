@@ -1,0 +1,60 @@
+#include "export/colour.h"
+
+#include <utility>
+
+namespace mq {
+
+namespace {
+
+// Value of an ASCII hexadecimal digit, or -1. Written out rather than using
+// isxdigit so that no locale and no byte above 127 can count as a digit.
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
+void TQVRGBToHTML::SetRGBColor(uint32_t color) {
+    // The designer hands over plain RGB values (its colour picker and the settings
+    // never produce a toolkit's symbolic system colour), so the value is taken as it
+    // is; only its three low bytes make up the text.
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    RGBColor = color;
+    std::string html(6, '0');
+    for (int part = 0; part < 3; ++part) {
+        const unsigned byte = (color >> (8 * part)) & 0xFFu;
+        html[2 * part] = kDigits[byte >> 4];
+        html[2 * part + 1] = kDigits[byte & 0x0Fu];
+    }
+    HTMLColor = std::move(html);
+}
+
+void TQVRGBToHTML::SetHTMLColor(std::string_view text) {
+    if (text.size() != 6) return;
+    uint32_t color = 0;
+    for (int part = 0; part < 3; ++part) {
+        const int high = HexValue(text[2 * part]);
+        const int low = HexValue(text[2 * part + 1]);
+        if (high < 0 || low < 0) return;
+        color |= static_cast<uint32_t>(high * 16 + low) << (8 * part);
+    }
+    RGBColor = color;
+    HTMLColor = std::string(text);
+}
+
+std::string RGBToHTML(uint32_t color) {
+    TQVRGBToHTML converter;
+    converter.SetRGBColor(color);
+    return converter.HTMLColor;
+}
+
+uint32_t HTMLToRGB(std::string_view text) {
+    TQVRGBToHTML converter;
+    converter.SetHTMLColor(text);
+    return converter.RGBColor;
+}
+
+}  // namespace mq

@@ -1,0 +1,31 @@
+#pragma once
+// Conversion between a colour value and the six hexadecimal digits (red, green,
+// blue, no "#") that the colour settings of a document hold.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mq {
+
+// Holds one colour in both forms, kept consistent with each other. A new object
+// holds black.
+class TQVRGBToHTML {
+public:
+    // Six hexadecimal digits: red, green, blue.
+    std::string HTMLColor = "000000";
+    // Red in the lowest byte, green in the second, blue in the third.
+    uint32_t RGBColor = 0;
+
+    // Stores the value and sets HTMLColor to its red, green and blue in capitals.
+    void SetRGBColor(uint32_t color);
+    // Takes a text of exactly six hexadecimal digits (either case, kept as given);
+    // any other text leaves both fields as they were.
+    void SetHTMLColor(std::string_view text);
+};
+
+// "FF0000" for pure red.
+std::string RGBToHTML(uint32_t color);
+// The colour of six hexadecimal digits; 0 (black) for any other text.
+uint32_t HTMLToRGB(std::string_view text);
+
+}  // namespace mq

@@ -1,0 +1,56 @@
+#include "model/form_fields.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace mq {
+
+TCheckBoxListData::TCheckBoxListData(const TCheckBoxListData& other) : TFormField(other) {
+    ItemList.reserve(other.ItemList.size());
+    for (const auto& box : other.ItemList) ItemList.push_back(std::make_unique<TCheckBoxFieldSimple>(*box));
+}
+
+TCheckBoxListData& TCheckBoxListData::operator=(const TCheckBoxListData& other) {
+    if (this == &other) return *this;
+    CheckBoxItems items;
+    items.reserve(other.ItemList.size());
+    for (const auto& box : other.ItemList) items.push_back(std::make_unique<TCheckBoxFieldSimple>(*box));
+    TFormField::operator=(other);
+    ItemList = std::move(items);
+    return *this;
+}
+
+std::unique_ptr<TFormField> CreateFieldForTyp(const std::string& typ, bool insideCheckBoxList) {
+    if (insideCheckBoxList) {
+        if (typ == "TCheckBoxField") return std::make_unique<TCheckBoxFieldSimple>();
+        return nullptr;
+    }
+    if (typ == "TEinzField") return std::make_unique<TEinzField>();
+    if (typ == "TCalField") return std::make_unique<TCalField>();
+    if (typ == "TMehrzField") return std::make_unique<TMehrzField>();
+    if (typ == "TPassField") return std::make_unique<TPassField>();
+    if (typ == "TDropDownField") return std::make_unique<TDropDownField>();
+    if (typ == "TRadioField") return std::make_unique<TRadioField>();
+    if (typ == "TCheckBoxField") return std::make_unique<TCheckBoxField>();
+    if (typ == "TCheckBoxList") return std::make_unique<TCheckBoxList>();
+    if (typ == "TFileField") return std::make_unique<TFileField>();
+    if (typ == "TZwField") return std::make_unique<TZwField>();
+    return nullptr;
+}
+
+TFormField& FieldList::Add(std::unique_ptr<TFormField> field) {
+    if (!field) throw std::invalid_argument("FieldList::Add: no field");
+    items_.push_back(std::move(field));
+    return *items_.back();
+}
+
+void FieldList::Delete(int i) {
+    if (i < 0 || i >= Count()) throw std::out_of_range("FieldList::Delete: no field at this position");
+    items_.erase(items_.begin() + i);
+}
+
+void FieldList::Exchange(int i, int j) {
+    std::swap(items_.at(static_cast<size_t>(i)), items_.at(static_cast<size_t>(j)));
+}
+
+}  // namespace mq

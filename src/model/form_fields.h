@@ -1,0 +1,213 @@
+#pragma once
+// The field kinds a form is built from. A field is a plain holder of the
+// properties the dialogs edit, the project file stores and the page
+// generators read; every property carries its project-file element name.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mq {
+
+// Fixed per class; the generator factory picks the Standard or Bootstrap
+// generator by this number.
+enum TFieldKind : int {
+    fkEinzField = 0,
+    fkPassField = 1,
+    fkDropDownField = 2,
+    fkCheckBoxField = 3,
+    fkRadioField = 4,
+    fkMehrzField = 5,
+    fkZwField = 6,
+    fkCalField = 7,
+    fkFileField = 8,
+    fkCheckBoxList = 9,
+    fkCheckBoxFieldSimple = 10,
+};
+
+class TFormField {
+public:
+    virtual ~TFormField() = default;
+    virtual TFieldKind Kind() const = 0;
+    // The class name, which is also the "typ" tag of the project file (a box
+    // of a checkbox list is stored under the tag of a plain checkbox).
+    virtual const char* ClassName() const = 0;
+    // A deep, independent copy of the same class.
+    virtual std::unique_ptr<TFormField> Clone() const = 0;
+
+    std::string name;
+    std::string beschriftung;
+    std::string beschriftungnach;
+    bool pflicht = false;
+    std::string meldung;
+    bool Cookie = false;
+
+protected:
+    TFormField() = default;
+    TFormField(const TFormField&) = default;
+    TFormField& operator=(const TFormField&) = default;
+};
+
+// Gives a concrete class its kind, name and copy.
+template <class Self, class Base, TFieldKind K>
+class FieldKindImpl : public Base {
+public:
+    TFieldKind Kind() const override { return K; }
+    std::unique_ptr<TFormField> Clone() const override {
+        return std::make_unique<Self>(static_cast<const Self&>(*this));
+    }
+};
+
+class TEinzFieldData : public TFormField {
+public:
+    std::string vorgabewert;
+    std::string groesse;
+    std::string maxLaenge;
+    bool vorgabeloeschen = false;
+    int pflichttyp = 0;  // 0 any input, 1 e-mail address, 2 number, 3 minimum length
+    int mindestLaenge = 0;
+};
+
+class TEinzField : public FieldKindImpl<TEinzField, TEinzFieldData, fkEinzField> {
+public:
+    const char* ClassName() const override { return "TEinzField"; }
+};
+
+// A calendar field is a single-line field with a year range for its pop-up.
+class TCalField : public FieldKindImpl<TCalField, TEinzField, fkCalField> {
+public:
+    const char* ClassName() const override { return "TCalField"; }
+    int StartYear = 0;
+    int EndYear = 0;
+};
+
+class TMehrzFieldData : public TFormField {
+public:
+    std::string vorgabewert;
+    std::string hoehe;
+    std::string breite;
+    std::string maxLaenge;
+    bool vorgabeloeschen = false;
+    bool zeichenAnzeige = false;
+    std::string zeichenAnzeigeText;
+};
+class TMehrzField : public FieldKindImpl<TMehrzField, TMehrzFieldData, fkMehrzField> {
+public:
+    const char* ClassName() const override { return "TMehrzField"; }
+};
+
+class TPassFieldData : public TFormField {
+public:
+    std::string vorgabewert;
+    std::string groesse;
+    std::string maxLaenge;
+    bool vorgabeloeschen = false;
+};
+class TPassField : public FieldKindImpl<TPassField, TPassFieldData, fkPassField> {
+public:
+    const char* ClassName() const override { return "TPassField"; }
+};
+
+class TDropDownFieldData : public TFormField {
+public:
+    std::string vorgabewert;  // stored, never edited or exported
+    std::string felder;       // options separated by "#", "shown|sent" pairs allowed
+    std::string groesse;
+};
+class TDropDownField : public FieldKindImpl<TDropDownField, TDropDownFieldData, fkDropDownField> {
+public:
+    const char* ClassName() const override { return "TDropDownField"; }
+};
+
+class TRadioFieldData : public TFormField {
+public:
+    std::string vorgabewert;  // stored, never edited or exported
+    std::string felder;       // buttons separated by "#"
+    bool singleline = false;
+};
+class TRadioField : public FieldKindImpl<TRadioField, TRadioFieldData, fkRadioField> {
+public:
+    const char* ClassName() const override { return "TRadioField"; }
+};
+
+class TCheckBoxFieldData : public TFormField {
+public:
+    std::string vorgabewert = "x";  // the value a ticked box sends
+};
+class TCheckBoxField : public FieldKindImpl<TCheckBoxField, TCheckBoxFieldData, fkCheckBoxField> {
+public:
+    const char* ClassName() const override { return "TCheckBoxField"; }
+};
+
+// One box of a checkbox list; owned by its list, never in the document's field list.
+class TCheckBoxFieldSimple : public FieldKindImpl<TCheckBoxFieldSimple, TCheckBoxField, fkCheckBoxFieldSimple> {
+public:
+    const char* ClassName() const override { return "TCheckBoxFieldSimple"; }
+};
+
+using CheckBoxItems = std::vector<std::unique_ptr<TCheckBoxFieldSimple>>;
+
+class TCheckBoxListData : public TFormField {
+public:
+    TCheckBoxListData() = default;
+    TCheckBoxListData(const TCheckBoxListData& other);
+    TCheckBoxListData& operator=(const TCheckBoxListData& other);
+    TCheckBoxListData(TCheckBoxListData&&) noexcept = default;
+    TCheckBoxListData& operator=(TCheckBoxListData&&) noexcept = default;
+
+    CheckBoxItems ItemList;  // owned; replacing, removing or clearing destroys the boxes
+};
+class TCheckBoxList : public FieldKindImpl<TCheckBoxList, TCheckBoxListData, fkCheckBoxList> {
+public:
+    const char* ClassName() const override { return "TCheckBoxList"; }
+};
+
+class TFileFieldData : public TFormField {
+public:
+    std::string groesse;
+};
+class TFileField : public FieldKindImpl<TFileField, TFileFieldData, fkFileField> {
+public:
+    const char* ClassName() const override { return "TFileField"; }
+};
+
+// Text between fields: only `beschriftung` (HTML allowed) is used.
+class TZwField : public FieldKindImpl<TZwField, TFormField, fkZwField> {
+public:
+    const char* ClassName() const override { return "TZwField"; }
+};
+
+// Creates an empty field of the class named by a project-file "typ" tag, or
+// nullptr for an unknown tag. `insideCheckBoxList` makes "TCheckBoxField" a
+// box of a list.
+std::unique_ptr<TFormField> CreateFieldForTyp(const std::string& typ, bool insideCheckBoxList = false);
+
+// The document's fields in page order. Owns them: removing a field or
+// clearing the list destroys it (a checkbox list with its boxes).
+class FieldList {
+public:
+    using Storage = std::vector<std::unique_ptr<TFormField>>;
+
+    FieldList() = default;
+    FieldList(const FieldList&) = delete;
+    FieldList& operator=(const FieldList&) = delete;
+    FieldList(FieldList&&) noexcept = default;
+    FieldList& operator=(FieldList&&) noexcept = default;
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    bool Empty() const { return items_.empty(); }
+    TFormField& operator[](int i) { return *items_.at(static_cast<size_t>(i)); }
+    const TFormField& operator[](int i) const { return *items_.at(static_cast<size_t>(i)); }
+
+    TFormField& Add(std::unique_ptr<TFormField> field);
+    void Delete(int i);
+    void Exchange(int i, int j);
+    void Clear() { items_.clear(); }
+
+    Storage::const_iterator begin() const { return items_.begin(); }
+    Storage::const_iterator end() const { return items_.end(); }
+
+private:
+    Storage items_;
+};
+
+}  // namespace mq

@@ -1,0 +1,535 @@
+#include "persistence/project_file.h"
+
+#include <cstring>
+#include <string>
+#include <variant>
+
+#include "model/errors.h"
+#include "persistence/base64.h"
+#include "persistence/file_io.h"
+#include "persistence/xml_helper.h"
+
+namespace mq {
+
+namespace {
+
+constexpr const char* kProgramMarker = "Mailquill";
+constexpr const char* kFileVersion = "1";
+constexpr const char* kWrongFile = "Wrong File";
+
+// How a setting is stored and what the reader does when it is absent or empty.
+enum class Conv {
+    Text,            // as is; absent gives the default text (empty unless given)
+    Bool,            // "-1"/"0"; absent gives false
+    BoolDefaultTrue, // as Bool, but absent gives true
+    Int,             // decimal; absent gives the default
+    IntText,         // a spin-box number: must convert like Int, held as its decimal text
+    TabIndex,        // decimal; anything that does not convert gives 0
+    MailFormat,      // "html"/"plain"/"xml"; any other text leaves the index as it was
+    FormMailer,      // text; left empty, the first stored form-mailer address
+    Template,        // Base64 of the UTF-8 text; only a non-empty value replaces the held one
+    CaptchaMessage,  // text; absent gives the interface text of the captcha message
+};
+
+using Ref = std::variant<std::string*, bool*, int*>;
+
+struct Setting {
+    const char* name;
+    Conv conv;
+    const char* def;  // default text for absent or empty elements, nullptr for none
+    Ref (*ref)(Document&);
+};
+
+#define MQ_SET(member, conv, def) {#member, Conv::conv, def, [](Document& d) -> Ref { return &d.member; }}
+#define MQ_EXT(path, name, conv, def) {name, Conv::conv, def, [](Document& d) -> Ref { return &d.ExtSettings.path; }}
+
+// Write order: the order of the elements in a saved file.
+const Setting kSettings[] = {
+    MQ_SET(edtFormTitel, Text, nullptr),
+    MQ_SET(memoEinleitung, Text, nullptr),
+    MQ_SET(memoTextEnde, Text, nullptr),
+    MQ_SET(edtTabWidth, Text, nullptr),
+    MQ_SET(cboTabAusrichtung, TabIndex, nullptr),
+    MQ_SET(chkPrintButton, Bool, nullptr),
+    MQ_SET(chkResetButton, Bool, nullptr),
+    MQ_SET(edtPrint, Text, nullptr),
+    MQ_SET(edtSendenButton, Text, nullptr),
+    MQ_SET(edtCancelButton, Text, nullptr),
+    MQ_SET(ComboFormType, Int, "0"),
+    MQ_SET(cboFontHeader, Text, nullptr),
+    MQ_SET(edtSizeHeader, Text, nullptr),
+    MQ_SET(cboFontForm, Text, nullptr),
+    MQ_SET(edtSizeForm, Text, nullptr),
+    MQ_SET(edtBGPicture, Text, nullptr),
+    MQ_SET(edtHGColor, Text, nullptr),
+    MQ_SET(edtHeaderColor, Text, nullptr),
+    MQ_SET(edtTextColor, Text, nullptr),
+    MQ_SET(edtTabColor, Text, nullptr),
+    MQ_SET(cboStandardButton, Bool, nullptr),
+    MQ_SET(edtHintergrundButton, Text, nullptr),
+    MQ_SET(edtFarbeButton, Text, nullptr),
+    MQ_SET(cboRahmenButton, Text, nullptr),
+    MQ_SET(edtStaerkeButton, Text, nullptr),
+    MQ_SET(cboStaerkeRahmen, Text, nullptr),
+    MQ_SET(cboStandardFeld, Bool, nullptr),
+    MQ_SET(edtHGFormField, Text, nullptr),
+    MQ_SET(edtColorFormField, Text, nullptr),
+    MQ_SET(edtRahmenFormField, Text, nullptr),
+    MQ_SET(edtStaerkeFormField, Text, nullptr),
+    MQ_SET(cboRahmenFormField, Text, nullptr),
+    MQ_SET(cboFontFormField, Text, nullptr),
+    MQ_SET(edtSizeFormField, Text, nullptr),
+    MQ_SET(cboSchriftFormEinheit, Text, nullptr),
+    MQ_SET(edtFontColorFormField, Text, "000000"),
+    MQ_SET(Bootstrap_edtHGColor, Text, "FFFFFF"),
+    MQ_SET(Bootstrap_edtHeaderColor, Text, "000000"),
+    MQ_SET(Bootstrap_edtTextColor, Text, "000000"),
+    MQ_SET(Bootstrap_cboFontHeader, Text, kDefaultFontList),
+    MQ_SET(Bootstrap_cboFontForm, Text, kDefaultFontList),
+    MQ_SET(Bootstrap_edtSizeHeader, Text, "18"),
+    MQ_SET(Bootstrap_edtSizeForm, Text, "12"),
+    MQ_SET(BootstrapFormFieldBackground, Text, "FFFFFF"),
+    MQ_SET(Bootstrap_SpinBoxLeftColumn, IntText, "2"),
+    MQ_SET(Bootstrap_ComboFormFieldSize, Int, "0"),
+    MQ_SET(Bootstrap_CheckBoxSendButton, BoolDefaultTrue, nullptr),
+    MQ_SET(Bootstrap_SendButtonFontColorStandard, Text, "FFFFFF"),
+    MQ_SET(Bootstrap_SendButtonBackgroundStandard, Text, "016080"),
+    MQ_SET(Bootstrap_SendButtonFontMouseOver, Text, "FFFFFF"),
+    MQ_SET(Bootstrap_SendButtonBackgroundMouseOver, Text, "00526E"),
+    MQ_SET(Bootstrap_CheckBoxResetButton, BoolDefaultTrue, nullptr),
+    MQ_SET(Bootstrap_ResetButtonFontColorStandard, Text, "FFFFFF"),
+    MQ_SET(Bootstrap_ResetButtonBackgroundStandard, Text, "AB1313"),
+    MQ_SET(Bootstrap_ResetButtonFontMouseOver, Text, "FFFFFF"),
+    MQ_SET(Bootstrap_ResetButtonBackgroundMouseOver, Text, "8A0606"),
+    MQ_SET(Bootstrap_CheckBoxPrintButton, BoolDefaultTrue, nullptr),
+    MQ_SET(Bootstrap_PrintButtonFontColorStandard, Text, "FFFFFF"),
+    MQ_SET(Bootstrap_PrintButtonBackgroundStandard, Text, "707070"),
+    MQ_SET(Bootstrap_PrintButtonFontMouseOver, Text, "FFFFFF"),
+    MQ_SET(Bootstrap_PrintButtonBackgroundMouseOver, Text, "4A4A4A"),
+    MQ_SET(edtEMail, Text, nullptr),
+    MQ_SET(edtEMail1, Text, nullptr),
+    MQ_SET(edtEMail2, Text, nullptr),
+    MQ_SET(cbCryptAddr, Bool, nullptr),
+    MQ_SET(cboMailFormat, MailFormat, nullptr),
+    MQ_SET(edtBetreff, Text, nullptr),
+    MQ_SET(edtTitel, Text, nullptr),
+    MQ_SET(edtDanke, Text, nullptr),
+    MQ_SET(chkAbsender, Bool, nullptr),
+    MQ_SET(cboTarget, Text, "_self"),
+    MQ_EXT(ip_informationen, "ip_informationen", Bool, nullptr),
+    MQ_EXT(HTMLExportFileName, "HTMLExportFileName", Text, nullptr),
+    MQ_EXT(ErrorPages.IPErrorPage, "IPErrorPage", Text, nullptr),
+    MQ_EXT(ErrorPages.FileErrorPage, "FileErrorPage", Text, nullptr),
+    MQ_EXT(ErrorPages.CaptchaErrorPage, "CaptchaErrorPage", Text, nullptr),
+    MQ_EXT(ErrorMessages.CaptchaErrorMessage, "CaptchaErrorMessage", CaptchaMessage, nullptr),
+    MQ_EXT(encoding, "encoding", Text, "windows-1252"),
+    MQ_EXT(tax, "tax", Text, "brutto"),
+    MQ_EXT(HtmlTemplate, "HtmlTemplate", Template, nullptr),
+    MQ_EXT(hide_empty_fields, "hide_empty_fields", Bool, nullptr),
+    MQ_EXT(kopie_absender, "kopie_absender", Bool, nullptr),
+    MQ_EXT(HtmlTemplateBootstrap, "HtmlTemplateBootstrap", Template, nullptr),
+    MQ_EXT(ProjectSettings.ProjectSettings_author, "ProjectSettings_author", Text, nullptr),
+    MQ_EXT(ProjectSettings.ProjectSettings_comment, "ProjectSettings_comment", Text, nullptr),
+    MQ_EXT(ProjectSettings.ProjectSettings_title, "ProjectSettings_title", Text, nullptr),
+    MQ_EXT(ProjectSettings.ProjectSettings_company, "ProjectSettings_company", Text, nullptr),
+    MQ_EXT(ProjectSettings.ProjectSettings_url, "ProjectSettings_url", Text, "http://"),
+    MQ_EXT(CalendarDesign.CalendarDesign_cboFont, "CalendarDesign_cboFont", Text, kDefaultFontList),
+    MQ_EXT(CalendarDesign.CalendarDesign_edtFontSize, "CalendarDesign_edtFontSize", Text, "10"),
+    MQ_EXT(CalendarDesign.CalendarDesign_edtTextColor, "CalendarDesign_edtTextColor", Text, "000000"),
+    MQ_EXT(CalendarDesign.CalendarDesign_edtBGColorDay, "CalendarDesign_edtBGColorDay", Text, "B6CDE9"),
+    MQ_EXT(CalendarDesign.CalendarDesign_edtBGColorHeader, "CalendarDesign_edtBGColorHeader", Text, "CCCCCC"),
+    MQ_EXT(CalendarDesign.CalendarDesign_edtTextColorHeader, "CalendarDesign_edtTextColorHeader", Text, "000000"),
+    MQ_EXT(CalendarDesign.CalendarDesign_edtBGColorCal, "CalendarDesign_edtBGColorCal", Text, "EEEEEE"),
+    MQ_EXT(CalendarDesign.CalendarDesign_edtBorderSize, "CalendarDesign_edtBorderSize", Text, "1"),
+    MQ_EXT(CalendarDesign.CalendarDesign_edtBorderType, "CalendarDesign_edtBorderType", Text, "solid"),
+    MQ_EXT(CalendarDesign.CalendarDesign_edtBorderColor, "CalendarDesign_edtBorderColor", Text, "000000"),
+    MQ_EXT(CalendarDesign.CalendarDesign_cboDateFormat, "CalendarDesign_cboDateFormat", Int, "0"),
+    MQ_SET(chkCaptcha, Bool, nullptr),
+    MQ_SET(edtCaptchaText1, Text, nullptr),
+    MQ_SET(memoMailtext, Text, nullptr),
+    MQ_SET(cboFormMailer, FormMailer, nullptr),
+};
+
+#undef MQ_SET
+#undef MQ_EXT
+
+// The order in which a load applies the settings. It matters only when a
+// value fails to convert: everything before it has been applied, nothing after.
+const char* const kReadOrder[] = {
+    "edtFormTitel", "memoEinleitung", "memoTextEnde", "ComboFormType", "cboStandardButton", "cboStandardFeld",
+    // the other Standard design settings, in write order
+    "cboFontHeader", "edtSizeHeader", "cboFontForm", "edtSizeForm", "edtBGPicture", "edtHGColor", "edtHeaderColor",
+    "edtTextColor", "edtTabColor", "edtHintergrundButton", "edtFarbeButton", "cboRahmenButton", "edtStaerkeButton",
+    "cboStaerkeRahmen", "edtHGFormField", "edtColorFormField", "edtRahmenFormField", "edtStaerkeFormField",
+    "cboRahmenFormField", "cboFontFormField", "edtSizeFormField", "cboSchriftFormEinheit", "edtFontColorFormField",
+    // the Bootstrap design, in write order
+    "Bootstrap_edtHGColor", "Bootstrap_edtHeaderColor", "Bootstrap_edtTextColor", "Bootstrap_cboFontHeader",
+    "Bootstrap_cboFontForm", "Bootstrap_edtSizeHeader", "Bootstrap_edtSizeForm", "BootstrapFormFieldBackground",
+    "Bootstrap_SpinBoxLeftColumn", "Bootstrap_ComboFormFieldSize", "Bootstrap_CheckBoxSendButton",
+    "Bootstrap_SendButtonFontColorStandard", "Bootstrap_SendButtonBackgroundStandard",
+    "Bootstrap_SendButtonFontMouseOver", "Bootstrap_SendButtonBackgroundMouseOver", "Bootstrap_CheckBoxResetButton",
+    "Bootstrap_ResetButtonFontColorStandard", "Bootstrap_ResetButtonBackgroundStandard",
+    "Bootstrap_ResetButtonFontMouseOver", "Bootstrap_ResetButtonBackgroundMouseOver", "Bootstrap_CheckBoxPrintButton",
+    "Bootstrap_PrintButtonFontColorStandard", "Bootstrap_PrintButtonBackgroundStandard",
+    "Bootstrap_PrintButtonFontMouseOver", "Bootstrap_PrintButtonBackgroundMouseOver",
+    // mail and page
+    "edtEMail", "edtEMail1", "edtEMail2", "cbCryptAddr", "cboMailFormat", "edtBetreff", "edtTitel", "edtDanke",
+    "edtTabWidth", "cboTabAusrichtung", "chkAbsender", "cboTarget", "ip_informationen", "HTMLExportFileName",
+    "kopie_absender", "hide_empty_fields", "IPErrorPage", "FileErrorPage", "CaptchaErrorPage", "encoding", "tax",
+    "CaptchaErrorMessage", "HtmlTemplate", "HtmlTemplateBootstrap",
+    "ProjectSettings_author", "ProjectSettings_comment", "ProjectSettings_title", "ProjectSettings_company",
+    "ProjectSettings_url",
+    "CalendarDesign_cboFont", "CalendarDesign_edtFontSize", "CalendarDesign_edtTextColor",
+    "CalendarDesign_edtBGColorDay", "CalendarDesign_edtBGColorHeader", "CalendarDesign_edtTextColorHeader",
+    "CalendarDesign_edtBGColorCal", "CalendarDesign_edtBorderSize", "CalendarDesign_edtBorderType",
+    "CalendarDesign_edtBorderColor", "CalendarDesign_cboDateFormat",
+    "chkCaptcha", "edtCaptchaText1", "memoMailtext", "cboFormMailer",
+    "chkPrintButton", "chkResetButton", "edtPrint", "edtSendenButton", "edtCancelButton",
+};
+
+const Setting& SettingByName(const char* name) {
+    for (const Setting& s : kSettings)
+        if (std::strcmp(s.name, name) == 0) return s;
+    throw std::logic_error(std::string("unknown setting ") + name);
+}
+
+pugi::xml_node ChildElement(pugi::xml_node parent, const char* name) {
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && std::strcmp(c.name(), name) == 0) return c;
+    return {};
+}
+
+std::string EncodeSetting(const Setting& s, Document& doc) {
+    const Ref ref = s.ref(doc);
+    if (auto* b = std::get_if<bool*>(&ref)) return **b ? "-1" : "0";
+    if (auto* i = std::get_if<int*>(&ref)) {
+        if (s.conv == Conv::MailFormat) return doc.MailFormatText();
+        return std::to_string(**i);
+    }
+    const std::string& text = *std::get<std::string*>(ref);
+    if (s.conv == Conv::Template) return Base64Encode(text);
+    return text;
+}
+
+void ApplySetting(const Setting& s, pugi::xml_node content, Document& doc, const LoadContext& ctx) {
+    const Ref ref = s.ref(doc);
+    switch (s.conv) {
+        case Conv::Text:
+            *std::get<std::string*>(ref) =
+                s.def ? TXMLHelper::GetXML(s.name, content, s.def) : TXMLHelper::GetXML(s.name, content);
+            break;
+        case Conv::Bool:
+            *std::get<bool*>(ref) = TXMLHelper::GetXMLBool(s.name, content);
+            break;
+        case Conv::BoolDefaultTrue:
+            *std::get<bool*>(ref) = StrToBool(TXMLHelper::GetXML(s.name, content, "-1"));
+            break;
+        case Conv::Int:
+            *std::get<int*>(ref) = StrToInt(TXMLHelper::GetXML(s.name, content, s.def));
+            break;
+        case Conv::IntText:
+            *std::get<std::string*>(ref) = std::to_string(StrToInt(TXMLHelper::GetXML(s.name, content, s.def)));
+            break;
+        case Conv::TabIndex: {
+            int index = 0;
+            if (!TryStrToInt(TXMLHelper::GetXML(s.name, content), index) || index < 0 || index > 2) index = 0;
+            *std::get<int*>(ref) = index;
+            break;
+        }
+        case Conv::MailFormat: {
+            const std::string text = TXMLHelper::GetXML(s.name, content);
+            for (int i = 0; i < 3; ++i)
+                if (text == kMailFormats[i]) *std::get<int*>(ref) = i;
+            break;
+        }
+        case Conv::FormMailer: {
+            std::string& address = *std::get<std::string*>(ref);
+            address = TXMLHelper::GetXML(s.name, content);
+            if (address.empty() && ctx.firstFormMailerLink) address = ctx.firstFormMailerLink();
+            break;
+        }
+        case Conv::Template: {
+            const std::string encoded = TXMLHelper::GetXML(s.name, content, "");
+            if (!encoded.empty()) *std::get<std::string*>(ref) = Base64Decode(encoded);
+            break;
+        }
+        case Conv::CaptchaMessage: {
+            std::string& message = *std::get<std::string*>(ref);
+            message = TXMLHelper::GetXML(s.name, content);
+            if (message.empty() && ctx.captchaErrorMessageDefault) message = ctx.captchaErrorMessageDefault();
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- fields
+
+using X = TXMLHelper;
+
+void Put(pugi::xml_node e, const char* name, const std::string& value) { X::CreateXMLNode(e, name, value); }
+void Put(pugi::xml_node e, const char* name, bool value) { X::CreateXMLNode(e, name, value ? "-1" : "0"); }
+void Put(pugi::xml_node e, const char* name, int value) { X::CreateXMLNode(e, name, std::to_string(value)); }
+
+int GetInt(pugi::xml_node e, const char* name, const char* def) {
+    return def ? StrToInt(X::GetXML(name, e, def)) : StrToInt(X::GetXML(name, e));
+}
+
+void WriteEinz(pugi::xml_node e, const TEinzFieldData& f) {
+    Put(e, "vorgabewert", f.vorgabewert);
+    Put(e, "groesse", f.groesse);
+    Put(e, "maxLaenge", f.maxLaenge);
+    Put(e, "vorgabeloeschen", f.vorgabeloeschen);
+    Put(e, "pflichttyp", f.pflichttyp);
+    Put(e, "mindestLaenge", f.mindestLaenge);
+}
+
+void ReadEinz(pugi::xml_node e, TEinzFieldData& f) {
+    f.vorgabewert = X::GetXML("vorgabewert", e);
+    f.groesse = X::GetXML("groesse", e);
+    f.maxLaenge = X::GetXML("maxLaenge", e);
+    f.vorgabeloeschen = X::GetXMLBool("vorgabeloeschen", e);
+    f.pflichttyp = GetInt(e, "pflichttyp", "0");
+    f.mindestLaenge = GetInt(e, "mindestLaenge", "0");
+}
+
+void WriteField(const TFormField& field, pugi::xml_node e);
+
+void ReadField(TFormField& field, pugi::xml_node e) {
+    field.name = X::GetXML("name", e);
+    field.beschriftung = X::GetXML("beschriftung", e);
+    field.beschriftungnach = X::GetXML("beschriftungnach", e);
+    field.pflicht = X::GetXMLBool("pflicht", e);
+    field.meldung = X::GetXML("meldung", e);
+    field.Cookie = X::GetXMLBool("Cookie", e);
+
+    switch (field.Kind()) {
+        case fkEinzField:
+            ReadEinz(e, static_cast<TEinzField&>(field));
+            break;
+        case fkCalField: {
+            auto& f = static_cast<TCalField&>(field);
+            ReadEinz(e, f);
+            f.StartYear = GetInt(e, "StartYear", nullptr);
+            f.EndYear = GetInt(e, "EndYear", nullptr);
+            break;
+        }
+        case fkMehrzField: {
+            auto& f = static_cast<TMehrzField&>(field);
+            f.vorgabewert = X::GetXML("vorgabewert", e);
+            f.maxLaenge = X::GetXML("maxLaenge", e);
+            f.vorgabeloeschen = X::GetXMLBool("vorgabeloeschen", e);
+            f.hoehe = X::GetXML("hoehe", e);
+            f.breite = X::GetXML("breite", e);
+            f.zeichenAnzeige = X::GetXMLBool("zeichenAnzeige", e);
+            f.zeichenAnzeigeText = X::GetXML("zeichenAnzeigeText", e);
+            break;
+        }
+        case fkPassField: {
+            auto& f = static_cast<TPassField&>(field);
+            f.vorgabewert = X::GetXML("vorgabewert", e);
+            f.groesse = X::GetXML("groesse", e);
+            f.maxLaenge = X::GetXML("maxLaenge", e);
+            f.vorgabeloeschen = X::GetXMLBool("vorgabeloeschen", e);
+            break;
+        }
+        case fkDropDownField: {
+            auto& f = static_cast<TDropDownField&>(field);
+            f.vorgabewert = X::GetXML("vorgabewert", e);
+            f.groesse = X::GetXML("groesse", e);
+            f.felder = X::GetXML("felder", e);
+            break;
+        }
+        case fkRadioField: {
+            auto& f = static_cast<TRadioField&>(field);
+            f.vorgabewert = X::GetXML("vorgabewert", e);
+            f.felder = X::GetXML("felder", e);
+            f.singleline = X::GetXMLBool("singleline", e);
+            break;
+        }
+        case fkCheckBoxField:
+        case fkCheckBoxFieldSimple:
+            static_cast<TCheckBoxField&>(field).vorgabewert = X::GetXML("vorgabewert", e);
+            break;
+        case fkCheckBoxList: {
+            auto& list = static_cast<TCheckBoxList&>(field);
+            list.ItemList.clear();
+            const pugi::xml_node items = ChildElement(e, "ItemList");
+            int position = 0;
+            for (pugi::xml_node item = items.first_child(); item; item = item.next_sibling()) {
+                if (item.type() != pugi::node_element) continue;
+                ++position;
+                const std::string typ = X::GetXML("typ", item);
+                if (typ != "TCheckBoxField") {
+                    throw Exception("Checkbox list \"" + list.name + "\": box " + std::to_string(position) +
+                                    " has the unknown field type \"" + typ + "\"");
+                }
+                auto box = std::make_unique<TCheckBoxFieldSimple>();
+                ReadField(*box, item);
+                list.ItemList.push_back(std::move(box));
+            }
+            break;
+        }
+        case fkFileField:
+            static_cast<TFileField&>(field).groesse = X::GetXML("groesse", e);
+            break;
+        case fkZwField:
+            break;
+    }
+}
+
+// The "typ" tag: a box of a list is stored as a plain checkbox.
+const char* TypTag(const TFormField& field) {
+    return field.Kind() == fkCheckBoxFieldSimple ? "TCheckBoxField" : field.ClassName();
+}
+
+void WriteField(const TFormField& field, pugi::xml_node e) {
+    Put(e, "name", field.name);
+    Put(e, "beschriftung", field.beschriftung);
+    Put(e, "beschriftungnach", field.beschriftungnach);
+    Put(e, "pflicht", field.pflicht);
+    Put(e, "meldung", field.meldung);
+    Put(e, "Cookie", field.Cookie);
+    Put(e, "typ", std::string(TypTag(field)));
+
+    switch (field.Kind()) {
+        case fkEinzField:
+            WriteEinz(e, static_cast<const TEinzField&>(field));
+            break;
+        case fkCalField: {
+            const auto& f = static_cast<const TCalField&>(field);
+            WriteEinz(e, f);
+            Put(e, "StartYear", f.StartYear);
+            Put(e, "EndYear", f.EndYear);
+            break;
+        }
+        case fkMehrzField: {
+            const auto& f = static_cast<const TMehrzField&>(field);
+            Put(e, "vorgabewert", f.vorgabewert);
+            Put(e, "maxLaenge", f.maxLaenge);
+            Put(e, "vorgabeloeschen", f.vorgabeloeschen);
+            Put(e, "hoehe", f.hoehe);
+            Put(e, "breite", f.breite);
+            Put(e, "zeichenAnzeige", f.zeichenAnzeige);
+            Put(e, "zeichenAnzeigeText", f.zeichenAnzeigeText);
+            break;
+        }
+        case fkPassField: {
+            const auto& f = static_cast<const TPassField&>(field);
+            Put(e, "vorgabewert", f.vorgabewert);
+            Put(e, "groesse", f.groesse);
+            Put(e, "maxLaenge", f.maxLaenge);
+            Put(e, "vorgabeloeschen", f.vorgabeloeschen);
+            break;
+        }
+        case fkDropDownField: {
+            const auto& f = static_cast<const TDropDownField&>(field);
+            Put(e, "vorgabewert", f.vorgabewert);
+            Put(e, "groesse", f.groesse);
+            Put(e, "felder", f.felder);
+            break;
+        }
+        case fkRadioField: {
+            const auto& f = static_cast<const TRadioField&>(field);
+            Put(e, "vorgabewert", f.vorgabewert);
+            Put(e, "felder", f.felder);
+            Put(e, "singleline", f.singleline);
+            break;
+        }
+        case fkCheckBoxField:
+        case fkCheckBoxFieldSimple:
+            Put(e, "vorgabewert", static_cast<const TCheckBoxField&>(field).vorgabewert);
+            break;
+        case fkCheckBoxList: {
+            const pugi::xml_node items = X::CreateXMLNode(e, "ItemList");
+            for (const auto& box : static_cast<const TCheckBoxList&>(field).ItemList)
+                WriteField(*box, X::CreateXMLNode(items, "forms"));
+            break;
+        }
+        case fkFileField:
+            Put(e, "groesse", static_cast<const TFileField&>(field).groesse);
+            break;
+        case fkZwField:
+            break;
+    }
+}
+
+void BuildDocument(const Document& doc, pugi::xml_document& xml) {
+    // The setting table hands out references for reading and writing alike;
+    // saving only reads through them.
+    Document& source = const_cast<Document&>(doc);
+    pugi::xml_node root = xml.append_child("xml");
+    pugi::xml_node info = X::CreateXMLNode(root, "FileInfo");
+    X::CreateXMLNode(info, "Prog", kProgramMarker);
+    X::CreateXMLNode(info, "Version", kFileVersion);
+    pugi::xml_node content = X::CreateXMLNode(root, "FileContent");
+    for (const Setting& s : kSettings) X::CreateXMLNode(content, s.name, EncodeSetting(s, source));
+    pugi::xml_node items = X::CreateXMLNode(content, "ItemList");
+    for (const auto& field : doc.fields) WriteField(*field, X::CreateXMLNode(items, "forms"));
+}
+
+void ApplyDocument(Document& doc, const pugi::xml_document& xml, const LoadContext& ctx) {
+    const pugi::xml_node root = xml.document_element();
+    const pugi::xml_node info = ChildElement(root, "FileInfo");
+    const pugi::xml_node content = ChildElement(root, "FileContent");
+    if (!info || !content || std::strcmp(ChildElement(info, "Prog").text().get(), kProgramMarker) != 0)
+        throw Exception(kWrongFile);
+
+    for (const char* name : kReadOrder) ApplySetting(SettingByName(name), content, doc, ctx);
+
+    doc.fields.Clear();
+    const pugi::xml_node items = ChildElement(content, "ItemList");
+    for (pugi::xml_node item = items.first_child(); item; item = item.next_sibling()) {
+        if (item.type() != pugi::node_element) continue;
+        doc.fields.Add(TSaveLoadLogic::GetXMLNode(item));
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<TFormField> TSaveLoadLogic::GetXMLNode(pugi::xml_node element) {
+    const std::string typ = X::GetXML("typ", element);
+    std::unique_ptr<TFormField> field = CreateFieldForTyp(typ);
+    if (!field) {
+        const std::string name = X::GetXML("name", element);
+        throw Exception("Field \"" + name + "\" has the unknown field type \"" + typ + "\"");
+    }
+    ReadField(*field, element);
+    return field;
+}
+
+void TSaveLoadLogic::SetXMLNode(const TFormField& field, pugi::xml_node element) { WriteField(field, element); }
+
+std::string TSaveLoadLogic::SaveToString(const Document& doc) {
+    pugi::xml_document xml;
+    BuildDocument(doc, xml);
+    return SerializeXml(xml);
+}
+
+void TSaveLoadLogic::Save(const Document& doc, const std::string& fileName) {
+    WriteFileAtomically(fileName, SaveToString(doc));
+}
+
+void TSaveLoadLogic::LoadFromString(Document& doc, std::string_view text, const LoadContext& context,
+                                    const std::string& sourceName) {
+    pugi::xml_document xml;
+    LoadXmlText(text, xml, sourceName);
+    ApplyDocument(doc, xml, context);
+}
+
+void TSaveLoadLogic::Load(Document& doc, const std::string& fileName, const LoadContext& context) {
+    pugi::xml_document xml;
+    LoadXmlFile(fileName, xml);
+    ApplyDocument(doc, xml, context);
+}
+
+std::vector<std::string> TSaveLoadLogic::SettingNamesInWriteOrder() {
+    std::vector<std::string> names;
+    for (const Setting& s : kSettings) names.emplace_back(s.name);
+    return names;
+}
+
+std::vector<std::string> TSaveLoadLogic::SettingNamesInReadOrder() {
+    return {std::begin(kReadOrder), std::end(kReadOrder)};
+}
+
+}  // namespace mq
