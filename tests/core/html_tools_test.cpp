@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -11,6 +8,7 @@
 #include "model/reporter.h"
 #include "persistence/base64.h"
 #include "persistence/file_io.h"
+#include "test_support.h"
 
 using mq::CryptXOR;
 using mq::HtmlTools;
@@ -239,18 +237,9 @@ namespace {
 
 class SaveTextFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "mq_html_tools_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return tmp_.Path(name); }
 
-    std::filesystem::path dir_;
+    mqtest::TempDir tmp_;
     mq::RecordingReporter reporter_;
 };
 
@@ -294,24 +283,16 @@ TEST_F(SaveTextFileTest, FailedWriteLeavesTheOldFileUntouched) {
     const std::string path = Path("page.htm");
     ASSERT_TRUE(mq::SaveTextFile(path, "old page", reporter_));
 
-    // Make the write itself fail part-way: a file-size limit applies even to root.
-    // SIGXFSZ is ignored so that the write reports EFBIG instead of ending the test.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    auto* oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = mq::SaveTextFile(path, std::string(10000, 'n'), reporter_);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, oldHandler);
+    bool written = true;
+    {
+        mqtest::FileSizeLimit limit(64);
+        written = mq::SaveTextFile(path, std::string(10000, 'n'), reporter_);
+    }
 
     EXPECT_FALSE(written);
     ASSERT_EQ(reporter_.messages.size(), 1u);
     EXPECT_NE(reporter_.messages[0].find(path), std::string::npos) << reporter_.messages[0];
     EXPECT_EQ(mq::ReadWholeFile(path), "old page\n");
     // No temporary file is left beside it.
-    size_t entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_)) ++entries;
-    EXPECT_EQ(entries, 1u);
+    EXPECT_EQ(tmp_.EntryCount(), 1u);
 }

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "model/document.h"
+
+using namespace mq;
+
+namespace {
+
+template <class T>
+T& AddField(Document& doc, const std::string& name) {
+    auto field = std::make_unique<T>();
+    field->name = name;
+    return static_cast<T&>(doc.fields.Add(std::move(field)));
+}
+
+void AddBox(TCheckBoxList& list, const std::string& name) {
+    auto box = std::make_unique<TCheckBoxFieldSimple>();
+    box->name = name;
+    list.ItemList.push_back(std::move(box));
+}
+
+}  // namespace
+
+TEST(FormFields, NewFieldsStartWithTheirClassDefaults) {
+    TEinzField einz;
+    EXPECT_EQ(einz.vorgabewert, "");
+    EXPECT_EQ(einz.groesse, "");
+    EXPECT_EQ(einz.maxLaenge, "");
+    EXPECT_EQ(einz.pflichttyp, 0);
+    EXPECT_FALSE(einz.pflicht);
+    EXPECT_EQ(TCheckBoxField().vorgabewert, "x");
+    EXPECT_EQ(TCheckBoxFieldSimple().vorgabewert, "x");
+    EXPECT_TRUE(TCheckBoxList().ItemList.empty());
+    TCalField cal;
+    EXPECT_EQ(cal.StartYear, 0);
+    EXPECT_EQ(cal.EndYear, 0);
+}
+
+TEST(FormFields, KindNumbersAndTypTagsAreFixedPerClass) {
+    const struct { const char* typ; TFieldKind kind; } cases[] = {
+        {"TEinzField", fkEinzField},       {"TPassField", fkPassField},   {"TDropDownField", fkDropDownField},
+        {"TCheckBoxField", fkCheckBoxField}, {"TRadioField", fkRadioField}, {"TMehrzField", fkMehrzField},
+        {"TZwField", fkZwField},           {"TCalField", fkCalField},     {"TFileField", fkFileField},
+        {"TCheckBoxList", fkCheckBoxList},
+    };
+    for (const auto& c : cases) {
+        auto field = CreateFieldForTyp(c.typ);
+        ASSERT_TRUE(field) << c.typ;
+        EXPECT_EQ(field->Kind(), c.kind) << c.typ;
+        EXPECT_STREQ(field->ClassName(), c.typ);
+    }
+    EXPECT_EQ(CreateFieldForTyp("TCheckBoxField", true)->Kind(), fkCheckBoxFieldSimple);
+    EXPECT_EQ(CreateFieldForTyp("TEinzField", true), nullptr);  // a list holds only boxes
+    EXPECT_EQ(CreateFieldForTyp("TUnknown"), nullptr);
+    EXPECT_EQ(CreateFieldForTyp(""), nullptr);
+}
+
+TEST(FormFields, CalendarIsASingleLineFieldAndABoxIsACheckbox) {
+    TCalField cal;
+    EXPECT_NE(dynamic_cast<TEinzField*>(&cal), nullptr);
+    TCheckBoxFieldSimple box;
+    EXPECT_NE(dynamic_cast<TCheckBoxField*>(&box), nullptr);
+}
+
+TEST(FormFields, CloningACheckboxListCopiesItsBoxes) {
+    TCheckBoxList list;
+    list.name = "news";
+    AddBox(list, "a");
+    AddBox(list, "b");
+    auto copy = list.Clone();
+    auto& copied = static_cast<TCheckBoxList&>(*copy);
+    ASSERT_EQ(copied.ItemList.size(), 2u);
+    EXPECT_NE(copied.ItemList[0].get(), list.ItemList[0].get());
+    copied.ItemList[0]->name = "changed";
+    EXPECT_EQ(list.ItemList[0]->name, "a");
+
+    TCheckBoxList assigned;
+    AddBox(assigned, "old");
+    assigned = list;
+    ASSERT_EQ(assigned.ItemList.size(), 2u);
+    EXPECT_EQ(assigned.ItemList[1]->name, "b");
+    EXPECT_EQ(assigned.name, "news");
+}
+
+TEST(FieldListTest, DeleteExchangeAndClear) {
+    Document doc;
+    AddField<TEinzField>(doc, "a");
+    AddField<TEinzField>(doc, "b");
+    AddField<TEinzField>(doc, "c");
+    doc.fields.Exchange(0, 2);
+    EXPECT_EQ(doc.fields[0].name, "c");
+    EXPECT_EQ(doc.fields[2].name, "a");
+    doc.fields.Delete(1);
+    ASSERT_EQ(doc.fields.Count(), 2);
+    EXPECT_EQ(doc.fields[1].name, "a");
+    EXPECT_THROW(doc.fields.Delete(5), std::out_of_range);
+    doc.fields.Clear();
+    EXPECT_TRUE(doc.fields.Empty());
+}
+
+TEST(DocumentTest, GetFieldNrFindsFieldsAndBoxesAndTheLastMatchWins) {
+    Document doc;
+    AddField<TEinzField>(doc, "email");
+    auto& list = AddField<TCheckBoxList>(doc, "interests");
+    AddBox(list, "news");
+    AddBox(list, "offers");
+    AddField<TEinzField>(doc, "email");  // a template inserted twice
+
+    const struct { const char* name; int expected; } cases[] = {
+        {"email", 2},       // the last of two matches
+        {"interests", 1},   // the list itself
+        {"offers", 1},      // a box answers for its list
+        {"Email", -1},      // letter case counts
+        {"", -1},
+        {"missing", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(doc.GetFieldNr(c.name), c.expected) << c.name;
+}
+
+TEST(DocumentTest, ContainsCalendarField) {
+    Document doc;
+    EXPECT_FALSE(doc.ContainsCalendarField());
+    AddField<TEinzField>(doc, "a");
+    AddField<TCheckBoxList>(doc, "b");
+    EXPECT_FALSE(doc.ContainsCalendarField());
+    AddField<TCalField>(doc, "date");
+    EXPECT_TRUE(doc.ContainsCalendarField());
+}
+
+TEST(DocumentTest, HasFieldWithNameIgnoresBoxesOfLists) {
+    Document doc;
+    auto& list = AddField<TCheckBoxList>(doc, "recipients");
+    AddBox(list, "admin");
+    EXPECT_FALSE(ModelHelper::HasFieldWithName(doc.fields, "admin"));
+    AddField<TDropDownField>(doc, "admin1");
+    EXPECT_TRUE(ModelHelper::HasFieldWithName(doc.fields, "admin1"));
+    EXPECT_FALSE(ModelHelper::HasFieldWithName(doc.fields, "Admin1"));
+}
+
+TEST(DocumentTest, InitialSettings) {
+    const Document doc;
+    EXPECT_EQ(doc.edtFormTitel, "Kontaktformular");
+    EXPECT_EQ(doc.memoEinleitung.rfind("Mit diesem Formular k\xC3\xB6nnen Sie mit uns Kontakt \r\naufnehmen.\r\n", 0), 0u);
+    EXPECT_TRUE(doc.chkResetButton);
+    EXPECT_FALSE(doc.chkPrintButton);
+    EXPECT_STREQ(doc.MailFormatText(), "html");
+    EXPECT_EQ(doc.edtTabWidth, "500px");
+    EXPECT_EQ(doc.cboTarget, "_self");
+    EXPECT_TRUE(doc.cboStandardButton);
+    EXPECT_TRUE(doc.cboStandardFeld);
+    EXPECT_EQ(doc.edtFontColorFormField, "");
+    EXPECT_FALSE(doc.Bootstrap_CheckBoxSendButton);
+    EXPECT_EQ(doc.Bootstrap_SpinBoxLeftColumn, "2");
+    EXPECT_EQ(doc.Bootstrap_edtSizeHeader, "14");
+    EXPECT_EQ(doc.ExtSettings.encoding, "");
+    EXPECT_EQ(doc.ExtSettings.CalendarDesign.CalendarDesign_cboDateFormat, 0);
+    EXPECT_FALSE(doc.edtEMail.empty());
+    EXPECT_FALSE(doc.cboFormMailer.empty());
+    EXPECT_TRUE(doc.fields.Empty());
+}

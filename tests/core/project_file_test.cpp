@@ -1,0 +1,548 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "model/errors.h"
+#include "persistence/base64.h"
+#include "persistence/file_io.h"
+#include "persistence/project_file.h"
+#include "test_paths.h"
+#include "test_support.h"
+
+using namespace mq;
+
+namespace {
+
+// A document that differs from the initial one in every setting and holds one
+// field of every kind, with every property set.
+Document MakeRichDocument() {
+    Document d;
+    d.edtFormTitel = "Anfrage & <Kontakt>";
+    d.memoEinleitung = "Zeile 1\r\nZeile 2\r\n";
+    d.memoTextEnde = "Ende";
+    d.edtTabWidth = "75 %";
+    d.cboTabAusrichtung = 2;
+    d.chkPrintButton = true;
+    d.chkResetButton = false;
+    d.edtPrint = "Print";
+    d.edtSendenButton = "Send";
+    d.edtCancelButton = "Reset";
+    d.ComboFormType = 1;
+    d.cboFontHeader = "Verdana,Arial,Geneva";
+    d.edtSizeHeader = "20";
+    d.edtHGColor = "A0B0C0";
+    d.cboStandardButton = false;
+    d.cboStandardFeld = false;
+    d.edtFontColorFormField = "112233";
+    d.Bootstrap_edtHGColor = "F0F0F0";
+    d.Bootstrap_SpinBoxLeftColumn = "4";
+    d.Bootstrap_ComboFormFieldSize = 2;
+    d.Bootstrap_CheckBoxSendButton = false;
+    d.Bootstrap_CheckBoxResetButton = true;
+    // Settings with a default cannot be stored empty, so give each one a value of its own.
+    for (std::string* colour : {&d.Bootstrap_edtHeaderColor, &d.Bootstrap_edtTextColor, &d.BootstrapFormFieldBackground,
+                                &d.Bootstrap_SendButtonFontColorStandard, &d.Bootstrap_SendButtonBackgroundStandard,
+                                &d.Bootstrap_SendButtonFontMouseOver, &d.Bootstrap_SendButtonBackgroundMouseOver,
+                                &d.Bootstrap_ResetButtonFontColorStandard, &d.Bootstrap_ResetButtonBackgroundStandard,
+                                &d.Bootstrap_ResetButtonFontMouseOver, &d.Bootstrap_ResetButtonBackgroundMouseOver,
+                                &d.Bootstrap_PrintButtonFontColorStandard, &d.Bootstrap_PrintButtonBackgroundStandard,
+                                &d.Bootstrap_PrintButtonFontMouseOver, &d.Bootstrap_PrintButtonBackgroundMouseOver})
+        *colour = "123456";
+    d.edtEMail = "a@example.com";
+    d.edtEMail1 = "b@example.com";
+    d.edtEMail2 = "c@example.com";
+    d.cbCryptAddr = true;
+    d.cboMailFormat = 2;
+    d.edtBetreff = "Betreff";
+    d.edtTitel = "Titel";
+    d.edtDanke = "https://example.com/thanks";
+    d.chkAbsender = true;
+    d.cboTarget = "_blank";
+    d.chkCaptcha = true;
+    d.edtCaptchaText1 = "Code";
+    d.memoMailtext = "Mail [name]\r\n";
+    d.cboFormMailer = "https://example.com/formmail.php?x=1&y=2";
+    auto& e = d.ExtSettings;
+    e.kopie_absender = true;
+    e.ip_informationen = true;
+    e.hide_empty_fields = true;
+    e.HTMLExportFileName = "out.htm";
+    e.tax = "netto";
+    e.encoding = "utf-8";
+    e.ProjectSettings = {"Autor", "Kommentar\r\nzweite Zeile", "Titel", "Firma", "https://example.com"};
+    e.ErrorPages = {"ip.htm", "file.htm", "captcha.htm"};
+    e.ErrorMessages.CaptchaErrorMessage = "Falscher Code";
+    e.CalendarDesign = {"Verdana", "11", "111111", "222222", "333333", "444444", "555555", "2", "dashed", "666666", 4};
+    e.HtmlTemplate = "<html>\r\n<!-- FORM -->\r\n<p>\xC3\xA4\xE2\x82\xAC</p>\r\n</html>\r\n";
+    e.HtmlTemplateBootstrap = "<html>bootstrap</html>";
+
+    auto einz = std::make_unique<TEinzField>();
+    einz->name = "email";
+    einz->beschriftung = "E-Mail <b>*</b>";
+    einz->beschriftungnach = "after";
+    einz->pflicht = true;
+    einz->meldung = "Bitte \"E-Mail\" angeben";
+    einz->Cookie = true;
+    einz->vorgabewert = "you@example.com";
+    einz->groesse = "30";
+    einz->maxLaenge = "80";
+    einz->vorgabeloeschen = true;
+    einz->pflichttyp = 3;
+    einz->mindestLaenge = 5;
+    d.fields.Add(std::move(einz));
+
+    auto cal = std::make_unique<TCalField>();
+    cal->name = "date";
+    cal->vorgabewert = "01.01.2027";
+    cal->StartYear = 2020;
+    cal->EndYear = 2030;
+    cal->pflichttyp = 1;
+    d.fields.Add(std::move(cal));
+
+    auto mehrz = std::make_unique<TMehrzField>();
+    mehrz->name = "message";
+    mehrz->vorgabewert = "Line 1\r\nLine 2";
+    mehrz->hoehe = "5";
+    mehrz->breite = "40";
+    mehrz->maxLaenge = "500";
+    mehrz->vorgabeloeschen = true;
+    mehrz->zeichenAnzeige = true;
+    mehrz->zeichenAnzeigeText = "Zeichen \xC3\xBC" "brig";
+    d.fields.Add(std::move(mehrz));
+
+    auto pass = std::make_unique<TPassField>();
+    pass->name = "pw";
+    pass->vorgabewert = "secret";
+    pass->groesse = "10";
+    pass->maxLaenge = "20";
+    pass->vorgabeloeschen = true;
+    d.fields.Add(std::move(pass));
+
+    auto drop = std::make_unique<TDropDownField>();
+    drop->name = "admin";
+    drop->vorgabewert = "unused";
+    drop->felder = "Sales|sales@example.com#Support|support@example.com";
+    drop->groesse = "1";
+    d.fields.Add(std::move(drop));
+
+    auto radio = std::make_unique<TRadioField>();
+    radio->name = "salutation";
+    radio->vorgabewert = "unused";
+    radio->felder = "Herr#Frau";
+    radio->singleline = true;
+    d.fields.Add(std::move(radio));
+
+    auto check = std::make_unique<TCheckBoxField>();
+    check->name = "consent";
+    check->vorgabewert = "yes";
+    check->pflicht = true;
+    d.fields.Add(std::move(check));
+
+    auto list = std::make_unique<TCheckBoxList>();
+    list->name = "topics";
+    list->pflicht = true;
+    for (const char* n : {"news", "offers"}) {
+        auto box = std::make_unique<TCheckBoxFieldSimple>();
+        box->name = n;
+        box->beschriftung = std::string("Label ") + n;
+        box->vorgabewert = n;
+        box->Cookie = true;
+        list->ItemList.push_back(std::move(box));
+    }
+    d.fields.Add(std::move(list));
+
+    auto file = std::make_unique<TFileField>();
+    file->name = "upload";
+    file->groesse = "25";
+    d.fields.Add(std::move(file));
+
+    auto zw = std::make_unique<TZwField>();
+    zw->beschriftung = "<h3>Zwischentext</h3>\r\nmit Zeilen";
+    d.fields.Add(std::move(zw));
+    return d;
+}
+
+std::string Wrap(const std::string& content, const std::string& items = "") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><xml><FileInfo><Prog>Mailquill</Prog><Version>1</Version>"
+           "</FileInfo><FileContent>" + content + "<ItemList>" + items + "</ItemList></FileContent></xml>";
+}
+
+// Two documents are equal when they save to the same bytes.
+std::string Canonical(const Document& d) { return TSaveLoadLogic::SaveToString(d); }
+
+}  // namespace
+
+TEST(ProjectFile, SavingAndLoadingGivesTheSameDocumentBack) {
+    const Document original = MakeRichDocument();
+    const std::string saved = Canonical(original);
+    Document loaded;
+    TSaveLoadLogic::LoadFromString(loaded, saved);
+    EXPECT_EQ(Canonical(loaded), saved);
+
+    ASSERT_EQ(loaded.fields.Count(), 10);
+    const auto& list = dynamic_cast<const TCheckBoxList&>(loaded.fields[7]);
+    ASSERT_EQ(list.ItemList.size(), 2u);
+    EXPECT_EQ(list.ItemList[1]->Kind(), fkCheckBoxFieldSimple);
+    EXPECT_EQ(list.ItemList[1]->vorgabewert, "offers");
+    EXPECT_EQ(dynamic_cast<const TCalField&>(loaded.fields[1]).EndYear, 2030);
+    EXPECT_EQ(loaded.ExtSettings.HtmlTemplate, original.ExtSettings.HtmlTemplate);
+    EXPECT_EQ(loaded.fields[9].beschriftung, "<h3>Zwischentext</h3>\r\nmit Zeilen");
+}
+
+TEST(ProjectFile, AFreshDocumentIsWrittenInTheCanonicalForm) {
+    // The golden file fixes the element order, the encodings and the layout.
+    EXPECT_EQ(Canonical(Document{}), ReadWholeFile(MQ_FIXTURE_DIR "/project/initial_document.qvf"));
+}
+
+TEST(ProjectFile, ReadOrderAppliesEveryWrittenSettingOnce) {
+    auto written = TSaveLoadLogic::SettingNamesInWriteOrder();
+    auto read = TSaveLoadLogic::SettingNamesInReadOrder();
+    EXPECT_EQ(written.size(), 103u);
+    EXPECT_EQ(std::set<std::string>(read.begin(), read.end()).size(), read.size());
+    std::sort(written.begin(), written.end());
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, written);
+}
+
+TEST(ProjectFile, TextsAreEscapedAndLineBreaksBecomeOneLineFeed) {
+    Document d;
+    d.edtFormTitel = "a & b <c> d\te\x01" "f";
+    d.memoTextEnde = "1\r\n2\r3\n4";
+    d.edtEMail1 = "";
+    const std::string xml = Canonical(d);
+    EXPECT_NE(xml.find("<edtFormTitel>a &amp; b &lt;c&gt; d&#x9;e&#x1;f</edtFormTitel>"), std::string::npos);
+    EXPECT_NE(xml.find("<memoTextEnde>1\n2\n3\n4</memoTextEnde>"), std::string::npos);
+    EXPECT_NE(xml.find("<edtEMail1/>"), std::string::npos);
+
+    Document back;
+    TSaveLoadLogic::LoadFromString(back, xml);
+    EXPECT_EQ(back.edtFormTitel, d.edtFormTitel);
+    EXPECT_EQ(back.memoTextEnde, "1\r\n2\r\n3\r\n4");  // every line break comes back as CR LF
+}
+
+TEST(ProjectFile, TemplatesAreOneLineBase64OfTheUtf8Bytes) {
+    Document d;
+    d.ExtSettings.HtmlTemplate = std::string(200, 'x') + "\xC3\xA4";
+    const std::string xml = Canonical(d);
+    EXPECT_NE(xml.find("<HtmlTemplate>" + Base64Encode(d.ExtSettings.HtmlTemplate) + "</HtmlTemplate>"),
+              std::string::npos);
+    EXPECT_NE(xml.find("<HtmlTemplateBootstrap/>"), std::string::npos);
+}
+
+TEST(ProjectFile, MissingElementsTakeTheirDefaults) {
+    Document d = MakeRichDocument();
+    LoadContext ctx;
+    ctx.captchaErrorMessageDefault = [] { return std::string("Text 154"); };
+    ctx.firstFormMailerLink = [] { return std::string("https://first.example.com/formmail.php"); };
+    TSaveLoadLogic::LoadFromString(d, Wrap(""), ctx);
+
+    // Standard design: empty texts and unticked boxes, but the field text colour.
+    EXPECT_EQ(d.cboFontHeader, "");
+    EXPECT_EQ(d.edtSizeHeader, "");
+    EXPECT_FALSE(d.cboStandardButton);
+    EXPECT_FALSE(d.cboStandardFeld);
+    EXPECT_EQ(d.edtFontColorFormField, "000000");
+    // Bootstrap design: white page, black text, standard buttons.
+    EXPECT_EQ(d.Bootstrap_edtHGColor, "FFFFFF");
+    EXPECT_EQ(d.Bootstrap_edtTextColor, "000000");
+    EXPECT_EQ(d.Bootstrap_cboFontHeader, "Arial,Helvetica,Geneva");
+    EXPECT_EQ(d.Bootstrap_edtSizeHeader, "18");
+    EXPECT_EQ(d.Bootstrap_edtSizeForm, "12");
+    EXPECT_EQ(d.Bootstrap_SpinBoxLeftColumn, "2");
+    EXPECT_EQ(d.Bootstrap_ComboFormFieldSize, 0);
+    EXPECT_TRUE(d.Bootstrap_CheckBoxSendButton);
+    EXPECT_TRUE(d.Bootstrap_CheckBoxResetButton);
+    EXPECT_TRUE(d.Bootstrap_CheckBoxPrintButton);
+    EXPECT_EQ(d.Bootstrap_SendButtonBackgroundStandard, "016080");
+    EXPECT_EQ(d.Bootstrap_ResetButtonBackgroundMouseOver, "8A0606");
+    // Mail and page.
+    EXPECT_EQ(d.edtFormTitel, "");
+    EXPECT_EQ(d.edtEMail, "");
+    EXPECT_FALSE(d.chkResetButton);
+    EXPECT_EQ(d.cboTabAusrichtung, 0);
+    EXPECT_EQ(d.cboTarget, "_self");
+    EXPECT_EQ(d.ComboFormType, 0);
+    EXPECT_EQ(d.cboMailFormat, 2);  // an absent format leaves the selection as it was
+    EXPECT_EQ(d.cboFormMailer, "https://first.example.com/formmail.php");
+    // Extended settings.
+    const auto& e = d.ExtSettings;
+    EXPECT_EQ(e.encoding, "windows-1252");
+    EXPECT_EQ(e.tax, "brutto");
+    EXPECT_EQ(e.ProjectSettings.ProjectSettings_url, "http://");
+    EXPECT_EQ(e.ProjectSettings.ProjectSettings_author, "");
+    EXPECT_EQ(e.ErrorMessages.CaptchaErrorMessage, "Text 154");
+    EXPECT_EQ(e.CalendarDesign.CalendarDesign_cboFont, "Arial,Helvetica,Geneva");
+    EXPECT_EQ(e.CalendarDesign.CalendarDesign_edtBGColorDay, "B6CDE9");
+    EXPECT_EQ(e.CalendarDesign.CalendarDesign_edtBorderType, "solid");
+    EXPECT_EQ(e.CalendarDesign.CalendarDesign_cboDateFormat, 0);
+    EXPECT_FALSE(e.kopie_absender);
+    // Templates: an absent template keeps the one held before.
+    EXPECT_EQ(e.HtmlTemplate, MakeRichDocument().ExtSettings.HtmlTemplate);
+    EXPECT_EQ(e.HtmlTemplateBootstrap, "<html>bootstrap</html>");
+    // An empty item list still replaces the old fields.
+    EXPECT_TRUE(d.fields.Empty());
+}
+
+TEST(ProjectFile, EmptyValuesOfSettingsWithADefaultComeBackAsTheDefault) {
+    Document d;
+    d.ExtSettings.ProjectSettings.ProjectSettings_url = "";
+    d.Bootstrap_edtHGColor = "";
+    d.cboFormMailer = "";
+    d.ExtSettings.ErrorMessages.CaptchaErrorMessage = "";
+    Document back;
+    TSaveLoadLogic::LoadFromString(back, Canonical(d));
+    EXPECT_EQ(back.ExtSettings.ProjectSettings.ProjectSettings_url, "http://");
+    EXPECT_EQ(back.Bootstrap_edtHGColor, "FFFFFF");
+    // Without a stored form-mailer list or language text the values simply stay empty.
+    EXPECT_EQ(back.cboFormMailer, "");
+    EXPECT_EQ(back.ExtSettings.ErrorMessages.CaptchaErrorMessage, "");
+}
+
+TEST(ProjectFile, WhitespaceOnlyTextsComeBackEmpty) {
+    Document d;
+    TSaveLoadLogic::LoadFromString(d, Wrap("<edtFormTitel>  \n \n</edtFormTitel><edtBetreff> x </edtBetreff>"));
+    EXPECT_EQ(d.edtFormTitel, "");
+    EXPECT_EQ(d.edtBetreff, " x ");
+}
+
+TEST(ProjectFile, BooleansAcceptWordsInAnyCaseAndNumbers) {
+    const struct { const char* text; bool expected; } cases[] = {
+        {"-1", true}, {"1", true}, {"2", true}, {"True", true}, {"true", true}, {"TRUE", true},
+        {"0", false}, {"False", false}, {"false", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        Document d;
+        d.chkCaptcha = !c.expected;
+        TSaveLoadLogic::LoadFromString(d, Wrap(std::string("<chkCaptcha>") + c.text + "</chkCaptcha>"));
+        EXPECT_EQ(d.chkCaptcha, c.expected) << c.text;
+    }
+    Document d;
+    EXPECT_THROW(TSaveLoadLogic::LoadFromString(d, Wrap("<chkCaptcha>yes</chkCaptcha>")), EConvertError);
+    // The Bootstrap boxes default to ticked but convert the same way.
+    TSaveLoadLogic::LoadFromString(d, Wrap("<Bootstrap_CheckBoxSendButton>False</Bootstrap_CheckBoxSendButton>"));
+    EXPECT_FALSE(d.Bootstrap_CheckBoxSendButton);
+}
+
+TEST(ProjectFile, IndexesAndIntegers) {
+    const struct { const char* xml; int tab; int formType; std::string leftColumn; } cases[] = {
+        {"<cboTabAusrichtung>1</cboTabAusrichtung>", 1, 0, "2"},
+        {"<cboTabAusrichtung>x</cboTabAusrichtung>", 0, 0, "2"},   // not a number: centred
+        {"<cboTabAusrichtung>7</cboTabAusrichtung>", 0, 0, "2"},   // outside the list: centred
+        {"<ComboFormType>1</ComboFormType>", 0, 1, "2"},
+        {"<Bootstrap_SpinBoxLeftColumn>04</Bootstrap_SpinBoxLeftColumn>", 0, 0, "4"},
+    };
+    for (const auto& c : cases) {
+        Document d;
+        d.cboTabAusrichtung = 2;
+        TSaveLoadLogic::LoadFromString(d, Wrap(c.xml));
+        EXPECT_EQ(d.cboTabAusrichtung, c.tab) << c.xml;
+        EXPECT_EQ(d.ComboFormType, c.formType) << c.xml;
+        EXPECT_EQ(d.Bootstrap_SpinBoxLeftColumn, c.leftColumn) << c.xml;
+    }
+    for (const char* bad : {"<ComboFormType>x</ComboFormType>", "<Bootstrap_SpinBoxLeftColumn>2.5</Bootstrap_SpinBoxLeftColumn>",
+                            "<CalendarDesign_cboDateFormat>99999999999</CalendarDesign_cboDateFormat>"}) {
+        Document d;
+        EXPECT_THROW(TSaveLoadLogic::LoadFromString(d, Wrap(bad)), EConvertError) << bad;
+    }
+}
+
+TEST(ProjectFile, MailFormatOnlyChangesForTheThreeKnownTexts) {
+    const struct { const char* text; int expected; } cases[] = {
+        {"html", 0}, {"plain", 1}, {"xml", 2}, {"HTML", 1}, {"text", 1}, {"", 1},
+    };
+    for (const auto& c : cases) {
+        Document d;
+        d.cboMailFormat = 1;
+        TSaveLoadLogic::LoadFromString(d, Wrap(std::string("<cboMailFormat>") + c.text + "</cboMailFormat>"));
+        EXPECT_EQ(d.cboMailFormat, c.expected) << c.text;
+    }
+}
+
+TEST(ProjectFile, NotAProjectFileChangesNothing) {
+    const struct { const char* what; std::string xml; } cases[] = {
+        {"other marker", "<xml><FileInfo><Prog>Other</Prog></FileInfo><FileContent/></xml>"},
+        {"empty marker", "<xml><FileInfo><Prog/></FileInfo><FileContent/></xml>"},
+        {"no marker", "<xml><FileInfo><Version>1</Version></FileInfo><FileContent/></xml>"},
+        {"no file info", "<xml><FileContent><edtFormTitel>x</edtFormTitel></FileContent></xml>"},
+        {"no content", "<xml><FileInfo><Prog>Mailquill</Prog></FileInfo></xml>"},
+        {"marker in lower case", "<xml><FileInfo><Prog>mailquill</Prog></FileInfo><FileContent/></xml>"},
+    };
+    for (const auto& c : cases) {
+        Document d = MakeRichDocument();
+        const std::string before = Canonical(d);
+        try {
+            TSaveLoadLogic::LoadFromString(d, c.xml);
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.what(), "Wrong File") << c.what;
+            EXPECT_STREQ(e.ClassName(), "Exception") << c.what;
+        }
+        EXPECT_EQ(Canonical(d), before) << c.what;
+    }
+}
+
+TEST(ProjectFile, BrokenFilesRaiseAClearErrorAndChangeNothing) {
+    mqtest::TempDir tmp;
+    const std::string valid = Canonical(MakeRichDocument());
+    const struct { const char* what; std::string bytes; } cases[] = {
+        {"truncated", valid.substr(0, valid.size() / 2)},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        {"empty", ""},
+        {"text", "just some text"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = tmp.Path("broken.qvf");
+        WriteFileAtomically(path, c.bytes);
+        Document d = MakeRichDocument();
+        const std::string before = Canonical(d);
+        EXPECT_THROW(TSaveLoadLogic::Load(d, path), EXMLReadError) << c.what;
+        EXPECT_EQ(Canonical(d), before) << c.what;
+    }
+    Document d;
+    EXPECT_THROW(TSaveLoadLogic::Load(d, tmp.Path("missing.qvf")), EInOutError);
+    EXPECT_THROW(TSaveLoadLogic::Load(d, tmp.Folder()), EInOutError);
+}
+
+TEST(ProjectFile, DeeplyNestedAndLargeFilesLoadWithoutCrashing) {
+    std::string nested;
+    for (int i = 0; i < 200000; ++i) nested += "<a>";
+    for (int i = 0; i < 200000; ++i) nested += "</a>";
+    Document d;
+    TSaveLoadLogic::LoadFromString(d, Wrap("<edtFormTitel>t</edtFormTitel>" + nested));
+    EXPECT_EQ(d.edtFormTitel, "t");
+
+    // A nested element where a text belongs: only direct text counts.
+    TSaveLoadLogic::LoadFromString(d, Wrap("<edtBetreff>" + nested + "</edtBetreff>"));
+    EXPECT_EQ(d.edtBetreff, "");
+
+    const std::string big(5'000'000, 'x');
+    TSaveLoadLogic::LoadFromString(d, Wrap("<memoMailtext>" + big + "</memoMailtext>"));
+    EXPECT_EQ(d.memoMailtext.size(), big.size());
+}
+
+TEST(ProjectFile, AConversionErrorKeepsWhatWasAppliedBeforeIt) {
+    Document d = MakeRichDocument();
+    // ComboFormType is applied right after the three form texts.
+    EXPECT_THROW(TSaveLoadLogic::LoadFromString(
+                     d, Wrap("<edtFormTitel>neu</edtFormTitel><ComboFormType>x</ComboFormType><edtEMail>neu@x</edtEMail>")),
+                 EConvertError);
+    EXPECT_EQ(d.edtFormTitel, "neu");
+    EXPECT_EQ(d.memoTextEnde, "");           // applied (absent: empty)
+    EXPECT_EQ(d.edtEMail, "a@example.com");  // not reached
+    EXPECT_EQ(d.fields.Count(), 10);         // the field list is replaced last
+
+    // Among the fields: the ones read so far stay.
+    Document f = MakeRichDocument();
+    const std::string items =
+        "<forms><name>a</name><typ>TEinzField</typ></forms>"
+        "<forms><name>b</name><typ>TCalField</typ><StartYear>2020</StartYear></forms>"
+        "<forms><name>c</name><typ>TEinzField</typ></forms>";
+    EXPECT_THROW(TSaveLoadLogic::LoadFromString(f, Wrap("", items)), EConvertError);
+    ASSERT_EQ(f.fields.Count(), 1);
+    EXPECT_EQ(f.fields[0].name, "a");
+}
+
+TEST(ProjectFile, ElementOrderRootNameVersionAndUnknownElementsDoNotMatter) {
+    const std::string xml =
+        "<?xml version=\"1.0\"?><project><Unknown>1</Unknown>"
+        "<FileContent><edtEMail1>first</edtEMail1><zzz/><edtEMail1>second</edtEMail1>"
+        "<ItemList><forms><typ>TZwField</typ><beschriftung>t</beschriftung><beschriftung>u</beschriftung></forms></ItemList>"
+        "<edtFormTitel>late</edtFormTitel></FileContent>"
+        "<FileInfo><Version>7</Version><Prog>Mailquill</Prog></FileInfo></project>";
+    Document d;
+    TSaveLoadLogic::LoadFromString(d, xml);
+    EXPECT_EQ(d.edtEMail1, "first");  // the first occurrence wins
+    EXPECT_EQ(d.edtFormTitel, "late");
+    ASSERT_EQ(d.fields.Count(), 1);
+    EXPECT_EQ(d.fields[0].beschriftung, "t");
+}
+
+TEST(ProjectFile, FieldElements) {
+    const std::string items =
+        // a checkbox whose value is missing gets an empty value, not "x"
+        "<forms><name>c</name><typ>TCheckBoxField</typ></forms>"
+        // a checkbox list with an empty item list
+        "<forms><name>l1</name><typ>TCheckBoxList</typ><ItemList/></forms>"
+        // a checkbox list without any item list, and one with two boxes
+        "<forms><name>l2</name><typ>TCheckBoxList</typ></forms>"
+        "<forms><name>l3</name><typ>TCheckBoxList</typ><ItemList>"
+        "<forms><name>b1</name><typ>TCheckBoxField</typ><vorgabewert>v</vorgabewert></forms>"
+        "<item><name>b2</name><typ>TCheckBoxField</typ></item></ItemList></forms>"
+        // a single-line field without check type and minimum length
+        "<forms><name>e</name><typ>TEinzField</typ><pflicht>True</pflicht></forms>";
+    Document d;
+    TSaveLoadLogic::LoadFromString(d, Wrap("", items));
+    ASSERT_EQ(d.fields.Count(), 5);
+    EXPECT_EQ(dynamic_cast<const TCheckBoxField&>(d.fields[0]).vorgabewert, "");
+    EXPECT_TRUE(dynamic_cast<const TCheckBoxList&>(d.fields[1]).ItemList.empty());
+    EXPECT_TRUE(dynamic_cast<const TCheckBoxList&>(d.fields[2]).ItemList.empty());
+    const auto& l3 = dynamic_cast<const TCheckBoxList&>(d.fields[3]);
+    ASSERT_EQ(l3.ItemList.size(), 2u);
+    EXPECT_EQ(l3.ItemList[0]->vorgabewert, "v");
+    EXPECT_EQ(l3.ItemList[1]->vorgabewert, "");
+    EXPECT_EQ(l3.ItemList[1]->Kind(), fkCheckBoxFieldSimple);
+    const auto& e = dynamic_cast<const TEinzField&>(d.fields[4]);
+    EXPECT_TRUE(e.pflicht);
+    EXPECT_EQ(e.pflichttyp, 0);
+    EXPECT_EQ(e.mindestLaenge, 0);
+
+    // The boxes are written as plain checkboxes inside the list's own item list.
+    const std::string xml = Canonical(d);
+    EXPECT_NE(xml.find("<name>b1</name>\n            <beschriftung/>"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("TCheckBoxFieldSimple"), std::string::npos);
+}
+
+TEST(ProjectFile, UnknownFieldTypesAreRejectedWithTheirName) {
+    const struct { const char* what; std::string items; const char* expected; } cases[] = {
+        {"unknown typ", "<forms><name>x</name><typ>TSlider</typ></forms>", "\"TSlider\""},
+        {"missing typ", "<forms><name>x</name></forms>", "Field \"x\""},
+        {"list with a foreign box", "<forms><name>l</name><typ>TCheckBoxList</typ><ItemList><forms><typ>TEinzField</typ></forms></ItemList></forms>", "\"TEinzField\""},
+    };
+    for (const auto& c : cases) {
+        Document d;
+        try {
+            TSaveLoadLogic::LoadFromString(d, Wrap("", c.items));
+            ADD_FAILURE() << c.what;
+        } catch (const Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(ProjectFile, TemplatesDecodeLenientlyAndOnlyANonEmptyOneReplaces) {
+    const std::string text = "<html>\r\n\xC3\xA4</html>";
+    std::string encoded = Base64Encode(text);
+    encoded.insert(8, "\n  ");
+    Document d;
+    d.ExtSettings.HtmlTemplateBootstrap = "kept";
+    TSaveLoadLogic::LoadFromString(
+        d, Wrap("<HtmlTemplate>" + encoded + "</HtmlTemplate><HtmlTemplateBootstrap></HtmlTemplateBootstrap>"));
+    EXPECT_EQ(d.ExtSettings.HtmlTemplate, text);
+    EXPECT_EQ(d.ExtSettings.HtmlTemplateBootstrap, "kept");
+}
+
+TEST(ProjectFile, CalendarWithoutYearsFailsToLoad) {
+    Document d;
+    EXPECT_THROW(TSaveLoadLogic::LoadFromString(d, Wrap("", "<forms><typ>TCalField</typ><EndYear>1</EndYear></forms>")),
+                 EConvertError);
+}
+
+TEST(ProjectFile, SaveReplacesTheFileAndAFailedSaveKeepsTheOldOne) {
+    mqtest::TempDir tmp;
+    const std::string path = tmp.Path("form.qvf");
+    TSaveLoadLogic::Save(Document{}, path);
+    const std::string first = ReadWholeFile(path);
+    TSaveLoadLogic::Save(MakeRichDocument(), path);
+    EXPECT_EQ(ReadWholeFile(path), Canonical(MakeRichDocument()));
+
+    TSaveLoadLogic::Save(Document{}, path);
+    {
+        mqtest::FileSizeLimit limit(512);
+        EXPECT_THROW(TSaveLoadLogic::Save(MakeRichDocument(), path), EInOutError);
+    }
+    EXPECT_EQ(ReadWholeFile(path), first);
+    EXPECT_EQ(tmp.EntryCount(), 1u);  // no temporary file left behind
+
+    EXPECT_THROW(TSaveLoadLogic::Save(Document{}, tmp.Path("missing/form.qvf")), EInOutError);
+}
