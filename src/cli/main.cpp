@@ -1,2 +1,184 @@
+// mailquill-cli: checks, re-saves and exports Mailquill projects without the
+// designer. It prepares and uses the same data folder as the designer, and
+// reads and writes projects exactly as the designer does.
 #include <iostream>
-int main() { std::cout << "mailquill-cli\n"; return 0; }
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/document.h"
+#include "model/errors.h"
+#include "model/reporter.h"
+#include "persistence/project_file.h"
+#include "settings/form_mailers.h"
+#include "settings/language.h"
+#include "settings/platform.h"
+#include "settings/program_settings.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kUsage =
+    "Usage:\n"
+    "  mailquill-cli check  FILE.qvf           load a project; print its number of fields and form type\n"
+    "  mailquill-cli resave IN.qvf OUT.qvf     load a project and save it again in canonical form\n"
+    "\n"
+    "Options (before or after the file arguments):\n"
+    "  --app-folder DIR    folder with the program's resources (default: beside the program)\n"
+    "  --data-folder DIR   per-user data folder (default: $XDG_CONFIG_HOME/mailquill/)\n"
+    "  --help              show this help\n"
+    "  --version           show the version\n"
+    "\n"
+    "Exit status: 0 success, 1 the operation failed (message on standard error,\n"
+    "no output file written), 2 wrong usage.\n";
+
+// Messages the core wants to show the user go to standard error.
+class StderrReporter : public mq::Reporter {
+public:
+    void ShowMessage(const std::string& text) override { std::cerr << "mailquill-cli: " << text << "\n"; }
+};
+
+struct UsageError {
+    std::string message;
+};
+
+struct Options {
+    std::string command;
+    std::vector<std::string> files;
+    std::string appFolder;
+    std::string dataFolder;
+    bool help = false;
+    bool version = false;
+};
+
+std::string WithTrailingSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+Options ParseArguments(int argc, char** argv) {
+    Options o;
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::optional<std::string> inlineValue;
+        if (arg.rfind("--", 0) == 0) {
+            const auto eq = arg.find('=');
+            if (eq != std::string::npos) {
+                inlineValue = arg.substr(eq + 1);
+                arg.resize(eq);
+            }
+        }
+        auto value = [&]() -> std::string {
+            if (inlineValue) return *inlineValue;
+            if (i + 1 >= argc) throw UsageError{"option " + arg + " needs a value"};
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") o.help = true;
+        else if (arg == "--version") o.version = true;
+        else if (arg == "--app-folder") o.appFolder = WithTrailingSlash(value());
+        else if (arg == "--data-folder") o.dataFolder = WithTrailingSlash(value());
+        else if (arg.size() > 1 && arg[0] == '-') throw UsageError{"unknown option " + arg};
+        else positional.push_back(arg);
+    }
+    if (!positional.empty()) {
+        o.command = positional.front();
+        o.files.assign(positional.begin() + 1, positional.end());
+    }
+    return o;
+}
+
+// Everything a command needs from the program's folders, prepared the way the
+// designer prepares them at start-up.
+class Session {
+public:
+    explicit Session(const Options& o) : platform_(o.appFolder, o.dataFolder) {
+        mq::TConfigFile::Init(platform_);
+        mq::TProgramSettings::SetInstance(std::make_unique<mq::TProgramSettings>(platform_, reporter_));
+    }
+
+    // Loads a project into a fresh document as the designer's "open" does.
+    std::unique_ptr<mq::Document> Load(const std::string& path) {
+        auto doc = std::make_unique<mq::Document>();
+        mq::LoadContext context;
+        context.captchaErrorMessageDefault = [this] {
+            auto& settings = mq::TProgramSettings::GetInstance();
+            return mq::ReadLanguageIniFile(platform_, reporter_, settings.GetLanguage(), "154");
+        };
+        context.firstFormMailerLink = [this]() -> std::string {
+            // The designer offers the stored links in its list; an unreadable
+            // list leaves it empty there, and so here.
+            try {
+                const auto links = mq::TFormMailerManager::LoadFormMailers(platform_);
+                return links.empty() ? std::string() : links.front();
+            } catch (const mq::Exception& e) {
+                reporter_.ShowMessage(e.what());
+                return {};
+            }
+        };
+        mq::TSaveLoadLogic::Load(*doc, path, context);
+        return doc;
+    }
+
+private:
+    StderrReporter reporter_;
+    mq::TQVPlatform platform_;
+};
+
+void RequireFiles(const Options& o, size_t count) {
+    if (o.files.size() != count)
+        throw UsageError{o.command + " needs " + std::to_string(count) + (count == 1 ? " file" : " files")};
+}
+
+int Check(const Options& o) {
+    RequireFiles(o, 1);
+    Session session(o);
+    const auto doc = session.Load(o.files[0]);
+    std::cout << "fields: " << doc->fields.Count() << "\n"
+              << "form type: " << doc->ComboFormType << (doc->ComboFormType == 1 ? " (Bootstrap)" : " (Standard)")
+              << "\n";
+    return kExitOk;
+}
+
+int Resave(const Options& o) {
+    RequireFiles(o, 2);
+    Session session(o);
+    const auto doc = session.Load(o.files[0]);
+    mq::TSaveLoadLogic::Save(*doc, o.files[1]);
+    return kExitOk;
+}
+
+int Run(int argc, char** argv) {
+    const Options o = ParseArguments(argc, argv);
+    if (o.help) {
+        std::cout << kUsage;
+        return kExitOk;
+    }
+    if (o.version) {
+        std::cout << "mailquill-cli " << MAILQUILL_VERSION << "\n";
+        return kExitOk;
+    }
+    if (o.command.empty()) throw UsageError{"no command given"};
+    if (o.command == "check") return Check(o);
+    if (o.command == "resave") return Resave(o);
+    throw UsageError{"unknown command " + o.command};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const UsageError& e) {
+        std::cerr << "mailquill-cli: " << e.message << "\n\n" << kUsage;
+        return kExitUsage;
+    } catch (const std::exception& e) {
+        // The error's own message, as the designer shows it ("Wrong File", ...).
+        std::cerr << e.what() << "\n";
+        return kExitFailed;
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The per-user store of field templates, "vorlagen.xml" in the data folder:
+// one "feld" element per template, each a field element exactly as a project
+// file stores it. Templates are identified by their position. Nothing is kept
+// in memory: every operation reads the file anew, and every change writes it
+// back whole (atomically).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/form_fields.h"
+#include "settings/platform.h"
+
+namespace mq {
+
+class TFormFieldTemplateManager {
+public:
+    static std::string GetFileName(const TQVPlatform& platform);
+
+    // The names of all templates in file order; "" for a template without a name.
+    static std::vector<std::string> Load(const TQVPlatform& platform);
+
+    // A new, independent field built from the template at `index`. A position
+    // outside the list, or an element that cannot become a field, raises an
+    // error and creates nothing.
+    static std::unique_ptr<TFormField> GetField(const TQVPlatform& platform, int index);
+
+    // Appends a copy of the field as the last template.
+    static void AddField(const TQVPlatform& platform, const TFormField& field);
+
+    // Removes the template at `index`; the ones after it move up.
+    static void DeleteField(const TQVPlatform& platform, int index);
+};
+
+}  // namespace mq

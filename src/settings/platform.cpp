@@ -1,0 +1,141 @@
+#include "settings/platform.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "persistence/file_io.h"
+
+namespace mq {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string WithTrailingSlash(std::string folder) {
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+std::string EnvOrEmpty(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::string DetectApplicationFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) {
+        // Without /proc there is nothing better than the working folder.
+        const fs::path cwd = fs::current_path(ec);
+        return WithTrailingSlash(ec ? std::string(".") : cwd.string());
+    }
+    return TQVPlatform::ApplicationFolderForExecutable(exe.string());
+}
+
+std::string DetectDataFolder() {
+    // The XDG rules ignore an empty or relative XDG_CONFIG_HOME.
+    const std::string xdg = EnvOrEmpty("XDG_CONFIG_HOME");
+    if (!xdg.empty() && xdg.front() == '/') return WithTrailingSlash(xdg) + "mailquill/";
+    return TQVPlatform::GetHomeDir() + ".config/mailquill/";
+}
+
+}  // namespace
+
+TQVPlatform::TQVPlatform() : TQVPlatform(std::string(), std::string()) {}
+
+TQVPlatform::TQVPlatform(std::string applicationFolder, std::string dataFolder)
+    : applicationFolder_(applicationFolder.empty() ? DetectApplicationFolder()
+                                                   : WithTrailingSlash(std::move(applicationFolder))),
+      dataFolder_(dataFolder.empty() ? DetectDataFolder() : WithTrailingSlash(std::move(dataFolder))) {}
+
+std::string TQVPlatform::GetApplicationFolder() const { return applicationFolder_; }
+
+std::string TQVPlatform::GetApplicationFolder(std::string_view name) const {
+    return applicationFolder_ + std::string(name);
+}
+
+std::string TQVPlatform::GetApplicationDataFolder() const { return dataFolder_; }
+
+std::string TQVPlatform::GetApplicationDataFolder(std::string_view name) const {
+    return dataFolder_ + std::string(name);
+}
+
+std::string TQVPlatform::GetHomeDir() {
+    std::string home = EnvOrEmpty("HOME");
+    if (home.empty()) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+    }
+    if (home.empty()) home = "/";
+    return WithTrailingSlash(home);
+}
+
+std::string TQVPlatform::GetTempFolder() {
+    const std::string tmp = EnvOrEmpty("TMPDIR");
+    return WithTrailingSlash(tmp.empty() ? std::string("/tmp") : tmp);
+}
+
+std::string TQVPlatform::GetTempFolder(std::string_view name) { return GetTempFolder() + std::string(name); }
+
+std::string TQVPlatform::OpenTextFile(const std::string& path) {
+    const std::string bytes = ReadWholeFile(path);
+    // Line by line: a line ends at LF, CR LF or a lone CR; a break at the very
+    // end does not open another line, and an empty file is one empty line.
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 16 + 2);
+    size_t i = 0;
+    const size_t n = bytes.size();
+    do {
+        size_t end = i;
+        while (end < n && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+        out.append(bytes, i, end - i);
+        out += "\r\n";
+        if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n') ++end;
+        i = end + 1;
+    } while (i < n);
+    return out;
+}
+
+std::string TQVPlatform::OpenTextFileFromAppPath(std::string_view name) const {
+    return OpenTextFile(GetApplicationFolder(name));
+}
+
+std::string TQVPlatform::GetLanguage() { return "Deutsch"; }
+
+std::string TQVPlatform::ApplicationFolderForExecutable(const std::string& exePath) {
+    std::string folder = exePath;
+    const auto slash = folder.rfind('/');
+    folder = slash == std::string::npos ? std::string("./") : folder.substr(0, slash + 1);
+
+    static constexpr std::string_view kBundleExe = "app/Contents/MacOS";
+    static constexpr std::string_view kBundleRes = "app/Contents/Resources";
+    if (const auto pos = folder.find(kBundleExe); pos != std::string::npos) {
+        folder.replace(pos, kBundleExe.size(), kBundleRes);
+        return folder;
+    }
+
+    // An installed program keeps its resources in <prefix>/share/mailquill/;
+    // a program run in place (the build folder) has them beside itself.
+    const fs::path dir = fs::path(folder).parent_path();  // without the trailing "/"
+    if (dir.filename() == "bin" && !FileExists(folder + "lang.ini")) {
+        const std::string share = WithTrailingSlash(dir.parent_path().string()) + "share/mailquill/";
+        if (DirectoryExists(share)) return share;
+    }
+    return folder;
+}
+
+bool TQVPlatform::FileExists(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    return !ec && fs::exists(st) && !fs::is_directory(st);
+}
+
+bool TQVPlatform::DirectoryExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+}  // namespace mq

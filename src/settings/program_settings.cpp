@@ -1,0 +1,164 @@
+#include "settings/program_settings.h"
+
+#include <SimpleIni.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "model/errors.h"
+#include "persistence/file_io.h"
+#include "persistence/xml_helper.h"
+#include "settings/language.h"
+
+namespace mq {
+
+namespace {
+
+constexpr const char* kSettingsFile = "ProgramSettings.ini";
+constexpr const char* kMissingSettingsFile = "Setting-file doesnt exist!";
+constexpr const char* kMissingValue = "Error";
+
+std::unique_ptr<TProgramSettings>& InstanceSlot() {
+    static std::unique_ptr<TProgramSettings> instance;
+    return instance;
+}
+
+void ConfigureIni(CSimpleIniA& ini) {
+    ini.SetUnicode(true);
+    ini.SetSpaces(false);  // "lang=Deutsch", the way INI files are usually written by hand
+}
+
+void LoadIni(const std::string& path, CSimpleIniA& ini) {
+    ConfigureIni(ini);
+    if (ini.LoadData(ReadWholeFile(path)) < 0) throw EInOutError("Cannot read settings file \"" + path + "\"");
+}
+
+// Serialise and replace the file atomically, so a failed write never leaves a
+// truncated settings file behind.
+void SaveIni(const CSimpleIniA& ini, const std::string& path) {
+    std::string text;
+    if (ini.Save(text) < 0) throw EInOutError("Cannot write settings file \"" + path + "\"");
+    WriteFileAtomically(path, text);
+}
+
+// One level only: a missing parent folder is not created.
+bool EnsureFolder(const std::string& folder) {
+    if (TQVPlatform::DirectoryExists(folder)) return true;
+    std::error_code ec;
+    std::filesystem::create_directory(folder, ec);
+    return !ec && TQVPlatform::DirectoryExists(folder);
+}
+
+}  // namespace
+
+TProgramSettings::TProgramSettings(const TQVPlatform& platform, Reporter& reporter)
+    : platform_(platform), reporter_(reporter), settingsFile_(platform.GetApplicationDataFolder(kSettingsFile)) {
+    CreateSettingFile();
+    languages_ = LanguageTable::LoadFile(platform_.GetApplicationFolder("lang.ini")).Sections();
+}
+
+TProgramSettings& TProgramSettings::GetInstance() {
+    auto& slot = InstanceSlot();
+    if (!slot) {
+        static SilentReporter silent;
+        slot = std::make_unique<TProgramSettings>(TQVPlatform(), silent);
+    }
+    return *slot;
+}
+
+void TProgramSettings::SetInstance(std::unique_ptr<TProgramSettings> instance) { InstanceSlot() = std::move(instance); }
+
+bool TProgramSettings::SettingsFileExists() const { return TQVPlatform::FileExists(settingsFile_); }
+
+void TProgramSettings::CreateSettingFile() {
+    if (SettingsFileExists()) return;
+    if (!EnsureFolder(platform_.GetApplicationDataFolder())) return;
+
+    CSimpleIniA ini;
+    ConfigureIni(ini);
+    ini.SetValue("Language", "lang", TQVPlatform::GetLanguage().c_str());
+    ini.SetValue("Language", "first", "1");
+    // Written into every new file so that the user can find and change it.
+    ini.SetValue("FormMailer", "Key", std::to_string(kDefaultFormMailerKey).c_str());
+    try {
+        SaveIni(ini, settingsFile_);
+    } catch (const EInOutError&) {
+        // Not written; every later read then says that the file is missing.
+    }
+}
+
+std::string TProgramSettings::ReadSettingsIniFile(const std::string& section, const std::string& key) {
+    if (!SettingsFileExists()) {
+        reporter_.ShowMessage(kMissingSettingsFile);
+        return "";
+    }
+    return ReadQuietly(section, key, kMissingValue);
+}
+
+std::string TProgramSettings::ReadQuietly(const std::string& section, const std::string& key,
+                                          const std::string& def) const {
+    if (!SettingsFileExists()) return def;
+    CSimpleIniA ini;
+    LoadIni(settingsFile_, ini);
+    return ini.GetValue(section.c_str(), key.c_str(), def.c_str());
+}
+
+void TProgramSettings::WriteSetting(const std::string& section, const std::string& key, const std::string& value) {
+    if (!SettingsFileExists()) return;
+    CSimpleIniA ini;
+    LoadIni(settingsFile_, ini);
+    ini.SetValue(section.c_str(), key.c_str(), value.c_str());
+    SaveIni(ini, settingsFile_);
+}
+
+bool TProgramSettings::IsFirstStart() {
+    const std::string first = ReadSettingsIniFile("Language", "first");
+    return first == "1" || first == kMissingValue;
+}
+
+void TProgramSettings::SetInitialLanguage(const std::string& language) {
+    SetLanguage(language);
+    WriteSetting("Language", "first", "0");
+}
+
+std::string TProgramSettings::GetLanguage() {
+    return ReadQuietly("Language", "lang", TQVPlatform::GetLanguage());
+}
+
+void TProgramSettings::SetLanguage(const std::string& language) {
+    WriteSetting("Language", "lang", language.empty() ? TQVPlatform::GetLanguage() : language);
+}
+
+std::string TProgramSettings::LanguageShort() {
+    const std::string language = GetLanguage();
+    if (language == "Deutsch") return "de";
+    if (language == "Fran\xC3\xA7" "ais") return "fr";
+    if (language == "Italiano") return "it";
+    return "en";
+}
+
+void TProgramSettings::SetNumLastUsed(int number) { WriteSetting("LastUsed", "ShownNumber", std::to_string(number)); }
+
+std::string TProgramSettings::GetHelpFormmailHtmFile() { return LanguageShort() + "_formmailer.htm"; }
+
+int TProgramSettings::FormMailerKey() {
+    const std::string text = ReadQuietly("FormMailer", "Key", "");
+    int key = 0;
+    if (!TryStrToInt(text, key) || key < 0 || key > 255) return kDefaultFormMailerKey;
+    return key;
+}
+
+void TConfigFile::Init(const TQVPlatform& platform) {
+    EnsureFolder(platform.GetApplicationDataFolder());
+    for (const char* name : {"formmailers.xml", "vorlagen.xml"}) {
+        const std::string target = platform.GetApplicationDataFolder(name);
+        if (TQVPlatform::FileExists(target)) continue;
+        try {
+            WriteFileAtomically(target, ReadWholeFile(platform.GetApplicationFolder(name)));
+        } catch (const EInOutError&) {
+            // Reading the missing copy later raises a clear error; nothing to say now.
+        }
+    }
+}
+
+}  // namespace mq

@@ -1,0 +1,97 @@
+#pragma once
+// The per-user program settings in "ProgramSettings.ini" (interface language,
+// first-start flag, the form mailer's scrambling key) and the first-use copies
+// of the per-user data files.
+//
+// Every operation opens the settings file anew and, when it writes, replaces
+// it atomically; nothing is cached, so a value changed on disk by someone else
+// counts at the next call.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/reporter.h"
+#include "settings/platform.h"
+
+namespace mq {
+
+// The byte that scrambles addresses and texts in the generated page; the form
+// mailer on the server must use the same one.
+inline constexpr int kDefaultFormMailerKey = 77;
+
+class TProgramSettings {
+public:
+    // Fixes the settings file path, creates the file when it is missing and
+    // reads the offered languages (the section names of the application
+    // folder's "lang.ini", in file order; none without that file). A table
+    // that is there but cannot be read raises EInOutError.
+    TProgramSettings(const TQVPlatform& platform, Reporter& reporter);
+
+    // The one settings object of the program run. When nobody installed one,
+    // it is created with detected folders and a reporter that says nothing.
+    static TProgramSettings& GetInstance();
+    // The designer and the command line install theirs at start-up; tests
+    // install their own and reset with nullptr.
+    static void SetInstance(std::unique_ptr<TProgramSettings> instance);
+
+    // A missing settings file is created (with its folder, one level deep)
+    // holding the default language, the first-start flag and the scrambling
+    // key. An existing file is left as it is. When the folder or the file
+    // cannot be made, nothing is written and later reads behave as for a
+    // missing file.
+    void CreateSettingFile();
+
+    // The value, "Error" when the key is missing. Without a settings file:
+    // the message "Setting-file doesnt exist!" and "".
+    std::string ReadSettingsIniFile(const std::string& section, const std::string& key);
+    // Writes one value; does nothing without a settings file. A failed write
+    // raises EInOutError and leaves the file as it was.
+    void WriteSetting(const std::string& section, const std::string& key, const std::string& value);
+
+    bool IsFirstStart();
+    void SetInitialLanguage(const std::string& language);
+    // "Deutsch" when the key or the file is missing, without a message.
+    std::string GetLanguage();
+    // An empty language stores "Deutsch".
+    void SetLanguage(const std::string& language);
+    // "de", "fr", "it" for Deutsch, Français, Italiano; "en" for every other.
+    std::string LanguageShort();
+    void SetNumLastUsed(int number);
+    std::string GetHelpFormmailHtmFile();
+
+    const std::vector<std::string>& Languages() const { return languages_; }
+
+    // FormMailer/Key as a byte; kDefaultFormMailerKey, without a message,
+    // when the file or the key is missing or the value is not a whole number
+    // from 0 to 255.
+    int FormMailerKey();
+
+    const TQVPlatform& Platform() const { return platform_; }
+    Reporter& GetReporter() const { return reporter_; }
+    std::string SettingsFilePath() const { return settingsFile_; }
+
+private:
+    bool SettingsFileExists() const;
+    // The stored value, or def when the file or the key is missing; no message.
+    std::string ReadQuietly(const std::string& section, const std::string& key, const std::string& def) const;
+
+    TQVPlatform platform_;
+    Reporter& reporter_;
+    std::string settingsFile_;
+    std::vector<std::string> languages_;
+};
+
+// Shorthand for the one settings object.
+inline TProgramSettings& ProgramSetting() { return TProgramSettings::GetInstance(); }
+
+class TConfigFile {
+public:
+    // Creates the data folder when it is missing (one level), then copies
+    // "formmailers.xml" and "vorlagen.xml" from the application folder for
+    // each that the data folder does not hold yet. Files already there are
+    // never replaced. A failed copy is not reported: reading that file later
+    // fails with a clear error.
+    static void Init(const TQVPlatform& platform);
+};
+
+}  // namespace mq

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/errors.h"
+#include "settings/form_mailers.h"
+#include "test_paths.h"
+
+namespace fs = std::filesystem;
+using mq::TFormMailerManager;
+using mq::TQVPlatform;
+using Links = std::vector<std::string>;
+
+namespace {
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "mq-formmailers-XXXXXX").string();
+        path = std::string(::mkdtemp(tmpl.data())) + "/";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A data folder that exists, and a platform pointing at it.
+struct DataFolder {
+    TempDir dir;
+    TQVPlatform platform{dir.path + "app", dir.path};
+    std::string File() const { return dir.path + "formmailers.xml"; }
+    void Use(const char* fixture) const { fs::copy_file(std::string(MQ_FIXTURE_DIR "/settings/") + fixture, File()); }
+};
+
+}  // namespace
+
+TEST(FormMailers, FileLiesInTheDataFolder) {
+    const TQVPlatform p("/app", "/home/u/.config/mailquill");
+    EXPECT_EQ(TFormMailerManager::GetFileName(p), "/home/u/.config/mailquill/formmailers.xml");
+}
+
+TEST(FormMailers, RoundTripKeepsEveryLinkAsEntered) {
+    const struct { const char* name; Links links; } cases[] = {
+        {"no links", {}},
+        {"one link", {"https://www.example.com/formmail.php"}},
+        {"markup characters", {"https://www.example.com/f.php?a=1&b=<2>&c=\"3\"'", "&amp;"}},
+        {"equal links", {"http://", "http://", "http://"}},
+        {"empty link in the middle", {"https://a.example/", "", "https://b.example/"}},
+        {"only an empty link", {""}},
+        {"blanks around the text and UTF-8", {" https://www.example.com/f\xC3\xBC" "r.php?x=\xE2\x82\xAC\t "}},
+    };
+    for (const auto& c : cases) {
+        DataFolder d;
+        TFormMailerManager::SaveFormMailers(d.platform, c.links);
+        EXPECT_EQ(TFormMailerManager::LoadFormMailers(d.platform), c.links) << c.name;
+    }
+}
+
+TEST(FormMailers, WrittenFileHasTheProgramsLayout) {
+    DataFolder d;
+    TFormMailerManager::SaveFormMailers(d.platform, {"https://a.example/?x=1&y=<2>", ""});
+    EXPECT_EQ(ReadBytes(d.File()),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<xml>\n"
+              "  <formmailers>\n"
+              "    <formmail>https://a.example/?x=1&amp;y=&lt;2&gt;</formmail>\n"
+              "    <formmail/>\n"
+              "  </formmailers>\n"
+              "</xml>\n");
+
+    TFormMailerManager::SaveFormMailers(d.platform, {});
+    EXPECT_NE(ReadBytes(d.File()).find("<formmailers/>"), std::string::npos);
+    EXPECT_TRUE(TFormMailerManager::LoadFormMailers(d.platform).empty());
+}
+
+TEST(FormMailers, ReadsEveryChildOfTheFirstListOnly) {
+    DataFolder d;
+    d.Use("formmailers_mixed.xml");
+    EXPECT_EQ(TFormMailerManager::LoadFormMailers(d.platform),
+              (Links{"https://www.example.com/formmail.php?a=1&b=2", "", "https://www.example.com/other-name.php",
+                     "https://www.example.com/<cdata>.php", "  https://www.example.com/spaces.php "}));
+}
+
+TEST(FormMailers, RootWithoutListGivesNoLinks) {
+    DataFolder d;
+    d.Use("formmailers_no_list.xml");
+    EXPECT_TRUE(TFormMailerManager::LoadFormMailers(d.platform).empty());
+}
+
+TEST(FormMailers, BrokenOrMissingFileRaises) {
+    DataFolder d;
+    EXPECT_THROW(TFormMailerManager::LoadFormMailers(d.platform), mq::EInOutError);
+    d.Use("formmailers_broken.xml");
+    try {
+        TFormMailerManager::LoadFormMailers(d.platform);
+        ADD_FAILURE() << "no error for a broken file";
+    } catch (const mq::EXMLReadError& e) {
+        EXPECT_NE(std::string(e.what()).find(d.File()), std::string::npos) << e.what();
+    }
+}
+
+TEST(FormMailers, SaveIntoAFileInsteadOfAFolderFails) {
+    TempDir dir;
+    const std::string notAFolder = dir.path + "data";
+    std::ofstream(notAFolder, std::ios::binary) << "keep me";
+    const TQVPlatform p(dir.path + "app", notAFolder);
+    EXPECT_THROW(TFormMailerManager::SaveFormMailers(p, {"https://a.example/"}), mq::EInOutError);
+    EXPECT_EQ(ReadBytes(notAFolder), "keep me");
+}
+
+TEST(FormMailers, FailedSaveKeepsTheOldList) {
+    DataFolder d;
+    const Links old = {"https://a.example/formmail.php", "https://b.example/formmail.php"};
+    TFormMailerManager::SaveFormMailers(d.platform, old);
+    const std::string before = ReadBytes(d.File());
+
+    // Every write beyond 64 bytes fails, as on a full disk (root ignores permissions).
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const Links longer(5, "https://c.example/a-rather-long-form-mailer-address.php");
+    EXPECT_THROW(TFormMailerManager::SaveFormMailers(d.platform, longer), mq::EInOutError);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_EQ(ReadBytes(d.File()), before);
+    EXPECT_EQ(TFormMailerManager::LoadFormMailers(d.platform), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(d.dir.path), fs::directory_iterator()), 1);  // no temporary left
+}
+
+TEST(FormMailers, SeedListOffersExampleAddresses) {
+    const Links seed = TFormMailerManager::LoadFormMailers(TQVPlatform("/unused", MQ_RESOURCE_DIR));
+    ASSERT_GE(seed.size(), 3u);
+    ASSERT_LE(seed.size(), 4u);
+    for (const std::string& link : seed) {
+        EXPECT_TRUE(link.rfind("https://", 0) == 0 || link.rfind("http://", 0) == 0) << link;
+        EXPECT_EQ(link.find_first_of(" \t\r\n"), std::string::npos) << link;
+    }
+}

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "model/errors.h"
+#include "settings/platform.h"
+#include "test_paths.h"
+
+namespace fs = std::filesystem;
+using mq::TQVPlatform;
+
+namespace {
+
+// A fresh folder per test, removed afterwards; its path ends with "/".
+struct TempDir {
+    std::string path;
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "mq-platform-XXXXXX").string();
+        path = std::string(::mkdtemp(tmpl.data())) + "/";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+// Sets (or unsets, with nullopt) an environment variable for one scope.
+struct ScopedEnv {
+    std::string name;
+    std::optional<std::string> old;
+    ScopedEnv(const char* n, std::optional<std::string> value) : name(n) {
+        if (const char* v = std::getenv(n)) old = v;
+        if (value) ::setenv(n, value->c_str(), 1);
+        else ::unsetenv(n);
+    }
+    ~ScopedEnv() {
+        if (old) ::setenv(name.c_str(), old->c_str(), 1);
+        else ::unsetenv(name.c_str());
+    }
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+TEST(Platform, ExplicitFoldersEndWithSlashAndTakeNames) {
+    const TQVPlatform p("/opt/mq/res", "/home/u/.config/mailquill/");
+    EXPECT_EQ(p.GetApplicationFolder(), "/opt/mq/res/");
+    EXPECT_EQ(p.GetApplicationFolder("cal/cal.js"), "/opt/mq/res/cal/cal.js");
+    EXPECT_EQ(p.GetApplicationDataFolder(), "/home/u/.config/mailquill/");
+    EXPECT_EQ(p.GetApplicationDataFolder("formmailers.xml"), "/home/u/.config/mailquill/formmailers.xml");
+    EXPECT_EQ(TQVPlatform::GetLanguage(), "Deutsch");
+}
+
+TEST(Platform, DetectsTheRunningProgramsFolder) {
+    // The tests run from the build's bin folder, which is not an installed prefix.
+    EXPECT_EQ(TQVPlatform("", "/x").GetApplicationFolder(), fs::weakly_canonical(MQ_BIN_DIR).string() + "/");
+}
+
+TEST(Platform, DataFolderFollowsXdgConfigHomeElseHome) {
+    TempDir home;
+    ScopedEnv homeEnv("HOME", home.path.substr(0, home.path.size() - 1));
+    {
+        ScopedEnv xdg("XDG_CONFIG_HOME", "/cfg/here");
+        EXPECT_EQ(TQVPlatform("/app", "").GetApplicationDataFolder(), "/cfg/here/mailquill/");
+    }
+    const std::string fallback = home.path + ".config/mailquill/";
+    const std::optional<std::string> ignored[] = {std::nullopt, "", "relative/cfg"};
+    for (const auto& value : ignored) {
+        ScopedEnv xdg("XDG_CONFIG_HOME", value);
+        EXPECT_EQ(TQVPlatform("/app", "").GetApplicationDataFolder(), fallback) << value.value_or("(unset)");
+    }
+    EXPECT_EQ(TQVPlatform::GetHomeDir(), home.path);
+    // Detecting a folder never creates it.
+    EXPECT_FALSE(fs::exists(fallback));
+}
+
+TEST(Platform, TempFolderIsTmpdirElseTmp) {
+    {
+        ScopedEnv tmp("TMPDIR", "/var/tmp/mq");
+        EXPECT_EQ(TQVPlatform::GetTempFolder(), "/var/tmp/mq/");
+        EXPECT_EQ(TQVPlatform::GetTempFolder("tempqvform.htm"), "/var/tmp/mq/tempqvform.htm");
+    }
+    ScopedEnv tmp("TMPDIR", std::nullopt);
+    EXPECT_EQ(TQVPlatform::GetTempFolder(), "/tmp/");
+}
+
+TEST(Platform, ApplicationFolderOfAnExecutable) {
+    const struct { const char* exe; const char* folder; } cases[] = {
+        {"/opt/mailquill/mailquill", "/opt/mailquill/"},
+        {"/Applications/Mailquill.app/Contents/MacOS/mailquill", "/Applications/Mailquill.app/Contents/Resources/"},
+        {"/Users/a/Mailquill.app/Contents/MacOS/sub/mailquill", "/Users/a/Mailquill.app/Contents/Resources/sub/"},
+        {"/opt/Contents/MacOS/mailquill", "/opt/Contents/MacOS/"},  // not inside an ".app" bundle
+        {"/nonexistent-prefix/bin/mailquill", "/nonexistent-prefix/bin/"},  // no share folder: stays
+    };
+    for (const auto& c : cases) EXPECT_EQ(TQVPlatform::ApplicationFolderForExecutable(c.exe), c.folder) << c.exe;
+}
+
+TEST(Platform, InstalledProgramFindsItsResourcesInShare) {
+    TempDir prefix;
+    fs::create_directories(prefix.path + "bin");
+    fs::create_directories(prefix.path + "share/mailquill");
+    const std::string exe = prefix.path + "bin/mailquill";
+    EXPECT_EQ(TQVPlatform::ApplicationFolderForExecutable(exe), prefix.path + "share/mailquill/");
+
+    // A program that carries its own language table runs in place.
+    WriteBytes(prefix.path + "bin/lang.ini", "[Deutsch]\n");
+    EXPECT_EQ(TQVPlatform::ApplicationFolderForExecutable(exe), prefix.path + "bin/");
+
+    // Only a folder named "bin" counts as an installed prefix.
+    fs::create_directories(prefix.path + "other");
+    EXPECT_EQ(TQVPlatform::ApplicationFolderForExecutable(prefix.path + "other/mailquill"), prefix.path + "other/");
+}
+
+TEST(Platform, OpenTextFileEndsEveryLineWithCrLf) {
+    const struct { const char* name; std::string bytes; std::string text; } cases[] = {
+        {"empty file", "", "\r\n"},
+        {"only a line break", "\n", "\r\n"},
+        {"no final break", "a", "a\r\n"},
+        {"LF", "a\nb\n", "a\r\nb\r\n"},
+        {"LF, last line without break", "a\nb", "a\r\nb\r\n"},
+        {"CR LF kept as one break", "a\r\nb\r\n", "a\r\nb\r\n"},
+        {"lone CR", "a\rb", "a\r\nb\r\n"},
+        {"empty lines kept", "a\n\n\nb", "a\r\n\r\n\r\nb\r\n"},
+        {"bytes untouched", "Gr\xC3\xBC\xC3\x9F" "e\t\x01\xFF", "Gr\xC3\xBC\xC3\x9F" "e\t\x01\xFF\r\n"},
+        {"NUL byte", std::string("a\0b", 3), std::string("a\0b\r\n", 5)},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const std::string path = dir.path + "t.txt";
+        WriteBytes(path, c.bytes);
+        EXPECT_EQ(TQVPlatform::OpenTextFile(path), c.text) << c.name;
+    }
+}
+
+TEST(Platform, OpenTextFileFromAppPathReadsBesideTheProgram) {
+    TempDir app;
+    WriteBytes(app.path + "cal/cal.css", "body {}\n.x {}");
+    const TQVPlatform p(app.path, "/unused");
+    EXPECT_EQ(p.OpenTextFileFromAppPath("cal/cal.css"), "body {}\r\n.x {}\r\n");
+}
+
+TEST(Platform, OpenTextFileRaisesInOutErrorNamingTheFile) {
+    TempDir app;
+    const TQVPlatform p(app.path, "/unused");
+    for (const std::string name : {"missing.htm", "cal"}) {
+        if (name == "cal") fs::create_directories(app.path + name);  // a folder cannot be read as a file
+        try {
+            p.OpenTextFileFromAppPath(name);
+            ADD_FAILURE() << name << " did not raise";
+        } catch (const mq::EInOutError& e) {
+            EXPECT_NE(std::string(e.what()).find(app.path + name), std::string::npos) << e.what();
+        }
+    }
+}

@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "model/errors.h"
+#include "model/reporter.h"
+#include "settings/program_settings.h"
+#include "test_paths.h"
+
+namespace fs = std::filesystem;
+using mq::RecordingReporter;
+using mq::TConfigFile;
+using mq::TProgramSettings;
+using mq::TQVPlatform;
+
+namespace {
+
+const std::string kFrancais = "Fran\xC3\xA7" "ais";
+const std::string kMissing = "Setting-file doesnt exist!";
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "mq-settings-XXXXXX").string();
+        path = std::string(::mkdtemp(tmpl.data())) + "/";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// An application folder and a data folder below one fresh temporary folder;
+// the data folder itself does not exist yet, as on a fresh user account.
+struct Folders {
+    TempDir root;
+    std::string app = root.path + "app/";
+    std::string data = root.path + "data/";
+    Folders() { fs::create_directories(app); }
+    TQVPlatform Platform() const { return TQVPlatform(app, data); }
+    std::string SettingsFile() const { return data + "ProgramSettings.ini"; }
+};
+
+// A settings object over a settings file that holds exactly `ini`.
+struct WithSettingsFile : Folders {
+    RecordingReporter reporter;
+    std::unique_ptr<TProgramSettings> settings;
+    explicit WithSettingsFile(const std::string& ini) {
+        WriteBytes(SettingsFile(), ini);
+        settings = std::make_unique<TProgramSettings>(Platform(), reporter);
+    }
+};
+
+// Lets every write of this process beyond `bytes` fail (EFBIG), as a full disk
+// would, even for root; the old limit comes back at the end of the scope.
+struct FileSizeLimit {
+    rlimit old{};
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit lim = old;
+        lim.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old); }
+};
+
+}  // namespace
+
+TEST(ProgramSettings, FreshDataFolderGetsTheDefaultSettingsFile) {
+    Folders f;
+    RecordingReporter reporter;
+    TProgramSettings s(f.Platform(), reporter);
+
+    EXPECT_EQ(s.SettingsFilePath(), f.SettingsFile());
+    ASSERT_TRUE(fs::is_regular_file(f.SettingsFile()));
+    const std::string written = ReadBytes(f.SettingsFile());
+    EXPECT_NE(written.find("[Language]\nlang=Deutsch\nfirst=1\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("[FormMailer]\nKey=77\n"), std::string::npos) << written;
+    EXPECT_EQ(s.ReadSettingsIniFile("Language", "lang"), "Deutsch");
+    EXPECT_TRUE(s.IsFirstStart());
+    EXPECT_EQ(s.FormMailerKey(), mq::kDefaultFormMailerKey);
+    EXPECT_EQ(mq::kDefaultFormMailerKey, 77);
+    EXPECT_TRUE(reporter.messages.empty());
+    EXPECT_TRUE(s.Languages().empty());  // no lang.ini in the application folder
+}
+
+TEST(ProgramSettings, ExistingSettingsFileIsNotTouched) {
+    const std::string ini = "[Language]\r\nlang=English\r\nfirst=0\r\n";
+    WithSettingsFile w(ini);
+    EXPECT_EQ(ReadBytes(w.SettingsFile()), ini);
+    EXPECT_EQ(w.settings->GetLanguage(), "English");
+    EXPECT_FALSE(w.settings->IsFirstStart());
+    w.settings->CreateSettingFile();
+    EXPECT_EQ(ReadBytes(w.SettingsFile()), ini);
+}
+
+TEST(ProgramSettings, FirstStartFlag) {
+    const struct { const char* ini; bool first; } cases[] = {
+        {"[Language]\nfirst=1\n", true},
+        {"[Language]\nfirst=0\n", false},
+        {"[Language]\nlang=Deutsch\n", true},  // missing
+        {"[Language]\nfirst=yes\n", false},
+        {"[Language]\nfirst=\n", false},
+    };
+    for (const auto& c : cases) {
+        WithSettingsFile w(c.ini);
+        EXPECT_EQ(w.settings->IsFirstStart(), c.first) << c.ini;
+        EXPECT_TRUE(w.reporter.messages.empty());
+    }
+}
+
+TEST(ProgramSettings, ReadAndWriteSingleValues) {
+    WithSettingsFile w("[Language]\nlang=Italiano\n");
+    EXPECT_EQ(w.settings->ReadSettingsIniFile("Language", "missing"), "Error");
+    EXPECT_EQ(w.settings->ReadSettingsIniFile("NoSection", "lang"), "Error");
+
+    w.settings->WriteSetting("Other", "Value", "  x = y  ");
+    w.settings->SetNumLastUsed(12);
+    EXPECT_EQ(w.settings->ReadSettingsIniFile("LastUsed", "ShownNumber"), "12");
+    EXPECT_EQ(w.settings->ReadSettingsIniFile("Language", "lang"), "Italiano");  // other values kept
+    EXPECT_NE(ReadBytes(w.SettingsFile()).find("[LastUsed]\nShownNumber=12\n"), std::string::npos);
+    EXPECT_TRUE(w.reporter.messages.empty());
+}
+
+TEST(ProgramSettings, NothingIsCached) {
+    WithSettingsFile w("[Language]\nlang=Deutsch\n");
+    EXPECT_EQ(w.settings->GetLanguage(), "Deutsch");
+    WriteBytes(w.SettingsFile(), "[Language]\nlang=English\n");
+    EXPECT_EQ(w.settings->GetLanguage(), "English");
+}
+
+TEST(ProgramSettings, LanguageChoice) {
+    WithSettingsFile w("[Language]\nlang=English\nfirst=1\n");
+    w.settings->SetLanguage("");
+    EXPECT_EQ(w.settings->GetLanguage(), "Deutsch");
+    w.settings->SetInitialLanguage(kFrancais);
+    EXPECT_EQ(w.settings->GetLanguage(), kFrancais);
+    EXPECT_EQ(w.settings->ReadSettingsIniFile("Language", "first"), "0");
+    EXPECT_FALSE(w.settings->IsFirstStart());
+    EXPECT_NE(ReadBytes(w.SettingsFile()).find("lang=" + kFrancais + "\n"), std::string::npos);
+}
+
+TEST(ProgramSettings, LanguageShortAndHelpPage) {
+    const struct { std::string lang; const char* code; } cases[] = {
+        {"Deutsch", "de"}, {"English", "en"}, {kFrancais, "fr"}, {"Italiano", "it"},
+        {"Nederlands", "en"},  // any further section of the table
+        {"deutsch", "en"},     // language names are compared byte for byte
+        {"Francais", "en"},
+    };
+    for (const auto& c : cases) {
+        WithSettingsFile w("[Language]\nlang=" + c.lang + "\n");
+        EXPECT_EQ(w.settings->LanguageShort(), c.code) << c.lang;
+        EXPECT_EQ(w.settings->GetHelpFormmailHtmFile(), std::string(c.code) + "_formmailer.htm") << c.lang;
+    }
+    WithSettingsFile w("[Other]\n");
+    EXPECT_EQ(w.settings->GetLanguage(), "Deutsch");  // key missing
+    EXPECT_EQ(w.settings->LanguageShort(), "de");
+}
+
+TEST(ProgramSettings, FormMailerKey) {
+    const struct { const char* ini; int key; } cases[] = {
+        {"[FormMailer]\nKey=77\n", 77},
+        {"[FormMailer]\nKey=13\n", 13},
+        {"[FormMailer]\nKey=0\n", 0},
+        {"[FormMailer]\nKey=255\n", 255},
+        {"[FormMailer]\nKey = 200 \n", 200},
+        {"[FormMailer]\nKey=256\n", 77},
+        {"[FormMailer]\nKey=-1\n", 77},
+        {"[FormMailer]\nKey=12.5\n", 77},
+        {"[FormMailer]\nKey=0x10\n", 77},
+        {"[FormMailer]\nKey=abc\n", 77},
+        {"[FormMailer]\nKey=\n", 77},
+        {"[FormMailer]\nKey=99999999999999999999\n", 77},
+        {"[FormMailer]\n", 77},
+        {"[Language]\nlang=Deutsch\n", 77},
+    };
+    for (const auto& c : cases) {
+        WithSettingsFile w(c.ini);
+        EXPECT_EQ(w.settings->FormMailerKey(), c.key) << c.ini;
+        EXPECT_TRUE(w.reporter.messages.empty()) << c.ini;
+    }
+}
+
+TEST(ProgramSettings, LanguagesAreTheSectionsOfLangIniInFileOrder) {
+    Folders f;
+    fs::copy_file(MQ_FIXTURE_DIR "/settings/lang.ini", f.app + "lang.ini");
+    RecordingReporter reporter;
+    TProgramSettings s(f.Platform(), reporter);
+    EXPECT_EQ(s.Languages(), (std::vector<std::string>{"Italiano", "Deutsch", kFrancais, "English", "deutsch"}));
+}
+
+TEST(ProgramSettings, WithoutSettingsFile) {
+    // The data folder's parent is missing, so the folder and the file cannot be made.
+    TempDir root;
+    RecordingReporter reporter;
+    TProgramSettings s(TQVPlatform(root.path + "app", root.path + "missing/data"), reporter);
+    ASSERT_FALSE(fs::exists(root.path + "missing"));
+    EXPECT_TRUE(reporter.messages.empty());
+
+    // Quiet reads answer their defaults.
+    EXPECT_EQ(s.GetLanguage(), "Deutsch");
+    EXPECT_EQ(s.LanguageShort(), "de");
+    EXPECT_EQ(s.FormMailerKey(), 77);
+    EXPECT_TRUE(reporter.messages.empty());
+
+    // Writes are skipped silently.
+    s.SetLanguage("English");
+    s.SetInitialLanguage("English");
+    s.SetNumLastUsed(3);
+    s.WriteSetting("A", "b", "c");
+    EXPECT_FALSE(fs::exists(root.path + "missing"));
+    EXPECT_TRUE(reporter.messages.empty());
+
+    // Plain reads say so and answer "".
+    EXPECT_EQ(s.ReadSettingsIniFile("Language", "lang"), "");
+    EXPECT_FALSE(s.IsFirstStart());
+    EXPECT_EQ(reporter.messages, (std::vector<std::string>{kMissing, kMissing}));
+}
+
+TEST(ProgramSettings, DataFolderPathThatIsAFileLeavesItAlone) {
+    TempDir root;
+    WriteBytes(root.path + "data", "not a folder");
+    RecordingReporter reporter;
+    TProgramSettings s(TQVPlatform(root.path + "app", root.path + "data"), reporter);
+    EXPECT_EQ(ReadBytes(root.path + "data"), "not a folder");
+    EXPECT_EQ(s.ReadSettingsIniFile("Language", "first"), "");
+    EXPECT_EQ(reporter.messages, std::vector<std::string>{kMissing});
+}
+
+TEST(ProgramSettings, FailedWriteKeepsTheOldFile) {
+    // Padding makes the rewritten file larger than the limit.
+    const std::string ini = "[Language]\nlang=Deutsch\nfirst=1\n[Pad]\npad=" + std::string(200, 'p') + "\n";
+    WithSettingsFile w(ini);
+    {
+        FileSizeLimit limit(64);
+        EXPECT_THROW(w.settings->SetLanguage("English"), mq::EInOutError);
+    }
+    EXPECT_EQ(ReadBytes(w.SettingsFile()), ini);
+    EXPECT_EQ(std::distance(fs::directory_iterator(w.data), fs::directory_iterator()), 1);  // no temporary left
+}
+
+TEST(ProgramSettings, InstanceIsInstalledOrCreatedOnce) {
+    TempDir cfg;
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+    ::setenv("XDG_CONFIG_HOME", cfg.path.c_str(), 1);  // never the real home folder
+
+    TProgramSettings::SetInstance(nullptr);
+    TProgramSettings& created = TProgramSettings::GetInstance();
+    EXPECT_EQ(&created, &TProgramSettings::GetInstance());
+    EXPECT_EQ(&created, &mq::ProgramSetting());
+    EXPECT_EQ(created.SettingsFilePath(), cfg.path + "mailquill/ProgramSettings.ini");
+    EXPECT_TRUE(fs::is_regular_file(cfg.path + "mailquill/ProgramSettings.ini"));
+
+    Folders f;
+    RecordingReporter reporter;
+    TProgramSettings::SetInstance(std::make_unique<TProgramSettings>(f.Platform(), reporter));
+    EXPECT_EQ(TProgramSettings::GetInstance().SettingsFilePath(), f.SettingsFile());
+    EXPECT_EQ(&TProgramSettings::GetInstance().GetReporter(), &reporter);
+    TProgramSettings::SetInstance(nullptr);
+
+    if (saved) ::setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(ConfigFile, FreshDataFolderGetsCopiesOfTheSeedFiles) {
+    Folders f;
+    WriteBytes(f.app + "formmailers.xml", "<xml>seed links</xml>\n");
+    WriteBytes(f.app + "vorlagen.xml", "<xml>seed templates</xml>\n");
+    TConfigFile::Init(f.Platform());
+    EXPECT_EQ(ReadBytes(f.data + "formmailers.xml"), "<xml>seed links</xml>\n");
+    EXPECT_EQ(ReadBytes(f.data + "vorlagen.xml"), "<xml>seed templates</xml>\n");
+}
+
+TEST(ConfigFile, NeverOverwritesTheUsersFiles) {
+    Folders f;
+    WriteBytes(f.app + "formmailers.xml", "seed links");
+    WriteBytes(f.app + "vorlagen.xml", "seed templates");
+    WriteBytes(f.data + "formmailers.xml", "my links");
+    TConfigFile::Init(f.Platform());
+    EXPECT_EQ(ReadBytes(f.data + "formmailers.xml"), "my links");
+    EXPECT_EQ(ReadBytes(f.data + "vorlagen.xml"), "seed templates");  // only the missing one is copied
+    WriteBytes(f.data + "vorlagen.xml", "my templates");
+    TConfigFile::Init(f.Platform());
+    EXPECT_EQ(ReadBytes(f.data + "vorlagen.xml"), "my templates");
+}
+
+TEST(ConfigFile, MissingSeedOrFolderIsNotReported) {
+    Folders f;
+    EXPECT_NO_THROW(TConfigFile::Init(f.Platform()));
+    EXPECT_TRUE(fs::is_directory(f.data));
+    EXPECT_FALSE(fs::exists(f.data + "formmailers.xml"));
+
+    // A missing parent folder is not created.
+    const TQVPlatform deep(f.app, f.root.path + "a/b/");
+    EXPECT_NO_THROW(TConfigFile::Init(deep));
+    EXPECT_FALSE(fs::exists(f.root.path + "a"));
+}
+
+TEST(ConfigFile, TheProgramsSeedListIsCopied) {
+    Folders f;
+    TConfigFile::Init(TQVPlatform(MQ_RESOURCE_DIR, f.data));
+    EXPECT_EQ(ReadBytes(f.data + "formmailers.xml"), ReadBytes(MQ_RESOURCE_DIR "/formmailers.xml"));
+}
