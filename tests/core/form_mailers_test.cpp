@@ -11,33 +11,18 @@
 
 #include "model/errors.h"
 #include "settings/form_mailers.h"
+#include "persistence/file_io.h"
 #include "test_paths.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 using mq::TFormMailerManager;
 using mq::TQVPlatform;
 using Links = std::vector<std::string>;
 
+using mqtest::TempDir;
+
 namespace {
-
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "mq-formmailers-XXXXXX").string();
-        path = std::string(::mkdtemp(tmpl.data())) + "/";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A data folder that exists, and a platform pointing at it.
 struct DataFolder {
@@ -74,7 +59,7 @@ TEST(FormMailers, RoundTripKeepsEveryLinkAsEntered) {
 TEST(FormMailers, WrittenFileHasTheProgramsLayout) {
     DataFolder d;
     TFormMailerManager::SaveFormMailers(d.platform, {"https://a.example/?x=1&y=<2>", ""});
-    EXPECT_EQ(ReadBytes(d.File()),
+    EXPECT_EQ(mq::ReadWholeFile(d.File()),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<xml>\n"
               "  <formmailers>\n"
@@ -84,7 +69,7 @@ TEST(FormMailers, WrittenFileHasTheProgramsLayout) {
               "</xml>\n");
 
     TFormMailerManager::SaveFormMailers(d.platform, {});
-    EXPECT_NE(ReadBytes(d.File()).find("<formmailers/>"), std::string::npos);
+    EXPECT_NE(mq::ReadWholeFile(d.File()).find("<formmailers/>"), std::string::npos);
     EXPECT_TRUE(TFormMailerManager::LoadFormMailers(d.platform).empty());
 }
 
@@ -120,27 +105,23 @@ TEST(FormMailers, SaveIntoAFileInsteadOfAFolderFails) {
     std::ofstream(notAFolder, std::ios::binary) << "keep me";
     const TQVPlatform p(dir.path + "app", notAFolder);
     EXPECT_THROW(TFormMailerManager::SaveFormMailers(p, {"https://a.example/"}), mq::EInOutError);
-    EXPECT_EQ(ReadBytes(notAFolder), "keep me");
+    EXPECT_EQ(mq::ReadWholeFile(notAFolder), "keep me");
 }
 
 TEST(FormMailers, FailedSaveKeepsTheOldList) {
     DataFolder d;
     const Links old = {"https://a.example/formmail.php", "https://b.example/formmail.php"};
     TFormMailerManager::SaveFormMailers(d.platform, old);
-    const std::string before = ReadBytes(d.File());
+    const std::string before = mq::ReadWholeFile(d.File());
 
     // Every write beyond 64 bytes fails, as on a full disk (root ignores permissions).
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const Links longer(5, "https://c.example/a-rather-long-form-mailer-address.php");
-    EXPECT_THROW(TFormMailerManager::SaveFormMailers(d.platform, longer), mq::EInOutError);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
+    {
+        mqtest::FileSizeLimit limit(64);
+        const Links longer(5, "https://c.example/a-rather-long-form-mailer-address.php");
+        EXPECT_THROW(TFormMailerManager::SaveFormMailers(d.platform, longer), mq::EInOutError);
+    }
 
-    EXPECT_EQ(ReadBytes(d.File()), before);
+    EXPECT_EQ(mq::ReadWholeFile(d.File()), before);
     EXPECT_EQ(TFormMailerManager::LoadFormMailers(d.platform), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(d.dir.path), fs::directory_iterator()), 1);  // no temporary left
 }

@@ -6,7 +6,9 @@
 
 #include "model/reporter.h"
 #include "settings/language.h"
+#include "persistence/file_io.h"
 #include "test_paths.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 using mq::LanguageTable;
@@ -14,22 +16,12 @@ using mq::ReadLanguageIniFile;
 using mq::RecordingReporter;
 using mq::TQVPlatform;
 
+using mqtest::TempDir;
+
 namespace {
 
 const std::string kFrancais = "Fran\xC3\xA7" "ais";
 const std::string kMissing = "Language-file doesnt exist!";
-
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "mq-language-XXXXXX").string();
-        path = std::string(::mkdtemp(tmpl.data())) + "/";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 

@@ -8,25 +8,16 @@
 
 #include "model/errors.h"
 #include "settings/platform.h"
+#include "persistence/file_io.h"
 #include "test_paths.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 using mq::TQVPlatform;
 
-namespace {
+using mqtest::TempDir;
 
-// A fresh folder per test, removed afterwards; its path ends with "/".
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "mq-platform-XXXXXX").string();
-        path = std::string(::mkdtemp(tmpl.data())) + "/";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+namespace {
 
 // Sets (or unsets, with nullopt) an environment variable for one scope.
 struct ScopedEnv {

@@ -14,7 +14,9 @@
 #include "model/errors.h"
 #include "model/reporter.h"
 #include "settings/program_settings.h"
+#include "persistence/file_io.h"
 #include "test_paths.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 using mq::RecordingReporter;
@@ -22,29 +24,12 @@ using mq::TConfigFile;
 using mq::TProgramSettings;
 using mq::TQVPlatform;
 
+using mqtest::TempDir;
+
 namespace {
 
 const std::string kFrancais = "Fran\xC3\xA7" "ais";
 const std::string kMissing = "Setting-file doesnt exist!";
-
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "mq-settings-XXXXXX").string();
-        path = std::string(::mkdtemp(tmpl.data())) + "/";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());
@@ -72,20 +57,6 @@ struct WithSettingsFile : Folders {
     }
 };
 
-// Lets every write of this process beyond `bytes` fail (EFBIG), as a full disk
-// would, even for root; the old limit comes back at the end of the scope.
-struct FileSizeLimit {
-    rlimit old{};
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        rlimit lim = old;
-        lim.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old); }
-};
-
 }  // namespace
 
 TEST(ProgramSettings, FreshDataFolderGetsTheDefaultSettingsFile) {
@@ -95,7 +66,7 @@ TEST(ProgramSettings, FreshDataFolderGetsTheDefaultSettingsFile) {
 
     EXPECT_EQ(s.SettingsFilePath(), f.SettingsFile());
     ASSERT_TRUE(fs::is_regular_file(f.SettingsFile()));
-    const std::string written = ReadBytes(f.SettingsFile());
+    const std::string written = mq::ReadWholeFile(f.SettingsFile());
     EXPECT_NE(written.find("[Language]\nlang=Deutsch\nfirst=1\n"), std::string::npos) << written;
     EXPECT_NE(written.find("[FormMailer]\nKey=77\n"), std::string::npos) << written;
     EXPECT_EQ(s.ReadSettingsIniFile("Language", "lang"), "Deutsch");
@@ -109,11 +80,11 @@ TEST(ProgramSettings, FreshDataFolderGetsTheDefaultSettingsFile) {
 TEST(ProgramSettings, ExistingSettingsFileIsNotTouched) {
     const std::string ini = "[Language]\r\nlang=English\r\nfirst=0\r\n";
     WithSettingsFile w(ini);
-    EXPECT_EQ(ReadBytes(w.SettingsFile()), ini);
+    EXPECT_EQ(mq::ReadWholeFile(w.SettingsFile()), ini);
     EXPECT_EQ(w.settings->GetLanguage(), "English");
     EXPECT_FALSE(w.settings->IsFirstStart());
     w.settings->CreateSettingFile();
-    EXPECT_EQ(ReadBytes(w.SettingsFile()), ini);
+    EXPECT_EQ(mq::ReadWholeFile(w.SettingsFile()), ini);
 }
 
 TEST(ProgramSettings, FirstStartFlag) {
@@ -140,7 +111,7 @@ TEST(ProgramSettings, ReadAndWriteSingleValues) {
     w.settings->SetNumLastUsed(12);
     EXPECT_EQ(w.settings->ReadSettingsIniFile("LastUsed", "ShownNumber"), "12");
     EXPECT_EQ(w.settings->ReadSettingsIniFile("Language", "lang"), "Italiano");  // other values kept
-    EXPECT_NE(ReadBytes(w.SettingsFile()).find("[LastUsed]\nShownNumber=12\n"), std::string::npos);
+    EXPECT_NE(mq::ReadWholeFile(w.SettingsFile()).find("[LastUsed]\nShownNumber=12\n"), std::string::npos);
     EXPECT_TRUE(w.reporter.messages.empty());
 }
 
@@ -159,7 +130,7 @@ TEST(ProgramSettings, LanguageChoice) {
     EXPECT_EQ(w.settings->GetLanguage(), kFrancais);
     EXPECT_EQ(w.settings->ReadSettingsIniFile("Language", "first"), "0");
     EXPECT_FALSE(w.settings->IsFirstStart());
-    EXPECT_NE(ReadBytes(w.SettingsFile()).find("lang=" + kFrancais + "\n"), std::string::npos);
+    EXPECT_NE(mq::ReadWholeFile(w.SettingsFile()).find("lang=" + kFrancais + "\n"), std::string::npos);
 }
 
 TEST(ProgramSettings, LanguageShortAndHelpPage) {
@@ -244,7 +215,7 @@ TEST(ProgramSettings, DataFolderPathThatIsAFileLeavesItAlone) {
     WriteBytes(root.path + "data", "not a folder");
     RecordingReporter reporter;
     TProgramSettings s(TQVPlatform(root.path + "app", root.path + "data"), reporter);
-    EXPECT_EQ(ReadBytes(root.path + "data"), "not a folder");
+    EXPECT_EQ(mq::ReadWholeFile(root.path + "data"), "not a folder");
     EXPECT_EQ(s.ReadSettingsIniFile("Language", "first"), "");
     EXPECT_EQ(reporter.messages, std::vector<std::string>{kMissing});
 }
@@ -254,10 +225,10 @@ TEST(ProgramSettings, FailedWriteKeepsTheOldFile) {
     const std::string ini = "[Language]\nlang=Deutsch\nfirst=1\n[Pad]\npad=" + std::string(200, 'p') + "\n";
     WithSettingsFile w(ini);
     {
-        FileSizeLimit limit(64);
+        mqtest::FileSizeLimit limit(64);
         EXPECT_THROW(w.settings->SetLanguage("English"), mq::EInOutError);
     }
-    EXPECT_EQ(ReadBytes(w.SettingsFile()), ini);
+    EXPECT_EQ(mq::ReadWholeFile(w.SettingsFile()), ini);
     EXPECT_EQ(std::distance(fs::directory_iterator(w.data), fs::directory_iterator()), 1);  // no temporary left
 }
 
@@ -290,8 +261,8 @@ TEST(ConfigFile, FreshDataFolderGetsCopiesOfTheSeedFiles) {
     WriteBytes(f.app + "formmailers.xml", "<xml>seed links</xml>\n");
     WriteBytes(f.app + "vorlagen.xml", "<xml>seed templates</xml>\n");
     TConfigFile::Init(f.Platform());
-    EXPECT_EQ(ReadBytes(f.data + "formmailers.xml"), "<xml>seed links</xml>\n");
-    EXPECT_EQ(ReadBytes(f.data + "vorlagen.xml"), "<xml>seed templates</xml>\n");
+    EXPECT_EQ(mq::ReadWholeFile(f.data + "formmailers.xml"), "<xml>seed links</xml>\n");
+    EXPECT_EQ(mq::ReadWholeFile(f.data + "vorlagen.xml"), "<xml>seed templates</xml>\n");
 }
 
 TEST(ConfigFile, NeverOverwritesTheUsersFiles) {
@@ -300,11 +271,11 @@ TEST(ConfigFile, NeverOverwritesTheUsersFiles) {
     WriteBytes(f.app + "vorlagen.xml", "seed templates");
     WriteBytes(f.data + "formmailers.xml", "my links");
     TConfigFile::Init(f.Platform());
-    EXPECT_EQ(ReadBytes(f.data + "formmailers.xml"), "my links");
-    EXPECT_EQ(ReadBytes(f.data + "vorlagen.xml"), "seed templates");  // only the missing one is copied
+    EXPECT_EQ(mq::ReadWholeFile(f.data + "formmailers.xml"), "my links");
+    EXPECT_EQ(mq::ReadWholeFile(f.data + "vorlagen.xml"), "seed templates");  // only the missing one is copied
     WriteBytes(f.data + "vorlagen.xml", "my templates");
     TConfigFile::Init(f.Platform());
-    EXPECT_EQ(ReadBytes(f.data + "vorlagen.xml"), "my templates");
+    EXPECT_EQ(mq::ReadWholeFile(f.data + "vorlagen.xml"), "my templates");
 }
 
 TEST(ConfigFile, MissingSeedOrFolderIsNotReported) {
@@ -322,5 +293,5 @@ TEST(ConfigFile, MissingSeedOrFolderIsNotReported) {
 TEST(ConfigFile, TheProgramsSeedListIsCopied) {
     Folders f;
     TConfigFile::Init(TQVPlatform(MQ_RESOURCE_DIR, f.data));
-    EXPECT_EQ(ReadBytes(f.data + "formmailers.xml"), ReadBytes(MQ_RESOURCE_DIR "/formmailers.xml"));
+    EXPECT_EQ(mq::ReadWholeFile(f.data + "formmailers.xml"), mq::ReadWholeFile(MQ_RESOURCE_DIR "/formmailers.xml"));
 }

@@ -16,6 +16,7 @@ public:
         std::string tmpl = (std::filesystem::temp_directory_path() / "mailquill_test_XXXXXX").string();
         if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
         path_ = tmpl;
+        path = tmpl + "/";
     }
     ~TempDir() {
         std::error_code ec;
@@ -24,15 +25,16 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
-    std::string Path(const std::string& name) const { return (path_ / name).string(); }
+    std::string Path(const std::string& name) const { return path + name; }
     // The folder with a trailing "/", as the program's folder functions give it.
-    std::string Folder() const { return path_.string() + "/"; }
+    std::string Folder() const { return path; }
     size_t EntryCount() const {
         size_t n = 0;
         for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(path_)) ++n;
         return n;
     }
+
+    std::string path;  // ends with "/"
 
 private:
     std::filesystem::path path_;
