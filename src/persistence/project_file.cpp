@@ -266,15 +266,15 @@ void ApplySetting(const Setting& s, pugi::xml_node content, Document& doc, const
 
 using X = TXMLHelper;
 
-void Put(pugi::xml_node e, const char* name, const std::string& value) { X::CreateXMLNode(e, name, value); }
-void Put(pugi::xml_node e, const char* name, bool value) { X::CreateXMLNode(e, name, value ? "-1" : "0"); }
-void Put(pugi::xml_node e, const char* name, int value) { X::CreateXMLNode(e, name, std::to_string(value)); }
+void Put(XmlWriter& w, const char* name, const std::string& value) { w.Element(name, value); }
+void Put(XmlWriter& w, const char* name, bool value) { w.Element(name, value ? "-1" : "0"); }
+void Put(XmlWriter& w, const char* name, int value) { w.Element(name, std::to_string(value)); }
 
 int GetInt(pugi::xml_node e, const char* name, const char* def) {
     return def ? StrToInt(X::GetXML(name, e, def)) : StrToInt(X::GetXML(name, e));
 }
 
-void WriteEinz(pugi::xml_node e, const TEinzFieldData& f) {
+void WriteEinz(XmlWriter& e, const TEinzFieldData& f) {
     Put(e, "vorgabewert", f.vorgabewert);
     Put(e, "groesse", f.groesse);
     Put(e, "maxLaenge", f.maxLaenge);
@@ -291,8 +291,6 @@ void ReadEinz(pugi::xml_node e, TEinzFieldData& f) {
     f.pflichttyp = GetInt(e, "pflichttyp", "0");
     f.mindestLaenge = GetInt(e, "mindestLaenge", "0");
 }
-
-void WriteField(const TFormField& field, pugi::xml_node e);
 
 void ReadField(TFormField& field, pugi::xml_node e) {
     field.name = X::GetXML("name", e);
@@ -382,7 +380,7 @@ const char* TypTag(const TFormField& field) {
     return field.Kind() == fkCheckBoxFieldSimple ? "TCheckBoxField" : field.ClassName();
 }
 
-void WriteField(const TFormField& field, pugi::xml_node e) {
+void WriteField(const TFormField& field, XmlWriter& e) {
     Put(e, "name", field.name);
     Put(e, "beschriftung", field.beschriftung);
     Put(e, "beschriftungnach", field.beschriftungnach);
@@ -440,9 +438,13 @@ void WriteField(const TFormField& field, pugi::xml_node e) {
             Put(e, "vorgabewert", static_cast<const TCheckBoxField&>(field).vorgabewert);
             break;
         case fkCheckBoxList: {
-            const pugi::xml_node items = X::CreateXMLNode(e, "ItemList");
-            for (const auto& box : static_cast<const TCheckBoxList&>(field).ItemList)
-                WriteField(*box, X::CreateXMLNode(items, "forms"));
+            e.Open("ItemList");
+            for (const auto& box : static_cast<const TCheckBoxList&>(field).ItemList) {
+                e.Open("forms");
+                WriteField(*box, e);
+                e.Close();
+            }
+            e.Close();
             break;
         }
         case fkFileField:
@@ -453,18 +455,30 @@ void WriteField(const TFormField& field, pugi::xml_node e) {
     }
 }
 
-void BuildDocument(const Document& doc, pugi::xml_document& xml) {
+std::string WriteDocument(const Document& doc) {
     // The setting table hands out references for reading and writing alike;
     // saving only reads through them.
     Document& source = const_cast<Document&>(doc);
-    pugi::xml_node root = xml.append_child("xml");
-    pugi::xml_node info = X::CreateXMLNode(root, "FileInfo");
-    X::CreateXMLNode(info, "Prog", kProgramMarker);
-    X::CreateXMLNode(info, "Version", kFileVersion);
-    pugi::xml_node content = X::CreateXMLNode(root, "FileContent");
-    for (const Setting& s : kSettings) X::CreateXMLNode(content, s.name, EncodeSetting(s, source));
-    pugi::xml_node items = X::CreateXMLNode(content, "ItemList");
-    for (const auto& field : doc.fields) WriteField(*field, X::CreateXMLNode(items, "forms"));
+    XmlWriter w;
+    // A saved field takes some 400 to 800 bytes; reserving spares the copies of a growing text.
+    w.Reserve(8192 + static_cast<size_t>(doc.fields.Count()) * 768);
+    w.Open("xml");
+    w.Open("FileInfo");
+    w.Element("Prog", kProgramMarker);
+    w.Element("Version", kFileVersion);
+    w.Close();
+    w.Open("FileContent");
+    for (const Setting& s : kSettings) w.Element(s.name, EncodeSetting(s, source));
+    w.Open("ItemList");
+    for (const auto& field : doc.fields) {
+        w.Open("forms");
+        WriteField(*field, w);
+        w.Close();
+    }
+    w.Close();
+    w.Close();
+    w.Close();
+    return w.Take();
 }
 
 void ApplyDocument(Document& doc, const pugi::xml_document& xml, const LoadContext& ctx) {
@@ -497,13 +511,15 @@ std::unique_ptr<TFormField> TSaveLoadLogic::GetXMLNode(pugi::xml_node element) {
     return field;
 }
 
-void TSaveLoadLogic::SetXMLNode(const TFormField& field, pugi::xml_node element) { WriteField(field, element); }
-
-std::string TSaveLoadLogic::SaveToString(const Document& doc) {
-    pugi::xml_document xml;
-    BuildDocument(doc, xml);
-    return SerializeXml(xml);
+void TSaveLoadLogic::SetXMLNode(const TFormField& field, pugi::xml_node element) {
+    XmlWriter w = XmlWriter::Fragment(0);
+    WriteField(field, w);
+    const std::string& text = w.Text();
+    if (!element.append_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8))
+        throw Exception("Cannot store the field \"" + field.name + "\"");
 }
+
+std::string TSaveLoadLogic::SaveToString(const Document& doc) { return WriteDocument(doc); }
 
 void TSaveLoadLogic::Save(const Document& doc, const std::string& fileName) {
     WriteFileAtomically(fileName, SaveToString(doc));

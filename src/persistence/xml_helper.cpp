@@ -156,6 +156,55 @@ std::string SerializeXml(const pugi::xml_document& doc) {
     return out;
 }
 
+XmlWriter::XmlWriter() : out_("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") {}
+
+XmlWriter XmlWriter::Fragment(size_t depth) { return XmlWriter(depth); }
+
+void XmlWriter::FinishStartTag() {
+    if (!startTagPending_) return;
+    out_ += ">\n";
+    startTagPending_ = false;
+}
+
+void XmlWriter::Open(const char* name) {
+    FinishStartTag();
+    out_.append((depth_ + open_.size()) * 2, ' ');
+    out_ += '<';
+    out_ += name;
+    open_.push_back(name);
+    startTagPending_ = true;
+}
+
+void XmlWriter::Close() {
+    const char* name = open_.back();
+    open_.pop_back();
+    if (startTagPending_) {
+        out_ += "/>\n";
+        startTagPending_ = false;
+        return;
+    }
+    out_.append((depth_ + open_.size()) * 2, ' ');
+    out_ += "</";
+    out_ += name;
+    out_ += ">\n";
+}
+
+void XmlWriter::Element(const char* name, std::string_view value) {
+    FinishStartTag();
+    out_.append((depth_ + open_.size()) * 2, ' ');
+    out_ += '<';
+    out_ += name;
+    if (value.empty()) {
+        out_ += "/>\n";
+        return;
+    }
+    out_ += '>';
+    AppendEscapedText(out_, value);
+    out_ += "</";
+    out_ += name;
+    out_ += ">\n";
+}
+
 void SaveXmlFile(const pugi::xml_document& doc, const std::string& path) {
     WriteFileAtomically(path, SerializeXml(doc));
 }

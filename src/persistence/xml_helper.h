@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mq {
 
@@ -24,6 +25,34 @@ std::string SerializeXml(const pugi::xml_document& doc);
 
 // Serialise, then replace the file atomically (see WriteFileAtomically).
 void SaveXmlFile(const pugi::xml_document& doc, const std::string& path);
+
+// Writes an XML document straight into a string, in exactly the form
+// SerializeXml gives a tree: no tree is built, so writing a large project
+// costs little more than its bytes.
+class XmlWriter {
+public:
+    // Starts with the XML declaration.
+    XmlWriter();
+    // A fragment writer for children of an element: no declaration, starting at `depth`.
+    static XmlWriter Fragment(size_t depth);
+
+    void Open(const char* name);  // an element that will hold child elements
+    void Close();                 // closes the innermost open element (<name/> when it got no children)
+    void Element(const char* name, std::string_view value);  // <name>value</name>, or <name/> when empty
+
+    void Reserve(size_t bytes) { out_.reserve(bytes); }
+    const std::string& Text() const { return out_; }
+    std::string Take() { return std::move(out_); }
+
+private:
+    explicit XmlWriter(size_t depth) : depth_(depth) {}
+    void FinishStartTag();
+
+    std::string out_;
+    std::vector<const char*> open_;
+    size_t depth_ = 0;
+    bool startTagPending_ = false;
+};
 
 class TXMLHelper {
 public:

@@ -1,0 +1,11 @@
+#pragma once
+// Builds benchmark projects of any size: the fields cycle through every kind,
+// checkbox lists carry three boxes each, and every text property is filled so
+// the files have realistic weight.
+#include "model/document.h"
+
+namespace mqbench {
+
+mq::Document MakeProject(int fieldCount);
+
+}  // namespace mqbench
