@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "export/code_export.h"
+#include "export/export_context.h"
+#include "export/page_file.h"
 #include "model/document.h"
 #include "model/errors.h"
 #include "model/reporter.h"
 #include "persistence/project_file.h"
+#include "persistence/xml_helper.h"
 #include "settings/form_mailers.h"
 #include "settings/language.h"
 #include "settings/platform.h"
@@ -26,6 +30,15 @@ constexpr const char* kUsage =
     "Usage:\n"
     "  mailquill-cli check  FILE.qvf           load a project; print its number of fields and form type\n"
     "  mailquill-cli resave IN.qvf OUT.qvf     load a project and save it again in canonical form\n"
+    "  mailquill-cli export FILE.qvf [-o OUT.html] [--form-type 0|1] [--form-id N] [--language NAME]\n"
+    "                                          write the form's HTML page, exactly as the designer's\n"
+    "                                          \"HTML Export\" writes it (to standard output without -o)\n"
+    "\n"
+    "Export options:\n"
+    "  -o, --output FILE   the page file to write\n"
+    "  --form-type 0|1     the design for this export only: 0 Standard, 1 Bootstrap (default: the project's)\n"
+    "  --form-id N         a fixed form id (0 to 9999999) instead of a random one, so exports can be compared\n"
+    "  --language NAME     the language of the page's messages and calendar (default: the program's)\n"
     "\n"
     "Options (before or after the file arguments):\n"
     "  --app-folder DIR    folder with the program's resources (default: beside the program)\n"
@@ -51,6 +64,10 @@ struct Options {
     std::vector<std::string> files;
     std::string appFolder;
     std::string dataFolder;
+    std::string output;
+    std::optional<int> formType;
+    std::optional<std::string> formId;
+    std::optional<std::string> language;
     bool help = false;
     bool version = false;
 };
@@ -82,6 +99,19 @@ Options ParseArguments(int argc, char** argv) {
         else if (arg == "--version") o.version = true;
         else if (arg == "--app-folder") o.appFolder = WithTrailingSlash(value());
         else if (arg == "--data-folder") o.dataFolder = WithTrailingSlash(value());
+        else if (arg == "-o" || arg == "--output") o.output = value();
+        else if (arg == "--form-type") {
+            const std::string v = value();
+            if (v != "0" && v != "1") throw UsageError{"--form-type takes 0 (Standard) or 1 (Bootstrap)"};
+            o.formType = v == "1" ? 1 : 0;
+        } else if (arg == "--form-id") {
+            const std::string v = value();
+            int id = -1;
+            if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos || v.size() > 7 ||
+                (v.size() > 1 && v[0] == '0') || !mq::TryStrToInt(v, id))
+                throw UsageError{"--form-id takes a whole number from 0 to 9999999"};
+            o.formId = v;
+        } else if (arg == "--language") o.language = value();
         else if (arg.size() > 1 && arg[0] == '-') throw UsageError{"unknown option " + arg};
         else positional.push_back(arg);
     }
@@ -124,6 +154,19 @@ public:
         return doc;
     }
 
+    // The page as the designer's export generates it, with this run's choices.
+    std::string GeneratePage(const mq::Document& doc, const Options& o) {
+        auto& settings = mq::TProgramSettings::GetInstance();
+        mq::ExportContext context(doc, platform_, mq::LanguageTable::LoadFile(platform_.GetApplicationFolder("lang.ini")),
+                                  o.language.value_or(settings.GetLanguage()),
+                                  static_cast<unsigned char>(settings.FormMailerKey()), reporter_);
+        context.formTypeOverride = o.formType;
+        context.fixedFormId = o.formId;
+        return mq::TExportFactory::GenerateHTML(context.FormType(), context);
+    }
+
+    mq::Reporter& GetReporter() { return reporter_; }
+
 private:
     StderrReporter reporter_;
     mq::TQVPlatform platform_;
@@ -152,6 +195,19 @@ int Resave(const Options& o) {
     return kExitOk;
 }
 
+int Export(const Options& o) {
+    RequireFiles(o, 1);
+    Session session(o);
+    const auto doc = session.Load(o.files[0]);
+    const std::string page = session.GeneratePage(*doc, o);
+    if (o.output.empty()) {
+        // The same bytes the page file would hold, its closing line feed included.
+        std::cout << mq::EncodePageForFile(*doc, page) << '\n';
+        return std::cout.flush() ? kExitOk : kExitFailed;
+    }
+    return mq::ExportHTMLFile(*doc, o.output, page, session.GetReporter()) ? kExitOk : kExitFailed;
+}
+
 int Run(int argc, char** argv) {
     const Options o = ParseArguments(argc, argv);
     if (o.help) {
@@ -165,6 +221,7 @@ int Run(int argc, char** argv) {
     if (o.command.empty()) throw UsageError{"no command given"};
     if (o.command == "check") return Check(o);
     if (o.command == "resave") return Resave(o);
+    if (o.command == "export") return Export(o);
     throw UsageError{"unknown command " + o.command};
 }
 

@@ -1,0 +1,66 @@
+#pragma once
+// The template engine both page designs share: it fills the placeholders every
+// design has in common, scrambles what travels to the form mailer, draws the
+// form id, collects the cookie and text-field scripts, removes the optional
+// template parts and writes the error-page inputs. Each design fills its own
+// placeholders afterwards, so field markup never passes through these steps.
+#include <memory>
+#include <string>
+
+#include "export/export_context.h"
+
+namespace mq {
+
+class TCodeExport {
+public:
+    explicit TCodeExport(const ExportContext& context) : Context(context), Doc(context.Doc()) {}
+    virtual ~TCodeExport() = default;
+    TCodeExport(const TCodeExport&) = delete;
+    TCodeExport& operator=(const TCodeExport&) = delete;
+
+    virtual std::string GenCode() = 0;
+    virtual std::string GenerateCalendarCSS(const TCalendarDesign& design) = 0;
+    virtual std::string GenerateStyleSheet() = 0;
+    virtual std::string GenerateCaptchaCode() = 0;
+    virtual std::string LoadTemplate(const std::string& templateFileName) = 0;
+    // The shared steps; a design's override runs them first, then its own.
+    virtual std::string GenCodeFromTemplate(const std::string& templateFileName);
+    virtual std::string InsertJSCalendar(const std::string& page) = 0;
+
+    // Deletes the first "<!-- NAME_BEGIN -->" … "<!-- NAME_END -->" stretch,
+    // markers included; unchanged when either marker is missing or the end
+    // marker comes first.
+    static std::string RemovePart(const std::string& partName, const std::string& page);
+    std::string CryptXOR(std::string_view text) const;
+    // CryptXOR, then Base64: how values travel to the form mailer.
+    std::string Scramble(std::string_view text) const;
+    std::string GenerateFormID() const;
+    // Removes the template's hidden recipient input for each of "admin",
+    // "admin1", "admin2" that a field of the form supplies itself.
+    std::string CheckForOtherAdminFields(const std::string& page) const;
+    std::string GenerateJavaScriptForTextFields() const;
+    std::string GenerateSetCookieValues() const;
+    std::string GenerateSetCookies() const;
+    std::string InsertJSCaptchaRefresh(const std::string& page) const;
+    std::string GenerateErrorPages() const;
+    std::string GetCaptchaPictureLink() const;
+
+    std::string FormID;  // set by the shared steps
+
+protected:
+    const ExportContext& Context;
+    const Document& Doc;
+};
+
+class TExportFactory {
+public:
+    // The page for form type 0 (Standard) or 1 (Bootstrap); "" for any other.
+    static std::string GenerateHTML(int formType, const ExportContext& context);
+    static std::string GenerateStandard(const ExportContext& context);
+    static std::string GenerateBootstrap(const ExportContext& context);
+};
+
+// "-1" or "0", as flags travel to the form mailer.
+inline const char* BooleanText(bool value) { return value ? "-1" : "0"; }
+
+}  // namespace mq

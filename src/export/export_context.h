@@ -1,0 +1,58 @@
+#pragma once
+// What one export needs besides the document: where the resource files lie,
+// the interface texts of the current language (read once per export), the
+// scrambling key and where messages go. Generators read the document's form
+// type from here at the moment they are called.
+#include <optional>
+#include <string>
+
+#include "model/document.h"
+#include "model/reporter.h"
+#include "settings/language.h"
+#include "settings/platform.h"
+
+namespace mq {
+
+class ExportContext {
+public:
+    ExportContext(const Document& doc, const TQVPlatform& platform, LanguageTable texts, std::string language,
+                  unsigned char key, Reporter& reporter)
+        : doc_(doc), platform_(platform), texts_(std::move(texts)), language_(std::move(language)), key_(key),
+          reporter_(reporter) {}
+
+    // Everything from the program's current settings: language, texts, key.
+    static ExportContext FromProgramSettings(const Document& doc);
+
+    const Document& Doc() const { return doc_; }
+    const TQVPlatform& Platform() const { return platform_; }
+    unsigned char Key() const { return key_; }
+    Reporter& GetReporter() const { return reporter_; }
+    const std::string& Language() const { return language_; }
+
+    // The interface text under `key` in the current language; "error" for a
+    // missing key. Without a language table every lookup says so and gives "".
+    std::string Text(const std::string& key) const;
+
+    // A resource file beside the program, with CR LF line ends; raises
+    // EInOutError naming the file when it cannot be read.
+    std::string ReadResource(const std::string& name) const { return platform_.OpenTextFileFromAppPath(name); }
+
+    // The design this export is for: the document's form type, unless the
+    // caller chose one for this export only (the command line's --form-type).
+    int FormType() const { return formTypeOverride ? *formTypeOverride : doc_.ComboFormType; }
+    std::optional<int> formTypeOverride;
+
+    // A form id fixed from outside (the command line's --form-id), so two
+    // exports can be compared; otherwise every export draws a new one.
+    std::optional<std::string> fixedFormId;
+
+private:
+    const Document& doc_;
+    const TQVPlatform& platform_;
+    LanguageTable texts_;
+    std::string language_;
+    unsigned char key_;
+    Reporter& reporter_;
+};
+
+}  // namespace mq

@@ -1,0 +1,30 @@
+#pragma once
+// The export operations of a field. Each call reads the document's form type
+// as it is at that moment, asks the factory for a fresh generator of the
+// field's kind, uses it once and drops it, so the field itself holds no
+// design and nothing survives from one call to the next.
+#include <string>
+
+#include "export/export_context.h"
+#include "model/form_fields.h"
+
+namespace mq {
+
+// The field's markup. `useFieldClass` reaches the generator only here: the
+// Standard page passes true when its field style is in use.
+std::string GenCode(const TFormField& field, const ExportContext& context, bool useFieldClass);
+std::string GenScript(const TFormField& field, const ExportContext& context);
+// Cookie scripts; file uploads and intermediate texts have none.
+std::string GenSetCookieValues(const TFormField& field, const ExportContext& context);
+std::string GenSetCookie(const TFormField& field, const ExportContext& context);
+
+// The length-counter script of a multi-line field, from the multi-line
+// generator of the current design; empty for any other generator.
+std::string GenScriptLength(const TMehrzField& field, const ExportContext& context);
+
+// The value for an option's value attribute: scrambled when the list is one of
+// the recipient lists "admin", "admin1", "admin2" (exact case) and the
+// document scrambles addresses; unchanged otherwise.
+std::string HandleAdminField(const TDropDownField& field, const std::string& value, const ExportContext& context);
+
+}  // namespace mq

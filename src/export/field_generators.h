@@ -1,0 +1,67 @@
+#pragma once
+// A field knows its properties, not how it looks on a page. A generator,
+// chosen by the field's kind and the document's form type, writes the field's
+// markup, its piece of the page's check function and its cookie scripts. A
+// generator lives for one call: it is created, asked once and dropped.
+#include <memory>
+#include <string>
+
+#include "export/export_context.h"
+#include "model/form_fields.h"
+
+namespace mq {
+
+inline constexpr const char* kCrLf = "\r\n";
+
+class TFormFieldGenerator {
+public:
+    TFormFieldGenerator(const TFormField& field, const ExportContext& context) : Field(field), Context(context) {}
+    virtual ~TFormFieldGenerator() = default;
+    TFormFieldGenerator(const TFormFieldGenerator&) = delete;
+    TFormFieldGenerator& operator=(const TFormFieldGenerator&) = delete;
+
+    virtual std::string GenCode() = 0;             // the field's markup
+    virtual std::string GenScript() = 0;           // its piece of the check function
+    virtual std::string GenSetCookieValues() { return {}; }  // restores a stored value into the field
+    virtual std::string GenSetCookie() { return {}; }        // stores the field's value in a cookie
+
+    // Set just before GenCode: the Standard design's field style class goes on the inputs.
+    bool UseFieldClass = false;
+
+protected:
+    const TFormField& Field;
+    const ExportContext& Context;
+};
+
+// The multi-line generators of both designs also write the length-counter
+// script of their text area.
+class TLengthScriptGenerator {
+public:
+    virtual ~TLengthScriptGenerator() = default;
+    virtual std::string GenScriptLength() = 0;
+};
+
+class TBootstrapGenerator : public TFormFieldGenerator {
+public:
+    using TFormFieldGenerator::TFormFieldGenerator;
+
+protected:
+    // The help block under a field: "<p class="help-block">" + beschriftungnach
+    // + "</p>" + CR LF, or nothing when the field has no text after it.
+    std::string AddTextAfter() const;
+};
+
+class TFormFieldGeneratorFactory {
+public:
+    // A new generator for the kind and form type (0 Standard, 1 Bootstrap), or
+    // nullptr for another form type or a kind without generator (kind 10, the
+    // boxes of a checkbox list, is written by the list's own generator).
+    static std::unique_ptr<TFormFieldGenerator> GetGenerator(int kind, int formType, const TFormField& field,
+                                                             const ExportContext& context);
+    static std::unique_ptr<TFormFieldGenerator> GetStandardGenerator(int kind, const TFormField& field,
+                                                                     const ExportContext& context);
+    static std::unique_ptr<TFormFieldGenerator> GetBootstrapGenerator(int kind, const TFormField& field,
+                                                                      const ExportContext& context);
+};
+
+}  // namespace mq

@@ -1,0 +1,24 @@
+#pragma once
+// The Standard design: the form as a table on the page "template.htm".
+#include "export/code_export.h"
+
+namespace mq {
+
+class TGenHTML : public TCodeExport {
+public:
+    using TCodeExport::TCodeExport;
+
+    std::string GenCode() override;
+    std::string GenerateCalendarCSS(const TCalendarDesign& design) override;
+    std::string GenerateStyleSheet() override;
+    std::string GenerateCaptchaCode() override;
+    std::string LoadTemplate(const std::string& templateFileName) override;
+    std::string GenCodeFromTemplate(const std::string& templateFileName) override;
+    std::string InsertJSCalendar(const std::string& page) override;
+
+    // The expression that formats a picked date (variables day, month, year)
+    // for a date-format index; anything outside 0 to 4 formats like 0.
+    static const char* DateFormatExpression(int index);
+};
+
+}  // namespace mq

@@ -1,0 +1,81 @@
+#include "export/page_file.h"
+
+#include "export/html_tools.h"
+
+namespace mq {
+
+namespace {
+
+// The 32 code points windows-1252 puts at 0x80..0x9F (0 where the set has a hole).
+constexpr char32_t kHighControls[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+int Windows1252Byte(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+    for (int i = 0; i < 32; ++i)
+        if (kHighControls[i] == cp && cp != 0) return 0x80 + i;
+    return -1;
+}
+
+// Decodes one UTF-8 sequence at text[i]; returns its length, or 0 when the
+// bytes there are not a valid sequence.
+size_t DecodeUtf8(std::string_view text, size_t i, char32_t& cp) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    size_t len;
+    char32_t min;
+    if (b0 < 0x80) {
+        cp = b0;
+        return 1;
+    } else if ((b0 & 0xE0) == 0xC0) {
+        len = 2, cp = b0 & 0x1F, min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3, cp = b0 & 0x0F, min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4, cp = b0 & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + len > text.size()) return 0;
+    for (size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+}  // namespace
+
+std::string Utf8ToWindows1252(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        const size_t len = DecodeUtf8(utf8, i, cp);
+        if (len == 0) {
+            out += utf8[i];
+            ++i;
+            continue;
+        }
+        const int byte = Windows1252Byte(cp);
+        if (byte >= 0) out += static_cast<char>(byte);
+        else out += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
+        i += len;
+    }
+    return out;
+}
+
+std::string EncodePageForFile(const Document& doc, std::string_view html) {
+    if (doc.ExtSettings.encoding == "utf-8") return std::string(html);
+    return Utf8ToWindows1252(HtmlTools::ConvertHTMLEntities(html));
+}
+
+bool ExportHTMLFile(const Document& doc, const std::string& fileName, std::string_view html, Reporter& reporter) {
+    return SaveTextFile(fileName, EncodePageForFile(doc, html), reporter);
+}
+
+}  // namespace mq

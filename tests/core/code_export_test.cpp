@@ -1,0 +1,380 @@
+// The shared page pipeline and the Standard page, on small templates held by
+// the document and a fixture program folder whose resource files make every
+// replacement visible.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "export/code_export.h"
+#include "export/field_export.h"
+#include "export/gen_html.h"
+#include "export/html_tools.h"
+#include "model/errors.h"
+#include "persistence/base64.h"
+#include "test_paths.h"
+#include "test_support.h"
+
+using namespace mq;
+
+namespace {
+
+constexpr unsigned char kKey = 77;
+
+std::string Unscramble(const std::string& text) { return CryptXOR(Base64Decode(text), kKey); }
+
+class PipelineTest : public ::testing::Test {
+protected:
+    PipelineTest() { doc.ExtSettings.encoding = "utf-8"; }
+
+    ExportContext Context(const char* language = "Deutsch") {
+        ExportContext ctx(doc, platform, LanguageTable::LoadFile(MQ_FIXTURE_DIR "/pipeline/lang.ini"), language, kKey,
+                          reporter);
+        ctx.fixedFormId = "1234567";
+        return ctx;
+    }
+    // The Standard page for a template held by the document.
+    std::string Page(const std::string& templateText) {
+        doc.ExtSettings.HtmlTemplate = templateText;
+        const ExportContext ctx = Context();
+        return TExportFactory::GenerateHTML(0, ctx);
+    }
+    // What one placeholder becomes, alone in a template.
+    std::string Fill(const std::string& placeholder) { return Page("[" + placeholder + "]"); }
+
+    template <class T>
+    T& Add(const std::string& name, bool required = false) {
+        auto field = std::make_unique<T>();
+        field->name = name;
+        field->beschriftung = "Label " + name;
+        field->pflicht = required;
+        return static_cast<T&>(doc.fields.Add(std::move(field)));
+    }
+
+    Document doc;
+    mqtest::TempDir tmp;
+    TQVPlatform platform{MQ_FIXTURE_DIR "/pipeline/", tmp.Folder()};
+    RecordingReporter reporter;
+};
+
+}  // namespace
+
+TEST_F(PipelineTest, SharedPlaceholdersTakeTheSettingsVerbatim) {
+    doc.edtTitel = "Kontakt & <mehr>";
+    doc.cboTarget = "_blank";
+    doc.edtDanke = "https://example.com/danke.html?a=1&b=2";
+    doc.edtBetreff = "Anfrage \"Web\"";
+    doc.ExtSettings.kopie_absender = true;
+    doc.ExtSettings.ip_informationen = false;
+    doc.ExtSettings.hide_empty_fields = true;
+    doc.ExtSettings.encoding = "iso-8859-1";
+    doc.cboMailFormat = 1;
+    doc.edtTabWidth = "75 %";
+    doc.edtFormTitel = "Formular";
+    doc.memoEinleitung = "Hallo\r\nWelt";
+    doc.memoTextEnde = "Ende";
+    const struct { const char* placeholder; const char* expected; } cases[] = {
+        {"<!-- VERSION -->", "[3.2.6]"},
+        {"<!-- FORMID -->", "[1234567]"},
+        {"<!-- TITLE -->", "[Kontakt & <mehr>]"},
+        {"<!--TARGET-->", "[_blank]"},
+        {"<!-- TARGET -->", "[<!-- TARGET -->]"},  // only the spelling without blanks
+        {"<!-- DANKE -->", "[https://example.com/danke.html?a=1&b=2]"},
+        {"<!-- SUBJECT -->", "[Anfrage \"Web\"]"},
+        {"<!-- COPYFIELDS -->", "[-1]"},
+        {"<!-- IP -->", "[0]"},
+        {"<!-- HIDEEMPTYFIELDS -->", "[-1]"},
+        {"<!-- ENCODING -->", "[iso-8859-1]"},
+        {"<!-- TYPEMAIL -->", "[plain]"},
+        {"<!-- RETURNTOSENDER -->", "[<input type=\"hidden\" name=\"ReturnToSender\" value=\"0\">\r\n]"},
+        {"<!-- BEITE -->", "[75 %]"},
+        {"<!-- AUSRICHTUNG -->", "[center]"},
+        {"<!-- FORMTITLE -->", "[Formular]"},
+        {"<!-- EINLEITUNGTEXT -->", "[Hallo\r\nWelt]"},
+        {"<!-- TEXTENDE -->", "[Ende]"},
+        {"<!-- ERRORPAGES -->", "[]"},
+        {"<!-- JSCAPTCHAREFRESH -->", "[<!-- JSCAPTCHAREFRESH -->]"},  // captcha off
+        {"<!-- JSCAL -->", "[<!-- JSCAL -->]"},                        // no calendar field
+        {"<!-- JSCRIPT2 -->", "[]"},
+        {"<!-- SETCOOKIEVALUES -->", "[]"},
+        {"<!-- SETCOOKIES -->", "[]"},
+        {"<!-- unknown -->", "[<!-- unknown -->]"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Fill(c.placeholder), c.expected) << c.placeholder;
+    doc.chkAbsender = true;
+    EXPECT_EQ(Fill("<!-- RETURNTOSENDER -->"), "[<input type=\"hidden\" name=\"ReturnToSender\" value=\"-1\">\r\n]");
+}
+
+TEST_F(PipelineTest, AlignmentFollowsTheIndexAndLeavesOthers) {
+    const struct { int index; const char* expected; } cases[] = {
+        {0, "[center]"}, {1, "[right]"}, {2, "[left]"}, {-1, "[<!-- AUSRICHTUNG -->]"}, {3, "[<!-- AUSRICHTUNG -->]"},
+    };
+    for (const auto& c : cases) {
+        doc.cboTabAusrichtung = c.index;
+        EXPECT_EQ(Fill("<!-- AUSRICHTUNG -->"), c.expected) << c.index;
+    }
+}
+
+TEST_F(PipelineTest, ValuesForTheFormMailerAreScrambledWithTheKey) {
+    doc.edtEMail = "a@example.com";
+    doc.edtEMail1 = "";
+    doc.edtEMail2 = "c@example.com";
+    doc.memoMailtext = "Zeile 1\r\nZeile 2\nbleibt";
+    const std::string tmpl = "<!-- CRYPTMAIL -->|<!-- ADMIN -->|<!-- ADMIN1 -->|<!-- ADMIN2 -->|<!-- EINLEITTEXT -->|<!-- SETTINGS -->";
+
+    doc.cbCryptAddr = false;
+    doc.chkCaptcha = false;
+    std::string page = Page(tmpl);
+    const std::string mailText = HtmlTools::CryptString("Zeile 1#br#Zeile 2\nbleibt", kKey);
+    EXPECT_EQ(page, "0|a@example.com||c@example.com|" + mailText + "|" + HtmlTools::CryptString("false", kKey));
+
+    doc.cbCryptAddr = true;
+    doc.chkCaptcha = true;
+    page = Page(tmpl);
+    EXPECT_EQ(page, "1|" + HtmlTools::CryptString("a@example.com", kKey) + "||" +
+                        HtmlTools::CryptString("c@example.com", kKey) + "|" + mailText + "|" +
+                        HtmlTools::CryptString("true", kKey));
+    EXPECT_EQ(Unscramble(HtmlTools::CryptString("a@example.com", kKey)), "a@example.com");
+}
+
+TEST_F(PipelineTest, OptionalPartsAreRemovedByTheirOwnTests) {
+    const std::string tmpl =
+        "A<!-- FORMTITLE_BEGIN --><h1><!-- FORMTITLE --></h1><!-- FORMTITLE_END -->\r\n"
+        "B<!-- EINLEITUNGTEXT_BEGIN --><p><!-- EINLEITUNGTEXT --></p><!-- EINLEITUNGTEXT_END -->C";
+    doc.edtTitel = "";
+    doc.edtFormTitel = "Heading";
+    doc.memoEinleitung = "";
+    EXPECT_EQ(Page(tmpl), "A\r\nBC");  // the page title decides about the heading part
+
+    doc.edtTitel = "Title";
+    doc.edtFormTitel = "";
+    doc.memoEinleitung = "Intro";
+    EXPECT_EQ(Page(tmpl),
+              "A<!-- FORMTITLE_BEGIN --><h1></h1><!-- FORMTITLE_END -->\r\n"
+              "B<!-- EINLEITUNGTEXT_BEGIN --><p>Intro</p><!-- EINLEITUNGTEXT_END -->C");
+}
+
+TEST(RemovePart, CutsFromTheStartMarkerThroughTheEndMarker) {
+    const struct { const char* page; const char* expected; } cases[] = {
+        {"a<!-- X_BEGIN -->b<!-- X_END -->c", "ac"},
+        {"a<!-- X_BEGIN -->b<!-- X_END -->c<!-- X_BEGIN -->d<!-- X_END -->", "ac<!-- X_BEGIN -->d<!-- X_END -->"},
+        {"a<!-- X_BEGIN -->b", "a<!-- X_BEGIN -->b"},
+        {"a<!-- X_END -->b", "a<!-- X_END -->b"},
+        // the end marker is searched from the start too: one before the start keeps the page
+        {"<!-- X_END -->a<!-- X_BEGIN -->b<!-- X_END -->", "<!-- X_END -->a<!-- X_BEGIN -->b<!-- X_END -->"},
+        {"\r\n<!-- X_BEGIN -->\r\n<!-- X_END -->\r\n", "\r\n\r\n"},
+        {"<!-- x_BEGIN -->b<!-- x_END -->", "<!-- x_BEGIN -->b<!-- x_END -->"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TCodeExport::RemovePart("X", c.page), c.expected) << c.page;
+}
+
+TEST_F(PipelineTest, FieldsNamedLikeARecipientRemoveThatHiddenInputOnly) {
+    const std::string tmpl =
+        "<input type=\"hidden\" name=\"admin\" value=\"<!-- ADMIN -->\">|"
+        "<input type=\"hidden\" name=\"admin1\" value=\"<!-- ADMIN1 -->\">|"
+        "<input type=\"hidden\" name=\"admin2\" value=\"<!-- ADMIN2 -->\">";
+    doc.edtEMail = "a@x";
+    doc.edtEMail1 = "b@x";
+    doc.edtEMail2 = "c@x";
+    auto& list = Add<TCheckBoxList>("recipients");
+    auto box = std::make_unique<TCheckBoxFieldSimple>();
+    box->name = "admin";  // a box of a list does not count
+    list.ItemList.push_back(std::move(box));
+    Add<TDropDownField>("Admin");  // nor does another letter case
+    EXPECT_EQ(Page(tmpl),
+              "<input type=\"hidden\" name=\"admin\" value=\"a@x\">|"
+              "<input type=\"hidden\" name=\"admin1\" value=\"b@x\">|"
+              "<input type=\"hidden\" name=\"admin2\" value=\"c@x\">");
+    Add<TDropDownField>("admin1");
+    EXPECT_EQ(Page(tmpl),
+              "<input type=\"hidden\" name=\"admin\" value=\"a@x\">||"
+              "<input type=\"hidden\" name=\"admin2\" value=\"c@x\">");
+}
+
+TEST_F(PipelineTest, ErrorPagesAreBase64WithoutTheKey) {
+    doc.ExtSettings.ErrorPages.FileErrorPage = "https://example.com/file.htm";
+    EXPECT_EQ(Fill("<!-- ERRORPAGES -->"), "[  <input type=\"hidden\" name=\"settings_error_fileerror\" value=\"" +
+                                               Base64Encode("https://example.com/file.htm") + "\">\r\n]");
+    doc.ExtSettings.ErrorPages = {"ip", "file", "captcha"};
+    EXPECT_EQ(Fill("<!-- ERRORPAGES -->"),
+              "[  <input type=\"hidden\" name=\"settings_error_iplock\" value=\"aXA=\">\r\n"
+              "  <input type=\"hidden\" name=\"settings_error_fileerror\" value=\"ZmlsZQ==\">\r\n"
+              "  <input type=\"hidden\" name=\"settings_error_captcha\" value=\"Y2FwdGNoYQ==\">\r\n]");
+}
+
+TEST_F(PipelineTest, CaptchaScriptAndBlock) {
+    doc.chkCaptcha = true;
+    doc.cboFormMailer = "https://example.com/cgi/formmail.php";
+    doc.edtCaptchaText1 = "Code:";
+    EXPECT_EQ(Fill("<!-- JSCAPTCHAREFRESH -->"),
+              "[<script>refresh(\"https://example.com/cgi/formmail.php?action=captcha&id=1234567\");</script>\r\n]");
+    doc.cboStandardFeld = true;
+    EXPECT_EQ(Fill("<!-- CAPTCHA -->"),
+              "[<tr><td>Code:</td><td><img src=\"https://example.com/cgi/formmail.php?action=captcha&amp;id=1234567\">"
+              "<img src=\"https://example.com/cgi/reload.png\"><input name=\"code\"></td></tr>\r\n]");
+    doc.cboStandardFeld = false;
+    EXPECT_NE(Fill("<!-- CAPTCHA -->").find("<input name=\"code\" class=\"field\">"), std::string::npos);
+
+    doc.chkCaptcha = false;
+    EXPECT_EQ(Fill("<!-- CAPTCHA -->"), "[<!-- CAPTCHA -->]");
+}
+
+TEST_F(PipelineTest, ButtonsAndTheirStyleClass) {
+    const std::string tmpl = "<!-- SENDBUTTON -->|<!-- CLASS -->|<!-- RESETBUTTON -->|<!-- PRINTBUTTON -->";
+    doc.edtSendenButton = "Senden";
+    doc.edtCancelButton = "Leeren";
+    doc.edtPrint = "Drucken";
+    doc.chkResetButton = false;
+    doc.chkPrintButton = true;
+    doc.cboStandardButton = true;
+    EXPECT_EQ(Page(tmpl),
+              "Senden||<!-- RESETBUTTON -->|<input type=\"button\" name=\"print\" value=\"Drucken\" "
+              "onClick=\"javascript:window.print()\" class=\"button\">\r\n");
+    doc.chkResetButton = true;
+    doc.chkPrintButton = false;
+    doc.cboStandardButton = false;
+    EXPECT_EQ(Page(tmpl),
+              "Senden|class=\"button\"|<input type=\"reset\" name=\"next\" value=\"Leeren\" class=\"button\">\r\n|"
+              "<!-- PRINTBUTTON -->");
+}
+
+TEST_F(PipelineTest, FieldBlockAndCheckFunction) {
+    const std::string frameStart = "<script type=\"text/javascript\">\r\n<!--\r\nfunction chkFormular()\r\n{\r\n";
+    const std::string frameEnd = " return(true); }\r\n//-->\r\n</script>\r\n";
+    EXPECT_EQ(Page("<!-- FIELDS -->|<!-- JSCRIPT -->"), "|" + frameStart + frameEnd);
+
+    auto& required = Add<TEinzField>("name", true);
+    Add<TEinzField>("phone", false);
+    auto& list = Add<TCheckBoxList>("topics", false);
+    doc.cboStandardFeld = false;
+    const ExportContext ctx = Context();
+    const std::string expectedFields = GenCode(required, ctx, true) + "\r\n" + GenCode(doc.fields[1], ctx, true) +
+                                       "\r\n" + GenCode(list, ctx, true) + "\r\n";
+    const std::string expectedChecks = GenScript(required, ctx) + "\r\n" + GenScript(list, ctx) + "\r\n";
+    EXPECT_EQ(Page("<!-- FIELDS -->|<!-- JSCRIPT -->"), expectedFields + "|" + frameStart + expectedChecks + frameEnd);
+    EXPECT_NE(expectedFields.find("class=\"field\""), std::string::npos);
+}
+
+TEST_F(PipelineTest, StyleSheetFollowsTheStandardDesign) {
+    doc.edtHGColor = "FFFFFF";
+    doc.edtHeaderColor = "000080";
+    doc.cboFontHeader = "Verdana";
+    doc.edtSizeHeader = "14";
+    doc.edtTextColor = "333333";
+    doc.cboFontForm = "Arial";
+    doc.edtSizeForm = "10";
+    doc.edtTabColor = "EEEEEE";
+    doc.cboStandardButton = true;
+    doc.cboStandardFeld = true;
+    const std::string head = "<style type=\"text/css\">\r\n<!--\r\n";
+    const std::string common =
+        "h1 { color:#000080; font-family:Verdana; font-size:14pt; }\r\n"
+        "p,li { color:#333333; font-family:Arial; font-size:10pt; }\r\n"
+        "TD   { color:#333333; font-family:Arial; font-size:10pt; }\r\n"
+        "td.my { background-color:#EEEEEE}\r\n";
+    const std::string tail = "-->\r\n</style>\r\n";
+    EXPECT_EQ(Fill("<!-- CSS -->"), "[" + head + "body { background-color:#FFFFFF;  }\r\n" + common + tail + "]");
+
+    doc.edtBGPicture = "bg.png";
+    doc.cboStandardButton = false;
+    doc.edtHintergrundButton = "CCCCCC";
+    doc.edtFarbeButton = "111111";
+    doc.cboRahmenButton = "dashed";
+    doc.edtStaerkeButton = "2";
+    doc.cboStaerkeRahmen = "px";
+    doc.cboStandardFeld = false;
+    doc.edtHGFormField = "FAFAFA";
+    doc.edtColorFormField = "999999";
+    doc.edtRahmenFormField = "solid";
+    doc.edtStaerkeFormField = "";
+    doc.cboRahmenFormField = "em";
+    doc.cboFontFormField = "Courier";
+    doc.edtSizeFormField = "12";
+    doc.cboSchriftFormEinheit = "px";
+    doc.edtFontColorFormField = "000000";
+    Add<TCalField>("date");
+    doc.ExtSettings.CalendarDesign = {"Tahoma", "9", "010101", "020202", "030303", "040404", "050505", "1", "dotted",
+                                      "060606", 0};
+    EXPECT_EQ(Fill("<!-- CSS -->"),
+              "[" + head + "body { background-color:#FFFFFF; background-image:url(bg.png); }\r\n" + common +
+                  "input.button {background-color: #CCCCCC;border-color: #111111;\r\n"
+                  "border-style:dashed;\r\n"
+                  "border-width:2px;\r\n"
+                  "color: #111111;}\r\n"
+                  ".field {background-color: #FAFAFA;\r\n"
+                  "border-color: #999999;\r\n"
+                  "border-style:solid;\r\n"
+                  "border-width:em;\r\n"  // an empty width gives only the unit
+                  "font-Family:Courier;\r\n"
+                  "font-Size:12px;\r\n"
+                  "color: #000000;\r\n"
+                  "}\r\n"
+                  ".cal { font-family:Tahoma; font-size:9pt; }\r\n"
+                  ".head { color:#040404; background:#030303; }\r\n"
+                  ".day { color:#010101; background:#020202; }\r\n"
+                  ".box { background:#050505; border:1px dotted #060606; }\r\n" +
+                  tail + "]");
+}
+
+TEST_F(PipelineTest, CalendarScriptTakesTheLanguageAndTheDateFormat) {
+    Add<TCalField>("date");
+    doc.cboFormMailer = "https://example.com/formmail.php";
+    const struct { int format; const char* expression; } cases[] = {
+        {0, "day + \".\" + month + \".\" + year"}, {1, "day + \"-\" + month + \"-\" + year"},
+        {2, "month + \"/\" + day + \"/\" + year"}, {3, "day + \"/\" + month + \"/\" + year"},
+        {4, "year + \"-\" + month + \"-\" + day"}, {7, "day + \".\" + month + \".\" + year"},
+        {-1, "day + \".\" + month + \".\" + year"},
+    };
+    for (const auto& c : cases) {
+        doc.ExtSettings.CalendarDesign.CalendarDesign_cboDateFormat = c.format;
+        const std::string page = Fill("<!-- JSCAL -->");
+        EXPECT_NE(page.find(std::string("return ") + c.expression + ";"), std::string::npos) << c.format;
+        EXPECT_NE(page.find("\"Januar\",\"Februar\",\"M\xC3\xA4rz\""), std::string::npos);
+        EXPECT_NE(page.find("\"Mo\",\"Di\",\"Mi\",\"Do\",\"Fr\",\"Sa\",\"So\""), std::string::npos);
+        EXPECT_NE(page.find("var base = \"https://example.com/\";"), std::string::npos);
+        EXPECT_EQ(page.find("{#"), std::string::npos);
+    }
+}
+
+TEST_F(PipelineTest, TheTemplateComesFromTheDocumentOrTheProgramFolder) {
+    doc.ExtSettings.HtmlTemplate.clear();
+    const ExportContext ctx = Context();
+    EXPECT_EQ(TExportFactory::GenerateHTML(0, ctx), "<html></html>\r\n");  // the fixture's template.htm
+    EXPECT_EQ(Page("own <!-- FIELDS -->"), "own ");
+
+    // A missing resource file stops the export with an error naming it.
+    TQVPlatform empty(tmp.Folder(), tmp.Folder());
+    doc.ExtSettings.HtmlTemplate.clear();
+    ExportContext broken(doc, empty, LanguageTable(), "Deutsch", kKey, reporter);
+    try {
+        TExportFactory::GenerateHTML(0, broken);
+        ADD_FAILURE() << "exported without a template";
+    } catch (const EInOutError& e) {
+        EXPECT_NE(std::string(e.what()).find("template.htm"), std::string::npos) << e.what();
+    }
+    doc.ExtSettings.HtmlTemplate = "x";
+    doc.chkCaptcha = true;
+    EXPECT_THROW(TExportFactory::GenerateHTML(0, broken), EInOutError);  // captcha/captcha_refresh.js
+}
+
+TEST_F(PipelineTest, OnlyTheTwoFormTypesMakeAPage) {
+    doc.ExtSettings.HtmlTemplate = "x";
+    const ExportContext ctx = Context();
+    EXPECT_EQ(TExportFactory::GenerateHTML(2, ctx), "");
+    EXPECT_EQ(TExportFactory::GenerateHTML(-1, ctx), "");
+}
+
+TEST_F(PipelineTest, EveryExportDrawsAFreshFormId) {
+    doc.ExtSettings.HtmlTemplate = "<!-- FORMID -->";
+    ExportContext ctx = Context();
+    ctx.fixedFormId.reset();
+    std::set<std::string> ids;
+    for (int i = 0; i < 5; ++i) {
+        const std::string id = TExportFactory::GenerateHTML(0, ctx);
+        ASSERT_FALSE(id.empty());
+        EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos) << id;
+        EXPECT_LE(std::stol(id), 9999999);
+        EXPECT_TRUE(id == "0" || id[0] != '0') << id;
+        ids.insert(id);
+    }
+    EXPECT_GT(ids.size(), 1u);
+}
