@@ -133,3 +133,85 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
     EXPECT_EQ(v.exitCode, 0);
     EXPECT_EQ(v.out.rfind("mailquill-cli ", 0), 0u);
 }
+
+namespace {
+
+// Export runs against the pipeline fixture folder, whose template shows the fields.
+class CliExportTest : public CliTest {
+protected:
+    CliResult Export(std::vector<std::string> args) {
+        args.insert(args.begin(), "export");
+        args.insert(args.end(), {"--app-folder", MQ_FIXTURE_DIR "/pipeline", "--data-folder", dataFolder()});
+        return Run(args, false);
+    }
+};
+
+}  // namespace
+
+TEST_F(CliExportTest, WritesThePageFileOrTheSameBytesToStandardOutput) {
+    const std::string out = tmp_.Path("form.html");
+    const CliResult toFile = Export({Fixture("handwritten.qvf"), "-o", out, "--form-type", "0", "--form-id", "42"});
+    ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
+    const std::string page = mq::ReadWholeFile(out);
+    EXPECT_EQ(page.rfind("<html><tr><td align=\"right\"  valign=\"top\" class=\"my\" nowrap>Ihr Name</td>\r\n", 0), 0u);
+    EXPECT_NE(page.find("termin_Cal = new DynCal('termin_Cal', 'termin_Callback',2026,2028);"), std::string::npos);
+    EXPECT_EQ(page.back(), '\n');
+
+    const CliResult toStdout = Export({"--form-id=42", "--form-type=0", Fixture("handwritten.qvf")});
+    ASSERT_EQ(toStdout.exitCode, 0) << toStdout.err;
+    EXPECT_EQ(toStdout.out, page);
+}
+
+TEST_F(CliExportTest, FormTypeChoosesTheDesignForThisExportOnly) {
+    // The fixture is a Bootstrap project; the Standard design can still be asked for.
+    EXPECT_EQ(Export({Fixture("handwritten.qvf"), "--form-type", "0"}).exitCode, 0);
+    const CliResult r = Export({Fixture("initial_document.qvf"), "--form-type", "0"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "<html></html>\r\n\n");
+}
+
+TEST_F(CliExportTest, AFailedExportLeavesNoFile) {
+    const std::string out = tmp_.Path("form.html");
+    // The data folder's program folder has no template: the export stops with the file error.
+    const CliResult r = Run({"export", Fixture("initial_document.qvf"), "-o", out, "--app-folder", tmp_.Path("nothing"),
+                             "--data-folder", dataFolder()},
+                            false);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("template.htm"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    const CliResult unwritable = Export({Fixture("initial_document.qvf"), "--form-type", "0", "-o", tmp_.Path("no/dir/x.html")});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.err.find("no/dir/x.html"), std::string::npos) << unwritable.err;
+}
+
+TEST_F(CliExportTest, OptionValuesAreChecked) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {Fixture("initial_document.qvf"), "--form-type", "2"},
+             {Fixture("initial_document.qvf"), "--form-id", "-1"},
+             {Fixture("initial_document.qvf"), "--form-id", "10000000"},
+             {Fixture("initial_document.qvf"), "--form-id", "12a"},
+             {Fixture("initial_document.qvf"), "--form-id", "007"},
+             {Fixture("initial_document.qvf"), "-o"},
+         }) {
+        const CliResult r = Export(args);
+        EXPECT_EQ(r.exitCode, 2) << args[1] << " " << (args.size() > 2 ? args[2] : "");
+    }
+    EXPECT_EQ(Export({Fixture("initial_document.qvf"), "--form-type", "0", "--form-id", "9999999"}).exitCode, 0);
+    EXPECT_EQ(Export({Fixture("initial_document.qvf"), "--form-type", "0", "--form-id", "0"}).exitCode, 0);
+}
+
+TEST_F(CliExportTest, LanguageChoosesTheTextsOfThePage) {
+    mq::WriteFileAtomically(tmp_.Path("cal.qvf"),
+                            "<xml><FileInfo><Prog>Mailquill</Prog></FileInfo><FileContent>"
+                            "<HtmlTemplate>PCEtLSBKU0NBTCAtLT4=</HtmlTemplate><encoding>utf-8</encoding><ItemList><forms>"
+                            "<typ>TCalField</typ><name>d</name><StartYear>2020</StartYear><EndYear>2021</EndYear>"
+                            "</forms></ItemList></FileContent></xml>");  // the template is "<!-- JSCAL -->"
+    const CliResult german = Export({tmp_.Path("cal.qvf")});
+    ASSERT_EQ(german.exitCode, 0) << german.err;
+    EXPECT_NE(german.out.find("\"Januar\""), std::string::npos);
+    const CliResult english = Export({tmp_.Path("cal.qvf"), "--language", "English"});
+    ASSERT_EQ(english.exitCode, 0) << english.err;
+    EXPECT_NE(english.out.find("\"January\""), std::string::npos);
+    EXPECT_NE(english.out.find("\"error\""), std::string::npos);  // keys the English section lacks
+}

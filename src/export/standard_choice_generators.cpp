@@ -1,0 +1,372 @@
+// The choice generators of the Standard design: list or dropdown, checkbox,
+// the boxes of a checkbox list, the checkbox list and radio buttons. None of
+// them preselects anything; `vorgabewert` of a checkbox is the value a ticked
+// box sends.
+#include <string>
+#include <vector>
+
+#include "export/field_export.h"
+#include "export/html_tools.h"
+#include "export/standard_generators.h"
+#include "export/standard_pieces.h"
+
+namespace mq {
+
+using namespace standard_pieces;
+
+namespace {
+
+constexpr size_t kRowOverhead = 192;
+
+// One <option> of a list. An item that cuts at "|" into exactly two parts is
+// "shown|sent"; anything else (no "|", an empty side, three parts) is written
+// whole as the option's text.
+void AppendOption(std::string& out, const std::string& item, const TDropDownField& field,
+                  const ExportContext& context) {
+    const std::vector<std::string> parts = HtmlTools::SplitString(item, '|');
+    if (parts.size() == 2) {
+        out += "<option value=\"";
+        out += HandleAdminField(field, parts[1], context);
+        out += "\">";
+        out += parts[0];
+        out += "</option>\r\n";
+    } else {
+        out += "<option>";
+        out += item;
+        out += "</option>\r\n";
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- dropdown
+
+std::string TStandardDropdown::GenCode() {
+    const auto& field = static_cast<const TDropDownField&>(Field);
+    std::string out;
+    // Every option adds at most its item, a scrambled value (4/3 of it) and fixed markup.
+    out.reserve(kRowOverhead + field.beschriftung.size() + field.name.size() + field.groesse.size() +
+                3 * field.felder.size() + field.beschriftungnach.size());
+    AppendRowStart(out, field.beschriftung);
+    out += "<select name=\"";
+    out += field.name;
+    out += "\" size=\"";
+    out += field.groesse;
+    out += '"';
+    AppendFieldClass(out, UseFieldClass);
+    out += '>';
+    for (const std::string& item : HtmlTools::SplitString(field.felder, '#')) AppendOption(out, item, field, Context);
+    out += "</select> ";
+    out += field.beschriftungnach;
+    AppendRowEnd(out);
+    return out;
+}
+
+std::string TStandardDropdown::GenScript() {
+    const auto& field = static_cast<const TDropDownField&>(Field);
+    // A dropdown (size 0 or 1) starts with a prompt entry, which must not stay
+    // selected; in a list box any selected entry will do.
+    const char* firstAllowed = (field.groesse == "0" || field.groesse == "1") ? "1" : "0";
+    std::string out;
+    out.reserve(kRowOverhead + 2 * field.name.size() + field.meldung.size() + field.beschriftung.size());
+    out += "if (document.QVFORM.";
+    out += field.name;
+    out += ".selectedIndex < ";
+    out += firstAllowed;
+    out += ")\r\n{\r\n";
+    // The list's default message is German whatever the interface language.
+    if (!field.meldung.empty()) {
+        AppendAlert(out, {field.meldung});
+    } else {
+        AppendAlert(out, {"Bitte w\xC3\xA4hlen Sie etwas im Feld ", field.beschriftung, " aus!"});
+    }
+    out += "document.QVFORM.";
+    out += field.name;
+    out += ".focus();\r\nreturn (false);\r\n}\r\n";
+    return out;
+}
+
+std::string TStandardDropdown::GenSetCookieValues() {
+    const std::string& name = Field.name;
+    std::string out;
+    out.reserve(64 + 2 * name.size());
+    out += "   document.QVFORM.";
+    out += name;
+    out += ".selectedIndex = GetCookie(\"";
+    out += name;
+    out += "\");\r\n\r\n";
+    return out;
+}
+
+std::string TStandardDropdown::GenSetCookie() {
+    const std::string& name = Field.name;
+    std::string out;
+    out.reserve(128 + 5 * name.size());
+    out += "   cookie_";
+    out += name;
+    out += " = '";
+    out += name;
+    out += "=' + document.QVFORM.";
+    out += name;
+    out += ".selectedIndex;\r\n   document.cookie = cookie_";
+    out += name;
+    out += ";\r\n\r\n";
+    return out;
+}
+
+// ---------------------------------------------------------------- checkbox
+
+std::string TStandardCheckbox::GenCode() {
+    const auto& field = static_cast<const TCheckBoxField&>(Field);
+    std::string out;
+    out.reserve(kRowOverhead + field.beschriftung.size() + field.name.size() + field.vorgabewert.size() +
+                field.beschriftungnach.size());
+    AppendRowStart(out, field.beschriftung);
+    out += "<input type=\"Checkbox\" name=\"";
+    out += field.name;
+    out += "\" value=\"";
+    out += field.vorgabewert;
+    out += '"';
+    AppendFieldClass(out, UseFieldClass);
+    out += "> ";
+    out += field.beschriftungnach;
+    AppendRowEnd(out);
+    return out;
+}
+
+std::string TStandardCheckbox::GenScript() {
+    const std::string& name = Field.name;
+    std::string out;
+    out.reserve(kRowOverhead + 2 * name.size() + Field.meldung.size() + Field.beschriftung.size());
+    out += "if(document.QVFORM.";
+    out += name;
+    out += ".checked  == false)\r\n    {\r\n";
+    if (!Field.meldung.empty()) {
+        AppendAlert(out, {Field.meldung});
+    } else {
+        AppendAlert(out, {Context.Text("txtCheckbox1"), " ", Field.beschriftung, " ", Context.Text("txtCheckbox2")});
+    }
+    out += "     document.QVFORM.";
+    out += name;
+    out += ".focus();\r\n     return false;\r\n    }\r\n";
+    return out;
+}
+
+std::string TStandardCheckbox::GenSetCookieValues() {
+    const std::string& name = Field.name;
+    std::string out;
+    out.reserve(96 + 2 * name.size());
+    out += "   if (GetCookie(\"";
+    out += name;
+    out += "\") == 'true') document.QVFORM.";
+    out += name;
+    out += ".checked  = true;\r\n\r\n";
+    return out;
+}
+
+std::string TStandardCheckbox::GenSetCookie() {
+    const std::string& name = Field.name;
+    std::string out;
+    out.reserve(160 + 8 * name.size());
+    out += "   if (document.QVFORM.";
+    out += name;
+    out += ".checked) cookie_";
+    out += name;
+    out += " = '";
+    out += name;
+    out += "=true';\r\n   else cookie_";
+    out += name;
+    out += " = '";
+    out += name;
+    out += "=false';\r\n   document.cookie = cookie_";
+    out += name;
+    out += ";\r\n\r\n";
+    return out;
+}
+
+// ---------------------------------------------------------------- box of a checkbox list
+
+std::string TStandardSimpleCheckbox::GenCode() {
+    // Served only for the boxes of a list; a TCheckBoxFieldSimple is a TCheckBoxField.
+    const auto& field = static_cast<const TCheckBoxField&>(Field);
+    std::string out;
+    out.reserve(64 + field.name.size() + field.vorgabewert.size() + field.beschriftung.size());
+    out += "<input type=\"Checkbox\" name=\"";
+    out += field.name;
+    out += "\" value=\"";
+    out += field.vorgabewert;
+    out += '"';
+    AppendFieldClass(out, UseFieldClass);
+    out += "> ";
+    out += field.beschriftung;
+    out += "<br>\r\n";
+    return out;
+}
+
+// ---------------------------------------------------------------- checkbox list
+
+std::string TStandardCheckboxList::GenCode() {
+    const auto& list = static_cast<const TCheckBoxList&>(Field);
+    std::string out;
+    AppendRowStart(out, list.beschriftung);
+    for (const auto& member : list.ItemList) {
+        TStandardSimpleCheckbox box(*member, Context);
+        box.UseFieldClass = UseFieldClass;
+        out += box.GenCode();
+    }
+    // The list's own text after the field has no place in this row.
+    AppendRowEnd(out);
+    return out;
+}
+
+std::string TStandardCheckboxList::GenScript() {
+    const auto& list = static_cast<const TCheckBoxList&>(Field);
+    std::string out;
+    if (list.pflicht) {
+        // At least one box of the list must be ticked.
+        out += "{\r\n\t  $check = false;\r\n";
+        for (const auto& member : list.ItemList) {
+            out += "\tif (document.QVFORM.";
+            out += member->name;
+            out += ".checked) $check = true;\r\n";
+        }
+        out += "\tif ($check==false)\r\n\t{\r\n\t\t";
+        // The label stands in escaped quotes inside the script's string.
+        if (!list.meldung.empty()) {
+            AppendAlert(out, {list.meldung});
+        } else {
+            AppendAlert(out, {Context.Text("txtCheckboxList0"), " \\\"", list.beschriftung, "\\\" ",
+                              Context.Text("txtCheckboxList1")});
+        }
+        out += "\t\treturn false;\r\n\t}\r\n}\r\n\r\n";
+    }
+    // Each box that must be ticked on its own is checked whatever the list says.
+    for (const auto& member : list.ItemList) {
+        if (!member->pflicht) continue;
+        TStandardSimpleCheckbox box(*member, Context);
+        out += box.GenScript();
+    }
+    return out;
+}
+
+std::string TStandardCheckboxList::GenSetCookieValues() {
+    const auto& list = static_cast<const TCheckBoxList&>(Field);
+    std::string out;
+    for (const auto& member : list.ItemList) {
+        if (!member->Cookie) continue;
+        TStandardSimpleCheckbox box(*member, Context);
+        out += box.GenSetCookieValues();
+    }
+    return out;
+}
+
+std::string TStandardCheckboxList::GenSetCookie() {
+    const auto& list = static_cast<const TCheckBoxList&>(Field);
+    std::string out;
+    for (const auto& member : list.ItemList) {
+        if (!member->Cookie) continue;
+        TStandardSimpleCheckbox box(*member, Context);
+        out += box.GenSetCookie();
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- radio buttons
+
+std::string TStandardRadio::GenCode() {
+    const auto& field = static_cast<const TRadioField&>(Field);
+    const std::vector<std::string> items = HtmlTools::SplitString(field.felder, '#');
+    std::string out;
+    out.reserve(kRowOverhead + field.beschriftung.size() + field.beschriftungnach.size() +
+                items.size() * (48 + field.name.size()) + 2 * field.felder.size());
+    AppendRowStart(out, field.beschriftung);
+    for (const std::string& item : items) {
+        // The item is both the value sent and the caption shown.
+        out += "<input type=\"radio\" name=\"";
+        out += field.name;
+        out += "\" value=\"";
+        out += item;
+        out += '"';
+        AppendFieldClass(out, UseFieldClass);
+        out += '>';
+        out += item;
+        if (!field.singleline) out += "<br>";
+        out += "\r\n";
+    }
+    out += field.beschriftungnach;
+    AppendRowEnd(out);
+    return out;
+}
+
+std::string TStandardRadio::GenScript() {
+    const auto& field = static_cast<const TRadioField&>(Field);
+    const std::string& name = field.name;
+    std::string out;
+    out.reserve(kRowOverhead + 2 * name.size() + field.meldung.size() + field.beschriftung.size());
+    out += "var Option = false;\r\n";
+    out += "for (i = 0;  i < document.QVFORM.";
+    out += name;
+    out += ".length;  i++)\r\n";
+    out += "  {\r\n";
+    out += "    if (document.QVFORM.";
+    out += name;
+    out += "[ i ].checked)\r\n";
+    out += "        Option = true;\r\n";
+    out += "  }\r\n";
+    out += "  if (!Option)\r\n";
+    out += "  {\r\n";
+    // A group of buttons has no single element to focus, so the check only warns.
+    if (!field.meldung.empty()) {
+        AppendAlert(out, {field.meldung});
+    } else {
+        AppendAlert(out, {Context.Text("txtRadioButtons0"), " ", field.beschriftung, " "});
+    }
+    out += "    return (false);\r\n";
+    out += "  }\r\n";
+    return out;
+}
+
+std::string TStandardRadio::GenSetCookieValues() {
+    const std::string& name = Field.name;
+    std::string out;
+    out.reserve(96 + 6 * name.size());
+    out += "    i";
+    out += name;
+    out += " = GetCookie(\"";
+    out += name;
+    out += "\");\r\nif (i";
+    out += name;
+    out += " != \"\")   document.QVFORM.";
+    out += name;
+    out += "[i";
+    out += name;
+    out += "].checked  = true;\r\n\r\n";
+    return out;
+}
+
+std::string TStandardRadio::GenSetCookie() {
+    const std::string& name = Field.name;
+    std::string out;
+    out.reserve(224 + 6 * name.size());
+    out += "    for (i = 0;  i < document.QVFORM.";
+    out += name;
+    out += ".length;  i++)\r\n";
+    out += "\t\t{\r\n";
+    out += "\t\t  if (document.QVFORM.";
+    out += name;
+    out += "[i].checked)\r\n";
+    out += "\t\t  {\r\n";
+    out += "\t\t      cookie_";
+    out += name;
+    out += " = '";
+    out += name;
+    out += "=' + i;\r\n";
+    out += "\t\t      document.cookie = cookie_";
+    out += name;
+    out += ";\r\n";
+    out += "\t\t  }\r\n";
+    out += "\t\t}\r\n\r\n";
+    return out;
+}
+
+}  // namespace mq

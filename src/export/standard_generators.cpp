@@ -1,0 +1,306 @@
+// The text-entry generators of the Standard design: single line (and the
+// calendar and password built on it), multi-line, file upload and the
+// intermediate text. The choice kinds live in standard_choice_generators.cpp.
+#include "export/standard_generators.h"
+
+#include <algorithm>
+
+#include "export/standard_pieces.h"
+
+namespace mq {
+
+using namespace standard_pieces;
+
+namespace {
+
+// Room for the fixed markup around the field's texts; only a hint to reserve.
+constexpr size_t kRowOverhead = 192;
+
+// The row of a single-line or password input; both kinds carry the same
+// properties under the same names.
+template <class FieldClass>
+std::string TextInputRow(const FieldClass& field, const char* inputType, bool useFieldClass) {
+    std::string out;
+    out.reserve(kRowOverhead + field.beschriftung.size() + field.name.size() + field.vorgabewert.size() +
+                field.groesse.size() + field.maxLaenge.size() + field.beschriftungnach.size());
+    AppendRowStart(out, field.beschriftung);
+    out += "<input type=\"";
+    out += inputType;
+    out += "\" name=\"";
+    out += field.name;
+    out += "\" ";
+    AppendDefaultValueAttribute(out, field.vorgabeloeschen, field.vorgabewert);
+    out += " size=\"";
+    out += field.groesse;
+    out += "\" maxlength=\"";
+    out += field.maxLaenge;
+    out += '"';
+    AppendFieldClass(out, useFieldClass);
+    out += "> ";
+    out += field.beschriftungnach;
+    AppendRowEnd(out);
+    return out;
+}
+
+// The check of the kinds that only refuse an empty value.
+std::string EmptyValueCheck(const TFormField& field, const ExportContext& context) {
+    std::string out;
+    out.reserve(kRowOverhead + 3 * field.name.size() + field.meldung.size() + field.beschriftung.size());
+    AppendEmptyValueCondition(out, field.name);
+    AppendCheckTail(out, field, context);
+    return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- single line
+
+std::string TStandardSingleLine::GenCode() {
+    return TextInputRow(static_cast<const TEinzField&>(Field), "text", UseFieldClass);
+}
+
+std::string TStandardSingleLine::GenScript() {
+    const auto& field = static_cast<const TEinzField&>(Field);
+    const std::string& name = field.name;
+    std::string out;
+    out.reserve(kRowOverhead + 4 * name.size() + field.meldung.size() + field.beschriftung.size());
+    switch (field.pflichttyp) {
+        case 0:
+        case -1:  // no check type chosen counts as "any input"
+            out += "if(document.QVFORM.";
+            out += name;
+            out += ".value.trim() == \"\")  {\r\n";
+            break;
+        case 1:
+            out += "if(!document.QVFORM.";
+            out += name;
+            out += ".value.match(/^[A-Z0-9._%-]+@[A-Z0-9.-]+\\.[A-Z]{2,6}$/i))  {\r\n";
+            break;
+        case 2:
+            // A decimal comma counts as a point; an empty value is refused too.
+            out += "if((isNaN(str_replace(\",\",\".\",document.QVFORM.";
+            out += name;
+            out += ".value))) || (document.QVFORM.";
+            out += name;
+            out += ".value == \"\"))  {\r\n";
+            break;
+        case 3:
+            out += "if(document.QVFORM.";
+            out += name;
+            out += ".value.length < ";
+            out += std::to_string(field.mindestLaenge);
+            out += ")  {\r\n";
+            break;
+        default:
+            // An unknown check type writes no condition: the tail follows directly.
+            break;
+    }
+    AppendCheckTail(out, field, Context);
+    return out;
+}
+
+std::string TStandardSingleLine::GenSetCookieValues() { return TextCookieValues(Field.name); }
+
+std::string TStandardSingleLine::GenSetCookie() { return TextSetCookie(Field.name); }
+
+// ---------------------------------------------------------------- calendar
+
+std::string TStandardCalendar::GenCode() {
+    const auto& field = static_cast<const TCalField&>(Field);
+    std::string markup = TStandardSingleLine::GenCode();
+    // Drop the text after the field and the row end, so the markup ends with
+    // the input's "> " and the calendar script follows it. The single-line row
+    // always ends with exactly these bytes; should it ever be shorter, the
+    // whole text goes rather than cutting outside it.
+    const size_t cut = std::min(field.beschriftungnach.size() + 12, markup.size());
+    markup.resize(markup.size() - cut);
+    return GenCalJS(markup);
+}
+
+std::string TStandardCalendar::GenCalJS(const std::string& markup) const {
+    const auto& field = static_cast<const TCalField&>(Field);
+    const std::string& name = field.name;
+    std::string out;
+    out.reserve(markup.size() + 384 + 8 * name.size() + field.beschriftungnach.size());
+    out += markup;
+    out += "\t<script language=\"JavaScript\" type=\"text/javascript\">\r\n";
+    out += "    <!--\r\n";
+    out += "\t    function ";
+    out += name;
+    out += "_Callback(date, month, year) {\r\n";
+    out += "\t        document.forms['QVFORM'].";
+    out += name;
+    out += ".value = formatDate(date, month, year);\r\n";
+    out += "\t        ";
+    out += name;
+    out += "_Cal.toggleCal();\r\n";
+    out += "\t    }\r\n";
+    out += "     ";
+    out += name;
+    out += "_Cal = new DynCal('";
+    out += name;
+    out += "_Cal', '";
+    out += name;
+    out += "_Callback',";
+    out += std::to_string(field.StartYear);
+    out += ',';
+    out += std::to_string(field.EndYear);
+    out += ");\r\n";
+    out += "   //-->\r\n";
+    out += "   </script>\r\n";
+    out += field.beschriftungnach;
+    out += "\r\n</td></tr>\r\n";
+    return out;
+}
+
+std::string TStandardCalendar::GenScript() {
+    // A date is only checked for being there, whatever check type the field carries.
+    return EmptyValueCheck(Field, Context);
+}
+
+// ---------------------------------------------------------------- password
+
+std::string TStandardPassword::GenCode() {
+    return TextInputRow(static_cast<const TPassField&>(Field), "password", UseFieldClass);
+}
+
+std::string TStandardPassword::GenScript() { return EmptyValueCheck(Field, Context); }
+
+std::string TStandardPassword::GenSetCookieValues() { return TextCookieValues(Field.name); }
+
+std::string TStandardPassword::GenSetCookie() { return TextSetCookie(Field.name); }
+
+// ---------------------------------------------------------------- multi-line
+
+std::string TStandardMultiLine::GenCode() {
+    const auto& field = static_cast<const TMehrzField&>(Field);
+    std::string out;
+    out.reserve(kRowOverhead * 2 + field.beschriftung.size() + 3 * field.name.size() + field.breite.size() +
+                field.hoehe.size() + field.vorgabewert.size() + field.beschriftungnach.size() +
+                field.maxLaenge.size() + field.zeichenAnzeigeText.size());
+    AppendRowStart(out, field.beschriftung);
+    out += "<textarea name=\"";
+    out += field.name;
+    out += "\" cols=\"";
+    out += field.breite;
+    out += "\" rows=\"";
+    out += field.hoehe;
+    out += '"';
+    AppendFieldClass(out, UseFieldClass);
+    // Without a maximum length there is nothing to count on key-up.
+    if (!field.maxLaenge.empty()) {
+        out += " onkeyup=\"javascript:zaehle_";
+        out += field.name;
+        out += "()\" ";
+    }
+    if (field.vorgabeloeschen) {
+        out += " placeholder=\"";
+        out += field.vorgabewert;
+        out += "\"></textarea> ";
+    } else {
+        out += '>';
+        out += field.vorgabewert;
+        out += "</textarea> ";
+    }
+    out += field.beschriftungnach;
+    if (field.zeichenAnzeige) {
+        out += "<br><input name=\"anzeige_";
+        out += field.name;
+        out += "\" type=\"text\" size=\"8\" readonly value=\"";
+        out += field.maxLaenge;
+        out += '"';
+        AppendFieldClass(out, UseFieldClass);
+        out += "> ";
+        out += field.zeichenAnzeigeText;
+    }
+    AppendRowEnd(out);
+    return out;
+}
+
+std::string TStandardMultiLine::GenScript() { return EmptyValueCheck(Field, Context); }
+
+std::string TStandardMultiLine::GenScriptLength() {
+    const auto& field = static_cast<const TMehrzField&>(Field);
+    if (field.maxLaenge.empty()) return {};
+    const std::string& name = field.name;
+    const std::string& max = field.maxLaenge;
+    std::string out;
+    out.reserve(512 + 6 * name.size() + 2 * max.size());
+    out += "<script type=\"text/javascript\">\r\n";
+    out += "<!--\r\n";
+    out += "function zaehle_";
+    out += name;
+    out += "()\r\n";
+    out += "{\r\n";
+    out += "\tif (window.document.QVFORM.";
+    out += name;
+    out += ".value.length>";
+    out += max;
+    out += ")\r\n";
+    out += "\t{\r\n";
+    out += "\t\twindow.document.QVFORM.";
+    out += name;
+    out += ".value=formfeld;\r\n";
+    out += " \t\treturn;\r\n";
+    out += "\t}\r\n";
+    out += " \telse\r\n";
+    out += "\t{\r\n";
+    out += "\t\tformfeld = window.document.QVFORM.";
+    out += name;
+    out += ".value;\r\n";
+    if (field.zeichenAnzeige) {
+        out += " \t\twindow.document.QVFORM.anzeige_";
+        out += name;
+        out += ".value = ";
+        out += max;
+        out += "-window.document.QVFORM.";
+        out += name;
+        out += ".value.length;\r\n";
+    }
+    out += "\t}\r\n";
+    out += "}\r\n";
+    out += "//--></script>\r\n";
+    return out;
+}
+
+std::string TStandardMultiLine::GenSetCookieValues() { return TextCookieValues(Field.name); }
+
+std::string TStandardMultiLine::GenSetCookie() { return TextSetCookie(Field.name); }
+
+// ---------------------------------------------------------------- file upload
+
+std::string TStandardFileUpload::GenCode() {
+    const auto& field = static_cast<const TFileField&>(Field);
+    std::string out;
+    out.reserve(kRowOverhead + field.beschriftung.size() + field.name.size() + field.groesse.size() +
+                field.beschriftungnach.size());
+    AppendRowStart(out, field.beschriftung);
+    // A browser never takes a preset file name, so the value stays empty.
+    out += "<input type=\"file\" name=\"";
+    out += field.name;
+    out += "\" value=\"\" size=\"";
+    out += field.groesse;
+    out += '"';
+    AppendFieldClass(out, UseFieldClass);
+    out += "> ";
+    out += field.beschriftungnach;
+    AppendRowEnd(out);
+    return out;
+}
+
+std::string TStandardFileUpload::GenScript() { return EmptyValueCheck(Field, Context); }
+
+// ---------------------------------------------------------------- intermediate text
+
+std::string TStandardTexts::GenCode() {
+    std::string out;
+    out.reserve(96 + Field.beschriftung.size());
+    out += "<tr>\r\n<td colspan=\"2\" align=\"left\" height=\"40px\" valign=\"bottom\">";
+    out += Field.beschriftung;
+    out += "</td>\r\n</tr>\r\n";
+    return out;
+}
+
+std::string TStandardTexts::GenScript() { return {}; }
+
+}  // namespace mq

@@ -1,0 +1,47 @@
+#pragma once
+// The pieces every Standard generator is built from: the table row around a
+// field, the style class of its inputs, the default-value attribute, the
+// input-check lines and the cookie scripts of the text kinds. Each appends to
+// the caller's text, so a generator assembles its output in one buffer.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "export/export_context.h"
+#include "model/form_fields.h"
+
+namespace mq::standard_pieces {
+
+// "<tr><td align="right"  valign="top" class="my" nowrap>" label "</td>" CR LF
+// "<td class="my">" CR LF
+void AppendRowStart(std::string& out, const std::string& beschriftung);
+
+// "</td></tr>" CR LF
+void AppendRowEnd(std::string& out);
+
+// " class="field"" when the design's field style is in use, nothing otherwise.
+void AppendFieldClass(std::string& out, bool useFieldClass);
+
+// placeholder="..." when the default is shown as a placeholder, value="..." otherwise.
+void AppendDefaultValueAttribute(std::string& out, bool vorgabeloeschen, const std::string& vorgabewert);
+
+// "alert("" + the parts + "");" CR LF. The parts go in verbatim: a double
+// quote in a message ends up in the script unchanged.
+void AppendAlert(std::string& out, std::initializer_list<std::string_view> parts);
+
+// The field's own message, or the language's "please fill in <label>" text,
+// looked up now so a language switch counts at the next export.
+void AppendDefaultAlert(std::string& out, const TFormField& field, const ExportContext& context);
+
+// The default alert, focus on the field, refuse the form, close the condition.
+void AppendCheckTail(std::string& out, const TFormField& field, const ExportContext& context);
+
+// "if(document.QVFORM.<name>.value == "")  {" CR LF
+void AppendEmptyValueCondition(std::string& out, const std::string& name);
+
+// The cookie pair of the text kinds: restore the stored text into the field,
+// and store the field's text escaped.
+std::string TextCookieValues(const std::string& name);
+std::string TextSetCookie(const std::string& name);
+
+}  // namespace mq::standard_pieces
