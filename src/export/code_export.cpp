@@ -3,12 +3,12 @@
 #include <chrono>
 #include <random>
 
+#include "export/bootstrap_export.h"
 #include "export/field_export.h"
 #include "export/field_generators.h"
 #include "export/gen_html.h"
 #include "export/html_tools.h"
 #include "export/text_replace.h"
-#include "model/errors.h"
 #include "persistence/base64.h"
 
 namespace mq {
@@ -166,8 +166,8 @@ std::string TExportFactory::GenerateStandard(const ExportContext& context) {
 }
 
 std::string TExportFactory::GenerateBootstrap(const ExportContext& context) {
-    (void)context;
-    throw Exception("The Bootstrap design is not available in this version");
+    TBootstrapExport exporter(context);
+    return exporter.GenCode();
 }
 
 }  // namespace mq

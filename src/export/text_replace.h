@@ -4,6 +4,7 @@
 // never scanned again.
 #include <string>
 #include <string_view>
+#include <initializer_list>
 
 namespace mq {
 
@@ -12,5 +13,15 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 
 // In place, for the pipelines that thread one page text through many steps.
 void ReplaceAllIn(std::string& text, std::string_view from, std::string_view to);
+
+struct Replacement {
+    std::string_view from;
+    std::string_view to;
+};
+
+// Several replacements in one pass over the text: at each position the first
+// pattern of the list that matches there wins, and no replaced text is looked
+// at again, so the replacements can swap texts ("a" to "b" and "b" to "a").
+std::string ReplaceEach(std::string_view text, std::initializer_list<Replacement> replacements);
 
 }  // namespace mq

@@ -1,0 +1,184 @@
+#include "export/bootstrap_export.h"
+
+#include "export/field_export.h"
+#include "export/field_generators.h"
+#include "export/html_tools.h"
+#include "export/text_replace.h"
+#include "persistence/xml_helper.h"
+
+namespace mq {
+
+std::string TBootstrapExport::GenCode() { return GenCodeFromTemplate("template_bootstrap.htm"); }
+
+std::string TBootstrapExport::LoadTemplate(const std::string& templateFileName) {
+    if (!Doc.ExtSettings.HtmlTemplateBootstrap.empty()) return Doc.ExtSettings.HtmlTemplateBootstrap;
+    return Context.ReadResource(templateFileName);
+}
+
+std::string TBootstrapExport::GenCodeFromTemplate(const std::string& templateFileName) {
+    std::string page = TCodeExport::GenCodeFromTemplate(templateFileName);
+
+    ReplaceAllIn(page, "<!-- WIDTH -->", Doc.edtTabWidth.empty() ? "" : " style=\"width:" + Doc.edtTabWidth + "\"");
+    static const char* const kFieldSizes[] = {"", " form-group-sm", " form-group-lg"};
+    if (Doc.Bootstrap_ComboFormFieldSize >= 0 && Doc.Bootstrap_ComboFormFieldSize <= 2)
+        ReplaceAllIn(page, "<!-- FORMFIELDSIZE -->", kFieldSizes[Doc.Bootstrap_ComboFormFieldSize]);
+    ReplaceAllIn(page, "<!-- SENDBUTTON -->", Doc.edtSendenButton);
+    if (Doc.chkResetButton) {
+        ReplaceAllIn(page, "<!-- RESETBUTTON -->",
+                     "<button type=\"reset\" class=\"btn btn-danger\">" + Doc.edtCancelButton + "</button>" + kCrLf);
+    }
+    if (Doc.chkPrintButton) {
+        ReplaceAllIn(page, "<!-- PRINTBUTTON -->",
+                     "<button class=\"btn btn-print\" type=\"button\" onClick=\"javascript:window.print()\">" +
+                         Doc.edtPrint + "</button>" + kCrLf);
+    }
+    ReplaceAllIn(page, "<!-- BUTTONSTYLESHEET -->", GenerateButtonCSS());
+
+    std::string fieldBlock;
+    std::string checks;
+    for (const auto& field : Doc.fields) {
+        fieldBlock += mq::GenCode(*field, Context, false);
+        fieldBlock += kCrLf;
+        if (field->pflicht || field->Kind() == fkCheckBoxList) {
+            checks += mq::GenScript(*field, Context);
+            checks += kCrLf;
+        }
+    }
+    ReplaceAllIn(page, "<!-- FIELDS -->", fieldBlock);
+    ReplaceAllIn(page, "<!-- JSCRIPT -->",
+                 std::string("<script type=\"text/javascript\">") + kCrLf + "<!--" + kCrLf + "function chkFormular()" +
+                     kCrLf + "{" + kCrLf + checks + " return(true); }" + kCrLf + "//-->" + kCrLf + "</script>" + kCrLf);
+
+    if (Doc.chkCaptcha) ReplaceAllIn(page, "<!-- CAPTCHA -->", GenerateCaptchaCode());
+    ReplaceAllIn(page, "<!-- FORMMAIL -->", Doc.cboFormMailer);
+    ReplaceAllIn(page, "<!-- BootstrapFormFieldBackground -->", Doc.BootstrapFormFieldBackground);
+    // Not a whole number: a conversion error that stops the export.
+    return ApplyGridWidths(page, StrToInt(Doc.Bootstrap_SpinBoxLeftColumn));
+}
+
+std::string TBootstrapExport::ApplyGridWidths(const std::string& page, int leftColumns) {
+    const std::string left = "col-md-" + std::to_string(leftColumns);
+    const std::string right = "col-md-" + std::to_string(12 - leftColumns);
+    const std::string offset = "col-md-offset-" + std::to_string(leftColumns);
+    return ReplaceEach(page, {{"col-md-offset-2", offset}, {"col-md-10", right}, {"col-md-2", left}});
+}
+
+std::string TBootstrapExport::GenerateStyleSheet() {
+    const std::string& text = Doc.Bootstrap_edtTextColor;
+    const std::string& font = Doc.Bootstrap_cboFontForm;
+    const std::string& size = Doc.Bootstrap_edtSizeForm;
+    std::string css = "body { background-color:#" + Doc.Bootstrap_edtHGColor + "; color:#" + text +
+                      "; font-family: " + font + "; font-size: " + size + "pt; }" + kCrLf;
+    css += "h1 { color:#" + Doc.Bootstrap_edtHeaderColor + "; font-family:" + Doc.Bootstrap_cboFontHeader +
+           "; font-size:" + Doc.Bootstrap_edtSizeHeader + "pt; }" + kCrLf;
+    css += "p,li { color:#" + text + "; font-family:" + font + "; font-size:" + size + "pt; }" + kCrLf;
+    css += ".control-label { color:#" + text + "; font-family:" + font + "; font-size:" + size + "pt; }" + kCrLf;
+    if (Doc.ContainsCalendarField()) css += GenerateCalendarCSS(Doc.ExtSettings.CalendarDesign);
+    return css;
+}
+
+std::string TBootstrapExport::GenerateButtonCSS() const {
+    struct Button {
+        bool standardLook;
+        const char* hoverSelector;
+        const char* classLine;
+        const std::string& hoverBackground;
+        const std::string& hoverFont;
+        const std::string& background;
+        const std::string& font;
+    };
+    const Button buttons[] = {
+        {Doc.Bootstrap_CheckBoxPrintButton, ".btn-print:hover, .btn:focus, .btn:active, .btn.active {", ".btn-print {",
+         Doc.Bootstrap_PrintButtonBackgroundMouseOver, Doc.Bootstrap_PrintButtonFontMouseOver,
+         Doc.Bootstrap_PrintButtonBackgroundStandard, Doc.Bootstrap_PrintButtonFontColorStandard},
+        {Doc.Bootstrap_CheckBoxSendButton,
+         ".btn-success:hover, .btn-success:focus, .btn-success:active, .btn-success.active {", ".btn-success {",
+         Doc.Bootstrap_SendButtonBackgroundMouseOver, Doc.Bootstrap_SendButtonFontMouseOver,
+         Doc.Bootstrap_SendButtonBackgroundStandard, Doc.Bootstrap_SendButtonFontColorStandard},
+        {Doc.Bootstrap_CheckBoxResetButton,
+         ".btn-danger:hover, .btn-danger:focus, .btn-danger:active, .btn-danger.active {", ".btn-danger {",
+         Doc.Bootstrap_ResetButtonBackgroundMouseOver, Doc.Bootstrap_ResetButtonFontMouseOver,
+         Doc.Bootstrap_ResetButtonBackgroundStandard, Doc.Bootstrap_ResetButtonFontColorStandard},
+    };
+    std::string css;
+    for (const Button& b : buttons) {
+        if (b.standardLook) continue;
+        css += std::string(b.hoverSelector) + kCrLf;
+        css += "   background: #" + b.hoverBackground + ";" + kCrLf;
+        css += "\tcolor: #" + b.hoverFont + ";" + kCrLf;
+        css += std::string("\tborder-color: transparent;") + kCrLf;
+        css += std::string("}") + kCrLf;
+        css += std::string(b.classLine) + kCrLf;
+        css += "\tbackground: #" + b.background + ";" + kCrLf;
+        css += "\tcolor: #" + b.font + ";" + kCrLf;
+        css += std::string("\tborder-color: transparent;") + kCrLf;
+        css += std::string("}") + kCrLf;
+    }
+    return css;
+}
+
+std::string TBootstrapExport::GenerateCalendarCSS(const TCalendarDesign& design) {
+    std::string css = Context.ReadResource("cal/cal_bootstrap.css");
+    ReplaceAllIn(css, "{#cboFont#}", design.CalendarDesign_cboFont);
+    ReplaceAllIn(css, "{#edtFontSize#}", design.CalendarDesign_edtFontSize);
+    ReplaceAllIn(css, "{#edtTextColorHeader#}", design.CalendarDesign_edtTextColorHeader);
+    ReplaceAllIn(css, "{#edtBGColorHeader#}", design.CalendarDesign_edtBGColorHeader);
+    ReplaceAllIn(css, "{#edtTextColor#}", design.CalendarDesign_edtTextColor);
+    ReplaceAllIn(css, "{#edtBGColorDay#}", design.CalendarDesign_edtBGColorDay);
+    ReplaceAllIn(css, "{#edtBGColorCal#}", design.CalendarDesign_edtBGColorCal);
+    ReplaceAllIn(css, "{#edtBorderSize#}", design.CalendarDesign_edtBorderSize);
+    ReplaceAllIn(css, "{#edtBorderType#}", design.CalendarDesign_edtBorderType);
+    ReplaceAllIn(css, "{#edtBorderColor#}", design.CalendarDesign_edtBorderColor);
+    return css;
+}
+
+std::string TBootstrapExport::GenerateCaptchaCode() {
+    std::string block = Context.ReadResource("captcha/captcha_bootstrap.html");
+    ReplaceAllIn(block, "{#CAPTCHA_TEXT#}", Doc.edtCaptchaText1);
+    ReplaceAllIn(block, "{#CAPTCHALINK#}", GetCaptchaPictureLink());
+    ReplaceAllIn(block, "{#FORMMAILERPATH}", GetFormMailerBaseURL(Doc.cboFormMailer));
+    return block;
+}
+
+const char* TBootstrapExport::DateFormat(int index) {
+    switch (index) {
+        case 1: return "dd-mm-yy";
+        case 2: return "mm/dd/yy";
+        case 3: return "dd/mm/yy";
+        case 4: return "yy-mm-dd";
+        default: return "dd.mm.yy";
+    }
+}
+
+std::string TBootstrapExport::InsertCalendarTexts(const std::string& script, const ExportContext& context) {
+    static const char* const kKeys[] = {
+        "calJan",      "calFeb",      "calMar",      "calApr",      "calMay",         "calJun",         "calJul",
+        "calAug",      "calSep",      "calOkt",      "calNov",      "calDez",         "calMo",          "calTu",
+        "calWe",       "calTh",       "calFr",       "calSa",       "calSu",          "longCalMo",      "longCalTu",
+        "longCalWe",   "longCalTh",   "longCalFr",   "longCalSa",   "longCalSu",      "CalprevText",    "CalnextText",
+        "CalcurrentText", "CaltodayText", "CalcloseText", "CalShortJan", "CalShortFeb", "CalShortMar", "CalShortApr",
+        "CalShortMay", "CalShortJun", "CalShortJul", "CalShortAug", "CalShortSep",  "CalShortOkt",    "CalShortNov",
+        "CalShortDez"};
+    std::string result = script;
+    for (const char* key : kKeys) ReplaceAllIn(result, std::string("{#") + key + "#}", context.Text(key));
+    ReplaceAllIn(result, "{#calDateFormat#}",
+                 DateFormat(context.Doc().ExtSettings.CalendarDesign.CalendarDesign_cboDateFormat));
+    return result;
+}
+
+std::string TBootstrapExport::InsertJSCalendar(const std::string& page) {
+    const std::string js = InsertCalendarTexts(Context.ReadResource("cal/cal_bootstrap.js"), Context);
+    std::string scripts;
+    for (const auto& field : Doc.fields) {
+        if (field->Kind() != fkCalField) continue;
+        const auto& cal = static_cast<const TCalField&>(*field);
+        std::string piece = js + kCrLf;
+        ReplaceAllIn(piece, "{#StartYear#}", std::to_string(cal.StartYear));
+        ReplaceAllIn(piece, "{#EndYear#}", std::to_string(cal.EndYear));
+        ReplaceAllIn(piece, "{#datepicker#}", cal.name);
+        scripts += piece;
+    }
+    return ReplaceAll(page, "<!-- JSCAL -->", scripts);
+}
+
+}  // namespace mq

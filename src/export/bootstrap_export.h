@@ -1,0 +1,30 @@
+#pragma once
+// The Bootstrap design: a responsive page on "template_bootstrap.htm" with a
+// 12-column grid whose label width the user chooses.
+#include "export/code_export.h"
+
+namespace mq {
+
+class TBootstrapExport : public TCodeExport {
+public:
+    using TCodeExport::TCodeExport;
+
+    std::string GenCode() override;
+    std::string GenerateCalendarCSS(const TCalendarDesign& design) override;
+    std::string GenerateStyleSheet() override;
+    std::string GenerateCaptchaCode() override;
+    std::string LoadTemplate(const std::string& templateFileName) override;
+    std::string GenCodeFromTemplate(const std::string& templateFileName) override;
+    std::string InsertJSCalendar(const std::string& page) override;
+
+    // Colour rules for every button that does not keep the standard look.
+    std::string GenerateButtonCSS() const;
+    // Fills the 44 calendar texts of the current language and the date format into a script.
+    static std::string InsertCalendarTexts(const std::string& script, const ExportContext& context);
+    // The date picker's format for a date-format index; anything outside 0 to 4 formats like 0.
+    static const char* DateFormat(int index);
+    // Rewrites the grid classes for a label column of `leftColumns`, in one pass.
+    static std::string ApplyGridWidths(const std::string& page, int leftColumns);
+};
+
+}  // namespace mq

@@ -1,0 +1,215 @@
+// The Bootstrap page on small templates held by the document and the pipeline
+// fixture folder, whose Bootstrap resources make every replacement visible.
+#include <gtest/gtest.h>
+
+#include "export/bootstrap_export.h"
+#include "export/code_export.h"
+#include "export/field_export.h"
+#include "export/text_replace.h"
+#include "model/errors.h"
+#include "test_paths.h"
+#include "test_support.h"
+
+using namespace mq;
+
+namespace {
+
+class BootstrapPageTest : public ::testing::Test {
+protected:
+    BootstrapPageTest() {
+        doc.ComboFormType = 1;
+        doc.ExtSettings.encoding = "utf-8";
+    }
+    ExportContext Context() {
+        ExportContext ctx(doc, platform, LanguageTable::LoadFile(MQ_FIXTURE_DIR "/pipeline/lang.ini"), "Deutsch", 77,
+                          reporter);
+        ctx.fixedFormId = "7654321";
+        return ctx;
+    }
+    std::string Page(const std::string& templateText) {
+        doc.ExtSettings.HtmlTemplateBootstrap = templateText;
+        const ExportContext ctx = Context();
+        return TExportFactory::GenerateHTML(1, ctx);
+    }
+    std::string Fill(const std::string& placeholder) { return Page("[" + placeholder + "]"); }
+    TCalField& AddCalendar(const std::string& name, int start, int end) {
+        auto cal = std::make_unique<TCalField>();
+        cal->name = name;
+        cal->StartYear = start;
+        cal->EndYear = end;
+        return static_cast<TCalField&>(doc.fields.Add(std::move(cal)));
+    }
+
+    Document doc;
+    mqtest::TempDir tmp;
+    TQVPlatform platform{MQ_FIXTURE_DIR "/pipeline/", tmp.Folder()};
+    RecordingReporter reporter;
+};
+
+}  // namespace
+
+TEST_F(BootstrapPageTest, WidthFieldSizeAndButtons) {
+    doc.edtTabWidth = "500px";
+    EXPECT_EQ(Fill("<!-- WIDTH -->"), "[ style=\"width:500px\"]");
+    doc.edtTabWidth = "";
+    EXPECT_EQ(Fill("<!-- WIDTH -->"), "[]");
+
+    const struct { int index; const char* expected; } sizes[] = {
+        {0, "[]"}, {1, "[ form-group-sm]"}, {2, "[ form-group-lg]"}, {3, "[<!-- FORMFIELDSIZE -->]"},
+    };
+    for (const auto& s : sizes) {
+        doc.Bootstrap_ComboFormFieldSize = s.index;
+        EXPECT_EQ(Fill("<!-- FORMFIELDSIZE -->"), s.expected) << s.index;
+    }
+
+    doc.edtSendenButton = "Senden";
+    doc.edtCancelButton = "Leeren";
+    doc.edtPrint = "Drucken";
+    doc.chkResetButton = true;
+    doc.chkPrintButton = false;
+    EXPECT_EQ(Page("<!-- SENDBUTTON -->|<!-- RESETBUTTON -->|<!-- PRINTBUTTON -->"),
+              "Senden|<button type=\"reset\" class=\"btn btn-danger\">Leeren</button>\r\n|<!-- PRINTBUTTON -->");
+    doc.chkResetButton = false;
+    doc.chkPrintButton = true;
+    EXPECT_EQ(Page("<!-- RESETBUTTON -->|<!-- PRINTBUTTON -->"),
+              "<!-- RESETBUTTON -->|<button class=\"btn btn-print\" type=\"button\" "
+              "onClick=\"javascript:window.print()\">Drucken</button>\r\n");
+}
+
+TEST_F(BootstrapPageTest, ButtonStyleSheetForButtonsOutOfTheStandardLook) {
+    doc.Bootstrap_PrintButtonBackgroundMouseOver = "P1";
+    doc.Bootstrap_PrintButtonFontMouseOver = "P2";
+    doc.Bootstrap_PrintButtonBackgroundStandard = "P3";
+    doc.Bootstrap_PrintButtonFontColorStandard = "P4";
+    doc.Bootstrap_SendButtonBackgroundMouseOver = "S1";
+    doc.Bootstrap_SendButtonFontMouseOver = "S2";
+    doc.Bootstrap_SendButtonBackgroundStandard = "S3";
+    doc.Bootstrap_SendButtonFontColorStandard = "S4";
+    doc.Bootstrap_ResetButtonBackgroundMouseOver = "R1";
+    doc.Bootstrap_ResetButtonFontMouseOver = "R2";
+    doc.Bootstrap_ResetButtonBackgroundStandard = "R3";
+    doc.Bootstrap_ResetButtonFontColorStandard = "R4";
+    auto pair = [](const std::string& hover, const std::string& cls, const std::string& c) {
+        return hover + "\r\n   background: #" + c + "1;\r\n\tcolor: #" + c + "2;\r\n\tborder-color: transparent;\r\n}\r\n" +
+               cls + "\r\n\tbackground: #" + c + "3;\r\n\tcolor: #" + c + "4;\r\n\tborder-color: transparent;\r\n}\r\n";
+    };
+    const std::string print = pair(".btn-print:hover, .btn:focus, .btn:active, .btn.active {", ".btn-print {", "P");
+    const std::string send = pair(".btn-success:hover, .btn-success:focus, .btn-success:active, .btn-success.active {",
+                                  ".btn-success {", "S");
+    const std::string reset = pair(".btn-danger:hover, .btn-danger:focus, .btn-danger:active, .btn-danger.active {",
+                                   ".btn-danger {", "R");
+    const struct { bool print, send, reset; std::string expected; } cases[] = {
+        {true, true, true, ""},
+        {false, true, true, print},
+        {true, false, true, send},
+        {true, true, false, reset},
+        {true, false, false, send + reset},
+        {false, false, false, print + send + reset},  // print first, then send, then reset
+    };
+    for (const auto& c : cases) {
+        doc.Bootstrap_CheckBoxPrintButton = c.print;
+        doc.Bootstrap_CheckBoxSendButton = c.send;
+        doc.Bootstrap_CheckBoxResetButton = c.reset;
+        EXPECT_EQ(Fill("<!-- BUTTONSTYLESHEET -->"), "[" + c.expected + "]") << c.print << c.send << c.reset;
+    }
+}
+
+TEST_F(BootstrapPageTest, GridWidthsNeverSubstituteTheirOwnOutput) {
+    const std::string tmpl = "<div class=\"col-md-2\"></div><div class=\"col-md-10 col-md-offset-2\"></div><!-- FORMTITLE -->";
+    doc.edtFormTitel = "col-md-2";  // user text is rewritten like the template's
+    const struct { const char* left; std::string expected; } cases[] = {
+        {"2", "<div class=\"col-md-2\"></div><div class=\"col-md-10 col-md-offset-2\"></div>col-md-2"},
+        {"4", "<div class=\"col-md-4\"></div><div class=\"col-md-8 col-md-offset-4\"></div>col-md-4"},
+        {"10", "<div class=\"col-md-10\"></div><div class=\"col-md-2 col-md-offset-10\"></div>col-md-10"},
+    };
+    for (const auto& c : cases) {
+        doc.Bootstrap_SpinBoxLeftColumn = c.left;
+        EXPECT_EQ(Page(tmpl), c.expected) << c.left;
+    }
+    for (const char* bad : {"x", "2.5", ""}) {
+        doc.Bootstrap_SpinBoxLeftColumn = bad;
+        EXPECT_THROW(Page(tmpl), EConvertError) << bad;
+    }
+}
+
+TEST(ReplaceEach, OnePassWithTheFirstListedPatternWinning) {
+    EXPECT_EQ(ReplaceEach("a b ab", {{"a", "b"}, {"b", "a"}}), "b a ba");
+    EXPECT_EQ(ReplaceEach("xxabc", {{"abc", "1"}, {"ab", "2"}}), "xx1");
+    EXPECT_EQ(ReplaceEach("xxabc", {{"ab", "2"}, {"abc", "1"}}), "xx2c");
+    EXPECT_EQ(ReplaceEach("", {{"a", "b"}}), "");
+    EXPECT_EQ(ReplaceEach("aaa", {{"aa", "b"}}), "ba");
+    EXPECT_EQ(ReplaceEach("abc", {{"", "x"}, {"b", "y"}}), "ayc");
+}
+
+TEST_F(BootstrapPageTest, StyleSheetAndCalendarStyles) {
+    doc.Bootstrap_edtHGColor = "FFFFFF";
+    doc.Bootstrap_edtTextColor = "111111";
+    doc.Bootstrap_cboFontForm = "Arial";
+    doc.Bootstrap_edtSizeForm = "12";
+    doc.Bootstrap_edtHeaderColor = "222222";
+    doc.Bootstrap_cboFontHeader = "Verdana";
+    doc.Bootstrap_edtSizeHeader = "18";
+    const std::string css =
+        "body { background-color:#FFFFFF; color:#111111; font-family: Arial; font-size: 12pt; }\r\n"
+        "h1 { color:#222222; font-family:Verdana; font-size:18pt; }\r\n"
+        "p,li { color:#111111; font-family:Arial; font-size:12pt; }\r\n"
+        ".control-label { color:#111111; font-family:Arial; font-size:12pt; }\r\n";
+    EXPECT_EQ(Fill("<!-- CSS -->"), "[" + css + "]");
+    AddCalendar("d", 2020, 2021);
+    doc.ExtSettings.CalendarDesign = {"Tahoma", "9", "010101", "", "", "", "", "2", "dashed", "060606", 0};
+    EXPECT_EQ(Fill("<!-- CSS -->"),
+              "[" + css + ".ui-datepicker { font:9pt Tahoma; color:#010101; border:2px dashed #060606; }\r\n]");
+}
+
+TEST_F(BootstrapPageTest, OneCalendarScriptPerCalendarFieldWithTheTextsAndDateFormat) {
+    EXPECT_EQ(Fill("<!-- JSCAL -->"), "[<!-- JSCAL -->]");
+    AddCalendar("from", 2020, 2025);
+    AddCalendar("until", 2026, 2030);
+    doc.ExtSettings.CalendarDesign.CalendarDesign_cboDateFormat = 4;
+    EXPECT_EQ(Fill("<!-- JSCAL -->"),
+              "[cal {Januar|Dezember|Mo|Sonntag|Zur\xC3\xBC" "ck|Okt|yy-mm-dd} field from 2020-2025\r\n\r\n"
+              "cal {Januar|Dezember|Mo|Sonntag|Zur\xC3\xBC" "ck|Okt|yy-mm-dd} field until 2026-2030\r\n\r\n]");
+    const struct { int index; const char* format; } formats[] = {
+        {0, "dd.mm.yy"}, {1, "dd-mm-yy"}, {2, "mm/dd/yy"}, {3, "dd/mm/yy"}, {4, "yy-mm-dd"}, {7, "dd.mm.yy"},
+    };
+    for (const auto& f : formats) EXPECT_STREQ(TBootstrapExport::DateFormat(f.index), f.format);
+}
+
+TEST_F(BootstrapPageTest, CaptchaFormMailerAndFieldBackground) {
+    doc.chkCaptcha = true;
+    doc.edtCaptchaText1 = "Code";
+    doc.cboFormMailer = "https://example.com/cgi/formmail.php";
+    doc.BootstrapFormFieldBackground = "F0F0F0";
+    EXPECT_EQ(Page("<!-- CAPTCHA -->|<!-- FORMMAIL -->|#<!-- BootstrapFormFieldBackground -->"),
+              "<div class=\"form-group\"><label>Code</label>"
+              "<img src=\"https://example.com/cgi/formmail.php?action=captcha&amp;id=7654321\">"
+              "<a href=\"https://example.com/cgi/\">x</a></div>\r\n"
+              "|https://example.com/cgi/formmail.php|#F0F0F0");
+    doc.chkCaptcha = false;
+    EXPECT_EQ(Fill("<!-- CAPTCHA -->"), "[<!-- CAPTCHA -->]");
+}
+
+TEST_F(BootstrapPageTest, CheckFunctionFrameWithoutFields) {
+    EXPECT_EQ(Page("<!-- FIELDS -->|<!-- JSCRIPT -->"),
+              "|<script type=\"text/javascript\">\r\n<!--\r\nfunction chkFormular()\r\n{\r\n return(true); }\r\n"
+              "//-->\r\n</script>\r\n");
+}
+
+TEST_F(BootstrapPageTest, TheDocumentsOwnTemplateOrTheFileAndMissingResources) {
+    doc.ExtSettings.HtmlTemplate = "the Standard template is not used";
+    doc.ExtSettings.HtmlTemplateBootstrap.clear();
+    const ExportContext ctx = Context();
+    EXPECT_EQ(TExportFactory::GenerateHTML(1, ctx), "<div class=\"col-md-2\"></div>\r\n");
+
+    TQVPlatform empty(tmp.Folder(), tmp.Folder());
+    ExportContext broken(doc, empty, LanguageTable(), "Deutsch", 77, reporter);
+    try {
+        TExportFactory::GenerateHTML(1, broken);
+        ADD_FAILURE() << "exported without a template";
+    } catch (const EInOutError& e) {
+        EXPECT_NE(std::string(e.what()).find("template_bootstrap.htm"), std::string::npos) << e.what();
+    }
+    doc.ExtSettings.HtmlTemplateBootstrap = "x";
+    AddCalendar("d", 2020, 2021);
+    EXPECT_THROW(TExportFactory::GenerateHTML(1, broken), EInOutError);  // cal/cal_bootstrap.css
+}
