@@ -1,0 +1,184 @@
+#include "ui/translator.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTranslator>
+#include <QTreeWidget>
+
+#include "settings/program_settings.h"
+
+namespace mq::ui {
+
+namespace {
+
+constexpr const char* kColumnTagsProperty = "columnTags";
+constexpr const char* kAttachedLabelProperty = "attachedLabel";
+
+// Drop-down lists whose items are translated, by the list's key.
+struct TranslatedList {
+    int tag;
+    std::initializer_list<const char*> itemKeys;
+};
+const TranslatedList kTranslatedLists[] = {
+    {267, {"cboCheckType0", "cboCheckType1", "cboCheckType2", "cboCheckType3"}},
+    {275, {"cboTabAusrichtung0", "cboTabAusrichtung1", "cboTabAusrichtung2"}},
+    {280, {"280", "281"}},
+    {299, {"ComboFormFieldSize0", "ComboFormFieldSize1", "ComboFormFieldSize2"}},
+};
+
+QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+void SetTag(QObject* object, int tag) { object->setProperty(kTagProperty, tag); }
+
+int Tag(const QObject* object) { return object->property(kTagProperty).toInt(); }
+
+void SetColumnTags(QTreeWidget* view, const QList<int>& tags) {
+    QVariantList list;
+    for (int t : tags) list << t;
+    view->setProperty(kColumnTagsProperty, list);
+}
+
+void AttachLabel(QLineEdit* edit, QLabel* label) {
+    label->setBuddy(edit);
+    edit->setProperty(kAttachedLabelProperty, QVariant::fromValue(static_cast<QObject*>(label)));
+}
+
+QString StripAccelerators(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&') {
+                out += '&';
+                ++i;
+            }
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+Translator Translator::Current() {
+    TProgramSettings& settings = TProgramSettings::GetInstance();
+    return Translator(LanguageTable::LoadFile(settings.Platform().GetApplicationFolder("lang.ini")),
+                      settings.GetLanguage());
+}
+
+QString Translator::Text(int key, const std::string& missing) const { return Text(std::to_string(key), missing); }
+
+QString Translator::Text(const std::string& key, const std::string& missing) const {
+    return FromUtf8(table_.Text(language_, key, missing));
+}
+
+void Translator::Translate(QWidget* window) const {
+    if (window->isWindow() && Tag(window) != 0) window->setWindowTitle(StripAccelerators(Text(Tag(window))));
+    TranslateChildren(window);
+}
+
+void Translator::TranslateChildren(QObject* parent) const {
+    // Children in creation order; whatever a child holds is translated right after it.
+    // A dialog parented to the window is a window of its own and translates itself when shown.
+    for (QObject* child : parent->children()) {
+        if (qobject_cast<QDialog*>(child)) continue;
+        TranslateObject(child);
+        TranslateChildren(child);
+    }
+}
+
+void Translator::TranslateObject(QObject* object) const {
+    if (auto* edit = qobject_cast<QLineEdit*>(object)) {
+        if (auto* label = qobject_cast<QLabel*>(edit->property(kAttachedLabelProperty).value<QObject*>()))
+            label->setText(Text(Tag(label)));
+    }
+    const int tag = Tag(object);
+    if (tag == 0) return;
+
+    if (auto* label = qobject_cast<QLabel*>(object)) {
+        const QString text = Text(tag);
+        label->setText(label->buddy() ? text : StripAccelerators(text));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(object)) {
+        button->setText(Text(tag));
+    } else if (auto* action = qobject_cast<QAction*>(object)) {
+        action->setText(Text(tag));
+    } else if (auto* menu = qobject_cast<QMenu*>(object)) {
+        menu->setTitle(Text(tag));
+    } else if (auto* group = qobject_cast<QGroupBox*>(object)) {
+        group->setTitle(Text(tag));
+    } else if (auto* lineEdit = qobject_cast<QLineEdit*>(object)) {
+        lineEdit->setText(Text(tag, "Text-Error!"));
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(object)) {
+        plain->setPlainText(Text(tag));
+    } else if (auto* rich = qobject_cast<QTextEdit*>(object)) {
+        rich->setPlainText(Text(tag));
+    } else if (auto* view = qobject_cast<QTreeWidget*>(object)) {
+        const QVariantList tags = view->property(kColumnTagsProperty).toList();
+        for (int i = 0; i < tags.size() && i < view->columnCount(); ++i)
+            view->headerItem()->setText(i, StripAccelerators(Text(tags[i].toInt())));
+    } else if (auto* combo = qobject_cast<QComboBox*>(object)) {
+        for (const TranslatedList& list : kTranslatedLists) {
+            if (list.tag != tag) continue;
+            const int selected = combo->currentIndex();
+            int i = 0;
+            for (const char* key : list.itemKeys) {
+                if (i < combo->count()) combo->setItemText(i, Text(key));
+                ++i;
+            }
+            combo->setCurrentIndex(selected);
+        }
+    } else if (auto* page = qobject_cast<QWidget*>(object)) {
+        // A tab sheet: its caption is the tab's text.
+        if (auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget())) {
+            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) {
+                const int index = tabs->indexOf(page);
+                if (index >= 0) tabs->setTabText(index, Text(tag));
+            }
+        }
+    }
+}
+
+QString LanguageText(const std::string& key) {
+    TProgramSettings& settings = TProgramSettings::GetInstance();
+    return FromUtf8(ReadLanguageIniFile(settings.Platform(), settings.GetReporter(), settings.GetLanguage(), key));
+}
+
+void SetLanguage(QWidget* window) { Translator::Current().Translate(window); }
+
+void SetLanguage() {
+    const Translator translator = Translator::Current();
+    for (QWidget* window : QApplication::topLevelWidgets()) translator.Translate(window);
+}
+
+void SetToolkitLanguage(QApplication& app) {
+    static QTranslator* installed = nullptr;
+    if (installed) {
+        app.removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    const QString code = QString::fromStdString(TProgramSettings::GetInstance().LanguageShort());
+    auto* translator = new QTranslator(&app);
+    // A missing catalogue keeps Qt's built-in texts; nothing to report.
+    if (translator->load("qtbase_" + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        app.installTranslator(translator);
+        installed = translator;
+    } else {
+        delete translator;
+    }
+}
+
+}  // namespace mq::ui

@@ -1,0 +1,69 @@
+#pragma once
+// Windows are translated by their controls' language keys. A control's key
+// (0: not translated) is the Qt property "tag"; the translator walks a window's
+// children in creation order and replaces each tagged text with the text of
+// its key in the current language.
+#include <QList>
+#include <QString>
+
+#include <string>
+
+#include "settings/language.h"
+
+class QApplication;
+class QLabel;
+class QLineEdit;
+class QObject;
+class QTreeWidget;
+class QWidget;
+
+namespace mq::ui {
+
+inline constexpr const char* kTagProperty = "tag";
+
+void SetTag(QObject* object, int tag);
+int Tag(const QObject* object);
+
+// The per-column keys of a list view; its own tag must be non-zero for them to count.
+void SetColumnTags(QTreeWidget* view, const QList<int>& tags);
+
+// A label that belongs to an edit: translating the edit sets the label's text
+// from the label's key, whatever that key is (0 reads as key "0").
+void AttachLabel(QLineEdit* edit, QLabel* label);
+
+// The language table read once, with the current language.
+class Translator {
+public:
+    Translator(LanguageTable table, std::string language) : table_(std::move(table)), language_(std::move(language)) {}
+    // The program's table and language, as set in the program settings.
+    static Translator Current();
+
+    QString Text(int key, const std::string& missing = "error") const;
+    QString Text(const std::string& key, const std::string& missing = "error") const;
+
+    // Translates a window or frame and everything in it.
+    void Translate(QWidget* window) const;
+
+private:
+    void TranslateObject(QObject* object) const;
+    void TranslateChildren(QObject* parent) const;
+
+    LanguageTable table_;
+    std::string language_;
+};
+
+// The text under a named key in the current language ("error" when missing);
+// without a language table the user is told so and gets "".
+QString LanguageText(const std::string& key);
+
+// Translates one window, or every top-level window of the program.
+void SetLanguage(QWidget* window);
+void SetLanguage();
+
+// Qt's own texts (standard buttons, dialogs) in the current language.
+void SetToolkitLanguage(QApplication& app);
+
+// Removes accelerator marks ("&Datei" -> "Datei", "&&" -> "&") for places that show them literally.
+QString StripAccelerators(const QString& text);
+
+}  // namespace mq::ui

@@ -1,0 +1,92 @@
+#pragma once
+// Every modal interaction of the designer goes through this one interface:
+// message boxes and questions, file dialogs, the colour picker, our own modal
+// dialogs, opening documents and addresses, and the clipboard. The program
+// installs the Qt implementation; GUI tests install a scripted fake that
+// answers the next question and records what was shown, so no test ever
+// waits for a real modal dialog.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace mq::ui {
+
+enum class Answer { Ok, Yes, No, Cancel };
+
+enum class QuestionKind {
+    Information,   // an information dialog with Yes/No(/Cancel)
+    Confirmation,  // a confirmation dialog with Yes/No(/Cancel)
+};
+
+class UiServices {
+public:
+    virtual ~UiServices() = default;
+
+    // A plain message box with an OK button.
+    virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+    // An information box with a title and an OK button.
+    virtual void ShowInformation(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A question with Yes and No, and Cancel when `withCancel`.
+    virtual Answer Ask(QWidget* parent, QuestionKind kind, const QString& title, const QString& text,
+                       bool withCancel) = 0;
+
+    // File dialogs; an empty text means the user cancelled.
+    virtual QString GetOpenFileName(QWidget* parent, const QString& title, const QString& presetPath,
+                                    const QString& filter) = 0;
+    virtual QString GetSaveFileName(QWidget* parent, const QString& title, const QString& presetPath,
+                                    const QString& filter, const QString& defaultSuffix) = 0;
+
+    // The platform's colour picker; nothing when cancelled.
+    virtual std::optional<QColor> PickColor(QWidget* parent, const QColor& initial) = 0;
+
+    // Runs one of our own dialogs modally and returns its result code
+    // (QDialog::Accepted, QDialog::Rejected or a code of the dialog's own).
+    virtual int Exec(QDialog& dialog) = 0;
+
+    // The error dialog: a language text as message and the failure's details.
+    virtual void ShowError(QWidget* parent, const QString& message, const QString& internalInformation) = 0;
+
+    // Opens a file with its default application, or an address in the browser;
+    // the text is handed over as one argument, never through a shell.
+    virtual void OpenDocument(const QString& path) = 0;
+    virtual void OpenUrl(const QString& url) = 0;
+
+    virtual void SetClipboardText(const QString& text) = 0;
+    virtual QString ClipboardText() = 0;
+};
+
+// The services the program uses; tests install their fake.
+UiServices& Ui();
+void SetUiServices(std::unique_ptr<UiServices> services);
+
+// The real thing: Qt's message boxes, dialogs and desktop services.
+class QtUiServices : public UiServices {
+public:
+    void ShowMessage(QWidget* parent, const QString& text) override;
+    void ShowInformation(QWidget* parent, const QString& title, const QString& text) override;
+    Answer Ask(QWidget* parent, QuestionKind kind, const QString& title, const QString& text,
+               bool withCancel) override;
+    QString GetOpenFileName(QWidget* parent, const QString& title, const QString& presetPath,
+                            const QString& filter) override;
+    QString GetSaveFileName(QWidget* parent, const QString& title, const QString& presetPath, const QString& filter,
+                            const QString& defaultSuffix) override;
+    std::optional<QColor> PickColor(QWidget* parent, const QColor& initial) override;
+    int Exec(QDialog& dialog) override;
+    void ShowError(QWidget* parent, const QString& message, const QString& internalInformation) override;
+    void OpenDocument(const QString& path) override;
+    void OpenUrl(const QString& url) override;
+    void SetClipboardText(const QString& text) override;
+    QString ClipboardText() override;
+};
+
+// Turns the "a|*.x|b|*.y" filter texts of the project into Qt's "a;;b" form.
+QString QtFileFilter(const QString& pipeFilter);
+
+}  // namespace mq::ui

@@ -1,0 +1,119 @@
+// Translating windows by their controls' language keys.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "test_paths.h"
+#include "ui/translator.h"
+
+using namespace mq;
+using namespace mq::ui;
+
+class TranslatorTest : public QObject {
+    Q_OBJECT
+
+    Translator German() const { return Translator(LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini"), "Deutsch"); }
+    Translator English() const { return Translator(LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini"), "English"); }
+
+private slots:
+    void missingKeysReadAsErrorAndTagZeroIsLeftAlone() {
+        QWidget window;
+        SetTag(&window, 289);
+        auto* kept = new QLabel("eingebaut", &window);
+        auto* missing = new QLabel("x", &window);
+        SetTag(missing, 99999);
+        auto* edit = new QLineEdit("Inhalt", &window);
+        SetTag(edit, 99998);
+        English().Translate(&window);
+        QCOMPARE(window.windowTitle(), QString("Error"));
+        QCOMPARE(kept->text(), QString("eingebaut"));
+        QCOMPARE(missing->text(), QString("error"));
+        QCOMPARE(edit->text(), QString("Text-Error!"));
+    }
+
+    void anAttachedLabelFollowsItsOwnKeyEvenZero() {
+        QWidget window;
+        auto* label = new QLabel("Empf\xC3\xA4nger 1:", &window);
+        SetTag(label, 61);
+        auto* edit = new QLineEdit("a@example.com", &window);
+        AttachLabel(edit, label);
+        auto* zeroLabel = new QLabel("kept?", &window);
+        auto* other = new QLineEdit("b", &window);
+        AttachLabel(other, zeroLabel);
+        English().Translate(&window);
+        QVERIFY(label->text() != QString("Empf\xC3\xA4nger 1:"));
+        QCOMPARE(edit->text(), QString("a@example.com"));  // the edit's own tag is 0: its text stays
+        QCOMPARE(zeroLabel->text(), QString("error"));     // key "0" is not in the table
+    }
+
+    void translatedListsKeepTheirSelection() {
+        QWidget window;
+        auto* formType = new QComboBox(&window);
+        formType->addItems({"Standard-Formular", "Bootstrap-Formular"});
+        formType->setCurrentIndex(1);
+        SetTag(formType, 280);
+        auto* untranslated = new QComboBox(&window);
+        untranslated->addItems({"html", "plain"});
+        SetTag(untranslated, 65);
+        English().Translate(&window);
+        QCOMPARE(formType->currentIndex(), 1);
+        QCOMPARE(formType->itemText(0), English().Text("280"));
+        QCOMPARE(formType->itemText(1), English().Text("281"));
+        QCOMPARE(untranslated->itemText(0), QString("html"));
+    }
+
+    void listViewColumnsOnlyWhenTheViewItselfHasAKey() {
+        QWidget window;
+        auto* tagged = new QTreeWidget(&window);
+        tagged->setHeaderLabels({"Name", "Beschriftung"});
+        SetColumnTags(tagged, {51, 52});
+        SetTag(tagged, 1);
+        auto* untagged = new QTreeWidget(&window);
+        untagged->setHeaderLabels({"Name", "Beschriftung"});
+        SetColumnTags(untagged, {51, 52});
+        English().Translate(&window);
+        QCOMPARE(tagged->headerItem()->text(0), StripAccelerators(English().Text(51)));
+        QCOMPARE(untagged->headerItem()->text(1), QString("Beschriftung"));
+    }
+
+    void menusActionsTabsGroupsAndButtons() {
+        QMainWindow window;
+        auto* menu = window.menuBar()->addMenu("&Datei");
+        SetTag(menu, 1);
+        auto* action = menu->addAction("Neu");
+        SetTag(action, 2);
+        auto* tabs = new QTabWidget(&window);
+        window.setCentralWidget(tabs);
+        auto* page = new QWidget;
+        tabs->addTab(page, "Felder");
+        SetTag(page, 27);
+        auto* group = new QGroupBox("Spamschutz", page);
+        SetTag(group, 128);
+        auto* box = new QCheckBox("Captcha", group);
+        SetTag(box, 129);
+        auto* button = new QPushButton("OK", page);
+        SetTag(button, 155);
+        const Translator en = English();
+        en.Translate(&window);
+        QCOMPARE(menu->title(), en.Text(1));
+        QCOMPARE(action->text(), en.Text(2));
+        QCOMPARE(tabs->tabText(0), en.Text(27));
+        QCOMPARE(group->title(), en.Text(128));
+        QCOMPARE(box->text(), en.Text(129));
+        QCOMPARE(button->text(), en.Text(155));
+        German().Translate(&window);
+        QCOMPARE(tabs->tabText(0), QString("Felder"));
+    }
+};
+
+QTEST_MAIN(TranslatorTest)
+#include "translator_test.moc"
