@@ -1,5 +1,6 @@
 #include "export/field_generators.h"
 
+#include "export/bootstrap_generators.h"
 #include "export/standard_generators.h"
 
 namespace mq {
@@ -38,11 +39,19 @@ std::unique_ptr<TFormFieldGenerator> TFormFieldGeneratorFactory::GetStandardGene
 std::unique_ptr<TFormFieldGenerator> TFormFieldGeneratorFactory::GetBootstrapGenerator(int kind,
                                                                                        const TFormField& field,
                                                                                        const ExportContext& context) {
-    // The Bootstrap design has no generators yet.
-    (void)kind;
-    (void)field;
-    (void)context;
-    return nullptr;
+    switch (kind) {
+        case fkEinzField: return std::make_unique<TBootstrapSingleLine>(field, context);
+        case fkPassField: return std::make_unique<TBootstrapPassword>(field, context);
+        case fkDropDownField: return std::make_unique<TBootstrapDropdown>(field, context);
+        case fkCheckBoxField: return std::make_unique<TBootstrapCheckbox>(field, context);
+        case fkRadioField: return std::make_unique<TBootstrapRadio>(field, context);
+        case fkMehrzField: return std::make_unique<TBootstrapMultiLine>(field, context);
+        case fkZwField: return std::make_unique<TBootstrapText>(field, context);
+        case fkCalField: return std::make_unique<TBootstrapCalendar>(field, context);
+        case fkFileField: return std::make_unique<TBootstrapFileUpload>(field, context);
+        case fkCheckBoxList: return std::make_unique<TBootstrapCheckboxList>(field, context);
+        default: return nullptr;
+    }
 }
 
 }  // namespace mq

@@ -451,8 +451,14 @@ TEST_F(FieldExportStandard, FormTypeIsReadAtEveryCall) {
     mq::TEinzField f = NameField();
     doc.ComboFormType = 0;
     EXPECT_NE(mq::GenCode(f, ctx, false), "");
-    // The Bootstrap design has no generators yet; any other form type has none at all.
-    for (const int formType : {1, 5, -1}) {
+    // The Bootstrap design writes its own markup but the same scripts.
+    const std::string script = mq::GenScript(f, ctx);
+    doc.ComboFormType = 1;
+    EXPECT_TRUE(mq::GenCode(f, ctx, true).starts_with("<div class=\"row\">\r\n"));
+    EXPECT_EQ(mq::GenScript(f, ctx), script);
+    EXPECT_EQ(mq::GenSetCookieValues(f, ctx), "   document.QVFORM.Name.value = GetCookie(\"Name\");\r\n\r\n");
+    // Any other form type has no generators at all.
+    for (const int formType : {5, -1}) {
         doc.ComboFormType = formType;
         EXPECT_EQ(mq::GenCode(f, ctx, true), "") << formType;
         EXPECT_EQ(mq::GenScript(f, ctx), "") << formType;

@@ -1,0 +1,121 @@
+#pragma once
+// Generators of the Bootstrap design: every field is a grid row with a label
+// column ("col-md-2") and a field column ("col-md-10"); the page exporter
+// rewrites those widths afterwards. Only the markup is theirs: the input
+// checks and the cookie code are the same on both designs, so each generator
+// asks the Standard generator of the same kind for them and passes the text on.
+#include <string>
+
+#include "export/field_generators.h"
+
+namespace mq {
+
+// ---------------------------------------------------------------- text entry
+
+class TBootstrapSingleLine : public TBootstrapGenerator {
+public:
+    using TBootstrapGenerator::TBootstrapGenerator;
+    std::string GenCode() override;
+    std::string GenScript() override;
+    std::string GenSetCookieValues() override;
+    std::string GenSetCookie() override;
+
+protected:
+    // The row of a single-line input; the calendar leaves the maximum length out.
+    std::string TextInputRow(bool withMaxLength) const;
+};
+
+class TBootstrapCalendar : public TBootstrapSingleLine {
+public:
+    using TBootstrapSingleLine::TBootstrapSingleLine;
+    std::string GenCode() override;
+    std::string GenScript() override;
+    std::string GenSetCookieValues() override;
+    std::string GenSetCookie() override;
+};
+
+class TBootstrapPassword : public TBootstrapGenerator {
+public:
+    using TBootstrapGenerator::TBootstrapGenerator;
+    std::string GenCode() override;
+    std::string GenScript() override;
+    std::string GenSetCookieValues() override;
+    std::string GenSetCookie() override;
+};
+
+class TBootstrapMultiLine : public TBootstrapGenerator, public TLengthScriptGenerator {
+public:
+    using TBootstrapGenerator::TBootstrapGenerator;
+    std::string GenCode() override;
+    std::string GenScript() override;
+    std::string GenSetCookieValues() override;
+    std::string GenSetCookie() override;
+    std::string GenScriptLength() override;
+};
+
+// Cookie code: none, a file cannot be preset.
+class TBootstrapFileUpload : public TBootstrapGenerator {
+public:
+    using TBootstrapGenerator::TBootstrapGenerator;
+    std::string GenCode() override;
+    std::string GenScript() override;
+};
+
+// Text between fields: no check, no cookie code.
+class TBootstrapText : public TBootstrapGenerator {
+public:
+    using TBootstrapGenerator::TBootstrapGenerator;
+    std::string GenCode() override;
+    std::string GenScript() override;
+};
+
+// ---------------------------------------------------------------- choices
+
+class TBootstrapDropdown : public TBootstrapGenerator {
+public:
+    using TBootstrapGenerator::TBootstrapGenerator;
+    std::string GenCode() override;
+    std::string GenScript() override;
+    std::string GenSetCookieValues() override;
+    std::string GenSetCookie() override;
+};
+
+class TBootstrapCheckbox : public TBootstrapGenerator {
+public:
+    using TBootstrapGenerator::TBootstrapGenerator;
+    std::string GenCode() override;
+    std::string GenScript() override;
+    std::string GenSetCookieValues() override;
+    std::string GenSetCookie() override;
+};
+
+// A box of a checkbox list: one input line, no row and no indentation of its
+// own; the list generator places it.
+class TBootstrapSimpleCheckbox : public TBootstrapCheckbox {
+public:
+    using TBootstrapCheckbox::TBootstrapCheckbox;
+    std::string GenCode() override;
+    std::string GenScript() override;
+    std::string GenSetCookieValues() override;
+    std::string GenSetCookie() override;
+};
+
+class TBootstrapCheckboxList : public TBootstrapGenerator {
+public:
+    using TBootstrapGenerator::TBootstrapGenerator;
+    std::string GenCode() override;
+    std::string GenScript() override;
+    std::string GenSetCookieValues() override;
+    std::string GenSetCookie() override;
+};
+
+class TBootstrapRadio : public TBootstrapGenerator {
+public:
+    using TBootstrapGenerator::TBootstrapGenerator;
+    std::string GenCode() override;
+    std::string GenScript() override;
+    std::string GenSetCookieValues() override;
+    std::string GenSetCookie() override;
+};
+
+}  // namespace mq
