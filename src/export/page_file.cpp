@@ -48,9 +48,40 @@ size_t DecodeUtf8(std::string_view text, size_t i, char32_t& cp) {
     return len;
 }
 
+void AppendUnit(std::string& out, unsigned unit) {
+    static const char kHex[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 0xF];
+}
+
+void AppendJavaScriptEscape(std::string& out, char32_t cp) {
+    if (cp <= 0xFFFF) {
+        AppendUnit(out, static_cast<unsigned>(cp));
+        return;
+    }
+    const char32_t v = cp - 0x10000;
+    AppendUnit(out, static_cast<unsigned>(0xD800 + (v >> 10)));
+    AppendUnit(out, static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
+}
+
+// Position of `needle` (lower-case ASCII) in `text` from `from`, ignoring ASCII case.
+size_t FindIgnoringCase(std::string_view text, std::string_view needle, size_t from) {
+    for (size_t i = from; i + needle.size() <= text.size(); ++i) {
+        size_t k = 0;
+        while (k < needle.size()) {
+            char c = text[i + k];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c != needle[k]) break;
+            ++k;
+        }
+        if (k == needle.size()) return i;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
-std::string Utf8ToWindows1252(std::string_view utf8) {
+std::string Utf8ToWindows1252(std::string_view utf8, Unencodable escape) {
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
@@ -63,7 +94,8 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
         }
         const int byte = Windows1252Byte(cp);
         if (byte >= 0) out += static_cast<char>(byte);
-        else out += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
+        else if (escape == Unencodable::HtmlReference) out += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
+        else AppendJavaScriptEscape(out, cp);
         i += len;
     }
     return out;
@@ -71,7 +103,23 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
 
 std::string EncodePageForFile(const Document& doc, std::string_view html) {
     if (doc.ExtSettings.encoding == "utf-8") return std::string(html);
-    return Utf8ToWindows1252(HtmlTools::ConvertHTMLEntities(html));
+    std::string out;
+    out.reserve(html.size());
+    size_t pos = 0;
+    while (pos < html.size()) {
+        // Page text up to and including the next script start tag ...
+        const size_t tag = FindIgnoringCase(html, "<script", pos);
+        const size_t tagEnd = tag == std::string_view::npos ? tag : html.find('>', tag);
+        const size_t textEnd = tagEnd == std::string_view::npos ? html.size() : tagEnd + 1;
+        out += Utf8ToWindows1252(HtmlTools::ConvertHTMLEntities(html.substr(pos, textEnd - pos)));
+        if (textEnd == html.size()) break;
+        // ... then the script's contents up to its end tag.
+        size_t scriptEnd = FindIgnoringCase(html, "</script", textEnd);
+        if (scriptEnd == std::string_view::npos) scriptEnd = html.size();
+        out += Utf8ToWindows1252(html.substr(textEnd, scriptEnd - textEnd), Unencodable::JavaScriptEscape);
+        pos = scriptEnd;
+    }
+    return out;
 }
 
 bool ExportHTMLFile(const Document& doc, const std::string& fileName, std::string_view html, Reporter& reporter) {

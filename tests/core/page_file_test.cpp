@@ -47,3 +47,18 @@ TEST(PageFile, ExportWritesTheEncodedPageAndReportsWriteErrors) {
     ASSERT_EQ(reporter.messages.size(), 1u);
     EXPECT_NE(reporter.messages[0].find("missing/form.html"), std::string::npos);
 }
+
+TEST(PageFile, ScriptsKeepTheirCharactersOnSingleBytePages) {
+    Document doc;
+    doc.ExtSettings.encoding = "iso-8859-1";
+    const std::string page =
+        "<p>F\xC3\xBClle</p>\r\n"
+        "<SCRIPT type=\"text/javascript\">\r\nalert(\"Bitte f\xC3\xBClle \xE2\x86\x92 \xF0\x9F\x98\x80 aus\");\r\n</script>\r\n"
+        "<p>\xC3\x9F</p><script>var a=\"\xC3\xA4\";";  // a script left open runs to the end
+    EXPECT_EQ(EncodePageForFile(doc, page),
+              "<p>F&uuml;lle</p>\r\n"
+              "<SCRIPT type=\"text/javascript\">\r\nalert(\"Bitte f\xFClle \\u2192 \\ud83d\\ude00 aus\");\r\n</script>\r\n"
+              "<p>&szlig;</p><script>var a=\"\xE4\";");
+    doc.ExtSettings.encoding = "utf-8";
+    EXPECT_EQ(EncodePageForFile(doc, page), page);
+}

@@ -1,0 +1,302 @@
+// Shared pieces of the browser tests: where things are, exporting a fixture
+// project with the real command line program, the local form-mailer server and
+// Debian's Chromium driven by playwright-core.
+import { execFile } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+import zlib from 'node:zlib';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const browserDir = path.resolve(here, '..');
+const sourceDir = path.resolve(browserDir, '..', '..');
+
+// ctest hands these in; the defaults serve a run by hand from the default build folder.
+export const paths = {
+  cli: process.env.MQ_CLI || path.join(sourceDir, 'build', 'bin', 'mailquill-cli'),
+  appFolder: process.env.MQ_APP_FOLDER || path.join(sourceDir, 'build', 'bin'),
+  fixtures: process.env.MQ_BROWSER_FIXTURES || path.join(sourceDir, 'tests', 'fixtures', 'browser'),
+  work: process.env.MQ_BROWSER_WORK || path.join(sourceDir, 'build', 'browser-tests'),
+  chromium: '/usr/bin/chromium',
+};
+
+// The fixtures name the form mailer "http://127.0.0.1:PORT/formmail.php"; the
+// real port is known only once the server listens, so every page is served with
+// this text replaced by the server's address.
+export const PORT_PLACEHOLDER = '127.0.0.1:PORT';
+
+// The key byte the form mailer shares with the program (the program's default).
+export const SCRAMBLE_KEY = 77;
+
+// Reverses the scrambling of a value meant for the form mailer: Base64, then
+// exclusive or of every byte with the key. Returns the bytes as UTF-8 text.
+export function unscramble(base64) {
+  const bytes = Buffer.from(base64, 'base64');
+  for (let i = 0; i < bytes.length; i++) bytes[i] ^= SCRAMBLE_KEY;
+  return bytes.toString('utf8');
+}
+
+// A clear reason why the suite cannot run, or null. `make test` installs both.
+export function missingPrerequisite() {
+  if (!fs.existsSync(paths.chromium)) {
+    return `${paths.chromium} is missing: install Debian's "chromium" package (make test or scripts/install-deps.sh does)`;
+  }
+  if (!fs.existsSync(path.join(browserDir, 'node_modules', 'playwright-core'))) {
+    return `playwright-core is not installed: run "npm ci" in ${browserDir} (make test or scripts/install-deps.sh does)`;
+  }
+  if (!fs.existsSync(paths.cli)) {
+    return `${paths.cli} is missing: build the project first`;
+  }
+  return null;
+}
+
+// Reads the texts of one language of the program's language table.
+export function languageTexts(language = 'Deutsch') {
+  const text = fs.readFileSync(path.join(paths.appFolder, 'lang.ini'), 'utf8');
+  const texts = {};
+  let inSection = false;
+  for (const rawLine of text.split(/\r?\n/)) {
+    const line = rawLine.trim();
+    if (line.startsWith('[')) {
+      inSection = line === `[${language}]`;
+    } else if (inSection) {
+      const eq = line.indexOf('=');
+      if (eq > 0) texts[line.slice(0, eq)] = line.slice(eq + 1);
+    }
+  }
+  return texts;
+}
+
+const execFileAsync = promisify(execFile);
+
+export function makeTempDir(prefix) {
+  fs.mkdirSync(paths.work, { recursive: true });
+  return fs.mkdtempSync(path.join(paths.work, prefix));
+}
+
+// Exports FIXTURE (a file name in the fixture folder) with the real program and
+// returns the page's bytes. Every export uses a fresh data folder, so the
+// program runs with its default settings (language "Deutsch", key 77).
+export async function exportFixture(fixture, { formId = '1234567', extraArgs = [] } = {}) {
+  const dir = makeTempDir('export-');
+  const out = path.join(dir, fixture.replace(/\.qvf$/, '.html'));
+  try {
+    await execFileAsync(paths.cli, ['export', path.join(paths.fixtures, fixture), '-o', out,
+      '--form-id', formId, '--app-folder', paths.appFolder, '--data-folder', path.join(dir, 'data'),
+      ...extraArgs]);
+  } catch (error) {
+    throw new Error(`mailquill-cli export ${fixture} failed: ${error.stderr || error.message}`);
+  }
+  const bytes = fs.readFileSync(out);
+  fs.rmSync(dir, { recursive: true, force: true });
+  return bytes;
+}
+
+// ---------------------------------------------------------------- captcha picture
+
+const crcTable = (() => {
+  const table = new Uint32Array(256);
+  for (let n = 0; n < 256; n++) {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    table[n] = c >>> 0;
+  }
+  return table;
+})();
+
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+
+function pngChunk(type, data) {
+  const length = Buffer.alloc(4);
+  length.writeUInt32BE(data.length);
+  const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(crc32(body));
+  return Buffer.concat([length, body, crc]);
+}
+
+// A small striped RGB picture that looks a little like a captcha; SEED varies it.
+export function captchaPng(seed = 0, width = 120, height = 40) {
+  const rows = [];
+  for (let y = 0; y < height; y++) {
+    const row = Buffer.alloc(1 + width * 3);
+    for (let x = 0; x < width; x++) {
+      const stripe = ((x + y + seed * 7) >> 3) & 1;
+      const wave = Math.abs(((x * 3 + seed * 11) % 40) - 20) === Math.abs(y - 20);
+      const [r, g, b] = wave ? [31, 111, 235] : stripe ? [232, 238, 246] : [246, 248, 251];
+      row[1 + x * 3] = r;
+      row[2 + x * 3] = g;
+      row[3 + x * 3] = b;
+    }
+    rows.push(row);
+  }
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;  // bit depth
+  header[9] = 2;  // RGB
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    pngChunk('IHDR', header),
+    pngChunk('IDAT', zlib.deflateSync(Buffer.concat(rows))),
+    pngChunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+
+// ---------------------------------------------------------------- multipart bodies
+
+// Splits a multipart/form-data body into its parts: { name, filename, type, data }.
+export function parseMultipart(body, contentType) {
+  const match = /boundary=(?:"([^"]+)"|([^;]+))/i.exec(contentType || '');
+  if (!match) throw new Error(`not a multipart body: ${contentType}`);
+  const delimiter = Buffer.from(`--${match[1] || match[2]}`, 'latin1');
+  const parts = [];
+  let start = body.indexOf(delimiter);
+  while (start >= 0) {
+    const afterDelimiter = start + delimiter.length;
+    if (body.slice(afterDelimiter, afterDelimiter + 2).toString('latin1') === '--') break;
+    const headerStart = afterDelimiter + 2;  // CR LF after the delimiter
+    const headerEnd = body.indexOf('\r\n\r\n', headerStart, 'latin1');
+    const next = body.indexOf(delimiter, headerEnd);
+    if (headerEnd < 0 || next < 0) throw new Error('truncated multipart body');
+    const headers = body.slice(headerStart, headerEnd).toString('utf8');
+    const disposition = /content-disposition:[^\r\n]*/i.exec(headers)?.[0] || '';
+    parts.push({
+      name: /\bname="([^"]*)"/i.exec(disposition)?.[1],
+      filename: /\bfilename="([^"]*)"/i.exec(disposition)?.[1],
+      type: /content-type:\s*([^\r\n]*)/i.exec(headers)?.[1],
+      data: body.slice(headerEnd + 4, next - 2),  // the CR LF before the next delimiter is not data
+    });
+    start = next;
+  }
+  return parts;
+}
+
+// ---------------------------------------------------------------- the form-mailer server
+
+// Serves the exported pages and plays the form mailer on 127.0.0.1: it records
+// every request and every post, and answers the captcha request with a PNG.
+export async function startServer() {
+  const pages = new Map();
+  const requests = [];
+  const posts = [];
+  const postWaiters = [];
+  let captchaCount = 0;
+
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    const chunks = [];
+    req.on('data', (chunk) => chunks.push(chunk));
+    req.on('end', () => {
+      const body = Buffer.concat(chunks);
+      requests.push({ method: req.method, path: url.pathname, query: url.searchParams, url: req.url });
+      if (url.pathname === '/formmail.php' && req.method === 'POST') {
+        let post;
+        try {
+          post = { contentType: req.headers['content-type'], parts: parseMultipart(body, req.headers['content-type']) };
+        } catch (error) {
+          post = { contentType: req.headers['content-type'], error: error.message, raw: body };
+        }
+        posts.push(post);
+        postWaiters.splice(0).forEach((resolve) => resolve(post));
+        res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+        res.end('<!DOCTYPE html><html><head><title>Gesendet</title></head><body><p id="sent">Gesendet</p></body></html>');
+      } else if (url.pathname === '/formmail.php' && url.searchParams.get('action') === 'captcha') {
+        res.writeHead(200, { 'Content-Type': 'image/png', 'Cache-Control': 'no-store' });
+        res.end(captchaPng(captchaCount++));
+      } else if (pages.has(url.pathname)) {
+        // No charset in the header: the page's own meta element decides.
+        res.writeHead(200, { 'Content-Type': 'text/html', 'Cache-Control': 'no-store' });
+        res.end(pages.get(url.pathname));
+      } else {
+        res.writeHead(404, { 'Content-Type': 'text/plain' });
+        res.end('not found');
+      }
+    });
+  });
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', resolve);
+  });
+  const { port } = server.address();
+  const origin = `http://127.0.0.1:${port}`;
+
+  return {
+    origin,
+    requests,
+    posts,
+    // Serves BYTES (a page exported in any encoding) at URL_PATH, with the
+    // placeholder address of the fixtures turned into this server's address.
+    addPage(urlPath, bytes) {
+      const text = bytes.toString('latin1').split(PORT_PLACEHOLDER).join(`127.0.0.1:${port}`);
+      pages.set(urlPath, Buffer.from(text, 'latin1'));
+      return origin + urlPath;
+    },
+    // The next post, or an error after TIMEOUT milliseconds.
+    nextPost(timeout = 5000) {
+      return new Promise((resolve, reject) => {
+        const timer = setTimeout(() => reject(new Error('the form was not posted')), timeout);
+        postWaiters.push((post) => {
+          clearTimeout(timer);
+          resolve(post);
+        });
+      });
+    },
+    reset() {
+      requests.length = 0;
+      posts.length = 0;
+    },
+    close() {
+      server.closeAllConnections?.();
+      return new Promise((resolve) => server.close(resolve));
+    },
+  };
+}
+
+// ---------------------------------------------------------------- Chromium
+
+// Starts Debian's Chromium with a fresh profile; its configuration and cache
+// folders lie in the build folder, never in the user's home.
+export async function launchBrowser() {
+  const { chromium } = await import('playwright-core');
+  const profileRoot = makeTempDir('chromium-');
+  const env = { ...process.env };
+  env.XDG_CONFIG_HOME = path.join(profileRoot, 'config');
+  env.XDG_CACHE_HOME = path.join(profileRoot, 'cache');
+  const context = await chromium.launchPersistentContext(path.join(profileRoot, 'profile'), {
+    executablePath: paths.chromium,
+    headless: true,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    env,
+    viewport: { width: 1000, height: 900 },
+    locale: 'de-DE',
+  });
+  context.setDefaultTimeout(10000);
+  return {
+    context,
+    async close() {
+      await context.close();
+      fs.rmSync(profileRoot, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens a new tab that records every alert (and accepts it) in `alerts`.
+export async function openPage(browser, url) {
+  const page = await browser.context.newPage();
+  const alerts = [];
+  page.on('dialog', async (dialog) => {
+    alerts.push(dialog.message());
+    await dialog.accept();
+  });
+  page.alerts = alerts;
+  if (url) await page.goto(url);
+  return page;
+}
