@@ -1,0 +1,95 @@
+#include "ui/color_selection.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include "export/colour.h"
+#include "ui/setting_binder.h"
+#include "ui/ui_services.h"
+
+namespace mq::ui {
+
+QColor ColourOfText(const QString& text) {
+    const uint32_t rgb = HTMLToRGB(ToUtf8(text));
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>((rgb >> 16) & 0xFF));
+}
+
+TColorSelection::TColorSelection(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    colorText_ = new QLineEdit(this);
+    colorText_->setObjectName("ColorText");
+    colorText_->setMaxLength(6);
+    // Room for six wide digits and the frame, whatever the font.
+    colorText_->setFixedWidth(colorText_->fontMetrics().horizontalAdvance("DDDDDDD") + 16);
+    layout->addWidget(colorText_);
+
+    auto* shape = new QFrame(this);
+    shape->setObjectName("ColorShape");
+    shape->setFrameShape(QFrame::Box);
+    shape->setAutoFillBackground(true);
+    const int side = colorText_->sizeHint().height();
+    shape->setFixedSize(side, side);
+    shape->setCursor(Qt::PointingHandCursor);
+    shape->installEventFilter(this);
+    colorShape_ = shape;
+    layout->addWidget(colorShape_);
+    layout->addStretch();
+
+    setFocusProxy(colorText_);
+    ShowColour(QString());
+    connect(colorText_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        ShowColour(text);
+        emit textChanged(text);
+    });
+}
+
+QString TColorSelection::Text() const { return colorText_->text(); }
+
+void TColorSelection::SetText(const QString& text) { colorText_->setText(text); }
+
+QColor TColorSelection::SwatchColor() const { return swatch_; }
+
+void TColorSelection::ShowColour(const QString& text) {
+    swatch_ = ColourOfText(text);
+    QPalette palette = colorShape_->palette();
+    palette.setColor(QPalette::Window, swatch_);
+    colorShape_->setPalette(palette);
+}
+
+void TColorSelection::PickColor() {
+    const std::optional<QColor> chosen = Ui().PickColor(this, swatch_);
+    if (!chosen || !chosen->isValid()) return;
+    const QColor rgb = chosen->toRgb();
+    const uint32_t value = static_cast<uint32_t>(rgb.red()) | (static_cast<uint32_t>(rgb.green()) << 8) |
+                           (static_cast<uint32_t>(rgb.blue()) << 16);
+    SetText(ToQString(RGBToHTML(value)));
+}
+
+bool TColorSelection::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == colorShape_ && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        PickColor();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TColorSelection::BindTo(SettingBinder& binder, std::string* setting) {
+    connect(this, &TColorSelection::textChanged, &binder, [&binder, setting](const QString& text) {
+        if (!binder.Refreshing()) *setting = ToUtf8(text);
+    });
+    // The binder may outlive the panel that holds this entry.
+    binder.Custom([self = QPointer<TColorSelection>(this), setting] {
+        if (self) self->SetText(ToQString(*setting));
+    });
+}
+
+}  // namespace mq::ui

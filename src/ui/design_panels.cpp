@@ -1,0 +1,580 @@
+#include "ui/design_panels.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "model/document.h"
+#include "ui/color_selection.h"
+#include "ui/number_edit.h"
+#include "ui/setting_binder.h"
+#include "ui/translator.h"
+
+namespace mq::ui {
+
+namespace {
+
+const QStringList kFontFamilies = {"Arial,Helvetica,Geneva", "Verdana,Arial,Geneva",
+                                   "Comic Sans MS,Sans Serif,Geneva", "Times New Roman,Serif",
+                                   "Trebuchet MS,Verdana,Geneva"};
+const QStringList kBorderStyles = {"dotted", "dashed", "solid", "groove", "double", "ridge", "inset", "outset"};
+const QStringList kUnits = {"px", "pc", "in", "cm", "mm", "em", "ex"};
+
+// Language keys of the captions.
+enum Key {
+    kFontHeader = 400,
+    kSize = 401,
+    kFontForm = 402,
+    kBackgroundPicture = 403,
+    kColours = 404,
+    kBackground = 405,
+    kHeaderColour = 406,
+    kTextColour = 407,
+    kTableBackground = 408,
+    kButtonGroup = 409,
+    kStandardDesignQuestion = 410,
+    kBackgroundColon = 411,
+    kColourColon = 412,
+    kBorderColon = 413,
+    kWidthColon = 414,
+    kFieldGroup = 415,
+    kFontGroup = 416,
+    kFontColon = 417,
+    kSizeColon = 418,
+    kFontColourColon = 419,
+    kPageFonts = 430,
+    kPageButtons = 431,
+    kColumnGroup = 432,
+    kLeftColumn = 433,
+    kRightColumn = 434,
+    kColumnNote = 435,
+    kFieldsGroup = 437,
+    kSendGroup = 438,
+    kResetGroup = 439,
+    kPrintGroup = 440,
+    kStandardDesign = 441,
+    kFontColourStandard = 442,
+    kBackgroundStandard = 443,
+    kFontColourMouseOver = 444,
+    kBackgroundMouseOver = 445,
+    // The label of the field-size list shares the key of the list, whose items the translator replaces.
+    kFieldSize = 299,
+};
+
+QLabel* Caption(const QString& text, int key, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    SetTag(label, key);
+    return label;
+}
+
+QGroupBox* Group(const QString& title, int key, QWidget* parent) {
+    auto* group = new QGroupBox(title, parent);
+    SetTag(group, key);
+    return group;
+}
+
+QCheckBox* Check(const char* name, const QString& text, int key, QWidget* parent) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    SetTag(box, key);
+    return box;
+}
+
+// An editable list; the widest item decides the width, so a family name is never cut off.
+QComboBox* EditableList(const char* name, const QStringList& items, QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->addItems(items);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return list;
+}
+
+TColorSelection* Colour(const char* name, QWidget* parent) {
+    auto* entry = new TColorSelection(parent);
+    entry->setObjectName(name);
+    return entry;
+}
+
+TNumberEdit* Number(const char* name, int minimum, int maximum, QWidget* parent) {
+    auto* edit = new TNumberEdit(minimum, maximum, parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+// The Bind helpers show the document's value first and only then connect the
+// control, so building a panel never writes anything into the document.
+void Bind(SettingBinder& binder, QComboBox* list, std::string* setting) {
+    const QString text = ToQString(*setting);
+    const int index = list->findText(text);
+    if (index >= 0) list->setCurrentIndex(index);
+    list->setEditText(text);
+    binder.Text(list, setting);
+}
+
+void Bind(SettingBinder& binder, QComboBox* fixedList, int* setting) {
+    fixedList->setCurrentIndex(*setting < fixedList->count() ? *setting : -1);
+    binder.Index(fixedList, setting);
+}
+
+void Bind(SettingBinder& binder, QLineEdit* edit, std::string* setting) {
+    edit->setText(ToQString(*setting));
+    binder.Text(edit, setting);
+}
+
+void Bind(SettingBinder& binder, QCheckBox* box, bool* setting) {
+    box->setChecked(*setting);
+    binder.Check(box, setting);
+}
+
+void Bind(SettingBinder& binder, TColorSelection* entry, std::string* setting) {
+    entry->SetText(ToQString(*setting));
+    entry->BindTo(binder, setting);
+}
+
+void Bind(SettingBinder& binder, TNumberEdit* edit, std::string* setting) {
+    edit->SetText(ToQString(*setting));
+    edit->BindTo(binder, setting);
+}
+
+// The panel is shown exactly while the box is unticked. The rule hangs on the
+// box's own signal, so it also follows a refresh from the document.
+void ShowWhileUnticked(QCheckBox* box, QWidget* panel) {
+    panel->setVisible(!box->isChecked());
+    QObject::connect(box, &QCheckBox::toggled, panel, [panel](bool ticked) { panel->setVisible(!ticked); });
+}
+
+// A container without margins of its own, for the controls a check box shows or hides.
+QWidget* Panel(const char* name, QWidget* parent) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(name);
+    return panel;
+}
+
+QGridLayout* Grid(QWidget* owner) {
+    auto* grid = new QGridLayout(owner);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setColumnStretch(2, 1);
+    return grid;
+}
+
+// A row "caption: control" in a grid; the control stays at its natural width.
+void AddRow(QGridLayout* grid, QLabel* caption, QWidget* control) {
+    const int row = grid->rowCount();
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(control, row, 1, Qt::AlignLeft);
+    caption->setBuddy(control);
+}
+
+// A number with its unit list beside it.
+QWidget* NumberWithUnit(TNumberEdit* number, QComboBox* unit, QWidget* parent) {
+    auto* pair = new QWidget(parent);
+    auto* row = new QHBoxLayout(pair);
+    row->setContentsMargins(0, 0, 0, 0);
+    number->setParent(pair);
+    unit->setParent(pair);
+    row->addWidget(number);
+    row->addWidget(unit);
+    row->addStretch();
+    return pair;
+}
+
+}  // namespace
+
+// The picture of the column group: the twelve units of the Bootstrap grid, the
+// label column shaded apart from the field column.
+class ColumnGridPicture : public QWidget {
+public:
+    explicit ColumnGridPicture(QWidget* parent) : QWidget(parent) {
+        setObjectName("ImageGrid");
+        setMinimumSize(12 * 18 + 1, 58);
+    }
+    void SetLeft(int left) {
+        left = std::clamp(left, 0, 12);
+        if (left == left_) return;
+        left_ = left;
+        update();
+    }
+    QSize sizeHint() const override { return {12 * 22 + 1, 58}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double cell = (width() - 1) / 12.0;
+        const QColor labelColour(0x9E, 0xC5, 0xE8), fieldColour(0xB8, 0xE0, 0xB0), line(0x50, 0x50, 0x50);
+        const int barTop = 22, barHeight = height() - barTop - 1;
+
+        // The two columns as brackets over the units they take, with their widths.
+        QFont small = font();
+        small.setBold(true);
+        p.setFont(small);
+        const auto span = [&](int from, int to, const QColor& colour, int units) {
+            if (units <= 0) return;
+            const QRectF r(from * cell + 1, 2, (to - from) * cell - 2, 16);
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour.darker(115));
+            p.drawRoundedRect(r, 3, 3);
+            p.setPen(Qt::black);
+            p.drawText(r, Qt::AlignCenter, QString::number(units));
+        };
+        span(0, left_, labelColour, left_);
+        span(left_, 12, fieldColour, 12 - left_);
+
+        // The twelve units.
+        p.setPen(QPen(line, 1));
+        for (int i = 0; i < 12; ++i) {
+            const QRectF r(i * cell + 0.5, barTop + 0.5, cell, barHeight);
+            p.setBrush(i < left_ ? labelColour : fieldColour);
+            p.drawRect(r);
+            p.drawText(r, Qt::AlignCenter, QString::number(i + 1));
+        }
+    }
+
+private:
+    int left_ = -1;
+};
+
+// ---------------------------------------------------------------- Standard design
+
+TStandardDesign::TStandardDesign(mq::Document& document, SettingBinder& binder, QWidget* parent) : QWidget(parent) {
+    setObjectName("StandardDesignPanel");
+    auto* columns = new QHBoxLayout(this);
+
+    // Left: fonts, background picture, colours.
+    auto* left = new QVBoxLayout();
+    columns->addLayout(left);
+
+    auto* fonts = new QGridLayout();
+    left->addLayout(fonts);
+    auto* fontHeader = EditableList("cboFontHeader", kFontFamilies, this);
+    auto* sizeHeader = Number("edtSizeHeader", 1, 99, this);
+    auto* fontForm = EditableList("cboFontForm", kFontFamilies, this);
+    auto* sizeForm = Number("edtSizeForm", 1, 99, this);
+    auto* picture = new QLineEdit(this);
+    picture->setObjectName("edtBGPicture");
+    auto* pictureCaption = Caption("Hintergrundbild", kBackgroundPicture, this);
+    AttachLabel(picture, pictureCaption);
+    fonts->addWidget(Caption("Schriftart Überschrift", kFontHeader, this), 0, 0);
+    fonts->addWidget(fontHeader, 0, 1);
+    fonts->addWidget(Caption("Größe", kSize, this), 0, 2);
+    fonts->addWidget(sizeHeader, 0, 3);
+    fonts->addWidget(Caption("Schriftart Formular", kFontForm, this), 1, 0);
+    fonts->addWidget(fontForm, 1, 1);
+    fonts->addWidget(Caption("Größe", kSize, this), 1, 2);
+    fonts->addWidget(sizeForm, 1, 3);
+    fonts->addWidget(pictureCaption, 2, 0);
+    fonts->addWidget(picture, 2, 1, 1, 3);
+    fonts->setColumnStretch(1, 1);
+
+    auto* colours = Group("Farben", kColours, this);
+    auto* colourGrid = new QGridLayout(colours);
+    colourGrid->setColumnStretch(2, 1);
+    auto* hgColor = Colour("edtHGColor", colours);
+    auto* headerColor = Colour("edtHeaderColor", colours);
+    auto* textColor = Colour("edtTextColor", colours);
+    auto* tabColor = Colour("edtTabColor", colours);
+    AddRow(colourGrid, Caption("Hintergrund", kBackground, colours), hgColor);
+    AddRow(colourGrid, Caption("Farbe Überschrift", kHeaderColour, colours), headerColor);
+    AddRow(colourGrid, Caption("Farbe Text", kTextColour, colours), textColor);
+    AddRow(colourGrid, Caption("Tabellen Hintergrund", kTableBackground, colours), tabColor);
+    left->addWidget(colours);
+    left->addStretch();
+
+    // Right: the look of the buttons and of the input fields.
+    auto* right = new QVBoxLayout();
+    columns->addLayout(right);
+
+    auto* buttons = Group("Einstellungen Button", kButtonGroup, this);
+    auto* buttonsBox = new QVBoxLayout(buttons);
+    auto* standardButton = Check("cboStandardButton", "Standarddesign?", kStandardDesignQuestion, buttons);
+    buttonsBox->addWidget(standardButton);
+    auto* buttonDesign = Panel("pButtonDesign", buttons);
+    buttonsBox->addWidget(buttonDesign);
+    auto* buttonGrid = Grid(buttonDesign);
+    auto* buttonBackground = Colour("edtHintergrundButton", buttonDesign);
+    auto* buttonColour = Colour("edtFarbeButton", buttonDesign);
+    auto* buttonBorder = EditableList("cboRahmenButton", kBorderStyles, buttonDesign);
+    auto* buttonWidth = Number("edtStaerkeButton", 1, 99, buttonDesign);
+    auto* buttonUnit = EditableList("cboStaerkeRahmen", kUnits, buttonDesign);
+    AddRow(buttonGrid, Caption("Hintergrund:", kBackgroundColon, buttonDesign), buttonBackground);
+    AddRow(buttonGrid, Caption("Farbe:", kColourColon, buttonDesign), buttonColour);
+    AddRow(buttonGrid, Caption("Rahmen:", kBorderColon, buttonDesign), buttonBorder);
+    AddRow(buttonGrid, Caption("Stärke:", kWidthColon, buttonDesign),
+           NumberWithUnit(buttonWidth, buttonUnit, buttonDesign));
+    right->addWidget(buttons);
+
+    auto* fields = Group("Einstellungen Formularfeld", kFieldGroup, this);
+    auto* fieldsBox = new QVBoxLayout(fields);
+    auto* standardField = Check("cboStandardFeld", "Standarddesign?", kStandardDesignQuestion, fields);
+    fieldsBox->addWidget(standardField);
+    auto* fieldDesign = Panel("pCSSFormularfeld", fields);
+    fieldsBox->addWidget(fieldDesign);
+    auto* fieldBox = new QVBoxLayout(fieldDesign);
+    fieldBox->setContentsMargins(0, 0, 0, 0);
+    auto* fieldGrid = Grid(nullptr);
+    fieldBox->addLayout(fieldGrid);
+    auto* fieldBackground = Colour("edtHGFormField", fieldDesign);
+    auto* fieldColour = Colour("edtColorFormField", fieldDesign);
+    auto* fieldBorder = EditableList("edtRahmenFormField", kBorderStyles, fieldDesign);
+    auto* fieldWidth = Number("edtStaerkeFormField", 1, 99, fieldDesign);
+    auto* fieldUnit = EditableList("cboRahmenFormField", kUnits, fieldDesign);
+    AddRow(fieldGrid, Caption("Hintergrund:", kBackgroundColon, fieldDesign), fieldBackground);
+    AddRow(fieldGrid, Caption("Farbe:", kColourColon, fieldDesign), fieldColour);
+    AddRow(fieldGrid, Caption("Rahmen:", kBorderColon, fieldDesign), fieldBorder);
+    AddRow(fieldGrid, Caption("Stärke:", kWidthColon, fieldDesign), NumberWithUnit(fieldWidth, fieldUnit, fieldDesign));
+
+    auto* fieldFont = Group("Schrifteinstellungen", kFontGroup, fieldDesign);
+    fieldBox->addWidget(fieldFont);
+    auto* fontGrid = new QGridLayout(fieldFont);
+    fontGrid->setColumnStretch(2, 1);
+    auto* fontFormField = EditableList("cboFontFormField", kFontFamilies, fieldFont);
+    auto* sizeFormField = Number("edtSizeFormField", 1, 99, fieldFont);
+    auto* sizeUnit = EditableList("cboSchriftFormEinheit", kUnits, fieldFont);
+    auto* fontColour = Colour("edtFontColorFormField", fieldFont);
+    AddRow(fontGrid, Caption("Schriftart:", kFontColon, fieldFont), fontFormField);
+    AddRow(fontGrid, Caption("Grösse:", kSizeColon, fieldFont), NumberWithUnit(sizeFormField, sizeUnit, fieldFont));
+    AddRow(fontGrid, Caption("Schriftfarbe:", kFontColourColon, fieldFont), fontColour);
+    right->addWidget(fields);
+    right->addStretch();
+
+    Bind(binder, fontHeader, &document.cboFontHeader);
+    Bind(binder, sizeHeader, &document.edtSizeHeader);
+    Bind(binder, fontForm, &document.cboFontForm);
+    Bind(binder, sizeForm, &document.edtSizeForm);
+    Bind(binder, picture, &document.edtBGPicture);
+    Bind(binder, hgColor, &document.edtHGColor);
+    Bind(binder, headerColor, &document.edtHeaderColor);
+    Bind(binder, textColor, &document.edtTextColor);
+    Bind(binder, tabColor, &document.edtTabColor);
+    Bind(binder, standardButton, &document.cboStandardButton);
+    Bind(binder, buttonBackground, &document.edtHintergrundButton);
+    Bind(binder, buttonColour, &document.edtFarbeButton);
+    Bind(binder, buttonBorder, &document.cboRahmenButton);
+    Bind(binder, buttonWidth, &document.edtStaerkeButton);
+    Bind(binder, buttonUnit, &document.cboStaerkeRahmen);
+    Bind(binder, standardField, &document.cboStandardFeld);
+    Bind(binder, fieldBackground, &document.edtHGFormField);
+    Bind(binder, fieldColour, &document.edtColorFormField);
+    Bind(binder, fieldBorder, &document.edtRahmenFormField);
+    Bind(binder, fieldWidth, &document.edtStaerkeFormField);
+    Bind(binder, fieldUnit, &document.cboRahmenFormField);
+    Bind(binder, fontFormField, &document.cboFontFormField);
+    Bind(binder, sizeFormField, &document.edtSizeFormField);
+    Bind(binder, sizeUnit, &document.cboSchriftFormEinheit);
+    Bind(binder, fontColour, &document.edtFontColorFormField);
+
+    ShowWhileUnticked(standardButton, buttonDesign);
+    ShowWhileUnticked(standardField, fieldDesign);
+}
+
+// ---------------------------------------------------------------- Bootstrap design
+
+namespace {
+
+// One button's group: the "Standarddesign" box and the four colours it hides.
+struct ButtonColours {
+    QCheckBox* standard;
+    TColorSelection* fontStandard;
+    TColorSelection* backgroundStandard;
+    TColorSelection* fontMouseOver;
+    TColorSelection* backgroundMouseOver;
+};
+
+ButtonColours ButtonGroup(QVBoxLayout* page, const QString& title, int key, const char* checkName,
+                          const char* panelName, const char* prefix, QWidget* parent) {
+    auto* group = Group(title, key, parent);
+    page->addWidget(group);
+    auto* box = new QVBoxLayout(group);
+    ButtonColours c{};
+    c.standard = Check(checkName, "Standarddesign", kStandardDesign, group);
+    box->addWidget(c.standard);
+    auto* panel = Panel(panelName, group);
+    box->addWidget(panel);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setColumnStretch(4, 1);
+    grid->setColumnMinimumWidth(2, 16);
+    const auto name = [prefix](const char* rest) { return QByteArray(prefix) + rest; };
+    c.fontStandard = Colour(name("FontColorStandard").constData(), panel);
+    c.backgroundStandard = Colour(name("BackgroundStandard").constData(), panel);
+    c.fontMouseOver = Colour(name("FontMouseOver").constData(), panel);
+    c.backgroundMouseOver = Colour(name("BackgroundMouseOver").constData(), panel);
+    const auto place = [&](const QString& text, int captionKey, TColorSelection* entry, int row, int column) {
+        auto* caption = Caption(text, captionKey, panel);
+        caption->setBuddy(entry);
+        grid->addWidget(caption, row, column);
+        grid->addWidget(entry, row, column + 1, Qt::AlignLeft);
+    };
+    place("Schriftfarbe Standard", kFontColourStandard, c.fontStandard, 0, 0);
+    place("Farbe Hintergrund Standard", kBackgroundStandard, c.backgroundStandard, 1, 0);
+    place("Schriftfarbe MouseOver", kFontColourMouseOver, c.fontMouseOver, 0, 3);
+    place("Hintergrundfarbe MouseOver", kBackgroundMouseOver, c.backgroundMouseOver, 1, 3);
+    ShowWhileUnticked(c.standard, panel);
+    return c;
+}
+
+void Bind(SettingBinder& binder, const ButtonColours& c, bool* standard, std::string* fontStandard,
+          std::string* backgroundStandard, std::string* fontMouseOver, std::string* backgroundMouseOver) {
+    Bind(binder, c.standard, standard);
+    Bind(binder, c.fontStandard, fontStandard);
+    Bind(binder, c.backgroundStandard, backgroundStandard);
+    Bind(binder, c.fontMouseOver, fontMouseOver);
+    Bind(binder, c.backgroundMouseOver, backgroundMouseOver);
+}
+
+}  // namespace
+
+TBootstrapDesign::TBootstrapDesign(mq::Document& document, SettingBinder& binder, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName("BootstrapDesignPanel");
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName("PageControlBootstrap");
+    outer->addWidget(pages_);
+
+    // Page "Schriftart / Design".
+    auto* design = new QWidget();
+    design->setObjectName("TabFontDesign");
+    SetTag(design, kPageFonts);
+    pages_->addTab(design, "Schriftart / Design");
+    auto* designBox = new QVBoxLayout(design);
+
+    auto* fonts = new QGridLayout();
+    designBox->addLayout(fonts);
+    auto* fontHeader = EditableList("cboFontHeader", kFontFamilies, design);
+    auto* sizeHeader = Number("edtSizeHeader", 1, 99, design);
+    auto* fontForm = EditableList("cboFontForm", kFontFamilies, design);
+    auto* sizeForm = Number("edtSizeForm", 1, 99, design);
+    fonts->addWidget(Caption("Schriftart Überschrift", kFontHeader, design), 0, 0);
+    fonts->addWidget(fontHeader, 0, 1);
+    fonts->addWidget(Caption("Größe", kSize, design), 0, 2);
+    fonts->addWidget(sizeHeader, 0, 3);
+    fonts->addWidget(Caption("Schriftart Formular", kFontForm, design), 1, 0);
+    fonts->addWidget(fontForm, 1, 1);
+    fonts->addWidget(Caption("Größe", kSize, design), 1, 2);
+    fonts->addWidget(sizeForm, 1, 3);
+    fonts->setColumnStretch(4, 1);
+
+    auto* columns = new QHBoxLayout();
+    designBox->addLayout(columns);
+    auto* leftSide = new QVBoxLayout();
+    columns->addLayout(leftSide);
+
+    auto* colours = Group("Farben", kColours, design);
+    auto* colourGrid = new QGridLayout(colours);
+    colourGrid->setColumnStretch(2, 1);
+    auto* hgColor = Colour("edtHGColor", colours);
+    auto* headerColor = Colour("edtHeaderColor", colours);
+    auto* textColor = Colour("edtTextColor", colours);
+    AddRow(colourGrid, Caption("Hintergrund", kBackground, colours), hgColor);
+    AddRow(colourGrid, Caption("Farbe Überschrift", kHeaderColour, colours), headerColor);
+    AddRow(colourGrid, Caption("Farbe Text", kTextColour, colours), textColor);
+    leftSide->addWidget(colours);
+
+    auto* fieldsGroup = Group("Einstellungen Formularfelder", kFieldsGroup, design);
+    auto* fieldsGrid = new QGridLayout(fieldsGroup);
+    fieldsGrid->setColumnStretch(2, 1);
+    auto* fieldBackground = Colour("BootstrapFormFieldBackground", fieldsGroup);
+    AddRow(fieldsGrid, Caption("Hintergrund", kBackground, fieldsGroup), fieldBackground);
+    auto* fieldSize = new QComboBox(fieldsGroup);
+    fieldSize->setObjectName("ComboFormFieldSize");
+    fieldSize->addItems({"Standard", "Klein", "Groß"});
+    SetTag(fieldSize, kFieldSize);
+    AddRow(fieldsGrid, Caption("Größe Felder:", kFieldSize, fieldsGroup), fieldSize);
+    leftSide->addWidget(fieldsGroup);
+    leftSide->addStretch();
+
+    auto* columnGroup = Group("Breitenverhältnis für Spalten", kColumnGroup, design);
+    columns->addWidget(columnGroup, 1);
+    auto* columnGrid = new QGridLayout(columnGroup);
+    leftColumn_ = Number("SpinBoxLeftColumn", 2, 10, columnGroup);
+    rightColumn_ = new QLabel(columnGroup);
+    rightColumn_->setObjectName("LabelRightColumnValue");
+    rightColumn_->setMinimumWidth(rightColumn_->fontMetrics().horizontalAdvance("-000"));
+    auto* leftCaption = Caption("Linke Spalte", kLeftColumn, columnGroup);
+    leftCaption->setBuddy(leftColumn_);
+    columnGrid->addWidget(leftCaption, 0, 0);
+    columnGrid->addWidget(leftColumn_, 0, 1, Qt::AlignLeft);
+    columnGrid->addWidget(Caption("Rechte Spalte", kRightColumn, columnGroup), 1, 0);
+    columnGrid->addWidget(rightColumn_, 1, 1);
+    columnGrid->setColumnStretch(2, 1);
+    gridPicture_ = new ColumnGridPicture(columnGroup);
+    columnGrid->addWidget(gridPicture_, 2, 0, 1, 3);
+    auto* note = Caption("* Das Bootstrap-Grid hat eine max., relative Breite von 12. Hier legen Sie die "
+                         "Aufteilung fest.",
+                         kColumnNote, columnGroup);
+    note->setObjectName("LabelGridNote");
+    note->setWordWrap(true);
+    columnGrid->addWidget(note, 3, 0, 1, 3);
+    columnGrid->setRowStretch(4, 1);
+    designBox->addStretch();
+
+    // Page "Buttons".
+    auto* buttons = new QWidget();
+    buttons->setObjectName("TabButtons");
+    SetTag(buttons, kPageButtons);
+    pages_->addTab(buttons, "Buttons");
+    auto* buttonsBox = new QVBoxLayout(buttons);
+    const ButtonColours send =
+        ButtonGroup(buttonsBox, "Senden", kSendGroup, "CheckBoxSendButton", "PanelSend", "SendButton", buttons);
+    const ButtonColours reset = ButtonGroup(buttonsBox, "Zurücksetzen", kResetGroup, "CheckBoxResetButton",
+                                            "PanelReset", "ResetButton", buttons);
+    const ButtonColours print = ButtonGroup(buttonsBox, "Drucken", kPrintGroup, "CheckBoxPrintButton", "PanelPrint",
+                                            "PrintButton", buttons);
+    buttonsBox->addStretch();
+
+    Bind(binder, fontHeader, &document.Bootstrap_cboFontHeader);
+    Bind(binder, sizeHeader, &document.Bootstrap_edtSizeHeader);
+    Bind(binder, fontForm, &document.Bootstrap_cboFontForm);
+    Bind(binder, sizeForm, &document.Bootstrap_edtSizeForm);
+    Bind(binder, leftColumn_, &document.Bootstrap_SpinBoxLeftColumn);
+    Bind(binder, fieldSize, &document.Bootstrap_ComboFormFieldSize);
+    Bind(binder, hgColor, &document.Bootstrap_edtHGColor);
+    Bind(binder, headerColor, &document.Bootstrap_edtHeaderColor);
+    Bind(binder, textColor, &document.Bootstrap_edtTextColor);
+    Bind(binder, fieldBackground, &document.BootstrapFormFieldBackground);
+    Bind(binder, send, &document.Bootstrap_CheckBoxSendButton, &document.Bootstrap_SendButtonFontColorStandard,
+         &document.Bootstrap_SendButtonBackgroundStandard, &document.Bootstrap_SendButtonFontMouseOver,
+         &document.Bootstrap_SendButtonBackgroundMouseOver);
+    Bind(binder, reset, &document.Bootstrap_CheckBoxResetButton, &document.Bootstrap_ResetButtonFontColorStandard,
+         &document.Bootstrap_ResetButtonBackgroundStandard, &document.Bootstrap_ResetButtonFontMouseOver,
+         &document.Bootstrap_ResetButtonBackgroundMouseOver);
+    Bind(binder, print, &document.Bootstrap_CheckBoxPrintButton, &document.Bootstrap_PrintButtonFontColorStandard,
+         &document.Bootstrap_PrintButtonBackgroundStandard, &document.Bootstrap_PrintButtonFontMouseOver,
+         &document.Bootstrap_PrintButtonBackgroundMouseOver);
+
+    // The right column follows the left one on a steady tick, so it is right
+    // whatever changed the field: typing, stepping or loading a project.
+    rightColumn_->setText(QString::number(12 - 2));
+    UpdateRightColumn();
+    columnTimer_ = new QTimer(this);
+    columnTimer_->setObjectName("TimerColumns");
+    columnTimer_->setInterval(250);
+    connect(columnTimer_, &QTimer::timeout, this, &TBootstrapDesign::UpdateRightColumn);
+    columnTimer_->start();
+}
+
+void TBootstrapDesign::ShowFirstPage() { pages_->setCurrentIndex(0); }
+
+void TBootstrapDesign::UpdateRightColumn() {
+    bool isNumber = false;
+    const int left = leftColumn_->Text().trimmed().toInt(&isNumber);
+    if (!isNumber) return;  // the label keeps its value while the field holds no whole number
+    rightColumn_->setText(QString::number(12 - left));
+    gridPicture_->SetLeft(left);
+}
+
+}  // namespace mq::ui

@@ -1,0 +1,44 @@
+#pragma once
+// The two panels of the "CSS" tab: the design of the Standard page and the
+// design of the Bootstrap page. Every control holds one document setting and
+// writes through to it at once; the binder shows the document after a load.
+#include <QWidget>
+
+class QLabel;
+class QTabWidget;
+class QTimer;
+
+namespace mq {
+class Document;
+}
+
+namespace mq::ui {
+
+class SettingBinder;
+class TNumberEdit;
+class ColumnGridPicture;
+
+class TStandardDesign : public QWidget {
+    Q_OBJECT
+public:
+    TStandardDesign(mq::Document& document, SettingBinder& binder, QWidget* parent = nullptr);
+};
+
+class TBootstrapDesign : public QWidget {
+    Q_OBJECT
+public:
+    TBootstrapDesign(mq::Document& document, SettingBinder& binder, QWidget* parent = nullptr);
+    // Brings the page "Schriftart / Design" to the front.
+    void ShowFirstPage();
+
+private:
+    void UpdateRightColumn();
+
+    QTabWidget* pages_ = nullptr;
+    QTimer* columnTimer_ = nullptr;
+    TNumberEdit* leftColumn_ = nullptr;
+    QLabel* rightColumn_ = nullptr;
+    ColumnGridPicture* gridPicture_ = nullptr;
+};
+
+}  // namespace mq::ui

@@ -1,0 +1,107 @@
+#include "ui/number_edit.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+#include "ui/setting_binder.h"
+
+namespace mq::ui {
+
+TNumberEdit::TNumberEdit(int minimum, int maximum, QWidget* parent) : QSpinBox(parent) {
+    setRange(minimum, maximum);
+    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    shown_ = lineEdit()->text();
+    // Typing and setting the text reach us through the edit; a step or a new value is
+    // written into the edit with its signals blocked and only announced by the spin box.
+    connect(lineEdit(), &QLineEdit::textChanged, this, &TNumberEdit::NoteShownText);
+    connect(this, &QSpinBox::textChanged, this, &TNumberEdit::NoteShownText);
+    // Leaving the field may put back the previous number in place of a half-typed one.
+    connect(this, &QAbstractSpinBox::editingFinished, this, &TNumberEdit::NoteShownText);
+}
+
+void TNumberEdit::NoteShownText() {
+    const QString text = lineEdit()->text();
+    empty_ = text.trimmed().isEmpty();
+    if (text == shown_) return;
+    shown_ = text;
+    emit shownTextChanged(text);
+}
+
+QString TNumberEdit::Text() const { return lineEdit()->text(); }
+
+void TNumberEdit::SetText(const QString& text) {
+    bool isNumber = false;
+    const int number = text.trimmed().toInt(&isNumber);
+    if (isNumber && number >= minimum() && number <= maximum()) {
+        empty_ = false;
+        setValue(number);
+        // setValue leaves the edit alone when the number did not change.
+        if (lineEdit()->text() != QString::number(number)) lineEdit()->setText(QString::number(number));
+    } else {
+        // Empty, or a value no spin field can hold: shown as the document holds it.
+        empty_ = text.trimmed().isEmpty();
+        lineEdit()->setText(text);
+    }
+    NoteShownText();
+}
+
+void TNumberEdit::stepBy(int steps) {
+    if (empty_) {
+        // Stepping out of an empty field starts at the nearest end of the range.
+        empty_ = false;
+        setValue(steps > 0 ? minimum() : maximum());
+        if (lineEdit()->text() != QString::number(value())) lineEdit()->setText(QString::number(value()));
+        NoteShownText();
+        return;
+    }
+    QSpinBox::stepBy(steps);
+    NoteShownText();
+}
+
+QAbstractSpinBox::StepEnabled TNumberEdit::stepEnabled() const {
+    // An empty field can step either way, whatever number it held before.
+    if (empty_ && !isReadOnly()) return StepUpEnabled | StepDownEnabled;
+    return QSpinBox::stepEnabled();
+}
+
+QSize TNumberEdit::sizeHint() const {
+    const bool empty = empty_;
+    empty_ = false;
+    const QSize size = QSpinBox::sizeHint();
+    empty_ = empty;
+    return size;
+}
+
+QSize TNumberEdit::minimumSizeHint() const {
+    const bool empty = empty_;
+    empty_ = false;
+    const QSize size = QSpinBox::minimumSizeHint();
+    empty_ = empty;
+    return size;
+}
+
+QValidator::State TNumberEdit::validate(QString& input, int& pos) const {
+    if (input.trimmed().isEmpty()) return QValidator::Acceptable;
+    return QSpinBox::validate(input, pos);
+}
+
+int TNumberEdit::valueFromText(const QString& text) const {
+    if (text.trimmed().isEmpty()) return value();
+    return QSpinBox::valueFromText(text);
+}
+
+QString TNumberEdit::textFromValue(int number) const {
+    if (empty_) return QString();
+    return QSpinBox::textFromValue(number);
+}
+
+void TNumberEdit::BindTo(SettingBinder& binder, std::string* setting) {
+    connect(this, &TNumberEdit::shownTextChanged, &binder, [&binder, setting](const QString& text) {
+        if (!binder.Refreshing()) *setting = ToUtf8(text);
+    });
+    binder.Custom([self = QPointer<TNumberEdit>(this), setting] {
+        if (self) self->SetText(ToQString(*setting));
+    });
+}
+
+}  // namespace mq::ui

@@ -1,0 +1,593 @@
+// The design panels of the "CSS" tab: every control writes through to its document setting, a
+// refresh shows the document, check boxes hide and show their controls, the column timer, and the
+// translation of the captions.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <variant>
+
+#include "fake_ui_services.h"
+#include "model/document.h"
+#include "test_paths.h"
+#include "ui/color_selection.h"
+#include "ui/design_panels.h"
+#include "ui/number_edit.h"
+#include "ui/setting_binder.h"
+#include "ui/translator.h"
+
+using namespace mq;
+using namespace mq::ui;
+
+namespace {
+
+using TextMember = std::string Document::*;
+using Member = std::variant<TextMember, bool Document::*, int Document::*>;
+
+// One control of a panel and the document setting it edits.
+struct Binding {
+    const char* control;
+    Member setting;
+};
+
+const Binding kStandard[] = {
+    {"cboFontHeader", &Document::cboFontHeader},
+    {"edtSizeHeader", &Document::edtSizeHeader},
+    {"cboFontForm", &Document::cboFontForm},
+    {"edtSizeForm", &Document::edtSizeForm},
+    {"edtBGPicture", &Document::edtBGPicture},
+    {"edtHGColor", &Document::edtHGColor},
+    {"edtHeaderColor", &Document::edtHeaderColor},
+    {"edtTextColor", &Document::edtTextColor},
+    {"edtTabColor", &Document::edtTabColor},
+    {"cboStandardButton", &Document::cboStandardButton},
+    {"edtHintergrundButton", &Document::edtHintergrundButton},
+    {"edtFarbeButton", &Document::edtFarbeButton},
+    {"cboRahmenButton", &Document::cboRahmenButton},
+    {"edtStaerkeButton", &Document::edtStaerkeButton},
+    {"cboStaerkeRahmen", &Document::cboStaerkeRahmen},
+    {"cboStandardFeld", &Document::cboStandardFeld},
+    {"edtHGFormField", &Document::edtHGFormField},
+    {"edtColorFormField", &Document::edtColorFormField},
+    {"edtRahmenFormField", &Document::edtRahmenFormField},
+    {"edtStaerkeFormField", &Document::edtStaerkeFormField},
+    {"cboRahmenFormField", &Document::cboRahmenFormField},
+    {"cboFontFormField", &Document::cboFontFormField},
+    {"edtSizeFormField", &Document::edtSizeFormField},
+    {"cboSchriftFormEinheit", &Document::cboSchriftFormEinheit},
+    {"edtFontColorFormField", &Document::edtFontColorFormField},
+};
+
+const Binding kBootstrap[] = {
+    {"cboFontHeader", &Document::Bootstrap_cboFontHeader},
+    {"edtSizeHeader", &Document::Bootstrap_edtSizeHeader},
+    {"cboFontForm", &Document::Bootstrap_cboFontForm},
+    {"edtSizeForm", &Document::Bootstrap_edtSizeForm},
+    {"SpinBoxLeftColumn", &Document::Bootstrap_SpinBoxLeftColumn},
+    {"ComboFormFieldSize", &Document::Bootstrap_ComboFormFieldSize},
+    {"edtHGColor", &Document::Bootstrap_edtHGColor},
+    {"edtHeaderColor", &Document::Bootstrap_edtHeaderColor},
+    {"edtTextColor", &Document::Bootstrap_edtTextColor},
+    {"BootstrapFormFieldBackground", &Document::BootstrapFormFieldBackground},
+    {"CheckBoxSendButton", &Document::Bootstrap_CheckBoxSendButton},
+    {"SendButtonFontColorStandard", &Document::Bootstrap_SendButtonFontColorStandard},
+    {"SendButtonBackgroundStandard", &Document::Bootstrap_SendButtonBackgroundStandard},
+    {"SendButtonFontMouseOver", &Document::Bootstrap_SendButtonFontMouseOver},
+    {"SendButtonBackgroundMouseOver", &Document::Bootstrap_SendButtonBackgroundMouseOver},
+    {"CheckBoxResetButton", &Document::Bootstrap_CheckBoxResetButton},
+    {"ResetButtonFontColorStandard", &Document::Bootstrap_ResetButtonFontColorStandard},
+    {"ResetButtonBackgroundStandard", &Document::Bootstrap_ResetButtonBackgroundStandard},
+    {"ResetButtonFontMouseOver", &Document::Bootstrap_ResetButtonFontMouseOver},
+    {"ResetButtonBackgroundMouseOver", &Document::Bootstrap_ResetButtonBackgroundMouseOver},
+    {"CheckBoxPrintButton", &Document::Bootstrap_CheckBoxPrintButton},
+    {"PrintButtonFontColorStandard", &Document::Bootstrap_PrintButtonFontColorStandard},
+    {"PrintButtonBackgroundStandard", &Document::Bootstrap_PrintButtonBackgroundStandard},
+    {"PrintButtonFontMouseOver", &Document::Bootstrap_PrintButtonFontMouseOver},
+    {"PrintButtonBackgroundMouseOver", &Document::Bootstrap_PrintButtonBackgroundMouseOver},
+};
+
+// A value for the n-th control that no other control of the table gets and that the control can hold.
+QString SampleValue(QWidget* control, int n) {
+    if (qobject_cast<TColorSelection*>(control)) return QString("%1A0B%2").arg(n % 10).arg(n + 10, 2, 10, QChar('0'));
+    if (auto* number = qobject_cast<TNumberEdit*>(control)) return QString::number(number->minimum() + 1 + n % 5);
+    if (auto* list = qobject_cast<QComboBox*>(control); list && list->isEditable())
+        return QString("Eigene Angabe %1").arg(n);
+    if (qobject_cast<QLineEdit*>(control)) return QString("bilder/hintergrund%1.png").arg(n);
+    return {};
+}
+
+// What the control shows, as the document would hold it.
+QString Shown(QWidget* control) {
+    if (auto* colour = qobject_cast<TColorSelection*>(control)) return colour->Text();
+    if (auto* number = qobject_cast<TNumberEdit*>(control)) return number->Text();
+    if (auto* list = qobject_cast<QComboBox*>(control)) return list->isEditable() ? list->currentText()
+                                                                                  : QString::number(list->currentIndex());
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
+    if (auto* box = qobject_cast<QCheckBox*>(control)) return box->isChecked() ? "1" : "0";
+    return "?";
+}
+
+QString Held(const Document& document, const Member& setting) {
+    if (auto* text = std::get_if<TextMember>(&setting)) return QString::fromStdString(document.*(*text));
+    if (auto* check = std::get_if<bool Document::*>(&setting)) return document.*(*check) ? "1" : "0";
+    return QString::number(document.*std::get<int Document::*>(setting));
+}
+
+// Types the value as a user would: select what is there and type over it.
+void TypeInto(QWidget* control, const QString& value) {
+    QLineEdit* edit = nullptr;
+    if (auto* colour = qobject_cast<TColorSelection*>(control)) edit = colour->ColorText();
+    else if (auto* list = qobject_cast<QComboBox*>(control)) edit = list->lineEdit();
+    else if (auto* line = qobject_cast<QLineEdit*>(control)) edit = line;
+    else edit = control->findChild<QLineEdit*>();  // the spin field's own edit
+    QVERIFY(edit);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, value);
+}
+
+// Changes the control by user input and returns the value the document should now hold.
+QString EditByUser(QWidget* control, int n) {
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        box->click();
+        return box->isChecked() ? "1" : "0";
+    }
+    if (auto* list = qobject_cast<QComboBox*>(control); list && !list->isEditable()) {
+        list->setCurrentIndex((list->currentIndex() + 1) % list->count());
+        return QString::number(list->currentIndex());
+    }
+    const QString value = SampleValue(control, n);
+    TypeInto(control, value);
+    return value;
+}
+
+// Puts a value the control can show into the document.
+void Store(Document& document, const Member& setting, QWidget* control, int n) {
+    if (auto* text = std::get_if<TextMember>(&setting)) document.*(*text) = SampleValue(control, n + 7).toStdString();
+    else if (auto* check = std::get_if<bool Document::*>(&setting)) document.*(*check) = !(document.*(*check));
+    else document.*std::get<int Document::*>(setting) = 2;
+}
+
+template <class T>
+T* Find(QWidget* panel, const char* name) {
+    T* found = panel->findChild<T*>(name);
+    if (!found) qWarning("no %s named %s", T::staticMetaObject.className(), name);
+    return found;
+}
+
+// Every caption of a window: labels, buttons, groups and tab texts.
+QStringList Captions(QWidget* window) {
+    QStringList texts;
+    for (auto* label : window->findChildren<QLabel*>())
+        if (!label->objectName().startsWith("LabelRightColumn")) texts << label->text();
+    for (auto* box : window->findChildren<QCheckBox*>()) texts << box->text();
+    for (auto* group : window->findChildren<QGroupBox*>()) texts << group->title();
+    for (auto* tabs : window->findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
+    return texts;
+}
+
+// Every value the controls show, in a fixed order.
+QStringList Values(QWidget* window) {
+    QStringList values;
+    for (auto* colour : window->findChildren<TColorSelection*>()) values << colour->Text();
+    for (auto* number : window->findChildren<TNumberEdit*>()) values << number->Text();
+    for (auto* list : window->findChildren<QComboBox*>()) values << list->currentText();
+    for (auto* box : window->findChildren<QCheckBox*>()) values << (box->isChecked() ? "1" : "0");
+    return values;
+}
+
+Translator TranslatorFor(const char* language) {
+    return Translator(LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini"), language);
+}
+
+}  // namespace
+
+class DesignPanelsTest : public QObject {
+    Q_OBJECT
+
+    template <class Panel, size_t N>
+    void CheckWriteThroughAndRefresh(const Binding (&table)[N]) {
+        Document document;
+        SettingBinder binder;
+        Panel panel(document, binder);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+
+        // Building the panel shows the document and writes nothing.
+        const Document fresh;
+        for (const Binding& b : table) {
+            QWidget* control = Find<QWidget>(&panel, b.control);
+            QVERIFY2(control, b.control);
+            QCOMPARE(Shown(control), Held(fresh, b.setting));
+            QCOMPARE(Held(document, b.setting), Held(fresh, b.setting));
+        }
+
+        // Every edit reaches its setting at once.
+        int n = 0;
+        for (const Binding& b : table) {
+            QWidget* control = Find<QWidget>(&panel, b.control);
+            const QString expected = EditByUser(control, n++);
+            if (QTest::currentTestFailed()) return;
+            QVERIFY2(Held(document, b.setting) == expected,
+                     qPrintable(QString("%1: document holds \"%2\", expected \"%3\"")
+                                    .arg(b.control, Held(document, b.setting), expected)));
+        }
+
+        // A refresh shows the document in every control and changes nothing in it.
+        n = 0;
+        for (const Binding& b : table) Store(document, b.setting, Find<QWidget>(&panel, b.control), n++);
+        QStringList before;
+        for (const Binding& b : table) before << Held(document, b.setting);
+        binder.RefreshAll();
+        QStringList after;
+        for (const Binding& b : table) {
+            QWidget* control = Find<QWidget>(&panel, b.control);
+            QVERIFY2(Shown(control) == Held(document, b.setting), b.control);
+            after << Held(document, b.setting);
+        }
+        QCOMPARE(after, before);
+    }
+
+    static bool Hidden(QWidget* panel, const char* name) {
+        QWidget* part = panel->findChild<QWidget*>(name);
+        return !part || part->isHidden();
+    }
+
+private slots:
+    void initTestCase() { SetUiServices(std::make_unique<mqtest::FakeUiServices>()); }
+    void cleanupTestCase() { SetUiServices(std::make_unique<QtUiServices>()); }
+
+    void standardPanelWritesThroughAndShowsTheDocument() { CheckWriteThroughAndRefresh<TStandardDesign>(kStandard); }
+    void bootstrapPanelWritesThroughAndShowsTheDocument() {
+        CheckWriteThroughAndRefresh<TBootstrapDesign>(kBootstrap);
+    }
+
+    void panelsCarryTheirNamesAndFixedItems() {
+        Document document;
+        SettingBinder binder;
+        TStandardDesign standard(document, binder);
+        TBootstrapDesign bootstrap(document, binder);
+        QCOMPARE(standard.objectName(), QString("StandardDesignPanel"));
+        QCOMPARE(bootstrap.objectName(), QString("BootstrapDesignPanel"));
+
+        const QStringList fonts = {"Arial,Helvetica,Geneva", "Verdana,Arial,Geneva", "Comic Sans MS,Sans Serif,Geneva",
+                                   "Times New Roman,Serif", "Trebuchet MS,Verdana,Geneva"};
+        const QStringList borders = {"dotted", "dashed", "solid", "groove", "double", "ridge", "inset", "outset"};
+        const QStringList units = {"px", "pc", "in", "cm", "mm", "em", "ex"};
+        const auto items = [](QComboBox* list) {
+            QStringList texts;
+            for (int i = 0; i < list->count(); ++i) texts << list->itemText(i);
+            return texts;
+        };
+        const std::pair<const char*, const QStringList*> lists[] = {
+            {"cboFontHeader", &fonts},      {"cboFontForm", &fonts},           {"cboFontFormField", &fonts},
+            {"cboRahmenButton", &borders},  {"edtRahmenFormField", &borders},  {"cboStaerkeRahmen", &units},
+            {"cboRahmenFormField", &units}, {"cboSchriftFormEinheit", &units},
+        };
+        for (const auto& [name, expected] : lists) {
+            auto* list = Find<QComboBox>(&standard, name);
+            QVERIFY2(list && list->isEditable(), name);
+            QCOMPARE(items(list), *expected);
+        }
+        for (const char* name : {"cboFontHeader", "cboFontForm"}) QCOMPARE(items(Find<QComboBox>(&bootstrap, name)), fonts);
+
+        auto* size = Find<QComboBox>(&bootstrap, "ComboFormFieldSize");
+        QVERIFY(size && !size->isEditable());
+        QCOMPARE(items(size), QStringList({"Standard", "Klein", "Groß"}));
+        QCOMPARE(Tag(size), 299);
+
+        const std::pair<QWidget*, std::pair<const char*, std::pair<int, int>>> ranges[] = {
+            {&standard, {"edtSizeHeader", {1, 99}}},     {&standard, {"edtSizeForm", {1, 99}}},
+            {&standard, {"edtStaerkeButton", {1, 99}}},  {&standard, {"edtStaerkeFormField", {1, 99}}},
+            {&standard, {"edtSizeFormField", {1, 99}}},  {&bootstrap, {"edtSizeHeader", {1, 99}}},
+            {&bootstrap, {"edtSizeForm", {1, 99}}},      {&bootstrap, {"SpinBoxLeftColumn", {2, 10}}},
+        };
+        for (const auto& [panel, spec] : ranges) {
+            auto* number = Find<TNumberEdit>(panel, spec.first);
+            QVERIFY2(number, spec.first);
+            QCOMPARE(number->minimum(), spec.second.first);
+            QCOMPARE(number->maximum(), spec.second.second);
+        }
+        for (auto* colour : standard.findChildren<TColorSelection*>()) QCOMPARE(colour->ColorText()->maxLength(), 6);
+    }
+
+    void aChosenBorderStyleCanBeRidge() {
+        Document document;
+        SettingBinder binder;
+        TStandardDesign panel(document, binder);
+        auto* buttons = Find<QComboBox>(&panel, "cboRahmenButton");
+        buttons->setCurrentIndex(buttons->findText("ridge"));
+        QCOMPARE(document.cboRahmenButton, std::string("ridge"));
+        auto* fields = Find<QComboBox>(&panel, "edtRahmenFormField");
+        fields->setCurrentIndex(fields->findText("ridge"));
+        QCOMPARE(document.edtRahmenFormField, std::string("ridge"));
+    }
+
+    void emptyNumbersStayEmpty() {
+        Document document;
+        document.edtSizeHeader = "";
+        SettingBinder binder;
+        TStandardDesign panel(document, binder);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto* header = Find<TNumberEdit>(&panel, "edtSizeHeader");
+        QCOMPARE(header->Text(), QString());
+        QCOMPARE(document.edtSizeHeader, std::string());
+
+        // Clearing a field by hand, then leaving it: still empty in the field and in the document.
+        auto* form = Find<TNumberEdit>(&panel, "edtSizeForm");
+        form->setFocus();
+        TypeInto(form, "");
+        QCOMPARE(document.edtSizeForm, std::string());
+        QTest::keyClick(form, Qt::Key_Return);
+        header->setFocus();
+        QCOMPARE(form->Text(), QString());
+        QCOMPARE(document.edtSizeForm, std::string());
+
+        // A refresh of an empty value keeps it empty; one that holds a number shows it.
+        document.edtStaerkeButton = "";
+        document.edtSizeHeader = "42";
+        binder.RefreshAll();
+        QCOMPARE(Find<TNumberEdit>(&panel, "edtStaerkeButton")->Text(), QString());
+        QCOMPARE(document.edtStaerkeButton, std::string());
+        QCOMPARE(header->Text(), QString("42"));
+
+        // A step out of an empty field brings a number back and stores it.
+        form->stepBy(1);
+        QCOMPARE(form->Text(), QString("1"));
+        QCOMPARE(document.edtSizeForm, std::string("1"));
+        form->stepBy(1);
+        QCOMPARE(document.edtSizeForm, std::string("2"));
+    }
+
+    void aStoredValueOutsideTheRangeIsShownAndKept() {
+        Document document;
+        document.edtSizeHeader = "150";
+        SettingBinder binder;
+        TStandardDesign panel(document, binder);
+        binder.RefreshAll();
+        QCOMPARE(Find<TNumberEdit>(&panel, "edtSizeHeader")->Text(), QString("150"));
+        QCOMPARE(document.edtSizeHeader, std::string("150"));
+    }
+
+    void standardCheckBoxesHideTheirControls() {
+        Document document;
+        SettingBinder binder;
+        TStandardDesign panel(document, binder);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto* button = Find<QCheckBox>(&panel, "cboStandardButton");
+        auto* field = Find<QCheckBox>(&panel, "cboStandardFeld");
+        QVERIFY(button->isChecked() && field->isChecked());
+        QVERIFY(Hidden(&panel, "pButtonDesign"));
+        QVERIFY(Hidden(&panel, "pCSSFormularfeld"));
+
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, button->height() / 2));
+        QVERIFY(!button->isChecked());
+        QVERIFY(!Hidden(&panel, "pButtonDesign"));
+        QVERIFY(Hidden(&panel, "pCSSFormularfeld"));
+        TypeInto(Find<QWidget>(&panel, "edtHintergrundButton"), "112233");
+
+        button->click();
+        QVERIFY(Hidden(&panel, "pButtonDesign"));
+        QCOMPARE(document.cboStandardButton, true);
+        QCOMPARE(document.edtHintergrundButton, std::string("112233"));  // hidden values stay
+        QCOMPARE(Find<TColorSelection>(&panel, "edtHintergrundButton")->Text(), QString("112233"));
+
+        // A load that unticks the boxes shows the controls; one that ticks them hides them again.
+        document.cboStandardButton = false;
+        document.cboStandardFeld = false;
+        binder.RefreshAll();
+        QVERIFY(!Hidden(&panel, "pButtonDesign"));
+        QVERIFY(!Hidden(&panel, "pCSSFormularfeld"));
+        QVERIFY(Find<QWidget>(&panel, "cboFontFormField")->isVisible());  // the font group lies on the field panel
+        document.cboStandardFeld = true;
+        binder.RefreshAll();
+        QVERIFY(Hidden(&panel, "pCSSFormularfeld"));
+        QVERIFY(!Find<QWidget>(&panel, "cboFontFormField")->isVisible());
+    }
+
+    void bootstrapButtonPanelsFollowTheirBoxes_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("send") << "CheckBoxSendButton" << "PanelSend" << "SendButtonBackgroundMouseOver";
+        QTest::newRow("reset") << "CheckBoxResetButton" << "PanelReset" << "ResetButtonFontColorStandard";
+        QTest::newRow("print") << "CheckBoxPrintButton" << "PanelPrint" << "PrintButtonBackgroundStandard";
+    }
+    void bootstrapButtonPanelsFollowTheirBoxes() {
+        QFETCH(QString, box);
+        QFETCH(QString, part);
+        QFETCH(QString, colour);
+        Document document;
+        document.Bootstrap_CheckBoxSendButton = true;
+        document.Bootstrap_CheckBoxResetButton = true;
+        document.Bootstrap_CheckBoxPrintButton = true;
+        SettingBinder binder;
+        TBootstrapDesign panel(document, binder);
+        const QByteArray partName = part.toLatin1();
+        QVERIFY(Hidden(&panel, partName.constData()));
+        QVERIFY(panel.findChild<QWidget*>(colour)->parentWidget() == panel.findChild<QWidget*>(part));
+
+        auto* check = panel.findChild<QCheckBox*>(box);
+        QVERIFY(check);
+        check->click();
+        QVERIFY(!Hidden(&panel, partName.constData()));
+        check->click();
+        QVERIFY(Hidden(&panel, partName.constData()));
+
+        // Loading a project whose box is unticked shows the colours; the other groups stay as they are.
+        document.Bootstrap_CheckBoxSendButton = box != "CheckBoxSendButton";
+        document.Bootstrap_CheckBoxResetButton = box != "CheckBoxResetButton";
+        document.Bootstrap_CheckBoxPrintButton = box != "CheckBoxPrintButton";
+        binder.RefreshAll();
+        for (const char* name : {"PanelSend", "PanelReset", "PanelPrint"})
+            QCOMPARE(Hidden(&panel, name), part != name);
+    }
+
+    void rightColumnFollowsTheLeftWithinAQuarterSecond() {
+        Document document;
+        SettingBinder binder;
+        TBootstrapDesign panel(document, binder);
+        auto* right = Find<QLabel>(&panel, "LabelRightColumnValue");
+        auto* left = Find<TNumberEdit>(&panel, "SpinBoxLeftColumn");
+        QCOMPARE(right->text(), QString("10"));
+
+        TypeInto(left, "4");
+        QCOMPARE(document.Bootstrap_SpinBoxLeftColumn, std::string("4"));
+        // One tick of 250 ms, and a little slack for a busy test machine.
+        QTRY_COMPARE_WITH_TIMEOUT(right->text(), QString("8"), 300);
+
+        document.Bootstrap_SpinBoxLeftColumn = "10";
+        binder.RefreshAll();
+        QTRY_COMPARE_WITH_TIMEOUT(right->text(), QString("2"), 300);
+
+        // No whole number in the field: the label keeps its value.
+        TypeInto(left, "");
+        QTest::qWait(600);
+        QCOMPARE(right->text(), QString("2"));
+        left->SetText("x");
+        QTest::qWait(600);
+        QCOMPARE(right->text(), QString("2"));
+    }
+
+    void showFirstPageBringsTheFontPageToTheFront() {
+        Document document;
+        SettingBinder binder;
+        TBootstrapDesign panel(document, binder);
+        auto* pages = panel.findChild<QTabWidget*>();
+        QVERIFY(pages);
+        QCOMPARE(pages->count(), 2);
+        QCOMPARE(pages->tabText(0), QString("Schriftart / Design"));
+        QCOMPARE(pages->tabText(1), QString("Buttons"));
+        pages->setCurrentIndex(1);
+        panel.ShowFirstPage();
+        QCOMPARE(pages->currentIndex(), 0);
+    }
+
+    void columnGroupCarriesItsNote() {
+        Document document;
+        SettingBinder binder;
+        TBootstrapDesign panel(document, binder);
+        QStringList captions = Captions(&panel);
+        QVERIFY(captions.contains("* Das Bootstrap-Grid hat eine max., relative Breite von 12. Hier legen Sie die "
+                                  "Aufteilung fest."));
+        QVERIFY(captions.contains("Breitenverhältnis für Spalten"));
+        QVERIFY(panel.findChild<QWidget*>("ImageGrid"));
+    }
+
+    // German is the built-in captions; the other languages replace every caption by a real text and
+    // leave the document's values in the controls alone.
+    void panelsTranslate_data() {
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"Deutsch", "English", "Français", "Italiano"}) QTest::newRow(language) << language;
+    }
+    void panelsTranslate() {
+        QFETCH(QString, language);
+        Document document;
+        document.edtHGColor = "ABCDEF";
+        document.Bootstrap_ComboFormFieldSize = 2;
+        SettingBinder binder;
+        TStandardDesign standard(document, binder);
+        TBootstrapDesign bootstrap(document, binder);
+        const Translator translator = TranslatorFor(language.toUtf8().constData());
+        for (QWidget* panel : std::initializer_list<QWidget*>{&standard, &bootstrap}) {
+            const QStringList builtIn = Captions(panel);
+            const QStringList values = Values(panel);
+            translator.Translate(panel);
+            const QStringList translated = Captions(panel);
+            for (const QString& text : translated) {
+                QVERIFY2(text != "error" && !text.isEmpty(), qPrintable(panel->objectName() + ": " + text));
+            }
+            if (language == "Deutsch") QCOMPARE(translated, builtIn);
+            const QStringList after = Values(panel);
+            if (panel == &bootstrap) {
+                // Only the items of the field-size list change, and its selection stays.
+                auto* size = Find<QComboBox>(&bootstrap, "ComboFormFieldSize");
+                QCOMPARE(size->currentIndex(), 2);
+                QCOMPARE(size->currentText(), translator.Text("ComboFormFieldSize2"));
+            } else {
+                QCOMPARE(after, values);
+            }
+        }
+        QCOMPARE(document.edtHGColor, std::string("ABCDEF"));
+        QCOMPARE(document.Bootstrap_ComboFormFieldSize, 2);
+    }
+
+    void englishCaptions() {
+        Document document;
+        SettingBinder binder;
+        TStandardDesign standard(document, binder);
+        TBootstrapDesign bootstrap(document, binder);
+        const Translator english = TranslatorFor("English");
+        english.Translate(&standard);
+        english.Translate(&bootstrap);
+        const QStringList s = Captions(&standard);
+        for (const char* text : {"Heading font", "Background image", "Colours", "Table background", "Button settings",
+                                 "Standard design?", "Border:", "Font settings"})
+            QVERIFY2(s.contains(text), text);
+        const QStringList b = Captions(&bootstrap);
+        for (const char* text : {"Font / Design", "Buttons", "Column width ratio", "Left column", "Right column",
+                                 "Send", "Reset", "Print", "Standard design", "Background colour on hover"})
+            QVERIFY2(b.contains(text), text);
+        QCOMPARE(Find<QComboBox>(&bootstrap, "ComboFormFieldSize")->itemText(1), QString("Small"));
+    }
+
+    // Not a check: with MQ_SCREENSHOT_DIR set, saves pictures of both panels (both Bootstrap pages)
+    // in the four languages, with every hideable part shown, for looking at the layout.
+    void screenshots() {
+        const QString folder = qEnvironmentVariable("MQ_SCREENSHOT_DIR");
+        if (folder.isEmpty()) QSKIP("set MQ_SCREENSHOT_DIR to take screenshots");
+        const std::pair<const char*, const char*> languages[] = {
+            {"Deutsch", "de"}, {"English", "en"}, {"Français", "fr"}, {"Italiano", "it"}};
+        for (const auto& [language, code] : languages) {
+            Document document;
+            document.cboStandardButton = false;
+            document.cboStandardFeld = false;
+            document.edtHGColor = "F4F4F4";
+            document.edtHeaderColor = "016080";
+            document.edtTextColor = "333333";
+            document.edtTabColor = "FFFFFF";
+            document.edtHintergrundButton = "016080";
+            document.edtFarbeButton = "FFFFFF";
+            document.edtFontColorFormField = "000000";
+            document.Bootstrap_edtHGColor = "FFFFFF";
+            document.Bootstrap_SendButtonBackgroundStandard = "016080";
+            document.Bootstrap_ResetButtonBackgroundStandard = "AB1313";
+            document.Bootstrap_PrintButtonBackgroundStandard = "707070";
+            document.Bootstrap_SpinBoxLeftColumn = "3";
+            SettingBinder binder;
+            QWidget window;
+            auto* layout = new QVBoxLayout(&window);
+            auto* standard = new TStandardDesign(document, binder, &window);
+            layout->addWidget(standard);
+            auto* bootstrap = new TBootstrapDesign(document, binder, &window);
+            layout->addWidget(bootstrap);
+            TranslatorFor(language).Translate(&window);
+            const auto save = [&](QWidget* shown, const QString& name) {
+                standard->setVisible(shown == standard);
+                bootstrap->setVisible(shown == bootstrap);
+                window.adjustSize();
+                window.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&window));
+                QTest::qWait(400);  // a column tick, and the window settles
+                QVERIFY(window.grab().save(folder + "/" + name + "_" + code + ".png"));
+            };
+            save(standard, "design_standard");
+            auto* pages = bootstrap->findChild<QTabWidget*>();
+            pages->setCurrentIndex(0);
+            save(bootstrap, "design_bootstrap_fonts");
+            pages->setCurrentIndex(1);
+            save(bootstrap, "design_bootstrap_buttons");
+        }
+    }
+};
+
+QTEST_MAIN(DesignPanelsTest)
+#include "design_panels_test.moc"

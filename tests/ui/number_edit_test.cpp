@@ -1,0 +1,104 @@
+// The spin field for whole-number settings: every way its text changes reaches the setting, and
+// the empty text stays empty.
+#include <QLineEdit>
+#include <QtTest>
+
+#include "ui/number_edit.h"
+#include "ui/setting_binder.h"
+
+using namespace mq::ui;
+
+class NumberEditTest : public QObject {
+    Q_OBJECT
+
+    static QLineEdit* EditOf(TNumberEdit& number) { return number.findChild<QLineEdit*>(); }
+
+    static void Retype(TNumberEdit& number, const QString& text) {
+        EditOf(number)->selectAll();
+        QTest::keyClick(EditOf(number), Qt::Key_Backspace);
+        QTest::keyClicks(EditOf(number), text);
+    }
+
+private slots:
+    void everyChangeOfTheTextReachesTheSetting() {
+        std::string setting = "5";
+        SettingBinder binder;
+        TNumberEdit number(1, 99);
+        number.BindTo(binder, &setting);
+        binder.RefreshAll();
+        QCOMPARE(number.Text(), QString("5"));
+
+        Retype(number, "17");
+        QCOMPARE(setting, std::string("17"));
+        QTest::keyClick(&number, Qt::Key_Up);
+        QCOMPARE(setting, std::string("18"));
+        number.stepBy(-3);
+        QCOMPARE(setting, std::string("15"));
+        QTest::keyClick(&number, Qt::Key_PageUp);
+        QCOMPARE(setting, std::string("25"));
+
+        // Out of range while typing; confirming puts the last number back, and the setting follows.
+        Retype(number, "0");
+        QTest::keyClick(&number, Qt::Key_Return);
+        QCOMPARE(number.Text(), QString("25"));
+        QCOMPARE(setting, std::string("25"));
+    }
+
+    void theEmptyTextStaysEmptyUntilAStep() {
+        std::string setting = "";
+        SettingBinder binder;
+        TNumberEdit number(2, 10);
+        number.BindTo(binder, &setting);
+        binder.RefreshAll();
+        QCOMPARE(number.Text(), QString());
+        QTest::keyClick(&number, Qt::Key_Return);
+        QCOMPARE(number.Text(), QString());
+        QCOMPARE(setting, std::string());
+        QVERIFY(number.sizeHint().width() > 20);  // sized for its numbers even while empty
+
+        QTest::keyClick(&number, Qt::Key_Down);
+        QCOMPARE(number.Text(), QString("10"));
+        QCOMPARE(setting, std::string("10"));
+
+        Retype(number, "");
+        QCOMPARE(setting, std::string());
+        number.stepBy(1);
+        QCOMPARE(setting, std::string("2"));
+    }
+
+    void aRefreshToTheHeldNumberAfterAnEmptyTextIsStillNoticed() {
+        // The field holds 7 while it shows nothing; showing 7 again must count as a change,
+        // or clearing it afterwards would not reach the setting.
+        std::string setting = "7";
+        SettingBinder binder;
+        TNumberEdit number(1, 99);
+        number.BindTo(binder, &setting);
+        binder.RefreshAll();
+        setting = "";
+        binder.RefreshAll();
+        setting = "7";
+        binder.RefreshAll();
+        QCOMPARE(number.Text(), QString("7"));
+        Retype(number, "");
+        QCOMPARE(setting, std::string());
+    }
+
+    void textsNoSpinFieldCanHoldAreShownAsTheyAre_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("above the range") << "150";
+        QTest::newRow("not a number") << "zehn";
+    }
+    void textsNoSpinFieldCanHoldAreShownAsTheyAre() {
+        QFETCH(QString, stored);
+        std::string setting = stored.toStdString();
+        SettingBinder binder;
+        TNumberEdit number(1, 99);
+        number.BindTo(binder, &setting);
+        binder.RefreshAll();
+        QCOMPARE(number.Text(), stored);
+        QCOMPARE(setting, stored.toStdString());
+    }
+};
+
+QTEST_MAIN(NumberEditTest)
+#include "number_edit_test.moc"
