@@ -1,0 +1,168 @@
+// The first-start language choice: four flags, one click, never translated.
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+#include "settings/program_settings.h"
+#include "test_paths.h"
+#include "ui/language_selection.h"
+#include "ui/translator.h"
+
+using namespace mq;
+using namespace mq::ui;
+
+namespace {
+
+const QString kCaption = "Sprachauswahl / Select language / Choisir la langue / Seleziona la lingua";
+const QStringList kFlagNames = {"flagDeutsch", "flagEnglish", "flagFrancais", "flagItaliano"};
+const QStringList kCaptions = {"Deutsch", "English", "Francais", "Italiano"};
+
+// The caption labels of the dialog, left to right.
+QList<QLabel*> CaptionLabels(const QDialog& dialog) {
+    QList<QLabel*> labels;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!kFlagNames.contains(label->objectName())) labels.append(label);
+    }
+    std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+    return labels;
+}
+
+}  // namespace
+
+class LanguageSelectionTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dataFolder_;
+    RecordingReporter reporter_;
+
+    void UseAppFolder(const QString& appFolder) {
+        TProgramSettings::SetInstance(std::make_unique<TProgramSettings>(
+            TQVPlatform(appFolder.toStdString(), dataFolder_.path().toStdString()), reporter_));
+    }
+
+private slots:
+    void init() { UseAppFolder(MQ_BIN_DIR); }
+    void cleanup() { TProgramSettings::SetInstance(nullptr); }
+
+    void eachFlagChoosesItsLanguage_data() {
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("de") << "flagDeutsch" << "Deutsch";
+        QTest::newRow("en") << "flagEnglish" << "English";
+        QTest::newRow("fr") << "flagFrancais" << QString::fromUtf8("Fran\xC3\xA7" "ais");
+        QTest::newRow("it") << "flagItaliano" << "Italiano";
+    }
+    void eachFlagChoosesItsLanguage() {
+        QFETCH(QString, flag);
+        QFETCH(QString, language);
+        TFormLanguageSelection dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* picture = dialog.findChild<QLabel*>(flag);
+        QVERIFY(picture);
+        QVERIFY(!picture->pixmap().isNull());  // the flag came from the application folder
+        QCOMPARE(picture->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(picture, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.SelectedLanguage(), language);
+        // The stored name is the lang.ini section name, byte for byte.
+        const auto& sections = TProgramSettings::GetInstance().Languages();
+        QVERIFY(std::find(sections.begin(), sections.end(), language.toStdString()) != sections.end());
+    }
+
+    void aRightClickChoosesNothing() {
+        TFormLanguageSelection dialog;
+        dialog.show();
+        QTest::mouseClick(dialog.findChild<QLabel*>("flagEnglish"), Qt::RightButton);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.SelectedLanguage().isEmpty());
+    }
+
+    // As the program runs it: modally, answered from inside the event loop.
+    void runModallyAClickAcceptsAndClosingRejects() {
+        {
+            TFormLanguageSelection dialog;
+            bool clicked = false;
+            QTimer::singleShot(0, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (auto* flag = modal ? modal->findChild<QLabel*>("flagItaliano") : nullptr) {
+                    QTest::mouseClick(flag, Qt::LeftButton);
+                    clicked = true;
+                }
+                if (modal && modal->isVisible()) modal->close();
+            });
+            QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+            QVERIFY(clicked);
+            QCOMPARE(dialog.SelectedLanguage(), QString("Italiano"));
+        }
+        {
+            TFormLanguageSelection dialog;
+            QTimer::singleShot(0, [] {
+                if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+            });
+            QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+            QVERIFY(dialog.SelectedLanguage().isEmpty());
+        }
+        {
+            TFormLanguageSelection dialog;
+            QTimer::singleShot(0, [] {
+                if (QWidget* modal = QApplication::activeModalWidget()) QTest::keyClick(modal, Qt::Key_Escape);
+                if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+            });
+            QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+            QVERIFY(dialog.SelectedLanguage().isEmpty());
+        }
+    }
+
+    void captionAndLabelsStandAboveTheirFlags() {
+        TFormLanguageSelection dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.objectName(), QString("TFormLanguageSelection"));
+        QCOMPARE(dialog.windowTitle(), kCaption);
+        const QList<QLabel*> labels = CaptionLabels(dialog);
+        QCOMPARE(labels.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(labels[i]->text(), kCaptions[i]);
+            auto* flag = dialog.findChild<QLabel*>(kFlagNames[i]);
+            QVERIFY(labels[i]->geometry().bottom() < flag->geometry().top());
+            QVERIFY(labels[i]->geometry().center().x() - flag->geometry().center().x() <= 2);
+            if (i > 0) QVERIFY(dialog.findChild<QLabel*>(kFlagNames[i - 1])->geometry().right() < flag->x());
+        }
+    }
+
+    void neverTranslated() {
+        TProgramSettings::GetInstance().SetLanguage("English");
+        TFormLanguageSelection dialog;
+        dialog.show();
+        SetLanguage(&dialog);
+        SetLanguage();
+        QCOMPARE(dialog.windowTitle(), kCaption);
+        const QList<QLabel*> labels = CaptionLabels(dialog);
+        for (int i = 0; i < 4; ++i) QCOMPARE(labels[i]->text(), kCaptions[i]);
+        QVERIFY(reporter_.messages.empty());
+    }
+
+    // Without the pictures the flags stay as empty frames of full size that can still be clicked.
+    void missingPicturesStillLeaveAChoice() {
+        QTemporaryDir emptyAppFolder;
+        UseAppFolder(emptyAppFolder.path());
+        TFormLanguageSelection dialog;
+        dialog.show();
+        auto* flag = dialog.findChild<QLabel*>("flagFrancais");
+        QVERIFY(flag->pixmap().isNull());
+        QVERIFY(flag->width() >= 64 && flag->height() >= 48);
+        QTest::mouseClick(flag, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.SelectedLanguage(), QString::fromUtf8("Fran\xC3\xA7" "ais"));
+    }
+};
+
+QTEST_MAIN(LanguageSelectionTest)
+#include "language_selection_test.moc"
