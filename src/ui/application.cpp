@@ -1,17 +1,109 @@
 #include "ui/application.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QDialog>
+#include <QIcon>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+
+#include "settings/program_settings.h"
+#include "ui/language_selection.h"
+#include "ui/main_window.h"
+#include "ui/qt_reporter.h"
+#include "ui/setting_binder.h"
+#include "ui/translator.h"
+#include "ui/ui_services.h"
 
 namespace mq::ui {
 
+namespace {
+
+const char* const kUsage =
+    "Usage: mailquill [options]\n"
+    "  --app-folder DIR              folder with the program's resources (default: beside the program)\n"
+    "  --data-folder DIR             per-user data folder (default: $XDG_CONFIG_HOME/mailquill/)\n"
+    "  --quit-after-first-document   end as soon as the first document is shown (start-up timing)\n";
+
+}  // namespace
+
+std::optional<DesignerOptions> ParseDesignerOptions(const QStringList& arguments, QString* error) {
+    DesignerOptions options;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        auto value = [&](QString* target) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
+                *error = arg + " needs a folder";
+                return false;
+            }
+            *target = arguments[++i];
+            return true;
+        };
+        if (arg == "--app-folder") {
+            if (!value(&options.appFolder)) return std::nullopt;
+        } else if (arg == "--data-folder") {
+            if (!value(&options.dataFolder)) return std::nullopt;
+        } else if (arg == "--quit-after-first-document") {
+            options.quitAfterFirstDocument = true;
+        } else {
+            *error = "unknown argument: " + arg;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::unique_ptr<TfrmMain> StartDesigner(QApplication& app, const DesignerOptions& options, mq::Reporter& reporter) {
+    // 1. The program settings come before anything else reads them.
+    TProgramSettings::SetInstance(std::make_unique<TProgramSettings>(
+        TQVPlatform(ToUtf8(options.appFolder), ToUtf8(options.dataFolder)), reporter));
+    QApplication::setApplicationName("Mailquill");
+    QApplication::setApplicationDisplayName("Mailquill");
+    const std::string icon = ProgramSetting().Platform().GetApplicationFolder("icons/mailquill.svg");
+    if (TQVPlatform::FileExists(icon)) QApplication::setWindowIcon(QIcon(QString::fromStdString(icon)));
+
+    // 2. The windows that live as long as the program (the main window makes
+    //    its about box).
+    auto window = std::make_unique<TfrmMain>();
+
+    // 3. A first start asks for the language; cancelled, it asks again next time.
+    if (ProgramSetting().IsFirstStart()) {
+        TFormLanguageSelection selection;
+        if (Ui().Exec(selection) == QDialog::Accepted && !selection.SelectedLanguage().isEmpty())
+            ProgramSetting().SetInitialLanguage(ToUtf8(selection.SelectedLanguage()));
+    }
+    SetToolkitLanguage(app);
+    return window;
+}
+
 int RunDesigner(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Mailquill");
-    QMainWindow window;
-    window.setWindowTitle("Mailquill");
-    window.show();
-    return app.exec();
+    QString error;
+    const std::optional<DesignerOptions> options = ParseDesignerOptions(QApplication::arguments(), &error);
+    if (!options) {
+        std::fprintf(stderr, "mailquill: %s\n%s", qPrintable(error), kUsage);
+        return 2;
+    }
+
+    static QtReporter reporter;
+    std::unique_ptr<TfrmMain> window;
+    try {
+        window = StartDesigner(app, *options, reporter);
+    } catch (const std::exception& e) {
+        // Nothing to show a document in: say why and end.
+        Ui().ShowMessage(nullptr, QString::fromUtf8(e.what()));
+        return 1;
+    }
+    if (options->quitAfterFirstDocument) {
+        QObject::connect(window.get(), &TfrmMain::FirstDocumentShown, &app,
+                         [] { QTimer::singleShot(0, [] { QCoreApplication::exit(0); }); });
+    }
+    window->show();
+    const int code = app.exec();
+    window.reset();
+    TProgramSettings::SetInstance(nullptr);
+    return code;
 }
 
 }  // namespace mq::ui

@@ -1,6 +1,37 @@
 #pragma once
+// Start-up of the designer.
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QApplication;
+
+namespace mq {
+class Reporter;
+}
 
 namespace mq::ui {
+
+class TfrmMain;
+
+struct DesignerOptions {
+    QString appFolder;   // empty: beside the program
+    QString dataFolder;  // empty: the per-user configuration folder
+    // Ends the program as soon as the main window shows its first document
+    // (for timing the start-up).
+    bool quitAfterFirstDocument = false;
+};
+
+// Reads the options after Qt took its own; nothing on a usage error, with the reason in `error`.
+std::optional<DesignerOptions> ParseDesignerOptions(const QStringList& arguments, QString* error);
+
+// Everything before the event loop, in order: the program settings (reporting
+// through `reporter`), the main window and the windows that live as long as
+// the program, the language choice of a first start, Qt's own texts in the
+// chosen language. The caller shows the window and runs the loop.
+std::unique_ptr<TfrmMain> StartDesigner(QApplication& app, const DesignerOptions& options, mq::Reporter& reporter);
 
 // Start-up of the designer and its event loop; returns the exit code.
 int RunDesigner(int argc, char** argv);

@@ -1,0 +1,78 @@
+#include "ui/about_box.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "settings/program_settings.h"
+#include "ui/translator.h"
+
+namespace mq::ui {
+
+const char* const TfrmAbout::kProductName = "Mailquill";
+const char* const TfrmAbout::kVersion = "3.2.6";
+
+TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
+    setObjectName("TfrmAbout");
+    setWindowTitle("Info");
+    SetTag(this, 24);  // "&Info"; a window title drops the accelerator mark
+
+    auto* picture = new QLabel(this);
+    picture->setObjectName("imgLogo");
+    const std::string iconFile = ProgramSetting().Platform().GetApplicationFolder("icons/mailquill.svg");
+    if (TQVPlatform::FileExists(iconFile)) picture->setPixmap(QIcon(QString::fromStdString(iconFile)).pixmap(64, 64));
+    picture->setFixedSize(72, 72);
+    picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+
+    auto* name = new QLabel(kProductName, this);
+    name->setObjectName("lblProduct");
+    QFont big = name->font();
+    big.setPointSizeF(big.pointSizeF() * 1.8);
+    big.setBold(true);
+    name->setFont(big);
+
+    // "Version" and the number are two labels so that only the word is translated.
+    auto* versionWord = new QLabel("Version", this);
+    SetTag(versionWord, 655);
+    auto* version = new QLabel(kVersion, this);
+    version->setObjectName("lblVersion");
+    auto* versionRow = new QHBoxLayout;
+    versionRow->setSpacing(versionWord->fontMetrics().horizontalAdvance(' '));
+    versionRow->addWidget(versionWord);
+    versionRow->addWidget(version);
+    versionRow->addStretch(1);
+
+    auto* description = new QLabel(QString::fromUtf8(
+        "Gestalten Sie Kontaktformulare f\xC3\xBCr Ihre Website und erzeugen Sie daraus fertige HTML-Seiten, "
+        "die an ein FormMailer-Script senden."), this);
+    description->setObjectName("lblDescription");
+    SetTag(description, 654);
+    description->setWordWrap(true);
+
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("btOK");
+    SetTag(ok, 155);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* text = new QVBoxLayout;
+    text->addWidget(name);
+    text->addLayout(versionRow);
+    text->addSpacing(8);
+    text->addWidget(description);
+    text->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(picture);
+    top->addLayout(text, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addLayout(buttons);
+    setMinimumWidth(420);
+}
+
+}  // namespace mq::ui

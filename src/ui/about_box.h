@@ -1,0 +1,16 @@
+#pragma once
+// The "Info" box: product name, version and what the program is for.
+#include <QDialog>
+
+namespace mq::ui {
+
+class TfrmAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmAbout(QWidget* parent = nullptr);
+
+    static const char* const kProductName;  // "Mailquill"
+    static const char* const kVersion;      // "3.2.6"
+};
+
+}  // namespace mq::ui

@@ -1,0 +1,131 @@
+#include "ui/form_type_dialog.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "settings/program_settings.h"
+#include "ui/translator.h"
+
+namespace mq::ui {
+
+namespace {
+
+constexpr int kPictureWidth = 320;
+constexpr int kPictureHeight = 200;
+
+// One form type: bold heading, picture of the design, description.
+QWidget* MakePanel(QWidget* parent, const char* objectName, const char* heading, int headingKey,
+                   const char* pictureFile, const char* description, int descriptionKey) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(objectName);
+
+    auto* title = new QLabel(QString::fromUtf8(heading), panel);
+    SetTag(title, headingKey);
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    title->setFont(bold);
+
+    // Another program part renders the pictures; without one the place stays empty.
+    auto* picture = new QLabel(panel);
+    picture->setObjectName(QString(objectName) + "Picture");
+    picture->setFixedSize(kPictureWidth, kPictureHeight);
+    picture->setAlignment(Qt::AlignCenter);
+    const QPixmap pixmap(QString::fromStdString(ProgramSetting().Platform().GetApplicationFolder(pictureFile)));
+    if (!pixmap.isNull())
+        picture->setPixmap(pixmap.scaled(kPictureWidth, kPictureHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+
+    auto* text = new QLabel(QString::fromUtf8(description), panel);
+    SetTag(text, descriptionKey);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    text->setMinimumHeight(text->fontMetrics().lineSpacing() * 3);
+
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(title);
+    layout->addWidget(picture, 0, Qt::AlignHCenter);
+    layout->addWidget(text, 1);
+    return panel;
+}
+
+}  // namespace
+
+TFormType::TFormType(QWidget* parent) : QDialog(parent) {
+    setObjectName("TFormType");
+    setWindowTitle(QString::fromUtf8("Formulartyp w\xC3\xA4hlen"));
+    SetTag(this, 279);
+
+    // The list's items are the texts of "ComboFormType0/1", filled after the
+    // translation, so the list itself carries no key.
+    list_ = new QComboBox(this);
+    list_->setObjectName("ComboFormType");
+
+    auto* newButton = new QPushButton("Neu", this);
+    newButton->setObjectName("btnNew");
+    SetTag(newButton, 2);
+    newButton->setFlat(true);
+    newButton->setDefault(true);
+    auto* openButton = new QPushButton(QString::fromUtf8("\xC3\x96" "ffnen"), this);
+    openButton->setObjectName("btnOpen");
+    SetTag(openButton, 3);
+    openButton->setFlat(true);
+    const TQVPlatform& platform = ProgramSetting().Platform();
+    const std::pair<QPushButton*, const char*> icons[] = {{newButton, "icons/new.svg"}, {openButton, "icons/open.svg"}};
+    for (const auto& [button, icon] : icons) {
+        button->setMinimumWidth(110);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setIconSize(QSize(24, 24));
+        const std::string file = platform.GetApplicationFolder(icon);
+        if (TQVPlatform::FileExists(file)) button->setIcon(QIcon(QString::fromStdString(file)));
+    }
+    connect(newButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(openButton, &QPushButton::clicked, this, [this] { done(kOpenResult); });
+
+    standardPanel_ = MakePanel(this, "pnlStandard", "Standard-Formular", 280, "formtype_standard.png",
+                               "Klassisches Formular im Tabellenlayout mit frei w\xC3\xA4hlbaren Farben und Schriften.",
+                               282);
+    bootstrapPanel_ = MakePanel(this, "pnlBootstrap", "Bootstrap-Formular", 281, "formtype_bootstrap.png",
+                                "Modernes, responsives Formular auf Basis von Bootstrap 3, das sich jeder "
+                                "Bildschirmgr\xC3\xB6\xC3\x9F" "e anpasst.",
+                                283);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(list_, 1);
+    top->addSpacing(12);
+    top->addWidget(newButton);
+    top->addWidget(openButton);
+    // The two panels lie on top of each other; only the chosen type's is shown.
+    auto* panels = new QGridLayout;
+    panels->addWidget(standardPanel_, 0, 0);
+    panels->addWidget(bootstrapPanel_, 0, 0);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addSpacing(8);
+    layout->addLayout(panels, 1);
+    setMinimumWidth(kPictureWidth + 120);
+
+    SetLanguage(this);
+    list_->addItem(LanguageText("ComboFormType0"));
+    list_->addItem(LanguageText("ComboFormType1"));
+    list_->setCurrentIndex(selectedFormType_);
+    ShowPanelOf(selectedFormType_);
+    connect(list_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0) return;
+        selectedFormType_ = index;
+        ShowPanelOf(index);
+    });
+}
+
+void TFormType::ShowPanelOf(int formType) {
+    standardPanel_->setVisible(formType == 0);
+    bootstrapPanel_->setVisible(formType == 1);
+}
+
+}  // namespace mq::ui

@@ -1,0 +1,384 @@
+#include "ui/main_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <exception>
+
+#include "export/html_tools.h"
+#include "model/errors.h"
+#include "persistence/project_file.h"
+#include "settings/field_templates.h"
+#include "settings/form_mailers.h"
+#include "settings/program_settings.h"
+#include "ui/about_box.h"
+#include "ui/design_panels.h"
+#include "ui/form_type_dialog.h"
+#include "ui/open_save_dialog_helper.h"
+#include "ui/setting_binder.h"
+#include "ui/translator.h"
+
+namespace mq::ui {
+
+namespace {
+
+const QString kUnnamed = "unbenannt.qvf";
+
+// Language key of each field kind's name, shown in the "Typ" column; the same
+// keys caption the field-kind menu.
+const char* KindKey(TFieldKind kind) {
+    switch (kind) {
+        case fkEinzField: return "39";
+        case fkPassField: return "40";
+        case fkMehrzField: return "41";
+        case fkDropDownField: return "42";
+        case fkCheckBoxField:
+        case fkCheckBoxFieldSimple: return "43";
+        case fkZwField: return "44";
+        case fkRadioField: return "45";
+        case fkFileField: return "46";
+        case fkCheckBoxList: return "47";
+        case fkCalField: return "48";
+    }
+    return "39";
+}
+
+// Fields whose value the form mailer can put into the mail text. Intermediate
+// texts, uploads and checkbox lists (and the boxes inside them) have none.
+bool HasPlaceholder(TFieldKind kind) {
+    switch (kind) {
+        case fkEinzField:
+        case fkCalField:
+        case fkMehrzField:
+        case fkDropDownField:
+        case fkPassField:
+        case fkCheckBoxField:
+        case fkCheckBoxFieldSimple:
+        case fkRadioField: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("TfrmMain");
+    setWindowTitle("Mailquill");
+    if (QFileInfo::exists(ApplicationFile("icons/mailquill.svg")))
+        setWindowIcon(QIcon(ApplicationFile("icons/mailquill.svg")));
+    setAcceptDrops(true);
+
+    binder_ = new SettingBinder(this);
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+
+    pageControl_ = CreatePageControl();
+    pageControl_->addTab(CreateFieldsPage(), "Felder");
+    pageControl_->addTab(CreateSettingsPage(), "Einstellungen");
+    pageControl_->addTab(CreateCaptionsPage(), "Beschriftungen");
+    pageControl_->addTab(CreateCssPage(), "CSS");
+    pageControl_->addTab(CreateMailTextPage(), "Mailtext");
+    pageControl_->addTab(CreateHtmlCodePage(), "HTML-Code");
+    pageControl_->setCurrentIndex(0);
+    setCentralWidget(pageControl_);
+
+    statusLabel_ = new QLabel(kUnnamed, this);
+    statusLabel_->setObjectName("lblStatusFile");
+    statusBar()->addWidget(statusLabel_, 1);
+
+    BindSettings();
+    connect(comboFormType_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        // Only the user's choice sets the type's table width; a load keeps the stored one.
+        if (!binder_->Refreshing()) HandleComboFormTypeSelection(index);
+    });
+    binder_->RefreshAll();
+    ShowDesignPanel(document_.ComboFormType);
+
+    aboutBox_ = new TfrmAbout(this);
+
+    startupTimer_ = new QTimer(this);
+    startupTimer_->setObjectName("StartupTimer");
+    startupTimer_->setSingleShot(true);
+    startupTimer_->setInterval(100);
+    connect(startupTimer_, &QTimer::timeout, this, [this] { RunCommand([this] { FileNew(); }); });
+
+    TConfigFile::Init(ProgramSetting().Platform());
+    RunCommand([this] { SetTemplates(); });
+    resize(980, 700);
+}
+
+TfrmMain::~TfrmMain() = default;
+
+QString TfrmMain::ApplicationFile(const char* name) const {
+    return QString::fromStdString(ProgramSetting().Platform().GetApplicationFolder(name));
+}
+
+void TfrmMain::RunCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        Ui().ShowMessage(this, QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+}
+
+void TfrmMain::FormShow() {
+    SetLanguage(this);
+    LoadFormMailers();
+    SetStatusFile(QString());
+    UpdateUI();
+    bootstrapPanel_->ShowFirstPage();
+    // The chooser of the first document comes once the window is on screen.
+    startupTimer_->start();
+    emit FirstDocumentShown();
+}
+
+void TfrmMain::SetStatusFile(const QString& path) { statusLabel_->setText(path.isEmpty() ? kUnnamed : path); }
+
+QString TfrmMain::StatusText() const { return statusLabel_->text(); }
+
+void TfrmMain::ShowDesignPanel(int formType) {
+    if (formType != 0 && formType != 1) return;
+    standardPanel_->setVisible(formType == 0);
+    bootstrapPanel_->setVisible(formType == 1);
+}
+
+void TfrmMain::HandleComboFormTypeSelection(int index) {
+    if (index == 0) {
+        ShowDesignPanel(0);
+        edtTabWidth_->setText("500px");
+    } else if (index == 1) {
+        ShowDesignPanel(1);
+        edtTabWidth_->setText("80%");
+    }
+}
+
+void TfrmMain::UpdateUI() {
+    ShowDesignPanel(document_.ComboFormType);
+
+    // The table is read once for all rows rather than once per field.
+    const Translator texts = Translator::Current();
+    QString kindTexts[11];
+    for (int kind = 0; kind < 11; ++kind) kindTexts[kind] = texts.Text(KindKey(static_cast<TFieldKind>(kind)));
+
+    itemList_->setUpdatesEnabled(false);
+    itemList_->clear();
+    cboPlatzhalter_->clear();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(document_.fields.Count());
+    QStringList placeholders;
+    for (const auto& field : document_.fields) {
+        QStringList cells{ToQString(field->name), ToQString(HtmlTools::StripHTML(field->beschriftung)),
+                          kindTexts[field->Kind()], field->pflicht ? QStringLiteral("X") : QString()};
+        // The message cell exists only for a mandatory field that has one.
+        if (field->pflicht && !field->meldung.empty()) cells << ToQString(field->meldung);
+        rows << new QTreeWidgetItem(cells);
+        if (HasPlaceholder(field->Kind())) placeholders << ToQString(field->name);
+    }
+    itemList_->addTopLevelItems(rows);
+    cboPlatzhalter_->addItems(placeholders);
+    itemList_->setUpdatesEnabled(true);
+}
+
+int TfrmMain::GetFieldNr(const QString& name) const { return document_.GetFieldNr(ToUtf8(name)); }
+
+void TfrmMain::LoadFile(const QString& fileName, bool asTemplate) {
+    LoadContext context;
+    context.captchaErrorMessageDefault = [] { return ToUtf8(LanguageText("154")); };
+    context.firstFormMailerLink = [this] {
+        return cboFormMailer_->count() > 0 ? ToUtf8(cboFormMailer_->itemText(0)) : std::string();
+    };
+    try {
+        TSaveLoadLogic::Load(document_, ToUtf8(fileName), context);
+        binder_->RefreshAll();
+        UpdateUI();
+        if (!asTemplate) {
+            HasFileName = true;
+            CurrentFileName = fileName;
+            SetStatusFile(fileName);
+        }
+    } catch (const std::exception& e) {
+        // What the reader changed before its error stays changed: show it.
+        binder_->RefreshAll();
+        UpdateUI();
+        Ui().ShowError(this, LanguageText("txtMainFrmNoQVFile"),
+                       "Exception Class: " + QString::fromStdString(ExceptionClassName(e)) + "\r\nMessage:" +
+                           QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmMain::OpenFile(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (!info.isFile()) {
+        Ui().ShowMessage(this, LanguageText("txtMainFrmFileNotFound"));
+        return;
+    }
+    if (info.suffix().compare("qvf", Qt::CaseInsensitive) != 0) {
+        Ui().ShowMessage(this, LanguageText("txtMainFrmExtUnknown"));
+        return;
+    }
+    LoadFile(fileName, false);
+}
+
+void TfrmMain::ExecuteOpenDialog() {
+    const QString path = TOpenSaveDialogHelper::OpenDialogQvf(this, QString());
+    if (!path.isEmpty()) OpenFile(path);
+}
+
+void TfrmMain::FileNew() {
+    int chosenType = -1;
+    {
+        TFormType chooser(this);
+        const int result = Ui().Exec(chooser);
+        if (result == TFormType::kOpenResult) {
+            ExecuteOpenDialog();
+            return;
+        }
+        // Closing the chooser makes a document too, of the default project's type.
+        if (result == QDialog::Accepted) chosenType = chooser.SelectedFormType();
+    }
+
+    HasFileName = false;
+    CurrentFileName.clear();
+    SetStatusFile(QString());
+
+    const TQVPlatform& platform = ProgramSetting().Platform();
+    std::string project = platform.GetApplicationFolder("default_" + ProgramSetting().LanguageShort() + ".qvf");
+    if (!TQVPlatform::FileExists(project)) project = platform.GetApplicationFolder("default_Deutsch.qvf");
+    LoadFile(QString::fromStdString(project), true);
+
+    if (chosenType >= 0) {
+        comboFormType_->setCurrentIndex(chosenType);
+        HandleComboFormTypeSelection(chosenType);
+    }
+}
+
+void TfrmMain::FileSave(const QString& fileName) {
+    HasFileName = true;
+    TSaveLoadLogic::Save(document_, ToUtf8(fileName));
+    CurrentFileName = fileName;
+    SetStatusFile(fileName);
+}
+
+bool TfrmMain::AskToSave(QuestionKind kind) {
+    const Answer answer =
+        Ui().Ask(this, kind, LanguageText("txtMainFrmSave2"), LanguageText("txtMainFrmSave1"), true);
+    if (answer == Answer::Cancel) return false;
+    // A cancelled save dialog still goes on; a failed save raises and stops the command.
+    if (answer == Answer::Yes) Save();
+    return true;
+}
+
+void TfrmMain::CommandNew() {
+    RunCommand([this] {
+        if (AskToSave(QuestionKind::Information)) FileNew();
+    });
+}
+
+void TfrmMain::CommandOpen() {
+    RunCommand([this] {
+        if (AskToSave(QuestionKind::Confirmation)) ExecuteOpenDialog();
+    });
+}
+
+void TfrmMain::CommandSave() {
+    RunCommand([this] { Save(); });
+}
+
+void TfrmMain::CommandSaveAs() {
+    RunCommand([this] { SaveAs(); });
+}
+
+void TfrmMain::Save() {
+    if (HasFileName && !CurrentFileName.isEmpty())
+        FileSave(CurrentFileName);
+    else
+        SaveAs();
+}
+
+void TfrmMain::SaveAs() {
+    const QString path =
+        TOpenSaveDialogHelper::SaveDialogQvf(this, QString::fromStdString(TQVPlatform::GetHomeDir()));
+    if (path.isEmpty()) return;
+    HasFileName = true;
+    CurrentFileName = path;
+    SetStatusFile(path);
+    FileSave(path);
+}
+
+void TfrmMain::ShowAboutBox() {
+    SetLanguage(aboutBox_);
+    Ui().Exec(*aboutBox_);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    bool close = false;
+    RunCommand([this, &close] { close = AskToSave(QuestionKind::Confirmation); });
+    if (close)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TfrmMain::LoadFormMailers() {
+    std::vector<std::string> links;
+    try {
+        links = TFormMailerManager::LoadFormMailers(ProgramSetting().Platform());
+    } catch (const std::exception& e) {
+        // The list stays as it was; the document's address is untouched either way.
+        Ui().ShowMessage(this, QString::fromUtf8(e.what()));
+        return;
+    }
+    const QString text = cboFormMailer_->currentText();
+    const QSignalBlocker quiet(cboFormMailer_);
+    cboFormMailer_->clear();
+    for (const std::string& link : links) cboFormMailer_->addItem(ToQString(link));
+    cboFormMailer_->setCurrentIndex(-1);
+    cboFormMailer_->setEditText(text);
+}
+
+void TfrmMain::SetTemplates() {
+    const std::vector<std::string> names = TFormFieldTemplateManager::Load(ProgramSetting().Platform());
+    cboVorlagen_->clear();
+    for (const std::string& name : names) cboVorlagen_->addItem(ToQString(name));
+}
+
+void TfrmMain::DropFiles(const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    LoadFile(paths.first(), false);
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    if (paths.isEmpty()) return;
+    event->acceptProposedAction();
+    DropFiles(paths);
+}
+
+}  // namespace mq::ui

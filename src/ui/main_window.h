@@ -1,0 +1,162 @@
+#pragma once
+// The designer's main window. It owns the one open document and shows it on
+// six tabs; every setting control writes through to the document at once and
+// is refreshed from it after every load or new document.
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "model/document.h"
+#include "ui/ui_services.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTimer;
+class QTreeWidget;
+class QWidget;
+
+namespace mq::ui {
+
+class SettingBinder;
+class TBootstrapDesign;
+class TStandardDesign;
+class TfrmAbout;
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // Prepares the per-user data files and fills the field-template list.
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // The open document: the single source of truth for fields and settings.
+    mq::Document& Doc() { return document_; }
+    const mq::Document& Doc() const { return document_; }
+    SettingBinder& Binder() { return *binder_; }
+    TfrmAbout& AboutBox() { return *aboutBox_; }
+
+    // File state: the project file the document is saved to; empty while unnamed.
+    QString CurrentFileName;
+    bool HasFileName = false;
+    // Folder of the last HTML export in this run (with its final separator).
+    QString LastExportFolder;
+
+    // Rebuilds the field list view and the mail-text placeholder list from the
+    // fields, and shows the design panel of the current form type.
+    void UpdateUI();
+    // 0 Standard, 1 Bootstrap: shows that type's design panel and sets the
+    // type's default table width; any other value does nothing.
+    void HandleComboFormTypeSelection(int index);
+    // Loads a project into the document; a failure is shown in the error dialog
+    // and leaves the file state as it was. As a template the document stays unnamed.
+    void LoadFile(const QString& fileName, bool asTemplate);
+    // Tests that the file exists and is a ".qvf" (any case), then loads it.
+    void OpenFile(const QString& fileName);
+    // The project open dialog; cancelling changes nothing.
+    void ExecuteOpenDialog();
+    // The form-type chooser, then a new unnamed document from the default
+    // project of the user's language (or the chooser's "Öffnen").
+    void FileNew();
+    // Writes the document to fileName and makes it the document's file.
+    // Raises when the file cannot be written (the old file stays intact).
+    void FileSave(const QString& fileName);
+    // Replaces the form-mailer list's items with the stored links, keeping the document's address.
+    void LoadFormMailers();
+    // Fills the template list with the stored field templates' names.
+    void SetTemplates();
+    // Files dropped on the window: the first one is loaded, without any test.
+    void DropFiles(const QStringList& paths);
+
+    int GetFieldNr(const QString& name) const;
+    bool ContainsCalendarField() const { return document_.ContainsCalendarField(); }
+
+    // Menu and toolbar commands (each shows an unexpected failure as a message).
+    void CommandNew();     // "Neu": save question, then FileNew
+    void CommandOpen();    // "Öffnen": save question, then the open dialog
+    void CommandSave();    // "Speichern"
+    void CommandSaveAs();  // "Speichern unter"
+    void ShowAboutBox();   // "Info"
+
+    // The text of the status line: the project file's path or "unbenannt.qvf".
+    QString StatusText() const;
+
+signals:
+    // The window is on screen with its first (still empty) document.
+    void FirstDocumentShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // What happens once when the window first appears.
+    void FormShow();
+    // Asks whether to save; false when the user cancelled. "Yes" saves first
+    // and a failed save raises, so nothing is discarded after it.
+    bool AskToSave(QuestionKind kind);
+    // "Speichern" and "Speichern unter"; a failed write raises.
+    void Save();
+    void SaveAs();
+    // Runs a command; an unexpected failure becomes a plain message box, the
+    // program's default error report.
+    void RunCommand(const std::function<void()>& command);
+    void SetStatusFile(const QString& path);
+    void ShowDesignPanel(int formType);
+    QString ApplicationFile(const char* name) const;
+
+    // Building the window (main_window_pages.cpp).
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    QTabWidget* CreatePageControl();
+    QWidget* CreateFieldsPage();
+    QWidget* CreateSettingsPage();
+    QWidget* CreateCaptionsPage();
+    QWidget* CreateCssPage();
+    QWidget* CreateMailTextPage();
+    QWidget* CreateHtmlCodePage();
+    void BindSettings();
+
+    mq::Document document_;
+    SettingBinder* binder_ = nullptr;
+    TfrmAbout* aboutBox_ = nullptr;
+    QTimer* startupTimer_ = nullptr;
+    bool shown_ = false;
+
+    QTabWidget* pageControl_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QTreeWidget* itemList_ = nullptr;
+    QComboBox* cboVorlagen_ = nullptr;
+    QComboBox* cboPlatzhalter_ = nullptr;
+    QComboBox* cboFormMailer_ = nullptr;
+    QComboBox* comboFormType_ = nullptr;
+    QLineEdit* edtTabWidth_ = nullptr;
+    TStandardDesign* standardPanel_ = nullptr;
+    TBootstrapDesign* bootstrapPanel_ = nullptr;
+
+    // Actions shared by the menus, the toolbar and the buttons of the tabs.
+    QAction* actNew_ = nullptr;
+    QAction* actOpen_ = nullptr;
+    QAction* actSave_ = nullptr;
+    QAction* actSaveAs_ = nullptr;
+    QAction* actProperties_ = nullptr;
+    QAction* actExtSettings_ = nullptr;
+    QAction* actExit_ = nullptr;
+    QAction* actCopyHtml_ = nullptr;
+    QAction* actExport_ = nullptr;
+    QAction* actPreview_ = nullptr;
+    QAction* actTemplates_ = nullptr;
+    QAction* actFormMailers_ = nullptr;
+    QAction* actProgramSettings_ = nullptr;
+    QAction* actHelp_ = nullptr;
+    QAction* actInfo_ = nullptr;
+};
+
+}  // namespace mq::ui

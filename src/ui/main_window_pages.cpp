@@ -1,0 +1,585 @@
+// Building the main window: actions, menus, toolbar and the six tabs. The
+// built-in captions are the German texts; each translated control carries its
+// language key. Controls that hold document values never carry a key, so a
+// translation can never overwrite what the user typed.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "settings/program_settings.h"
+#include "ui/design_panels.h"
+#include "ui/main_window.h"
+#include "ui/setting_binder.h"
+#include "ui/translator.h"
+
+namespace mq::ui {
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QIcon AppIcon(const char* name) {
+    const std::string path = ProgramSetting().Platform().GetApplicationFolder(std::string("icons/") + name + ".svg");
+    if (!TQVPlatform::FileExists(path)) return {};
+    return QIcon(QString::fromStdString(path));
+}
+
+QAction* MakeAction(QObject* parent, const char* objectName, const QString& caption, int key,
+                    const char* icon = nullptr) {
+    auto* action = new QAction(caption, parent);
+    action->setObjectName(objectName);
+    SetTag(action, key);
+    if (icon) action->setIcon(AppIcon(icon));
+    return action;
+}
+
+// A hint in the current language. Hints are no captions, so the key rides on
+// an action that is never shown: the translator sets its text, and every change
+// of that text becomes the control's tool tip.
+void TranslatedHint(QWidget* target, int key, const QString& german) {
+    auto* carrier = new QAction(german, target);
+    carrier->setObjectName(target->objectName() + "Hint");
+    SetTag(carrier, key);
+    target->setToolTip(german);
+    QObject::connect(carrier, &QAction::changed, target, [target, carrier] { target->setToolTip(carrier->text()); });
+}
+
+// A flat "speed" button showing an action. The button takes the action's text
+// without its accelerator mark, so it never competes with the menu bar's keys.
+QToolButton* SpeedButton(QAction* action, const char* objectName, QWidget* parent,
+                         Qt::ToolButtonStyle style = Qt::ToolButtonTextBesideIcon) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(style);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(16, 16));
+    return button;
+}
+
+QLabel* Caption(const QString& text, int key, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    SetTag(label, key);
+    return label;
+}
+
+QLineEdit* AddEdit(QGridLayout* grid, int row, const char* name, const QString& caption, int key, QWidget* parent) {
+    auto* label = Caption(caption, key, parent);
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    AttachLabel(edit, label);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1);
+    return edit;
+}
+
+QComboBox* AddList(QGridLayout* grid, int row, const char* name, const QString& caption, int key, bool editable,
+                   const QStringList& items, QWidget* parent) {
+    auto* label = Caption(caption, key, parent);
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setEditable(editable);
+    if (editable) list->setInsertPolicy(QComboBox::NoInsert);
+    list->addItems(items);
+    label->setBuddy(list);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(list, row, 1);
+    return list;
+}
+
+QCheckBox* MakeCheck(const char* name, const QString& caption, int key, QWidget* parent) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    SetTag(box, key);
+    return box;
+}
+
+QGroupBox* MakeGroup(const char* name, const QString& title, int key, QWidget* parent) {
+    auto* group = new QGroupBox(title, parent);
+    group->setObjectName(name);
+    SetTag(group, key);
+    return group;
+}
+
+// Tab captions share keys with menu titles ("&Einstellungen"); on a tab the
+// accelerator mark is dropped so that Alt+E stays the menu's.
+class PlainTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    void tabInserted(int index) override {
+        QTabBar::tabInserted(index);
+        Strip();
+    }
+    void tabLayoutChange() override {
+        QTabBar::tabLayoutChange();
+        Strip();
+    }
+
+private:
+    void Strip() {
+        for (int i = 0; i < count(); ++i) {
+            const QString text = tabText(i);
+            if (text.contains('&')) setTabText(i, StripAccelerators(text));
+        }
+    }
+};
+
+class MainTabs : public QTabWidget {
+public:
+    explicit MainTabs(QWidget* parent) : QTabWidget(parent) { setTabBar(new PlainTabBar(this)); }
+};
+
+QWidget* Page(const char* name, int key) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    SetTag(page, key);
+    return page;
+}
+
+}  // namespace
+
+void TfrmMain::CreateActions() {
+    actNew_ = MakeAction(this, "actNew", "&Neu", 2, "new");
+    actNew_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    actOpen_ = MakeAction(this, "actOpen", U("\xC3\x96" "&ffnen"), 3, "open");
+    actOpen_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    actSave_ = MakeAction(this, "actSave", "&Speichern", 4, "save");
+    actSave_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    actSaveAs_ = MakeAction(this, "actSaveAs", "Speichern unter", 5, "save_as");
+    actProperties_ = MakeAction(this, "actProperties", "Eigensch&aften", 6, "properties");
+    actProperties_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    actExtSettings_ = MakeAction(this, "actExtSettings", "Erweiterte Einstellungen", 7, "settings");
+    actExit_ = MakeAction(this, "actExit", "&Beenden", 8, "exit");
+    actCopyHtml_ = MakeAction(this, "actCopyHtml", "HTML-Quelltext kopieren", 653, "copy");
+    actExport_ = MakeAction(this, "actExport", "HTML Export", 13, "export");
+    actPreview_ = MakeAction(this, "actPreview", "Vorschau", 26, "preview");
+    actTemplates_ = MakeAction(this, "actTemplates", "&Vorlagen verwalten", 17, "templates");
+    actFormMailers_ = MakeAction(this, "actFormMailers", "Formmailer-Links verwalten", 19, "formmailer");
+    actProgramSettings_ = MakeAction(this, "actProgramSettings", "Programmeinstellungen", 269, "settings");
+    actHelp_ = MakeAction(this, "actHelp", "&Hilfe", 22, "help");
+    actInfo_ = MakeAction(this, "actInfo", "&Info", 24, "info");
+
+    connect(actNew_, &QAction::triggered, this, &TfrmMain::CommandNew);
+    connect(actOpen_, &QAction::triggered, this, &TfrmMain::CommandOpen);
+    connect(actSave_, &QAction::triggered, this, &TfrmMain::CommandSave);
+    connect(actSaveAs_, &QAction::triggered, this, &TfrmMain::CommandSaveAs);
+    connect(actExit_, &QAction::triggered, this, &QWidget::close);
+    connect(actInfo_, &QAction::triggered, this, &TfrmMain::ShowAboutBox);
+    // Properties, extended settings, copy, export, preview, the template and
+    // form-mailer managers, program settings and help come with their own dialogs.
+}
+
+QTabWidget* TfrmMain::CreatePageControl() {
+    auto* tabs = new MainTabs(this);
+    tabs->setObjectName("PageControl");
+    return tabs;
+}
+
+void TfrmMain::CreateMenus() {
+    QMenuBar* bar = menuBar();
+    auto addMenu = [bar](const char* name, const QString& title, int key) {
+        QMenu* menu = bar->addMenu(title);
+        menu->setObjectName(name);
+        SetTag(menu, key);
+        return menu;
+    };
+    QMenu* file = addMenu("mnuFile", "&Datei", 1);
+    file->addAction(actNew_);
+    file->addAction(actOpen_);
+    file->addSeparator();
+    file->addAction(actSave_);
+    file->addAction(actSaveAs_);
+    file->addSeparator();
+    file->addAction(actProperties_);
+    file->addSeparator();
+    file->addAction(actExtSettings_);
+    file->addSeparator();
+    file->addAction(actExit_);
+
+    addMenu("mnuEdit", "&Bearbeiten", 9)->addAction(actCopyHtml_);
+    addMenu("mnuExport", "E&xport", 12)->addAction(actExport_);
+
+    QMenu* settings = addMenu("mnuSettings", "&Einstellungen", 16);
+    settings->addAction(actTemplates_);
+    settings->addAction(actFormMailers_);
+    settings->addAction(actProgramSettings_);
+
+    QMenu* help = addMenu("mnuHelp", "&Hilfe", 22);
+    help->addAction(actHelp_);
+    help->addAction(actInfo_);
+}
+
+void TfrmMain::CreateToolBar() {
+    QToolBar* bar = addToolBar("Mailquill");
+    bar->setObjectName("ToolBar");
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setIconSize(QSize(24, 24));
+    for (QAction* action : {actNew_, actOpen_, actSave_, actExport_, actPreview_, actHelp_, actExit_})
+        bar->addAction(action);
+}
+
+QWidget* TfrmMain::CreateFieldsPage() {
+    QWidget* page = Page("tabFelder", 27);
+
+    auto* actFieldNew = MakeAction(page, "actFieldNew", "&Neu", 2, "new");
+    auto* actFieldEdit = MakeAction(page, "actFieldEdit", "&Bearbeiten", 9, "edit");
+    auto* actFieldDelete = MakeAction(page, "actFieldDelete", U("&L\xC3\xB6schen"), 35, "delete");
+    auto* actFieldUp = MakeAction(page, "actFieldUp", "Nach oben", 650, "up");
+    auto* actFieldDown = MakeAction(page, "actFieldDown", "Nach unten", 651, "down");
+    auto* actInsertTemplate = MakeAction(page, "actInsertTemplate", U("Einf\xC3\xBCgen"), 37, "insert");
+    // The field commands themselves belong to the field editing.
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(SpeedButton(actFieldNew, "sbNew", page));
+    buttons->addWidget(SpeedButton(actFieldEdit, "sbEdit", page));
+    buttons->addWidget(SpeedButton(actFieldDelete, "sbDelete", page));
+    buttons->addSpacing(8);
+    // The arrows show no caption; their text is the tool tip.
+    buttons->addWidget(SpeedButton(actFieldUp, "sbUp", page, Qt::ToolButtonIconOnly));
+    buttons->addWidget(SpeedButton(actFieldDown, "sbDown", page, Qt::ToolButtonIconOnly));
+    buttons->addStretch(1);
+    auto* templatesLabel = Caption("Vorlagen", 36, page);
+    cboVorlagen_ = new QComboBox(page);
+    cboVorlagen_->setObjectName("cboVorlagen");
+    cboVorlagen_->setMinimumContentsLength(18);
+    cboVorlagen_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    templatesLabel->setBuddy(cboVorlagen_);
+    buttons->addWidget(templatesLabel);
+    buttons->addWidget(cboVorlagen_);
+    buttons->addWidget(SpeedButton(actInsertTemplate, "sbInsertTemplate", page));
+
+    itemList_ = new QTreeWidget(page);
+    itemList_->setObjectName("itemList");
+    itemList_->setColumnCount(5);
+    itemList_->setHeaderLabels({"Name", "Beschriftung", "Typ", "Pflicht", "Fehlermeldung"});
+    // The view's own key only switches the column captions' translation on.
+    SetTag(itemList_, 51);
+    SetColumnTags(itemList_, {51, 52, 53, 54, 56});
+    itemList_->setRootIsDecorated(false);
+    itemList_->setItemsExpandable(false);
+    itemList_->setUniformRowHeights(true);
+    itemList_->setAlternatingRowColors(true);
+    itemList_->setAllColumnsShowFocus(true);
+    itemList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    itemList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    itemList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    itemList_->setStyleSheet("QTreeView::item { border-right: 1px solid palette(midlight); "
+                             "border-bottom: 1px solid palette(midlight); padding: 2px 2px; }");
+    itemList_->header()->setStretchLastSection(true);
+    itemList_->setColumnWidth(0, 140);
+    itemList_->setColumnWidth(1, 210);
+    itemList_->setColumnWidth(2, 220);
+    itemList_->setColumnWidth(3, 60);
+    // A translated heading may be longer than its column: widen the column, never narrow it.
+    connect(itemList_->model(), &QAbstractItemModel::headerDataChanged, this, [this] {
+        QHeaderView* header = itemList_->header();
+        for (int i = 0; i + 1 < itemList_->columnCount(); ++i) {
+            const int needed = header->fontMetrics().horizontalAdvance(itemList_->headerItem()->text(i)) + 24;
+            if (header->sectionSize(i) < needed) header->resizeSection(i, needed);
+        }
+    });
+
+    auto* context = new QMenu(itemList_);
+    context->setObjectName("mnuFieldList");
+    context->addAction(MakeAction(page, "actCtxNew", "&Neu", 2));
+    context->addAction(actFieldEdit);
+    context->addAction(actFieldDelete);
+    context->addSeparator();
+    context->addAction(MakeAction(page, "actAsTemplate", "Feld als Vorlage", 49));
+    connect(itemList_, &QTreeWidget::itemDoubleClicked, actFieldEdit, &QAction::trigger);
+    itemList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(itemList_, &QWidget::customContextMenuRequested, this,
+            [this, context](const QPoint& at) { context->popup(itemList_->viewport()->mapToGlobal(at)); });
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(buttons);
+    layout->addWidget(itemList_, 1);
+    return page;
+}
+
+QWidget* TfrmMain::CreateSettingsPage() {
+    QWidget* page = Page("tabEinstellungen", 16);
+    auto* content = new QWidget;
+    content->setObjectName("pnlEinstellungen");
+
+    // E-mail settings
+    QGroupBox* mail = MakeGroup("grpMail", "E-Mail Einstellungen", 58, content);
+    auto* mailGrid = new QGridLayout(mail);
+    AddEdit(mailGrid, 0, "edtEMail", U("Empf\xC3\xA4nger 1:"), 61, mail);
+    AddEdit(mailGrid, 1, "edtEMail1", U("Empf\xC3\xA4nger 2:"), 62, mail);
+    AddEdit(mailGrid, 2, "edtEMail2", U("Empf\xC3\xA4nger 3:"), 63, mail);
+    AddEdit(mailGrid, 3, "edtBetreff", "Betreff der E-Mail:", 64, mail);
+    QComboBox* mailFormat = AddList(mailGrid, 4, "cboMailFormat", "E-Mail Format:", 65, false,
+                                    {"html", "plain", "xml"}, mail);
+    TranslatedHint(mailFormat, 67, "html = HTML Format / plain = Nur Text Format / xml = XML-Format");
+    mailGrid->addWidget(MakeCheck("chkAbsender", "Kopie an Absender", 76, mail), 5, 0, 1, 2);
+    mailGrid->addWidget(MakeCheck("cbCryptAddr", U("Adressen verschl\xC3\xBCsseln"), 75, mail), 6, 0, 1, 2);
+    auto* extSettings = new QPushButton("Erweiterte Einstellungen", mail);
+    extSettings->setObjectName("btErwEinstellungen");
+    SetTag(extSettings, 77);
+    mailGrid->addWidget(extSettings, 7, 0, 1, 2, Qt::AlignLeft);
+    mailGrid->setColumnStretch(1, 1);
+    mailGrid->setRowStretch(8, 1);
+
+    // The HTML page
+    QGroupBox* html = MakeGroup("grpHtml", "Einstellungen HTML Seite", 59, content);
+    auto* htmlGrid = new QGridLayout(html);
+    AddEdit(htmlGrid, 0, "edtTitel", "Titel:", 68, html);
+    QLineEdit* danke = AddEdit(htmlGrid, 1, "edtDanke", "Danke Seite:", 69, html);
+    auto* actTestDanke = MakeAction(danke, "actTestDanke", "Link testen", 652, "link_test");
+    htmlGrid->addWidget(SpeedButton(actTestDanke, "sbTestDanke", html, Qt::ToolButtonIconOnly), 1, 2);
+    edtTabWidth_ = AddEdit(htmlGrid, 2, "edtTabWidth", "Breite Tabelle:", 70, html);
+    TranslatedHint(edtTabWidth_, 73, "Breite in Prozent oder Pixel, z. B. 75 % oder 650px");
+    QComboBox* alignment = AddList(htmlGrid, 3, "cboTabAusrichtung", "Ausrichtung Tabelle:", 71, false,
+                                   {"zentriert", "rechts", "links"}, html);
+    SetTag(alignment, 275);  // its items are translated by the list's key
+    AddList(htmlGrid, 4, "cboTarget", "Ziel", 72, true, {"_self", "_blank", "_top", "_parent"}, html);
+    htmlGrid->setColumnStretch(1, 1);
+    htmlGrid->setRowStretch(5, 1);
+
+    // The form mailer
+    QGroupBox* mailer = MakeGroup("grpFormMailer", "FormMailer Einstellungen", 60, content);
+    auto* mailerGrid = new QGridLayout(mailer);
+    // Addresses are long: the caption stands above the list, which gets the group's whole width.
+    auto* mailerLabel = Caption("Pfad zum FormMailer", 74, mailer);
+    cboFormMailer_ = new QComboBox(mailer);
+    cboFormMailer_->setObjectName("cboFormMailer");
+    cboFormMailer_->setEditable(true);
+    cboFormMailer_->setInsertPolicy(QComboBox::NoInsert);
+    cboFormMailer_->setMinimumContentsLength(24);
+    cboFormMailer_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    mailerLabel->setBuddy(cboFormMailer_);
+    mailerGrid->addWidget(mailerLabel, 0, 0, 1, 2);
+    mailerGrid->addWidget(cboFormMailer_, 1, 0, 1, 2);
+    auto* actTestMailer = MakeAction(cboFormMailer_, "actTestFormMailer", "Link testen", 652, "link_test");
+    mailerGrid->addWidget(SpeedButton(actTestMailer, "sbTestFormMailer", mailer, Qt::ToolButtonIconOnly), 1, 2);
+    auto* actMailerHelp = MakeAction(mailer, "actFormMailerHelp", "&Hilfe", 22, "help");
+    auto* helpButton = SpeedButton(actMailerHelp, "btFormMailerHelp", mailer);
+    helpButton->setAutoRaise(false);
+    auto* download = new QPushButton("Download Formmai-Script", mailer);
+    download->setObjectName("btDownloadFormMailer");
+    SetTag(download, 300);
+    auto* mailerButtons = new QHBoxLayout;
+    mailerButtons->addWidget(helpButton);
+    mailerButtons->addWidget(download);
+    mailerButtons->addStretch(1);
+    mailerGrid->addLayout(mailerButtons, 2, 0, 1, 3);
+    mailerGrid->setColumnStretch(1, 1);
+
+    // Spam protection
+    QGroupBox* spam = MakeGroup("grpSpam", "Spamschutz", 128, content);
+    auto* spamGrid = new QGridLayout(spam);
+    spamGrid->addWidget(MakeCheck("chkCaptcha", "Captcha-Spamschutz aktivieren", 129, spam), 0, 0, 1, 2);
+    AddEdit(spamGrid, 1, "edtCaptchaText1", "Beschriftung:", 130, spam);
+    spamGrid->setColumnStretch(1, 1);
+
+    auto* grid = new QGridLayout(content);
+    grid->addWidget(mail, 0, 0);
+    grid->addWidget(html, 0, 1);
+    grid->addWidget(spam, 1, 0);
+    grid->addWidget(mailer, 1, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(2, 1);
+
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName("scrEinstellungen");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    return page;
+}
+
+QWidget* TfrmMain::CreateCaptionsPage() {
+    QWidget* page = Page("tabBeschriftungen", 28);
+    auto* grid = new QGridLayout(page);
+    AddEdit(grid, 0, "edtFormTitel", U("Formular\xC3\xBC" "berschrift"), 80, page);
+
+    auto addMemo = [&](int row, const char* name, const QString& caption, int key) {
+        auto* label = Caption(caption, key, page);
+        auto* memo = new QPlainTextEdit(page);
+        memo->setObjectName(name);
+        memo->setTabChangesFocus(true);
+        label->setBuddy(memo);
+        grid->addWidget(label, row, 0, Qt::AlignTop);
+        grid->addWidget(memo, row, 1);
+        grid->setRowStretch(row, 1);
+    };
+    addMemo(1, "memoEinleitung", "Einleitungstext", 85);
+    addMemo(2, "memoTextEnde", "Text Formular Ende", 86);
+
+    QGroupBox* buttons = MakeGroup("grpButtons", "Button Beschriftungen", 101, page);
+    auto* buttonGrid = new QGridLayout(buttons);
+    AddEdit(buttonGrid, 0, "edtSendenButton", "Senden:", 102, buttons);
+    auto* reset = MakeCheck("chkResetButton", U("Zur\xC3\xBC" "cksetzen:"), 103, buttons);
+    auto* cancelEdit = new QLineEdit(buttons);
+    cancelEdit->setObjectName("edtCancelButton");
+    buttonGrid->addWidget(reset, 1, 0);
+    buttonGrid->addWidget(cancelEdit, 1, 1);
+    auto* print = MakeCheck("chkPrintButton", "Drucken:", 104, buttons);
+    auto* printEdit = new QLineEdit(buttons);
+    printEdit->setObjectName("edtPrint");
+    buttonGrid->addWidget(print, 2, 0);
+    buttonGrid->addWidget(printEdit, 2, 1);
+    buttonGrid->setColumnStretch(1, 1);
+    // A caption is only asked for while its button is wanted; loading a file
+    // ticks the boxes through the same signal.
+    connect(reset, &QCheckBox::toggled, cancelEdit, &QWidget::setVisible);
+    connect(print, &QCheckBox::toggled, printEdit, &QWidget::setVisible);
+    cancelEdit->setVisible(reset->isChecked());
+    printEdit->setVisible(print->isChecked());
+    grid->addWidget(buttons, 3, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget* TfrmMain::CreateCssPage() {
+    QWidget* page = Page("tabCSS", 29);
+    auto* typeLabel = Caption("Formulartyp:", 656, page);
+    comboFormType_ = new QComboBox(page);
+    comboFormType_->setObjectName("ComboFormType");
+    comboFormType_->addItems({"Standard-Formular", "Bootstrap-Formular"});
+    SetTag(comboFormType_, 280);
+    typeLabel->setBuddy(comboFormType_);
+    auto* top = new QHBoxLayout;
+    top->addWidget(typeLabel);
+    top->addWidget(comboFormType_);
+    top->addStretch(1);
+
+    auto* panels = new QWidget;
+    panels->setObjectName("pnlDesign");
+    standardPanel_ = new TStandardDesign(document_, *binder_, panels);
+    standardPanel_->setObjectName("StandardDesignPanel");
+    bootstrapPanel_ = new TBootstrapDesign(document_, *binder_, panels);
+    bootstrapPanel_->setObjectName("BootstrapDesignPanel");
+    auto* panelLayout = new QVBoxLayout(panels);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(standardPanel_);
+    panelLayout->addWidget(bootstrapPanel_);
+    panelLayout->addStretch(1);
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName("scrDesign");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(panels);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(top);
+    layout->addWidget(scroll, 1);
+    return page;
+}
+
+QWidget* TfrmMain::CreateMailTextPage() {
+    QWidget* page = Page("tabMailtext", 31);
+    auto* description = Caption(U("Zus\xC3\xA4tzlicher Text f\xC3\xBCr die E-Mail. Mit Platzhaltern f\xC3\xBCgen Sie "
+                                  "die Eingaben des Besuchers ein. Ist \xE2\x80\x9EKopie an Absender\xE2\x80\x9C "
+                                  "aktiviert, erh\xC3\xA4lt auch der Absender diesen Text."),
+                                273, page);
+    description->setObjectName("lblMailtextDescription");
+    description->setWordWrap(true);
+    auto* memo = new QPlainTextEdit(page);
+    memo->setObjectName("memoMailtext");
+    memo->setTabChangesFocus(true);
+
+    auto* placeholderLabel = Caption("Platzhalter", 133, page);
+    cboPlatzhalter_ = new QComboBox(page);
+    cboPlatzhalter_->setObjectName("cboPlatzhalter");
+    cboPlatzhalter_->setMinimumContentsLength(20);
+    cboPlatzhalter_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    placeholderLabel->setBuddy(cboPlatzhalter_);
+    auto* insert = new QPushButton(U("Einf\xC3\xBCgen"), page);
+    insert->setObjectName("btInsertPlaceholder");
+    SetTag(insert, 37);
+    auto* row = new QHBoxLayout;
+    row->addWidget(placeholderLabel);
+    row->addWidget(cboPlatzhalter_);
+    row->addWidget(insert);
+    row->addStretch(1);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(description);
+    layout->addWidget(memo, 1);
+    layout->addLayout(row);
+    return page;
+}
+
+QWidget* TfrmMain::CreateHtmlCodePage() {
+    QWidget* page = Page("tabHTMLCode", 32);
+    // The code view of the generated page; it never carries a key, so a
+    // translation cannot replace the code.
+    auto* code = new QPlainTextEdit(page);
+    code->setObjectName("memoHTMLCode");
+    code->setReadOnly(true);
+    code->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont fixed("Courier New");
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setFixedPitch(true);
+    fixed.setPixelSize(13);
+    code->setFont(fixed);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(code);
+    return page;
+}
+
+void TfrmMain::BindSettings() {
+    Document& d = document_;
+    auto edit = [this](const char* name) { return findChild<QLineEdit*>(name); };
+    auto list = [this](const char* name) { return findChild<QComboBox*>(name); };
+    auto check = [this](const char* name) { return findChild<QCheckBox*>(name); };
+    auto memo = [this](const char* name) { return findChild<QPlainTextEdit*>(name); };
+
+    binder_->Text(edit("edtEMail"), &d.edtEMail);
+    binder_->Text(edit("edtEMail1"), &d.edtEMail1);
+    binder_->Text(edit("edtEMail2"), &d.edtEMail2);
+    binder_->Text(edit("edtBetreff"), &d.edtBetreff);
+    binder_->Index(list("cboMailFormat"), &d.cboMailFormat);
+    binder_->Check(check("chkAbsender"), &d.chkAbsender);
+    binder_->Check(check("cbCryptAddr"), &d.cbCryptAddr);
+    binder_->Text(edit("edtTitel"), &d.edtTitel);
+    binder_->Text(edit("edtDanke"), &d.edtDanke);
+    binder_->Text(edtTabWidth_, &d.edtTabWidth);
+    binder_->Index(list("cboTabAusrichtung"), &d.cboTabAusrichtung);
+    binder_->Text(list("cboTarget"), &d.cboTarget);
+    binder_->Text(cboFormMailer_, &d.cboFormMailer);
+    binder_->Check(check("chkCaptcha"), &d.chkCaptcha);
+    binder_->Text(edit("edtCaptchaText1"), &d.edtCaptchaText1);
+
+    binder_->Text(edit("edtFormTitel"), &d.edtFormTitel);
+    binder_->Memo(memo("memoEinleitung"), &d.memoEinleitung);
+    binder_->Memo(memo("memoTextEnde"), &d.memoTextEnde);
+    binder_->Text(edit("edtSendenButton"), &d.edtSendenButton);
+    binder_->Check(check("chkResetButton"), &d.chkResetButton);
+    binder_->Text(edit("edtCancelButton"), &d.edtCancelButton);
+    binder_->Check(check("chkPrintButton"), &d.chkPrintButton);
+    binder_->Text(edit("edtPrint"), &d.edtPrint);
+
+    binder_->Index(comboFormType_, &d.ComboFormType);
+    binder_->Memo(memo("memoMailtext"), &d.memoMailtext);
+}
+
+}  // namespace mq::ui

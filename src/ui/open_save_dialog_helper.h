@@ -1,0 +1,30 @@
+#pragma once
+// The project file dialogs: one place that knows the title, the filter, the
+// default extension and the proposed name, so "Öffnen" and "Speichern unter"
+// always look alike. Both run through the UI services, so tests answer them.
+#include <QString>
+
+class QWidget;
+
+namespace mq::ui {
+
+class TOpenSaveDialogHelper {
+public:
+    static const QString kFilter;          // "Mailquill Datei (*.qvf)|*.qvf|Alle Dateien (*.*)|*.*"
+    static const QString kOpenTitle;       // "Datei öffnen / Open File"
+    static const QString kSaveTitle;       // "Datei speichern / Save File"
+    static const QString kDefaultExt;      // ".qvf"
+    static const QString kDefaultFileName; // "formular.qvf", proposed when the caller gives no name
+
+    // Shows the project open dialog and returns the chosen path, or "" when
+    // the user cancelled. The proposed name is `fileName` (through
+    // GetFileName), or "formular.qvf" when it is empty.
+    static QString OpenDialogQvf(QWidget* owner, const QString& fileName);
+    // Shows the project save dialog opening in `folder` and returns the
+    // chosen path, or "" when the user cancelled.
+    static QString SaveDialogQvf(QWidget* owner, const QString& folder);
+
+    static QString GetFileName(const QString& name) { return name; }
+};
+
+}  // namespace mq::ui

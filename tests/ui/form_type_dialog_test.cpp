@@ -1,0 +1,98 @@
+// The form-type chooser and the about box.
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include "settings/language.h"
+#include "ui/about_box.h"
+#include "ui/form_type_dialog.h"
+#include "ui/translator.h"
+#include "ui_test_support.h"
+
+using namespace mq;
+using namespace mq::ui;
+using mqtest::DesignerSandbox;
+
+namespace {
+
+QString Text(const char* language, const char* key) {
+    return QString::fromStdString(LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini").Text(language, key));
+}
+
+}  // namespace
+
+class FormTypeDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void offersBootstrapFirstAndSwitchesPanelsWithTheList() {
+        DesignerSandbox box(QStringList{});
+        TFormType dialog;
+        auto* list = dialog.findChild<QComboBox*>("ComboFormType");
+        auto* standard = dialog.findChild<QWidget*>("pnlStandard");
+        auto* bootstrap = dialog.findChild<QWidget*>("pnlBootstrap");
+        QCOMPARE(dialog.windowTitle(), Text("Deutsch", "279"));
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->itemText(0), Text("Deutsch", "ComboFormType0"));
+        QCOMPARE(list->itemText(1), Text("Deutsch", "ComboFormType1"));
+        QCOMPARE(list->currentIndex(), 1);
+        QCOMPARE(dialog.SelectedFormType(), 1);
+        QVERIFY(standard->isHidden() && !bootstrap->isHidden());
+
+        list->setCurrentIndex(0);
+        QCOMPARE(dialog.SelectedFormType(), 0);
+        QVERIFY(!standard->isHidden() && bootstrap->isHidden());
+        list->setCurrentIndex(1);
+        QCOMPARE(dialog.SelectedFormType(), 1);
+        QVERIFY(standard->isHidden() && !bootstrap->isHidden());
+    }
+
+    void theButtonsAndTheCloseBoxGiveThreeDistinctResults() {
+        DesignerSandbox box(QStringList{});
+        QVERIFY(TFormType::kOpenResult != QDialog::Accepted && TFormType::kOpenResult != QDialog::Rejected);
+        const std::pair<const char*, int> cases[] = {
+            {"btnNew", QDialog::Accepted}, {"btnOpen", TFormType::kOpenResult}, {nullptr, QDialog::Rejected}};
+        for (const auto& [button, result] : cases) {
+            TFormType dialog;
+            dialog.setResult(-1);
+            if (button)
+                QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+            else
+                dialog.reject();  // what the close box does
+            QCOMPARE(dialog.result(), result);
+        }
+    }
+
+    void translatedHeadingsDescriptionsAndPictures() {
+        DesignerSandbox box(QStringList{}, "Italiano");
+        QImage picture(64, 40, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(box.AppFile("formtype_bootstrap.png")));
+        TFormType dialog;
+        QCOMPARE(dialog.windowTitle(), Text("Italiano", "279"));
+        QCOMPARE(dialog.findChild<QComboBox*>("ComboFormType")->itemText(1), Text("Italiano", "ComboFormType1"));
+        QStringList texts;
+        for (QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+        for (const char* key : {"280", "281", "282", "283"}) QVERIFY2(texts.contains(Text("Italiano", key)), key);
+        QCOMPARE(dialog.findChild<QPushButton*>("btnOpen")->text(), Text("Italiano", "3"));
+        // A missing picture leaves its place empty.
+        QVERIFY(!dialog.findChild<QLabel*>("pnlBootstrapPicture")->pixmap().isNull());
+        QVERIFY(dialog.findChild<QLabel*>("pnlStandardPicture")->pixmap().isNull());
+    }
+
+    void theAboutBoxNamesProductAndVersion() {
+        DesignerSandbox box(QStringList{}, "English");
+        TfrmAbout about;
+        QCOMPARE(about.windowTitle(), QString("Info"));
+        QCOMPARE(about.findChild<QLabel*>("lblProduct")->text(), QString("Mailquill"));
+        QCOMPARE(about.findChild<QLabel*>("lblVersion")->text(), QString("3.2.6"));
+        SetLanguage(&about);
+        QCOMPARE(about.windowTitle(), StripAccelerators(Text("English", "24")));
+        QCOMPARE(about.findChild<QLabel*>("lblDescription")->text(), Text("English", "654"));
+    }
+};
+
+QTEST_MAIN(FormTypeDialogTest)
+#include "form_type_dialog_test.moc"

@@ -1,0 +1,852 @@
+// The main window: new documents through the form-type chooser, opening,
+// dropping and saving project files with the save question, the field list
+// refresh, and every setting control bound to the document.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+#include <variant>
+
+#include "model/errors.h"
+#include "persistence/project_file.h"
+#include "settings/field_templates.h"
+#include "settings/language.h"
+#include "ui/form_type_dialog.h"
+#include "ui/main_window.h"
+#include "ui/open_save_dialog_helper.h"
+#include "ui/setting_binder.h"
+#include "ui/translator.h"
+#include "ui_test_support.h"
+
+using namespace mq;
+using namespace mq::ui;
+using mqtest::DesignerSandbox;
+
+namespace {
+
+QString German(const char* key) {
+    return QString::fromStdString(LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini").Text("Deutsch", key));
+}
+QString English(const char* key) {
+    return QString::fromStdString(LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini").Text("English", key));
+}
+
+// Chooser answers.
+int ChooseNew(QDialog&) { return QDialog::Accepted; }
+std::function<int(QDialog&)> ChooseNewOfType(int type) {
+    return [type](QDialog& d) {
+        d.findChild<QComboBox*>("ComboFormType")->setCurrentIndex(type);
+        return int(QDialog::Accepted);
+    };
+}
+int ChooseOpen(QDialog&) { return TFormType::kOpenResult; }
+int CloseBox(QDialog&) { return QDialog::Rejected; }
+
+// The error report a failed load must show: the reader's own class and message.
+QString ExpectedInternalInformation(const QString& path) {
+    Document scratch;
+    try {
+        TSaveLoadLogic::Load(scratch, path.toStdString());
+    } catch (const std::exception& e) {
+        return "Exception Class: " + QString::fromStdString(ExceptionClassName(e)) + "\r\nMessage:" +
+               QString::fromUtf8(e.what());
+    }
+    return "no failure";
+}
+
+template <class Field>
+Field& AddField(Document& doc, const char* name, const char* label = "", bool pflicht = false,
+                const char* meldung = "") {
+    auto field = std::make_unique<Field>();
+    field->name = name;
+    field->beschriftung = label;
+    field->pflicht = pflicht;
+    field->meldung = meldung;
+    return static_cast<Field&>(doc.fields.Add(std::move(field)));
+}
+
+QStringList RowTexts(const QTreeWidgetItem* row) {
+    QStringList cells;
+    for (int i = 0; i < row->columnCount(); ++i) cells << row->text(i);
+    return cells;
+}
+
+QStringList Items(const QComboBox* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+    return items;
+}
+
+// One setting control and the document member it edits.
+struct Binding {
+    const char* control;
+    std::variant<std::string Document::*, int Document::*, bool Document::*> member;
+    bool editableList = false;
+};
+
+const Binding kBindings[] = {
+    {"edtEMail", &Document::edtEMail},
+    {"edtEMail1", &Document::edtEMail1},
+    {"edtEMail2", &Document::edtEMail2},
+    {"edtBetreff", &Document::edtBetreff},
+    {"cboMailFormat", &Document::cboMailFormat},
+    {"chkAbsender", &Document::chkAbsender},
+    {"cbCryptAddr", &Document::cbCryptAddr},
+    {"edtTitel", &Document::edtTitel},
+    {"edtDanke", &Document::edtDanke},
+    {"edtTabWidth", &Document::edtTabWidth},
+    {"cboTabAusrichtung", &Document::cboTabAusrichtung},
+    {"cboTarget", &Document::cboTarget, true},
+    {"cboFormMailer", &Document::cboFormMailer, true},
+    {"chkCaptcha", &Document::chkCaptcha},
+    {"edtCaptchaText1", &Document::edtCaptchaText1},
+    {"edtFormTitel", &Document::edtFormTitel},
+    {"memoEinleitung", &Document::memoEinleitung},
+    {"memoTextEnde", &Document::memoTextEnde},
+    {"edtSendenButton", &Document::edtSendenButton},
+    {"chkResetButton", &Document::chkResetButton},
+    {"edtCancelButton", &Document::edtCancelButton},
+    {"chkPrintButton", &Document::chkPrintButton},
+    {"edtPrint", &Document::edtPrint},
+    {"ComboFormType", &Document::ComboFormType},
+    {"memoMailtext", &Document::memoMailtext},
+};
+
+// A value for a control that differs from the one it shows now; `salt` makes two calls differ.
+QString NewText(const char* control, const QString& salt) {
+    return QString::fromUtf8("%1 \xC3\xA4 %2").arg(control, salt);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    // A main window over the sandbox; its start-up timer never fires in these tests.
+    static std::unique_ptr<TfrmMain> NewWindow() { return std::make_unique<TfrmMain>(); }
+
+    static void ShowWithoutStartupDocument(TfrmMain& window) {
+        window.show();
+        window.findChild<QTimer*>("StartupTimer")->stop();
+    }
+
+    static void MakeNamed(TfrmMain& window, DesignerSandbox& box, const QString& name = "named.qvf") {
+        const QString path = box.WorkFile(name);
+        DesignerSandbox::CopyInto(DesignerSandbox::Fixture("default_en.qvf"), path);
+        window.LoadFile(path, false);
+        QVERIFY(window.HasFileName);
+        QCOMPARE(window.CurrentFileName, path);
+    }
+
+private slots:
+    void creatingTheWindowPreparesTheDataFolderAndTheTemplateList() {
+        DesignerSandbox box;
+        QVERIFY(!QFile::exists(box.DataFile("vorlagen.xml")));
+        auto window = NewWindow();
+        QVERIFY(QFile::exists(box.DataFile("formmailers.xml")));
+        QVERIFY(QFile::exists(box.DataFile("vorlagen.xml")));
+        QStringList names;
+        for (const auto& n : TFormFieldTemplateManager::Load(ProgramSetting().Platform()))
+            names << QString::fromStdString(n);
+        QVERIFY(!names.isEmpty());
+        QCOMPARE(Items(window->findChild<QComboBox*>("cboVorlagen")), names);
+        QCOMPARE(window->windowTitle(), QString("Mailquill"));
+        QCOMPARE(window->findChild<QTabWidget*>("PageControl")->currentIndex(), 0);
+        QCOMPARE(window->StatusText(), QString("unbenannt.qvf"));
+    }
+
+    void aBrokenTemplateStoreIsReportedAndTheWindowStillOpens() {
+        DesignerSandbox box;
+        DesignerSandbox::WriteFile(box.DataFile("vorlagen.xml"), "<xml><vorlagen><feld>");
+        auto window = NewWindow();
+        QCOMPARE(box.fake->Of("message").size(), size_t(1));
+        QCOMPARE(window->findChild<QComboBox*>("cboVorlagen")->count(), 0);
+        // The broken file is the user's: it stays as it was.
+        QCOMPARE(DesignerSandbox::ReadFile(box.DataFile("vorlagen.xml")), QByteArray("<xml><vorlagen><feld>"));
+    }
+
+    void showingTheWindowTranslatesFillsTheMailerListAndDefersTheNewDocument() {
+        DesignerSandbox box({"default_de.qvf", "default_Deutsch.qvf", "default_en.qvf"}, "English");
+        auto window = NewWindow();
+        window->Doc().cboFormMailer = "https://mine.example/fm.php";
+        window->Binder().RefreshAll();
+        QSignalSpy firstDocument(window.get(), &TfrmMain::FirstDocumentShown);
+        box.fake->dialogs.push_back(ChooseNew);
+        window->show();
+
+        QCOMPARE(firstDocument.count(), 1);
+        QCOMPARE(window->findChild<QMenu*>("mnuFile")->title(), English("1"));
+        auto* mailers = window->findChild<QComboBox*>("cboFormMailer");
+        QCOMPARE(mailers->count(), 4);
+        QCOMPARE(mailers->itemText(0), QString("https://www.example.com/formmail.php"));
+        QCOMPARE(mailers->currentText(), QString("https://mine.example/fm.php"));
+        QCOMPARE(window->StatusText(), QString("unbenannt.qvf"));
+        // The chooser only comes once the window is up, after the start-up timer.
+        QVERIFY(box.fake->executedDialogs.empty());
+        QVERIFY(window->findChild<QTimer*>("StartupTimer")->isActive());
+        QTRY_COMPARE(box.fake->executedDialogs.size(), size_t(1));
+        QCOMPARE(box.fake->executedDialogs[0], QString("TFormType"));
+        QCOMPARE(window->Doc().edtFormTitel, std::string("Default en"));
+        QVERIFY(!window->findChild<QTimer*>("StartupTimer")->isActive());
+        QCOMPARE(box.fake->unexpected, 0);
+    }
+
+    void fileNewFollowsTheChooser_data() {
+        QTest::addColumn<int>("answer");  // 0 Neu as offered, 1 Neu with Standard, 2 close box
+        QTest::addColumn<int>("formType");
+        QTest::addColumn<QString>("tableWidth");
+        QTest::newRow("Neu keeps the offered Bootstrap") << 0 << 1 << "80%";
+        QTest::newRow("Neu with Standard") << 1 << 0 << "500px";
+        QTest::newRow("close box: the default project's type and width") << 2 << 1 << "650px";
+    }
+    void fileNewFollowsTheChooser() {
+        QFETCH(int, answer);
+        QFETCH(int, formType);
+        QFETCH(QString, tableWidth);
+        DesignerSandbox box;
+        auto window = NewWindow();
+        MakeNamed(*window, box);
+        const std::function<int(QDialog&)> answers[] = {ChooseNew, ChooseNewOfType(0), CloseBox};
+        box.fake->dialogs.push_back(answers[answer]);
+
+        window->FileNew();
+
+        QCOMPARE(box.fake->executedDialogs, std::vector<QString>{"TFormType"});
+        QCOMPARE(window->Doc().edtFormTitel, std::string("Vorgabe de"));  // the German user's default project
+        QCOMPARE(window->Doc().fields.Count(), 1);
+        QCOMPARE(window->Doc().ComboFormType, formType);
+        QCOMPARE(window->findChild<QComboBox*>("ComboFormType")->currentIndex(), formType);
+        QCOMPARE(window->findChild<QLineEdit*>("edtTabWidth")->text(), tableWidth);
+        QCOMPARE(QString::fromStdString(window->Doc().edtTabWidth), tableWidth);
+        QCOMPARE(window->findChild<QWidget*>("BootstrapDesignPanel")->isHidden(), formType != 1);
+        QCOMPARE(window->findChild<QWidget*>("StandardDesignPanel")->isHidden(), formType != 0);
+        QVERIFY(!window->HasFileName);
+        QVERIFY(window->CurrentFileName.isEmpty());
+        QCOMPARE(window->StatusText(), QString("unbenannt.qvf"));
+        QCOMPARE(window->findChild<QTreeWidget*>("itemList")->topLevelItemCount(), 1);
+        QVERIFY(box.fake->shown.empty());
+    }
+
+    void theChoosersOpenRunsTheOpenDialogOnly() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        MakeNamed(*window, box);
+        const QString named = window->CurrentFileName;
+
+        // Cancelled open dialog: the document and its name stay.
+        box.fake->dialogs.push_back(ChooseOpen);
+        box.fake->openFileNames.push_back(QString());
+        window->FileNew();
+        QCOMPARE(box.fake->dialogTitles, std::vector<QString>{TOpenSaveDialogHelper::kOpenTitle});
+        QCOMPARE(box.fake->dialogPresets, std::vector<QString>{"formular.qvf"});
+        QCOMPARE(window->Doc().edtFormTitel, std::string("Default en"));
+        QCOMPARE(window->CurrentFileName, named);
+        QVERIFY(window->HasFileName);
+
+        // A chosen file is opened as a named document.
+        const QString other = box.WorkFile("other.qvf");
+        DesignerSandbox::CopyInto(DesignerSandbox::Fixture("default_Deutsch.qvf"), other);
+        box.fake->dialogs.push_back(ChooseOpen);
+        box.fake->openFileNames.push_back(other);
+        window->FileNew();
+        QCOMPARE(window->Doc().edtFormTitel, std::string("Vorgabe Deutsch"));
+        QCOMPARE(window->CurrentFileName, other);
+        QCOMPARE(window->StatusText(), other);
+        QCOMPARE(box.fake->unexpected, 0);
+    }
+
+    void theDefaultProjectFollowsTheLanguageCode_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Deutsch: default_de") << "Deutsch" << "Vorgabe de";
+        QTest::newRow("English: default_en") << "English" << "Default en";
+        QTest::newRow(qPrintable(QString::fromUtf8("Fran\xC3\xA7" "ais: no default_fr, fallback")))
+            << QString::fromUtf8("Fran\xC3\xA7" "ais") << "Vorgabe Deutsch";
+        QTest::newRow("Italiano: no default_it, fallback") << "Italiano" << "Vorgabe Deutsch";
+    }
+    void theDefaultProjectFollowsTheLanguageCode() {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        DesignerSandbox box({"default_de.qvf", "default_Deutsch.qvf", "default_en.qvf"},
+                            language.toUtf8().constData());
+        auto window = NewWindow();
+        box.fake->dialogs.push_back(CloseBox);
+        window->FileNew();
+        QCOMPARE(QString::fromStdString(window->Doc().edtFormTitel), title);
+        QVERIFY(box.fake->shown.empty());
+    }
+
+    void withoutAnyDefaultProjectTheLoadFailsAndTheChosenTypeStillApplies() {
+        DesignerSandbox box(QStringList{});
+        auto window = NewWindow();
+        AddField<TEinzField>(window->Doc(), "bleibt");
+        window->UpdateUI();
+        box.fake->dialogs.push_back(ChooseNew);  // Bootstrap, as offered
+
+        window->FileNew();
+
+        const auto errors = box.fake->Of("error");
+        QCOMPARE(errors.size(), size_t(1));
+        QCOMPARE(errors[0].title, German("txtMainFrmNoQVFile"));
+        QVERIFY(errors[0].text.startsWith("Exception Class: EInOutError\r\nMessage:"));
+        QVERIFY(errors[0].text.contains("default_Deutsch.qvf"));
+        QCOMPARE(window->Doc().edtFormTitel, std::string("Kontaktformular"));  // the built-in value
+        QCOMPARE(window->Doc().fields.Count(), 1);
+        QCOMPARE(window->findChild<QTreeWidget*>("itemList")->topLevelItemCount(), 1);
+        QCOMPARE(window->Doc().ComboFormType, 1);
+        QCOMPARE(window->findChild<QLineEdit*>("edtTabWidth")->text(), QString("80%"));
+        QVERIFY(!window->HasFileName);
+        QCOMPARE(window->StatusText(), QString("unbenannt.qvf"));
+    }
+
+    void openFileTestsExistenceAndExtension() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+
+        window->OpenFile(box.WorkFile("missing.qvf"));
+        QCOMPARE(box.fake->shown.size(), size_t(1));
+        QCOMPARE(box.fake->shown[0].kind, QString("message"));
+        QCOMPARE(box.fake->shown[0].text, German("txtMainFrmFileNotFound"));
+
+        const QString xml = box.WorkFile("form.xml");
+        DesignerSandbox::CopyInto(DesignerSandbox::Fixture("default_en.qvf"), xml);
+        window->OpenFile(xml);
+        QCOMPARE(box.fake->shown.size(), size_t(2));
+        QCOMPARE(box.fake->shown[1].text, German("txtMainFrmExtUnknown"));
+        QCOMPARE(window->Doc().edtFormTitel, std::string("Kontaktformular"));
+        QVERIFY(!window->HasFileName);
+
+        const QString upper = box.WorkFile("FORM.QVF");
+        DesignerSandbox::CopyInto(DesignerSandbox::Fixture("default_en.qvf"), upper);
+        window->OpenFile(upper);
+        QCOMPARE(box.fake->shown.size(), size_t(2));
+        QCOMPARE(window->Doc().edtFormTitel, std::string("Default en"));
+        QCOMPARE(window->CurrentFileName, upper);
+        QCOMPARE(window->StatusText(), upper);
+        QCOMPARE(window->findChild<QLineEdit*>("edtFormTitel")->text(), QString("Default en"));
+    }
+
+    void droppingLoadsTheFirstFileWithoutAnExtensionTest() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        const QString first = box.WorkFile("project.xml");
+        const QString second = box.WorkFile("second.qvf");
+        DesignerSandbox::CopyInto(DesignerSandbox::Fixture("default_en.qvf"), first);
+        DesignerSandbox::CopyInto(DesignerSandbox::Fixture("default_Deutsch.qvf"), second);
+
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+        // As the platform delivers it: the drag enters, then drops.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &drop);
+
+        QCOMPARE(window->Doc().edtFormTitel, std::string("Default en"));
+        QCOMPARE(window->CurrentFileName, first);
+        QVERIFY(box.fake->shown.empty());  // no save question, no extension test
+        QCOMPARE(box.fake->unexpected, 0);
+
+        // A dropped file that is no project is tried and reported.
+        const QString notes = box.WorkFile("notes.xml");
+        DesignerSandbox::WriteFile(notes, "<notes>hallo</notes>");
+        window->DropFiles({notes});
+        QCOMPARE(box.fake->Of("error").size(), size_t(1));
+        QCOMPARE(box.fake->Of("error")[0].title, German("txtMainFrmNoQVFile"));
+        QCOMPARE(window->CurrentFileName, first);
+    }
+
+    void aBrokenProjectIsReportedAndTheFileStateStays_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("titleAfter");
+        QTest::newRow("no XML") << "truncated.qvf" << "EXMLReadError" << "Default en";
+        QTest::newRow("another program's file") << "wrong_program.qvf" << "Exception" << "Default en";
+        QTest::newRow("a value that does not convert") << "broken_conversion.qvf" << "EConvertError"
+                                                       << "Halb geladen";
+    }
+    void aBrokenProjectIsReportedAndTheFileStateStays() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, className);
+        QFETCH(QString, titleAfter);
+        DesignerSandbox box;
+        auto window = NewWindow();
+        MakeNamed(*window, box);
+        const QString named = window->CurrentFileName;
+        window->findChild<QLineEdit*>("edtBetreff")->setText("vorher");
+
+        window->OpenFile(DesignerSandbox::Fixture(fixture));
+
+        const auto errors = box.fake->Of("error");
+        QCOMPARE(errors.size(), size_t(1));
+        QCOMPARE(errors[0].title, German("txtMainFrmNoQVFile"));
+        const QString expected = ExpectedInternalInformation(DesignerSandbox::Fixture(fixture));
+        QVERIFY2(expected.startsWith("Exception Class: " + className + "\r\nMessage:"), qPrintable(expected));
+        QCOMPARE(errors[0].text, expected);
+        QVERIFY(window->HasFileName);
+        QCOMPARE(window->CurrentFileName, named);
+        QCOMPARE(window->StatusText(), named);
+        // What the reader applied before its error is in the document and on screen.
+        QCOMPARE(QString::fromStdString(window->Doc().edtFormTitel), titleAfter);
+        QCOMPARE(window->findChild<QLineEdit*>("edtFormTitel")->text(), titleAfter);
+        QCOMPARE(window->Doc().edtBetreff, std::string("vorher"));
+    }
+
+    void theSaveQuestion_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("answer");
+        for (const char* command : {"Neu", "Oeffnen", "Schliessen"}) {
+            QTest::addRow("%s, Yes", command) << command << int(Answer::Yes);
+            QTest::addRow("%s, No", command) << command << int(Answer::No);
+            QTest::addRow("%s, Cancel", command) << command << int(Answer::Cancel);
+        }
+    }
+    void theSaveQuestion() {
+        QFETCH(QString, command);
+        QFETCH(int, answer);
+        DesignerSandbox box;
+        auto window = NewWindow();
+        MakeNamed(*window, box);
+        const QString path = window->CurrentFileName;
+        const QByteArray before = DesignerSandbox::ReadFile(path);
+        window->findChild<QLineEdit*>("edtBetreff")->setText("Geaendert");
+
+        box.fake->answers.push_back(static_cast<Answer>(answer));
+        box.fake->dialogs.push_back(CloseBox);        // the chooser, should "Neu" go on
+        box.fake->openFileNames.push_back(QString()); // the open dialog, should "Öffnen" go on
+        bool closed = false;
+        if (command == "Neu")
+            window->CommandNew();
+        else if (command == "Oeffnen")
+            window->CommandOpen();
+        else
+            closed = window->close();
+
+        QCOMPARE(box.fake->shown.size(), size_t(1));
+        QCOMPARE(box.fake->shown[0].kind,
+                 QString(command == "Neu" ? "question-information" : "question-confirmation"));
+        QCOMPARE(box.fake->shown[0].title, German("txtMainFrmSave2"));
+        QCOMPARE(box.fake->shown[0].text, German("txtMainFrmSave1"));
+
+        const bool saved = DesignerSandbox::ReadFile(path) != before;
+        QCOMPARE(saved, answer == int(Answer::Yes));
+        if (saved) QVERIFY(DesignerSandbox::ReadFile(path).contains("<edtBetreff>Geaendert</edtBetreff>"));
+        // A named document is saved without a dialog.
+        QCOMPARE(std::count(box.fake->dialogTitles.begin(), box.fake->dialogTitles.end(),
+                            TOpenSaveDialogHelper::kSaveTitle), 0);
+
+        const bool goesOn = answer != int(Answer::Cancel);
+        if (command == "Neu") {
+            QCOMPARE(box.fake->executedDialogs.size(), size_t(goesOn ? 1 : 0));
+            QCOMPARE(window->HasFileName, !goesOn);
+        } else if (command == "Oeffnen") {
+            QCOMPARE(box.fake->dialogTitles.size(), size_t(goesOn ? 1 : 0));
+            QVERIFY(window->HasFileName);
+        } else {
+            QCOMPARE(closed, goesOn);
+        }
+        // Only a new document replaces the edited one.
+        QCOMPARE(window->Doc().edtBetreff == "Geaendert", !(goesOn && command == "Neu"));
+    }
+
+    void yesForAnUnnamedDocumentAsksForANameAndGoesOnWhenThatIsCancelled() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        box.fake->answers.push_back(Answer::Yes);
+        box.fake->saveFileNames.push_back(QString());
+        box.fake->openFileNames.push_back(QString());
+        window->CommandOpen();
+        QCOMPARE(box.fake->dialogTitles,
+                 (std::vector<QString>{TOpenSaveDialogHelper::kSaveTitle, TOpenSaveDialogHelper::kOpenTitle}));
+        QCOMPARE(box.fake->dialogPresets[0], QString::fromStdString(TQVPlatform::GetHomeDir()));
+        QVERIFY(!window->HasFileName);
+        QCOMPARE(box.fake->unexpected, 0);
+    }
+
+    void saveAndSaveAs() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        const QString first = box.WorkFile("first.qvf");
+        const QString second = box.WorkFile("second.qvf");
+
+        // Unnamed: "Speichern" asks for a name.
+        box.fake->saveFileNames.push_back(first);
+        window->CommandSave();
+        QCOMPARE(box.fake->dialogTitles, std::vector<QString>{"Datei speichern / Save File"});
+        QVERIFY(window->HasFileName);
+        QCOMPARE(window->CurrentFileName, first);
+        QCOMPARE(window->StatusText(), first);
+        QVERIFY(DesignerSandbox::ReadFile(first).contains("<Prog>Mailquill</Prog>"));
+
+        // Named: "Speichern" writes without a dialog.
+        window->findChild<QLineEdit*>("edtTitel")->setText("Zweiter Stand");
+        window->CommandSave();
+        QCOMPARE(box.fake->dialogTitles.size(), size_t(1));
+        QVERIFY(DesignerSandbox::ReadFile(first).contains("<edtTitel>Zweiter Stand</edtTitel>"));
+
+        // "Speichern unter" always asks; cancelled, nothing changes.
+        box.fake->saveFileNames.push_back(QString());
+        window->CommandSaveAs();
+        QCOMPARE(window->CurrentFileName, first);
+        box.fake->saveFileNames.push_back(second);
+        window->CommandSaveAs();
+        QCOMPARE(window->CurrentFileName, second);
+        QCOMPARE(window->StatusText(), second);
+        QCOMPARE(DesignerSandbox::ReadFile(second), DesignerSandbox::ReadFile(first));
+        QVERIFY(box.fake->shown.empty());
+        QCOMPARE(box.fake->unexpected, 0);
+    }
+
+    void aFailedSaveShowsItsMessageKeepsTheOldFileAndStopsTheCommand() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        MakeNamed(*window, box);
+        const QString path = window->CurrentFileName;
+        const QByteArray before = DesignerSandbox::ReadFile(path);
+        // A folder in place of the temporary file's folder: the write cannot happen.
+        const QString blocked = box.WorkFile("no-such-folder/form.qvf");
+        window->CurrentFileName = blocked;
+        window->findChild<QLineEdit*>("edtBetreff")->setText("nicht gespeichert");
+
+        box.fake->answers.push_back(Answer::Yes);
+        window->CommandNew();
+
+        const auto messages = box.fake->Of("message");
+        QCOMPARE(messages.size(), size_t(1));
+        QVERIFY2(messages[0].text.contains("no-such-folder"), qPrintable(messages[0].text));
+        QVERIFY(box.fake->executedDialogs.empty());  // no new document after a failed save
+        QCOMPARE(window->Doc().edtBetreff, std::string("nicht gespeichert"));
+        QCOMPARE(DesignerSandbox::ReadFile(path), before);
+        QVERIFY(!QFile::exists(blocked));
+
+        // Closing: a failed save keeps the window open.
+        box.fake->answers.push_back(Answer::Yes);
+        QVERIFY(!window->close());
+        QCOMPARE(box.fake->Of("message").size(), size_t(2));
+    }
+
+    void updateUIListsEveryFieldAndThePlaceholders() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        Document& doc = window->Doc();
+        AddField<TEinzField>(doc, "vorname", "<b>Name</b>", true, "Bitte Namen angeben");
+        AddField<TPassField>(doc, "pw", "Pass<br/>wort", true, "");
+        AddField<TMehrzField>(doc, "text", "Nachricht", false, "nur mit Pflicht");
+        AddField<TDropDownField>(doc, "auswahl", "Auswahl");
+        AddField<TCheckBoxField>(doc, "ok", "Einverstanden");
+        AddField<TZwField>(doc, "zw", "<h3>Abschnitt</h3>");
+        AddField<TRadioField>(doc, "anrede", "Anrede");
+        AddField<TFileField>(doc, "anhang", "Anhang", true, "Datei fehlt");
+        auto& list = AddField<TCheckBoxList>(doc, "themen", "Themen");
+        auto box1 = std::make_unique<TCheckBoxFieldSimple>();
+        box1->name = "box_in_list";
+        list.ItemList.push_back(std::move(box1));
+        AddField<TCalField>(doc, "termin", "Termin");
+        AddField<TCheckBoxFieldSimple>(doc, "simple", "Einfach");
+
+        window->UpdateUI();
+
+        const QList<QStringList> expected = {
+            {"vorname", "Name", German("39"), "X", "Bitte Namen angeben"},
+            {"pw", "Passwort", German("40"), "X"},
+            {"text", "Nachricht", German("41"), ""},
+            {"auswahl", "Auswahl", German("42"), ""},
+            {"ok", "Einverstanden", German("43"), ""},
+            {"zw", "Abschnitt", German("44"), ""},
+            {"anrede", "Anrede", German("45"), ""},
+            {"anhang", "Anhang", German("46"), "X", "Datei fehlt"},
+            {"themen", "Themen", German("47"), ""},
+            {"termin", "Termin", German("48"), ""},
+            {"simple", "Einfach", German("43"), ""},
+        };
+        auto* view = window->findChild<QTreeWidget*>("itemList");
+        QCOMPARE(view->topLevelItemCount(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) QCOMPARE(RowTexts(view->topLevelItem(i)), expected[i]);
+        QCOMPARE(Items(window->findChild<QComboBox*>("cboPlatzhalter")),
+                 (QStringList{"vorname", "pw", "text", "auswahl", "ok", "anrede", "termin", "simple"}));
+
+        // The kind names follow the language at the next refresh; the rows are rebuilt, not added.
+        ProgramSetting().SetLanguage("English");
+        window->UpdateUI();
+        QCOMPARE(view->topLevelItemCount(), expected.size());
+        QCOMPARE(view->topLevelItem(9)->text(2), English("48"));
+
+        doc.fields.Clear();
+        window->UpdateUI();
+        QCOMPARE(view->topLevelItemCount(), 0);
+        QCOMPARE(window->findChild<QComboBox*>("cboPlatzhalter")->count(), 0);
+    }
+
+    void theListViewIsARowSelectingReadOnlyTable() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        auto* view = window->findChild<QTreeWidget*>("itemList");
+        QCOMPARE(view->columnCount(), 5);
+        QCOMPARE(view->headerItem()->text(4), QString("Fehlermeldung"));
+        QCOMPARE(view->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(view->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+    }
+
+    void handleComboFormTypeSelection_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("standardShown");
+        QTest::addColumn<QString>("width");
+        QTest::newRow("Standard") << 0 << true << "500px";
+        QTest::newRow("Bootstrap") << 1 << false << "80%";
+        QTest::newRow("negative: nothing") << -1 << false << "33em";
+        QTest::newRow("2: nothing") << 2 << false << "33em";
+    }
+    void handleComboFormTypeSelection() {
+        QFETCH(int, index);
+        QFETCH(bool, standardShown);
+        QFETCH(QString, width);
+        DesignerSandbox box;
+        auto window = NewWindow();
+        window->HandleComboFormTypeSelection(1);
+        window->findChild<QLineEdit*>("edtTabWidth")->setText("33em");
+        window->HandleComboFormTypeSelection(index);
+        QCOMPARE(!window->findChild<QWidget*>("StandardDesignPanel")->isHidden(), standardShown);
+        QCOMPARE(!window->findChild<QWidget*>("BootstrapDesignPanel")->isHidden(), !standardShown);
+        QCOMPARE(QString::fromStdString(window->Doc().edtTabWidth), width);
+    }
+
+    void theUsersFormTypeChoiceSetsTheWidthALoadKeepsTheStoredOne() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        auto* type = window->findChild<QComboBox*>("ComboFormType");
+        type->setCurrentIndex(1);
+        QCOMPARE(window->Doc().edtTabWidth, std::string("80%"));
+        QVERIFY(window->findChild<QWidget*>("StandardDesignPanel")->isHidden());
+
+        window->LoadFile(DesignerSandbox::Fixture("default_de.qvf"), false);  // Bootstrap, 650px
+        type->setCurrentIndex(0);
+        QCOMPARE(window->Doc().edtTabWidth, std::string("500px"));
+        window->LoadFile(DesignerSandbox::Fixture("default_de.qvf"), false);
+        QCOMPARE(type->currentIndex(), 1);
+        QCOMPARE(window->Doc().edtTabWidth, std::string("650px"));
+        QCOMPARE(window->findChild<QLineEdit*>("edtTabWidth")->text(), QString("650px"));
+        QVERIFY(window->findChild<QWidget*>("StandardDesignPanel")->isHidden());
+        QVERIFY(!window->findChild<QWidget*>("BootstrapDesignPanel")->isHidden());
+    }
+
+    void everyControlWritesThroughAndEveryLoadRefreshesIt() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        Document& doc = window->Doc();
+
+        // Edits reach the document at once.
+        for (const Binding& b : kBindings) {
+            QWidget* control = window->findChild<QWidget*>(b.control);
+            QVERIFY2(control, b.control);
+            if (auto* text = std::get_if<std::string Document::*>(&b.member)) {
+                const QString value = NewText(b.control, "edit");
+                if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+                    edit->setText(value);
+                    QCOMPARE(QString::fromStdString(doc.*(*text)), value);
+                } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+                    memo->setPlainText(value + "\nzweite Zeile");
+                    QCOMPARE(QString::fromStdString(doc.*(*text)), value + "\r\nzweite Zeile");
+                } else {
+                    auto* list = qobject_cast<QComboBox*>(control);
+                    QVERIFY2(list && list->isEditable() && b.editableList, b.control);
+                    list->lineEdit()->setText(value);  // typed, not chosen from the list
+                    QCOMPARE(QString::fromStdString(doc.*(*text)), value);
+                }
+            } else if (auto* index = std::get_if<int Document::*>(&b.member)) {
+                auto* list = qobject_cast<QComboBox*>(control);
+                QVERIFY2(list && !list->isEditable(), b.control);
+                list->setCurrentIndex(list->count() - 1);
+                QCOMPARE(doc.*(*index), list->count() - 1);
+            } else {
+                auto* check = qobject_cast<QCheckBox*>(control);
+                const bool member = doc.*std::get<bool Document::*>(b.member);
+                check->setChecked(!check->isChecked());
+                QCOMPARE(doc.*std::get<bool Document::*>(b.member), !member);
+            }
+        }
+
+        // A load shows every stored value.
+        Document stored;
+        for (const Binding& b : kBindings) {
+            if (auto* text = std::get_if<std::string Document::*>(&b.member))
+                stored.*(*text) = NewText(b.control, "geladen").toStdString();
+            else if (auto* index = std::get_if<int Document::*>(&b.member))
+                stored.*(*index) = 1;
+            else
+                stored.*std::get<bool Document::*>(b.member) = !(doc.*std::get<bool Document::*>(b.member));
+        }
+        stored.memoEinleitung = "Zeile 1\r\nZeile 2";
+        const QString path = box.WorkFile("stored.qvf");
+        TSaveLoadLogic::Save(stored, path.toStdString());
+        window->LoadFile(path, false);
+        QVERIFY(box.fake->shown.empty());
+        for (const Binding& b : kBindings) {
+            QWidget* control = window->findChild<QWidget*>(b.control);
+            if (auto* text = std::get_if<std::string Document::*>(&b.member)) {
+                const QString value = QString::fromStdString(stored.*(*text)).replace("\r\n", "\n");
+                if (auto* edit = qobject_cast<QLineEdit*>(control))
+                    QCOMPARE(edit->text(), value);
+                else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+                    QCOMPARE(memo->toPlainText(), value);
+                else
+                    QCOMPARE(qobject_cast<QComboBox*>(control)->currentText(), value);
+            } else if (std::holds_alternative<int Document::*>(b.member)) {
+                QCOMPARE(qobject_cast<QComboBox*>(control)->currentIndex(), 1);
+            } else {
+                QCOMPARE(qobject_cast<QCheckBox*>(control)->isChecked(), stored.*std::get<bool Document::*>(b.member));
+            }
+        }
+    }
+
+    void theButtonCaptionEditsFollowTheirCheckBoxes() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        auto* reset = window->findChild<QCheckBox*>("chkResetButton");
+        auto* print = window->findChild<QCheckBox*>("chkPrintButton");
+        auto* cancelEdit = window->findChild<QLineEdit*>("edtCancelButton");
+        auto* printEdit = window->findChild<QLineEdit*>("edtPrint");
+        // The built-in document: reset button on, print button off.
+        QVERIFY(reset->isChecked() && !cancelEdit->isHidden());
+        QVERIFY(!print->isChecked() && printEdit->isHidden());
+        print->setChecked(true);
+        QVERIFY(!printEdit->isHidden());
+        reset->setChecked(false);
+        QVERIFY(cancelEdit->isHidden());
+
+        // A load sets them through the same rule.
+        Document stored;
+        stored.chkResetButton = true;
+        stored.chkPrintButton = false;
+        const QString path = box.WorkFile("buttons.qvf");
+        TSaveLoadLogic::Save(stored, path.toStdString());
+        window->LoadFile(path, false);
+        QVERIFY(!cancelEdit->isHidden());
+        QVERIFY(printEdit->isHidden());
+    }
+
+    void loadFormMailersKeepsTheAddressAndSurvivesABrokenList() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        auto* mailers = window->findChild<QComboBox*>("cboFormMailer");
+        mailers->lineEdit()->setText("https://eigene.example/fm.php");
+        window->LoadFormMailers();
+        QCOMPARE(mailers->count(), 4);
+        QCOMPARE(mailers->currentText(), QString("https://eigene.example/fm.php"));
+        QCOMPARE(window->Doc().cboFormMailer, std::string("https://eigene.example/fm.php"));
+
+        DesignerSandbox::CopyInto(QString(MQ_FIXTURE_DIR) + "/settings/formmailers_broken.xml",
+                                  box.DataFile("formmailers.xml"));
+        window->LoadFormMailers();
+        QCOMPARE(box.fake->Of("message").size(), size_t(1));
+        QCOMPARE(mailers->count(), 4);
+        QCOMPARE(mailers->currentText(), QString("https://eigene.example/fm.php"));
+
+        // A project without an address takes the list's first entry.
+        window->LoadFile(DesignerSandbox::Fixture("default_de.qvf"), true);
+        QCOMPARE(window->Doc().cboFormMailer, std::string("https://www.example.com/formmail.php"));
+        QCOMPARE(mailers->currentText(), QString("https://www.example.com/formmail.php"));
+    }
+
+    void aMissingCaptchaMessageTakesTheLanguageText() {
+        DesignerSandbox box({"default_de.qvf"}, "English");
+        auto window = NewWindow();
+        window->LoadFile(DesignerSandbox::Fixture("default_de.qvf"), true);
+        QCOMPARE(QString::fromStdString(window->Doc().ExtSettings.ErrorMessages.CaptchaErrorMessage), English("154"));
+    }
+
+    void aLanguageChangeRetranslatesTheWindow() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        ShowWithoutStartupDocument(*window);
+        auto* tabs = window->findChild<QTabWidget*>("PageControl");
+        auto* type = window->findChild<QComboBox*>("ComboFormType");
+        auto* align = window->findChild<QComboBox*>("cboTabAusrichtung");
+        type->setCurrentIndex(1);
+        align->setCurrentIndex(2);
+        window->findChild<QLineEdit*>("edtEMail")->setText("kunde@example.com");
+        QCOMPARE(tabs->tabText(1), QString("Einstellungen"));  // no accelerator on a tab
+        QCOMPARE(window->findChild<QToolButton*>("sbUp")->toolTip(), QString("Nach oben"));
+
+        ProgramSetting().SetLanguage("English");
+        SetLanguage();
+
+        QCOMPARE(window->findChild<QMenu*>("mnuFile")->title(), English("1"));
+        QCOMPARE(window->findChild<QAction*>("actCopyHtml")->text(), English("653"));
+        QCOMPARE(window->findChild<QAction*>("actPreview")->text(), English("26"));
+        QCOMPARE(tabs->tabText(0), English("27"));
+        QCOMPARE(tabs->tabText(1), StripAccelerators(English("16")));
+        QCOMPARE(window->findChild<QTreeWidget*>("itemList")->headerItem()->text(2), English("53"));
+        QCOMPARE(window->findChild<QToolButton*>("sbUp")->toolTip(), English("650"));
+        QCOMPARE(window->findChild<QToolButton*>("sbDown")->toolTip(), English("651"));
+        QCOMPARE(window->findChild<QToolButton*>("sbTestDanke")->toolTip(), English("652"));
+        QCOMPARE(window->findChild<QToolButton*>("sbTestFormMailer")->toolTip(), English("652"));
+        QCOMPARE(window->findChild<QComboBox*>("cboMailFormat")->toolTip(), English("67"));
+        QCOMPARE(window->findChild<QLineEdit*>("edtTabWidth")->toolTip(), English("73"));
+        QCOMPARE(window->findChild<QCheckBox*>("chkCaptcha")->text(), English("129"));
+        QCOMPARE(window->findChild<QLineEdit*>("edtEMail")->text(), QString("kunde@example.com"));
+        QCOMPARE(Items(type), (QStringList{English("280"), English("281")}));
+        QCOMPARE(type->currentIndex(), 1);
+        QCOMPARE(Items(align), (QStringList{English("cboTabAusrichtung0"), English("cboTabAusrichtung1"),
+                                            English("cboTabAusrichtung2")}));
+        QCOMPARE(align->currentIndex(), 2);
+        QCOMPARE(window->Doc().cboTabAusrichtung, 2);
+        QCOMPARE(window->windowTitle(), QString("Mailquill"));
+    }
+
+    void theInfoCommandShowsTheAboutBox() {
+        DesignerSandbox box(QStringList{}, "English");
+        auto window = NewWindow();
+        QString title, version;
+        box.fake->dialogs.push_back([&](QDialog& d) {
+            title = d.windowTitle();
+            version = d.findChild<QLabel*>("lblVersion")->text();
+            return int(QDialog::Accepted);
+        });
+        window->findChild<QAction*>("actInfo")->trigger();
+        QCOMPARE(box.fake->executedDialogs, std::vector<QString>{"TfrmAbout"});
+        QCOMPARE(title, StripAccelerators(English("24")));
+        QCOMPARE(version, QString("3.2.6"));
+    }
+
+    void menusToolbarAndShortcuts() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        const std::pair<const char*, QKeySequence> shortcuts[] = {
+            {"actNew", QKeySequence("Ctrl+N")}, {"actOpen", QKeySequence("Ctrl+O")},
+            {"actSave", QKeySequence("Ctrl+S")}, {"actProperties", QKeySequence("Ctrl+I")}};
+        for (const auto& [name, keys] : shortcuts) QCOMPARE(window->findChild<QAction*>(name)->shortcut(), keys);
+        QStringList menus;
+        for (QAction* a : window->menuBar()->actions()) menus << a->text();
+        QCOMPARE(menus, (QStringList{"&Datei", "&Bearbeiten", "E&xport", "&Einstellungen", "&Hilfe"}));
+        QStringList file;
+        for (QAction* a : window->findChild<QMenu*>("mnuFile")->actions())
+            file << (a->isSeparator() ? "-" : a->objectName());
+        QCOMPARE(file, (QStringList{"actNew", "actOpen", "-", "actSave", "actSaveAs", "-", "actProperties", "-",
+                                    "actExtSettings", "-", "actExit"}));
+        QStringList toolbar;
+        for (QAction* a : window->findChild<QToolBar*>("ToolBar")->actions()) toolbar << a->objectName();
+        QCOMPARE(toolbar,
+                 (QStringList{"actNew", "actOpen", "actSave", "actExport", "actPreview", "actHelp", "actExit"}));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
