@@ -18,7 +18,7 @@ build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	$(BUILD_DIR)/bin/mailquill-cli --help
+	$(BUILD_DIR)/bin/mailquill
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
