@@ -1,0 +1,50 @@
+// Not a check: with MQ_SCREENSHOT_DIR set, saves pictures of the form-type
+// chooser, the first-start language selection and the error dialog in every
+// interface language, for looking at them and for the README.
+#include <QtTest>
+
+#include "settings/program_settings.h"
+#include "ui/error_dialog.h"
+#include "ui/form_type_dialog.h"
+#include "ui/language_selection.h"
+#include "ui/translator.h"
+#include "ui_test_support.h"
+
+class DialogScreenshots : public QObject {
+    Q_OBJECT
+
+private slots:
+    void screenshots() {
+        const QString folder = qEnvironmentVariable("MQ_SCREENSHOT_DIR");
+        if (folder.isEmpty()) QSKIP("set MQ_SCREENSHOT_DIR to take screenshots");
+        mqtest::DesignerSandbox sandbox;
+        for (const char* picture : {"formtype_standard.png", "formtype_bootstrap.png"})
+            mqtest::DesignerSandbox::CopyInto(QString(MQ_RESOURCE_DIR) + "/" + picture, sandbox.AppFile(picture));
+
+        const struct { const char* language; const char* code; } languages[] = {
+            {"Deutsch", "de"}, {"English", "en"}, {"Fran\xC3\xA7" "ais", "fr"}, {"Italiano", "it"}};
+        for (const auto& l : languages) {
+            mq::ProgramSetting().SetLanguage(l.language);
+
+            mq::ui::TFormType chooser;
+            chooser.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+            QVERIFY(chooser.grab().save(folder + "/form_type_" + l.code + ".png"));
+
+            mq::ui::TErrorMessageDialog error(nullptr);
+            mq::ui::SetLanguage(&error);
+            error.SetContent(mq::ui::LanguageText("txtMainFrmNoQVFile"),
+                             "Exception Class: Exception\r\nMessage:Wrong File");
+            error.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&error));
+            QVERIFY(error.grab().save(folder + "/error_dialog_" + l.code + ".png"));
+        }
+        mq::ui::TFormLanguageSelection selection;
+        selection.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&selection));
+        QVERIFY(selection.grab().save(folder + "/language_selection.png"));
+    }
+};
+
+QTEST_MAIN(DialogScreenshots)
+#include "dialog_screenshots_test.moc"
