@@ -1,12 +1,14 @@
 // Not a check: with MQ_SCREENSHOT_DIR set, saves pictures of the form-type
 // chooser, the first-start language selection and the error dialog in every
 // interface language, for looking at them and for the README.
+#include <QTabWidget>
 #include <QtTest>
 
 #include "settings/program_settings.h"
 #include "ui/error_dialog.h"
 #include "ui/form_type_dialog.h"
 #include "ui/language_selection.h"
+#include "ui/main_window.h"
 #include "ui/translator.h"
 #include "ui_test_support.h"
 
@@ -38,6 +40,22 @@ private slots:
             error.show();
             QVERIFY(QTest::qWaitForWindowExposed(&error));
             QVERIFY(error.grab().save(folder + "/error_dialog_" + l.code + ".png"));
+        }
+        for (const auto& l : languages) {
+            mq::ProgramSetting().SetLanguage(l.language);
+            mq::ui::TfrmMain window;
+            window.resize(1000, 720);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTest::qWait(250);  // past the start-up timer and its new document
+            window.LoadFile(QString(MQ_RESOURCE_DIR) + "/default_" + l.code + ".qvf", true);
+            auto* tabs = window.findChild<QTabWidget*>();
+            QVERIFY(tabs);
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                QTest::qWait(20);
+                QVERIFY(window.grab().save(folder + "/main_tab" + QString::number(i) + "_" + l.code + ".png"));
+            }
         }
         mq::ui::TFormLanguageSelection selection;
         selection.show();
