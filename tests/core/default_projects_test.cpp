@@ -1,0 +1,186 @@
+// The default projects a new document starts from: one per interface language, each a complete contact form.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "export/code_export.h"
+#include "export/export_context.h"
+#include "model/reporter.h"
+#include "persistence/file_io.h"
+#include "persistence/project_file.h"
+#include "settings/language.h"
+#include "settings/platform.h"
+#include "test_paths.h"
+#include "test_support.h"
+
+using namespace mq;
+
+namespace {
+
+struct DefaultProject {
+    const char* file;
+    const char* language;  // the lang.ini section whose texts it must match
+    std::vector<std::string> names;
+};
+
+const std::vector<DefaultProject> kProjects = {
+    {"default_de.qvf", "Deutsch", {"name", "email", "betreff", "nachricht", "datenschutz"}},
+    {"default_en.qvf", "English", {"name", "email", "subject", "message", "consent"}},
+    {"default_fr.qvf", "Fran\xC3\xA7" "ais", {"nom", "email", "sujet", "message", "consentement"}},
+    {"default_it.qvf", "Italiano", {"nome", "email", "oggetto", "messaggio", "consenso"}},
+    {"default_Deutsch.qvf", "Deutsch", {"name", "email", "betreff", "nachricht", "datenschutz"}},
+};
+
+void PrintTo(const DefaultProject& project, std::ostream* out) { *out << project.file; }
+
+std::string ResourcePath(const std::string& name) { return std::string(MQ_RESOURCE_DIR) + "/" + name; }
+
+LanguageTable Texts() { return LanguageTable::LoadFile(ResourcePath("lang.ini")); }
+
+// Loads as the designer does for a new document.
+void LoadDefault(Document& doc, const DefaultProject& project) {
+    const LanguageTable texts = Texts();
+    LoadContext context;
+    context.captchaErrorMessageDefault = [&] { return texts.Text(project.language, "154"); };
+    context.firstFormMailerLink = [] { return std::string("https://fallback.example/formmail.php"); };
+    TSaveLoadLogic::Load(doc, ResourcePath(project.file), context);
+}
+
+class DefaultProjectTest : public ::testing::TestWithParam<DefaultProject> {};
+
+TEST_P(DefaultProjectTest, IsAContactFormWithTheExpectedFieldsAndSettings) {
+    const DefaultProject& project = GetParam();
+    Document doc;
+    ASSERT_NO_THROW(LoadDefault(doc, project));
+
+    ASSERT_EQ(doc.fields.Count(), 5);
+    const std::vector<TFieldKind> kinds = {fkEinzField, fkEinzField, fkEinzField, fkMehrzField, fkCheckBoxField};
+    const std::vector<bool> required = {true, true, false, true, true};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(project.names[i]);
+        const TFormField& field = doc.fields[i];
+        EXPECT_EQ(field.name, project.names[i]);
+        EXPECT_EQ(field.Kind(), kinds[i]);
+        EXPECT_EQ(field.pflicht, required[i]);
+        EXPECT_FALSE(field.beschriftung.empty());
+        if (field.pflicht) {
+            EXPECT_FALSE(field.meldung.empty());
+        }
+    }
+    EXPECT_EQ(static_cast<const TEinzField&>(doc.fields[0]).pflichttyp, 0);
+    EXPECT_EQ(static_cast<const TEinzField&>(doc.fields[1]).pflichttyp, 1);  // checked as an e-mail address
+
+    const auto& message = static_cast<const TMehrzField&>(doc.fields[3]);
+    EXPECT_TRUE(message.zeichenAnzeige);
+    EXPECT_EQ(message.maxLaenge, "2000");
+    EXPECT_FALSE(message.hoehe.empty());
+    EXPECT_FALSE(message.breite.empty());
+    // The counter says what the multi-line dialog proposes in that language.
+    EXPECT_EQ(message.zeichenAnzeigeText, Texts().Text(project.language, "txtMultiline0"));
+
+    const auto& consent = static_cast<const TCheckBoxField&>(doc.fields[4]);
+    EXPECT_FALSE(consent.beschriftungnach.empty());
+    EXPECT_FALSE(consent.vorgabewert.empty());
+
+    EXPECT_EQ(doc.edtEMail, "info@example.com");
+    EXPECT_EQ(doc.edtDanke.rfind("https://www.example.com/", 0), 0u) << doc.edtDanke;
+    EXPECT_EQ(doc.cboFormMailer, "https://www.example.com/cgi-bin/formmail.php");
+    EXPECT_EQ(doc.ExtSettings.encoding, "utf-8");
+    EXPECT_EQ(doc.ComboFormType, 0);
+    EXPECT_EQ(doc.ExtSettings.ErrorMessages.CaptchaErrorMessage, Texts().Text(project.language, "154"));
+    for (const std::string* text : {&doc.edtFormTitel, &doc.memoEinleitung, &doc.edtSendenButton,
+                                    &doc.edtCancelButton, &doc.edtPrint, &doc.edtTitel, &doc.edtBetreff,
+                                    &doc.edtCaptchaText1}) {
+        EXPECT_FALSE(text->empty());
+    }
+    // Readable colours: every colour of both designs and the calendar is set.
+    for (const std::string* colour :
+         {&doc.edtHGColor, &doc.edtHeaderColor, &doc.edtTextColor, &doc.edtTabColor, &doc.edtHintergrundButton,
+          &doc.edtFarbeButton, &doc.edtHGFormField, &doc.edtColorFormField, &doc.edtFontColorFormField,
+          &doc.Bootstrap_SendButtonBackgroundStandard, &doc.ExtSettings.CalendarDesign.CalendarDesign_edtBGColorDay,
+          &doc.ExtSettings.CalendarDesign.CalendarDesign_edtBGColorHeader}) {
+        EXPECT_EQ(colour->size(), 6u) << *colour;
+    }
+}
+
+// The committed file is what the program itself writes: every element present, in order.
+TEST_P(DefaultProjectTest, IsStoredInTheProgramsOwnForm) {
+    Document doc;
+    LoadDefault(doc, GetParam());
+    EXPECT_EQ(TSaveLoadLogic::SaveToString(doc), ReadWholeFile(ResourcePath(GetParam().file)));
+}
+
+// The page of one design, exported from the built resources as the designer would.
+std::string Export(const DefaultProject& project, int formType, Document& doc) {
+    const std::string appFolder = MQ_BIN_DIR;
+    LoadDefault(doc, project);
+    mqtest::TempDir data;
+    const TQVPlatform platform(appFolder, data.path);
+    RecordingReporter reporter;
+    ExportContext context(doc, platform, LanguageTable::LoadFile(appFolder + "/lang.ini"), project.language, 77,
+                          reporter);
+    context.fixedFormId = "1234567";
+    std::string page = TExportFactory::GenerateHTML(formType, context);
+    EXPECT_TRUE(reporter.messages.empty());
+    return page;
+}
+
+void ExpectCompletePage(const std::string& page, const Document& doc) {
+    EXPECT_NE(page.find(doc.edtFormTitel), std::string::npos);
+    EXPECT_NE(page.find(doc.edtSendenButton), std::string::npos);
+    EXPECT_NE(page.find(doc.cboFormMailer), std::string::npos);
+    for (const auto& field : doc.fields) {
+        EXPECT_NE(page.find("\"" + field->name + "\""), std::string::npos) << field->name;
+        EXPECT_NE(page.find(field->beschriftung), std::string::npos) << field->beschriftung;
+    }
+    EXPECT_EQ(page.find("<!-- FIELDS -->"), std::string::npos);
+}
+
+TEST_P(DefaultProjectTest, ExportsWithTheStandardDesign) {
+    Document doc;
+    std::string page;
+    ASSERT_NO_THROW(page = Export(GetParam(), 0, doc));
+    ExpectCompletePage(page, doc);
+}
+
+TEST_P(DefaultProjectTest, ExportsWithTheBootstrapDesign) {
+    Document doc;
+    std::string page;
+    ASSERT_NO_THROW(page = Export(GetParam(), 1, doc));
+    ExpectCompletePage(page, doc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resources, DefaultProjectTest, ::testing::ValuesIn(kProjects),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             return name.substr(8, name.size() - 12);  // "default_de.qvf" -> "de"
+                         });
+
+TEST(DefaultProjects, GermanFallbackIsTheGermanProject) {
+    EXPECT_EQ(ReadWholeFile(ResourcePath("default_Deutsch.qvf")), ReadWholeFile(ResourcePath("default_de.qvf")));
+}
+
+// Each language's form speaks its own language: no text a visitor reads is shared between two of them.
+TEST(DefaultProjects, TheTextsDifferBetweenLanguages) {
+    std::set<std::string> titles, sendButtons, resetButtons, introductions, subjects, messageLabels, consentTexts;
+    for (int i = 0; i < 4; ++i) {
+        Document doc;
+        LoadDefault(doc, kProjects[i]);
+        titles.insert(doc.edtFormTitel);
+        sendButtons.insert(doc.edtSendenButton);
+        resetButtons.insert(doc.edtCancelButton);
+        introductions.insert(doc.memoEinleitung);
+        subjects.insert(doc.edtBetreff);
+        messageLabels.insert(doc.fields[1].meldung);
+        consentTexts.insert(doc.fields[4].beschriftungnach);
+    }
+    for (const auto* texts : {&titles, &sendButtons, &resetButtons, &introductions, &subjects, &messageLabels,
+                              &consentTexts}) {
+        EXPECT_EQ(texts->size(), 4u) << *texts->begin();
+    }
+}
+
+}  // namespace

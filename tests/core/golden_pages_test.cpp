@@ -1,0 +1,40 @@
+// Whole pages, byte for byte: every fixture project in tests/fixtures/golden is
+// exported in both designs with a fixed form id and compared with the page
+// committed beside it (scripts/update-golden.sh writes them anew after a
+// deliberate change).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "export/code_export.h"
+#include "export/page_file.h"
+#include "persistence/file_io.h"
+#include "persistence/project_file.h"
+#include "test_paths.h"
+#include "test_support.h"
+
+using namespace mq;
+
+TEST(GoldenPages, ExportsMatchTheCommittedPages) {
+    const TQVPlatform platform(MQ_RESOURCE_DIR "/", MQ_RESOURCE_DIR "/");
+    RecordingReporter reporter;
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(MQ_FIXTURE_DIR "/golden")) {
+        if (entry.path().extension() != ".qvf") continue;
+        Document doc;
+        TSaveLoadLogic::Load(doc, entry.path().string());
+        for (const int formType : {0, 1}) {
+            const std::string golden =
+                entry.path().parent_path() / (entry.path().stem().string() + (formType == 0 ? ".standard.html" : ".bootstrap.html"));
+            ExportContext context(doc, platform, LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini"), "Deutsch", 77,
+                                  reporter);
+            context.fixedFormId = "1234567";
+            context.formTypeOverride = formType;
+            const std::string page = EncodePageForFile(doc, TExportFactory::GenerateHTML(formType, context)) + "\n";
+            EXPECT_EQ(page, ReadWholeFile(golden)) << golden << " differs; after a deliberate change run scripts/update-golden.sh";
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0);
+    EXPECT_TRUE(reporter.messages.empty());
+}
