@@ -8,6 +8,7 @@
 #include "persistence/file_io.h"
 #include "persistence/project_file.h"
 #include "project_generator.h"
+#include "settings/process_tuning.h"
 
 namespace {
 
@@ -51,4 +52,10 @@ void BM_SaveProject(benchmark::State& state) {
 BENCHMARK(BM_LoadProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    mq::KeepFreedMemoryForReuse();  // as the programs do
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,4 +1,8 @@
 // The designer: everything lives in the ui library, so tests run the same code.
+#include "settings/process_tuning.h"
 #include "ui/application.h"
 
-int main(int argc, char** argv) { return mq::ui::RunDesigner(argc, argv); }
+int main(int argc, char** argv) {
+    mq::KeepFreedMemoryForReuse();
+    return mq::ui::RunDesigner(argc, argv);
+}

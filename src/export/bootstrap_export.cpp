@@ -1,5 +1,8 @@
 #include "export/bootstrap_export.h"
 
+#include <utility>
+#include <vector>
+
 #include "export/field_export.h"
 #include "export/field_generators.h"
 #include "export/html_tools.h"
@@ -18,21 +21,25 @@ std::string TBootstrapExport::LoadTemplate(const std::string& templateFileName) 
 std::string TBootstrapExport::GenCodeFromTemplate(const std::string& templateFileName) {
     std::string page = TCodeExport::GenCodeFromTemplate(templateFileName);
 
-    ReplaceAllIn(page, "<!-- WIDTH -->", Doc.edtTabWidth.empty() ? "" : " style=\"width:" + Doc.edtTabWidth + "\"");
+    // The design's own markers, in the order they are replaced. The page is
+    // large by now (one calendar script per calendar field); ReplaceInOrder
+    // does all of them in one pass whenever that gives the same page.
+    std::vector<std::pair<std::string, std::string>> steps;
+    steps.emplace_back("<!-- WIDTH -->", Doc.edtTabWidth.empty() ? "" : " style=\"width:" + Doc.edtTabWidth + "\"");
     static const char* const kFieldSizes[] = {"", " form-group-sm", " form-group-lg"};
     if (Doc.Bootstrap_ComboFormFieldSize >= 0 && Doc.Bootstrap_ComboFormFieldSize <= 2)
-        ReplaceAllIn(page, "<!-- FORMFIELDSIZE -->", kFieldSizes[Doc.Bootstrap_ComboFormFieldSize]);
-    ReplaceAllIn(page, "<!-- SENDBUTTON -->", Doc.edtSendenButton);
+        steps.emplace_back("<!-- FORMFIELDSIZE -->", kFieldSizes[Doc.Bootstrap_ComboFormFieldSize]);
+    steps.emplace_back("<!-- SENDBUTTON -->", Doc.edtSendenButton);
     if (Doc.chkResetButton) {
-        ReplaceAllIn(page, "<!-- RESETBUTTON -->",
-                     "<button type=\"reset\" class=\"btn btn-danger\">" + Doc.edtCancelButton + "</button>" + kCrLf);
+        steps.emplace_back("<!-- RESETBUTTON -->",
+                           "<button type=\"reset\" class=\"btn btn-danger\">" + Doc.edtCancelButton + "</button>" + kCrLf);
     }
     if (Doc.chkPrintButton) {
-        ReplaceAllIn(page, "<!-- PRINTBUTTON -->",
-                     "<button class=\"btn btn-print\" type=\"button\" onClick=\"javascript:window.print()\">" +
-                         Doc.edtPrint + "</button>" + kCrLf);
+        steps.emplace_back("<!-- PRINTBUTTON -->",
+                           "<button class=\"btn btn-print\" type=\"button\" onClick=\"javascript:window.print()\">" +
+                               Doc.edtPrint + "</button>" + kCrLf);
     }
-    ReplaceAllIn(page, "<!-- BUTTONSTYLESHEET -->", GenerateButtonCSS());
+    steps.emplace_back("<!-- BUTTONSTYLESHEET -->", GenerateButtonCSS());
 
     std::string fieldBlock;
     std::string checks;
@@ -44,14 +51,14 @@ std::string TBootstrapExport::GenCodeFromTemplate(const std::string& templateFil
             checks += kCrLf;
         }
     }
-    ReplaceAllIn(page, "<!-- FIELDS -->", fieldBlock);
-    ReplaceAllIn(page, "<!-- JSCRIPT -->",
-                 std::string("<script type=\"text/javascript\">") + kCrLf + "<!--" + kCrLf + "function chkFormular()" +
-                     kCrLf + "{" + kCrLf + checks + " return(true); }" + kCrLf + "//-->" + kCrLf + "</script>" + kCrLf);
-
-    if (Doc.chkCaptcha) ReplaceAllIn(page, "<!-- CAPTCHA -->", GenerateCaptchaCode());
-    ReplaceAllIn(page, "<!-- FORMMAIL -->", Doc.cboFormMailer);
-    ReplaceAllIn(page, "<!-- BootstrapFormFieldBackground -->", Doc.BootstrapFormFieldBackground);
+    steps.emplace_back("<!-- FIELDS -->", std::move(fieldBlock));
+    steps.emplace_back("<!-- JSCRIPT -->", std::string("<script type=\"text/javascript\">") + kCrLf + "<!--" + kCrLf +
+                                               "function chkFormular()" + kCrLf + "{" + kCrLf + checks +
+                                               " return(true); }" + kCrLf + "//-->" + kCrLf + "</script>" + kCrLf);
+    if (Doc.chkCaptcha) steps.emplace_back("<!-- CAPTCHA -->", GenerateCaptchaCode());
+    steps.emplace_back("<!-- FORMMAIL -->", Doc.cboFormMailer);
+    steps.emplace_back("<!-- BootstrapFormFieldBackground -->", Doc.BootstrapFormFieldBackground);
+    ReplaceInOrder(page, steps);
     // Not a whole number: a conversion error that stops the export.
     return ApplyGridWidths(page, StrToInt(Doc.Bootstrap_SpinBoxLeftColumn));
 }

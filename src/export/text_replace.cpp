@@ -22,7 +22,16 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 }
 
 void ReplaceAllIn(std::string& text, std::string_view from, std::string_view to) {
-    if (from.empty() || text.find(from) == std::string::npos) return;
+    if (from.empty()) return;
+    const size_t first = text.find(from);
+    if (first == std::string::npos) return;
+    // Most placeholders stand once in a page. Replacing that one in place only
+    // moves the rest of the text within its own buffer, where building a new
+    // text would touch fresh memory for the whole page at every step.
+    if (text.find(from, first + from.size()) == std::string::npos) {
+        text.replace(first, from.size(), to);
+        return;
+    }
     text = ReplaceAll(text, from, to);
 }
 
@@ -55,6 +64,54 @@ std::string ReplaceEach(std::string_view text, std::initializer_list<Replacement
     }
     out.append(text.substr(start));
     return out;
+}
+
+namespace {
+
+// Whether an inserted text could take part in the replacement of `pattern`:
+// it holds it, or it could complete one together with the text beside it.
+bool CouldTakePart(std::string_view inserted, std::string_view pattern) {
+    if (inserted.find(pattern) != std::string_view::npos) return true;
+    for (size_t k = 1; k < pattern.size() && k <= inserted.size(); ++k) {
+        if (inserted.substr(inserted.size() - k) == pattern.substr(0, k)) return true;  // ends with its start
+        if (inserted.substr(0, k) == pattern.substr(pattern.size() - k)) return true;   // starts with its end
+    }
+    return false;
+}
+
+}  // namespace
+
+void ReplaceInOrder(std::string& text, const std::vector<std::pair<std::string, std::string>>& steps) {
+    bool onePass = true;
+    for (size_t i = 0; i < steps.size() && onePass; ++i) {
+        if (steps[i].first.empty()) onePass = false;
+        for (size_t j = i + 1; j < steps.size() && onePass; ++j)
+            if (CouldTakePart(steps[i].second, steps[j].first)) onePass = false;
+    }
+    if (!onePass) {
+        for (const auto& [from, to] : steps) ReplaceAllIn(text, from, to);
+        return;
+    }
+    // One pass: at each position the pattern of the earliest step that matches there.
+    std::vector<size_t> next(steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) next[i] = text.find(steps[i].first);
+    std::string out;
+    out.reserve(text.size());
+    size_t start = 0;
+    for (;;) {
+        size_t best = steps.size();
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (next[i] != std::string::npos && (best == steps.size() || next[i] < next[best])) best = i;
+        if (best == steps.size()) break;
+        const size_t pos = next[best];
+        out.append(text, start, pos - start);
+        out.append(steps[best].second);
+        start = pos + steps[best].first.size();
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (next[i] != std::string::npos && next[i] < start) next[i] = text.find(steps[i].first, start);
+    }
+    out.append(text, start, std::string::npos);
+    text.swap(out);
 }
 
 }  // namespace mq

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace mq {
 
@@ -23,5 +25,12 @@ struct Replacement {
 // pattern of the list that matches there wins, and no replaced text is looked
 // at again, so the replacements can swap texts ("a" to "b" and "b" to "a").
 std::string ReplaceEach(std::string_view text, std::initializer_list<Replacement> replacements);
+
+// Replaces each pattern by its text, one step after the other in list order,
+// as a row of ReplaceAllIn calls would: a later step also sees what an earlier
+// one inserted. When no inserted text can take part in a later step (it holds
+// no later pattern and neither starts nor ends with a piece of one), that is
+// the same as one pass over the text, which is what it then does.
+void ReplaceInOrder(std::string& text, const std::vector<std::pair<std::string, std::string>>& steps);
 
 }  // namespace mq

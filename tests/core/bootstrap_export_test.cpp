@@ -213,3 +213,25 @@ TEST_F(BootstrapPageTest, TheDocumentsOwnTemplateOrTheFileAndMissingResources) {
     AddCalendar("d", 2020, 2021);
     EXPECT_THROW(TExportFactory::GenerateHTML(1, broken), EInOutError);  // cal/cal_bootstrap.css
 }
+
+TEST(ReplaceInOrder, OnePassGivesWhatStepByStepReplacementGives) {
+    using Steps = std::vector<std::pair<std::string, std::string>>;
+    auto stepByStep = [](std::string text, const Steps& steps) {
+        for (const auto& [from, to] : steps) ReplaceAllIn(text, from, to);
+        return text;
+    };
+    const struct { const char* what; std::string text; Steps steps; } cases[] = {
+        {"independent", "<A>x<B><A>", {{"<A>", "1"}, {"<B>", "2"}}},
+        {"an earlier value holds a later marker", "<A>|<B>", {{"<A>", "[<B>]"}, {"<B>", "2"}}},
+        {"a later value holds an earlier marker", "<A>|<B>", {{"<A>", "1"}, {"<B>", "[<A>]"}}},
+        {"a value ends with the start of a later marker", "<A>B>", {{"<A>", "<"}, {"<B>", "2"}}},
+        {"a value starts with the end of a later marker", "<B<A>", {{"<A>", ">"}, {"<B>", "2"}}},
+        {"nothing found", "plain", {{"<A>", "1"}}},
+        {"empty values", "<A><B><A>", {{"<A>", ""}, {"<B>", ""}}},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        ReplaceInOrder(text, c.steps);
+        EXPECT_EQ(text, stepByStep(c.text, c.steps)) << c.what;
+    }
+}
