@@ -101,6 +101,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     statusBar()->addWidget(statusLabel_, 1);
 
     BindSettings();
+    ConnectSettingsCommands();
+    ConnectPageCommands();
     connect(comboFormType_, &QComboBox::currentIndexChanged, this, [this](int index) {
         // Only the user's choice sets the type's table width; a load keeps the stored one.
         if (!binder_->Refreshing()) HandleComboFormTypeSelection(index);

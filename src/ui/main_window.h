@@ -26,6 +26,9 @@ class SettingBinder;
 class TBootstrapDesign;
 class TStandardDesign;
 class TfrmAbout;
+class TfrmErwEinstellungen;
+class TfrmProgramSet;
+class CodeView;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -81,6 +84,25 @@ public:
     void CommandSave();    // "Speichern"
     void CommandSaveAs();  // "Speichern unter"
     void ShowAboutBox();   // "Info"
+    // The settings commands (main_window_settings.cpp).
+    void ShowExtSettings();      // "Erweiterte Einstellungen": fill, show, on OK copy back
+    void ShowProperties();       // "Eigenschaften": the five project properties
+    void ShowProgramSettings();  // "Programmeinstellungen": language, then every window translated again
+    void ShowFormMailerLinks();  // "Formmailer-Links verwalten", then LoadFormMailers
+
+    // The page commands (main_window_commands.cpp).
+    // The page of the current form type, shown in the code view. Raises what
+    // the export raises; the code view then keeps what it showed.
+    std::string GenerateHTML();
+    // Writes a page in the document's encoding; a file error is shown to the
+    // user and gives false.
+    bool ExportHTMLFile(const QString& fileName, const std::string& html);
+    void CommandExport();      // "HTML Export"
+    void CommandPreview();     // "Vorschau"
+    void CommandCopyHtml();    // "HTML-Quelltext kopieren"
+    void InsertPlaceholder();  // "Einfügen" on the "Mailtext" tab
+    // The form has a field the sender's copy can go to ("email" and its three spellings).
+    bool HasSenderAddressField() const;
 
     // The text of the status line: the project file's path or "unbenannt.qvf".
     QString StatusText() const;
@@ -110,6 +132,8 @@ private:
     void SetStatusFile(const QString& path);
     void ShowDesignPanel(int formType);
     QString ApplicationFile(const char* name) const;
+    // Connects the page commands, the link tests and the help buttons.
+    void ConnectPageCommands();
 
     // Building the window (main_window_pages.cpp).
     void CreateActions();
@@ -123,10 +147,15 @@ private:
     QWidget* CreateMailTextPage();
     QWidget* CreateHtmlCodePage();
     void BindSettings();
+    void ConnectSettingsCommands();  // main_window_settings.cpp
 
     mq::Document document_;
     SettingBinder* binder_ = nullptr;
     TfrmAbout* aboutBox_ = nullptr;
+    TfrmErwEinstellungen* extSettingsDialog_ = nullptr;  // made on first use, then kept
+    TfrmProgramSet* programSettingsDialog_ = nullptr;    // made on first use, then kept
+    CodeView* codeView_ = nullptr;
+    bool previewRunning_ = false;
     QTimer* startupTimer_ = nullptr;
     bool shown_ = false;
 

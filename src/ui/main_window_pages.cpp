@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "settings/program_settings.h"
+#include "ui/code_view.h"
 #include "ui/design_panels.h"
 #include "ui/main_window.h"
 #include "ui/setting_binder.h"
@@ -532,17 +533,10 @@ QWidget* TfrmMain::CreateHtmlCodePage() {
     QWidget* page = Page("tabHTMLCode", 32);
     // The code view of the generated page; it never carries a key, so a
     // translation cannot replace the code.
-    auto* code = new QPlainTextEdit(page);
-    code->setObjectName("memoHTMLCode");
-    code->setReadOnly(true);
-    code->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont fixed("Courier New");
-    fixed.setStyleHint(QFont::Monospace);
-    fixed.setFixedPitch(true);
-    fixed.setPixelSize(13);
-    code->setFont(fixed);
+    codeView_ = new CodeView(page);
+    codeView_->setObjectName("memoHTMLCode");
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(code);
+    layout->addWidget(codeView_);
     return page;
 }
 

@@ -1,0 +1,149 @@
+#include "ui/code_view.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QTextBlock>
+
+#include <algorithm>
+
+#include "ui/setting_binder.h"
+
+namespace mq::ui {
+
+namespace {
+
+constexpr int kGutterPadding = 6;  // pixels left and right of the numbers
+
+QFont CodeFont() {
+    QFont font = QFontDatabase::hasFamily("Courier New") ? QFont("Courier New")
+                                                         : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPixelSize(13);
+    return font;
+}
+
+}  // namespace
+
+// The strip left of the text; everything it shows comes from the view.
+class LineNumberGutter : public QWidget {
+public:
+    explicit LineNumberGutter(CodeView* view) : QWidget(view), view_(view) { setObjectName("CodeViewGutter"); }
+    QSize sizeHint() const override { return {view_->GutterWidth(), 0}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { view_->PaintGutter(event); }
+
+private:
+    CodeView* view_;
+};
+
+CodeView::CodeView(QWidget* parent) : QPlainTextEdit(parent) {
+    setFont(CodeFont());
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setWordWrapMode(QTextOption::NoWrap);
+    // The page is only looked at and copied; an undo history of a whole page
+    // per generation would cost time and memory for nothing.
+    setUndoRedoEnabled(false);
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4);
+
+    gutter_ = new LineNumberGutter(this);
+    connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { UpdateGutterWidth(); });
+    connect(this, &QPlainTextEdit::updateRequest, this, &CodeView::UpdateGutter);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, gutter_, qOverload<>(&QWidget::update));
+    UpdateGutterWidth();
+}
+
+void CodeView::SetPage(const std::string& utf8) {
+    QString text = ToQString(utf8);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    setPlainText(text);
+}
+
+QString CodeView::LinesText(const QString& lineEnd) const {
+    if (document()->isEmpty()) return {};
+    QString text = toPlainText();
+    if (lineEnd != QLatin1String("\n")) text.replace(QLatin1Char('\n'), lineEnd);
+    return text + lineEnd;
+}
+
+QString CodeView::PlatformLineEnd() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("\r\n");
+#else
+    return QStringLiteral("\n");
+#endif
+}
+
+int CodeView::GutterWidth() const {
+    return 2 * kGutterPadding + fontMetrics().horizontalAdvance(QLatin1Char('9')) * std::max(digits_, 3);
+}
+
+void CodeView::UpdateGutterWidth() {
+    int digits = 1;
+    for (int count = std::max(1, blockCount()); count >= 10; count /= 10) ++digits;
+    if (digits == digits_) return;
+    digits_ = digits;
+    setViewportMargins(GutterWidth(), 0, 0, 0);
+    const QRect area = contentsRect();
+    gutter_->setGeometry(area.left(), area.top(), GutterWidth(), area.height());
+}
+
+void CodeView::UpdateGutter(const QRect& rect, int dy) {
+    if (dy != 0)
+        gutter_->scroll(0, dy);
+    else
+        gutter_->update(0, rect.y(), gutter_->width(), rect.height());
+}
+
+void CodeView::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    const QRect area = contentsRect();
+    gutter_->setGeometry(area.left(), area.top(), GutterWidth(), area.height());
+}
+
+void CodeView::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange && gutter_) {
+        digits_ = 0;  // the digits' width changed with the font
+        UpdateGutterWidth();
+    }
+}
+
+void CodeView::PaintGutter(QPaintEvent* event) {
+    QPainter painter(gutter_);
+    const QPalette colours = palette();
+    painter.fillRect(event->rect(), colours.color(QPalette::Window));
+    painter.setPen(colours.color(QPalette::Mid));
+    painter.drawLine(gutter_->width() - 1, event->rect().top(), gutter_->width() - 1, event->rect().bottom());
+    painter.setFont(font());
+
+    const int textWidth = gutter_->width() - kGutterPadding - 1;
+    const int lineHeight = fontMetrics().height();
+    const int current = textCursor().blockNumber();
+    const QColor number = colours.color(QPalette::PlaceholderText);
+    const QColor currentNumber = colours.color(QPalette::WindowText);
+
+    // Only the blocks on screen: from the first visible one down to the bottom of the damaged area.
+    QTextBlock block = firstVisibleBlock();
+    int blockNumber = block.blockNumber();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    while (block.isValid() && top <= event->rect().bottom()) {
+        const qreal bottom = top + blockBoundingRect(block).height();
+        if (block.isVisible() && bottom >= event->rect().top()) {
+            painter.setPen(blockNumber == current ? currentNumber : number);
+            painter.drawText(0, qRound(top), textWidth, lineHeight, Qt::AlignRight | Qt::AlignVCenter,
+                             QString::number(blockNumber + 1));
+        }
+        block = block.next();
+        top = bottom;
+        ++blockNumber;
+    }
+}
+
+}  // namespace mq::ui

@@ -1,0 +1,244 @@
+// The form-mailer link list and the one-link editor.
+#include "ui/formmailer_dialogs.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "settings/form_mailers.h"
+#include "settings/program_settings.h"
+#include "ui/setting_binder.h"
+#include "ui/translator.h"
+#include "ui/ui_services.h"
+
+namespace mq::ui {
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QIcon AppIcon(const char* name) {
+    const std::string path = ProgramSetting().Platform().GetApplicationFolder(std::string("icons/") + name + ".svg");
+    if (!TQVPlatform::FileExists(path)) return {};
+    return QIcon(QString::fromStdString(path));
+}
+
+QAction* MakeAction(QObject* parent, const char* objectName, const QString& caption, int key, const char* icon) {
+    auto* action = new QAction(caption, parent);
+    action->setObjectName(objectName);
+    SetTag(action, key);
+    action->setIcon(AppIcon(icon));
+    return action;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- link editor
+
+TfrmFormMailLinkEdit::TfrmFormMailLinkEdit(QWidget* parent) : QDialog(parent) {
+    setObjectName("TfrmFormMailLinkEdit");
+    setWindowTitle("Formmailer-Link bearbeiten");
+    SetTag(this, 157);
+    // A fixed-size dialog with only the close box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+
+    auto* group = new QGroupBox("Formmailer-Link bearbeiten", this);
+    group->setObjectName("grpLink");
+    SetTag(group, 157);
+    auto* label = new QLabel("Link", group);
+    label->setObjectName("lblLink");
+    SetTag(label, 158);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edtFormmailLink_ = new QLineEdit("http://", group);
+    edtFormmailLink_->setObjectName("edtFormmailLink");
+    edtFormmailLink_->setMinimumWidth(380);
+    label->setBuddy(edtFormmailLink_);
+    btCheckFormmail_ = new QToolButton(group);
+    btCheckFormmail_->setObjectName("btCheckFormmail");
+    btCheckFormmail_->setAutoRaise(true);
+    btCheckFormmail_->setIcon(AppIcon("link_test"));
+    btCheckFormmail_->setIconSize(QSize(16, 16));
+    if (btCheckFormmail_->icon().isNull()) btCheckFormmail_->setText("...");
+    btCheckFormmail_->setToolTip("Link testen");
+    auto* row = new QHBoxLayout(group);
+    row->addWidget(label);
+    row->addWidget(edtFormmailLink_, 1);
+    row->addWidget(btCheckFormmail_);
+
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("btOK");
+    SetTag(ok, 155);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton("Abbrechen", this);
+    cancel->setObjectName("btCancel");
+    SetTag(cancel, 156);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in the address confirms, as "OK" does.
+    connect(edtFormmailLink_, &QLineEdit::returnPressed, this, &QDialog::accept);
+    connect(btCheckFormmail_, &QToolButton::clicked, this, &TfrmFormMailLinkEdit::TestLink);
+
+    SetLanguage(this);
+}
+
+QString TfrmFormMailLinkEdit::Link() const { return edtFormmailLink_->text(); }
+
+void TfrmFormMailLinkEdit::SetLink(const QString& link) { edtFormmailLink_->setText(link); }
+
+void TfrmFormMailLinkEdit::TestLink() { Ui().OpenUrl(edtFormmailLink_->text() + "?action=checkurl"); }
+
+void TfrmFormMailLinkEdit::showEvent(QShowEvent* event) {
+    SetLanguage(this);
+    QDialog::showEvent(event);
+}
+
+// ---------------------------------------------------------------- link list
+
+TfrmFormMailerTemplates::TfrmFormMailerTemplates(QWidget* parent) : QDialog(parent) {
+    setObjectName("TfrmFormMailerTemplates");
+    setWindowTitle("FormMailer-Vorlagen");
+    SetTag(this, 159);
+    setSizeGripEnabled(true);
+
+    actNew_ = MakeAction(this, "actNew", "&Neu", 2, "new");
+    actEdit_ = MakeAction(this, "actEdit", "&Bearbeiten", 9, "edit");
+    actDelete_ = MakeAction(this, "actDelete", U("&L\xC3\xB6schen"), 35, "delete");
+    actExit_ = MakeAction(this, "actExit", "Verlassen", 160, "exit");
+    connect(actNew_, &QAction::triggered, this, &TfrmFormMailerTemplates::New);
+    connect(actEdit_, &QAction::triggered, this, &TfrmFormMailerTemplates::Edit);
+    connect(actDelete_, &QAction::triggered, this, &TfrmFormMailerTemplates::Delete);
+    connect(actExit_, &QAction::triggered, this, &TfrmFormMailerTemplates::reject);
+
+    auto* menuBar = new QMenuBar(this);
+    menuBar->setObjectName("MainMenu");
+    QMenu* file = menuBar->addMenu("&Datei");
+    file->setObjectName("mnuFile");
+    SetTag(file, 1);
+    file->addAction(actNew_);
+    file->addAction(actEdit_);
+    file->addAction(actDelete_);
+    file->addSeparator();
+    file->addAction(actExit_);
+
+    auto* toolBar = new QToolBar(this);
+    toolBar->setObjectName("ToolBar");
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolBar->setIconSize(QSize(20, 20));
+    for (QAction* action : {actNew_, actEdit_, actDelete_, actExit_}) toolBar->addAction(action);
+
+    lstLinks_ = new QTreeWidget(this);
+    lstLinks_->setObjectName("lstLinks");
+    SetTag(lstLinks_, 1);  // so that the translation reaches its column
+    lstLinks_->setColumnCount(1);
+    lstLinks_->setHeaderLabels({"Link zum Formmailer"});
+    SetColumnTags(lstLinks_, {162});
+    lstLinks_->setColumnWidth(0, 500);
+    lstLinks_->setRootIsDecorated(false);
+    lstLinks_->setUniformRowHeights(true);
+    lstLinks_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstLinks_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstLinks_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstLinks_->setAllColumnsShowFocus(true);
+    // A report view with grid lines; a style sheet for the items must also say how a selection looks.
+    lstLinks_->setStyleSheet(
+        "QTreeWidget::item { border-bottom: 1px solid palette(midlight); padding: 1px; }"
+        "QTreeWidget::item:selected { background: palette(highlight); color: palette(highlighted-text); }");
+    connect(lstLinks_, &QTreeWidget::itemDoubleClicked, this, [this] { Edit(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(toolBar);
+    layout->addWidget(lstLinks_, 1);
+    resize(660, 250);
+
+    SetLanguage(this);
+    try {
+        for (const std::string& link : TFormMailerManager::LoadFormMailers(ProgramSetting().Platform()))
+            AddRow(ToQString(link));
+    } catch (const std::exception& e) {
+        // The dialog still opens, without rows; a Yes on closing writes what it holds by then.
+        Ui().ShowMessage(parent, QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmFormMailerTemplates::AddRow(const QString& link) { lstLinks_->addTopLevelItem(new QTreeWidgetItem({link})); }
+
+QStringList TfrmFormMailerTemplates::Links() const {
+    QStringList links;
+    for (int i = 0; i < lstLinks_->topLevelItemCount(); ++i) links << lstLinks_->topLevelItem(i)->text(0);
+    return links;
+}
+
+void TfrmFormMailerTemplates::New() {
+    TfrmFormMailLinkEdit editor(this);
+    if (Ui().Exec(editor) == QDialog::Accepted) AddRow(editor.Link());
+}
+
+void TfrmFormMailerTemplates::Edit() {
+    QTreeWidgetItem* row = lstLinks_->currentItem();
+    if (!row || !row->isSelected()) return;
+    TfrmFormMailLinkEdit editor(this);
+    editor.SetLink(row->text(0));
+    if (Ui().Exec(editor) == QDialog::Accepted) row->setText(0, editor.Link());
+}
+
+void TfrmFormMailerTemplates::Delete() {
+    QTreeWidgetItem* row = lstLinks_->currentItem();
+    if (!row || !row->isSelected()) return;
+    delete row;
+}
+
+void TfrmFormMailerTemplates::SaveToFile() const {
+    std::vector<std::string> links;
+    for (const QString& link : Links()) links.push_back(ToUtf8(link));
+    TFormMailerManager::SaveFormMailers(ProgramSetting().Platform(), links);
+}
+
+bool TfrmFormMailerTemplates::QueryClose() {
+    switch (Ui().Ask(this, QuestionKind::Confirmation, windowTitle(), LanguageText("txtSaveChanges"), true)) {
+        case Answer::Yes:
+            try {
+                SaveToFile();
+            } catch (const std::exception& e) {
+                // The rows stay, so the user can try again or close without saving.
+                Ui().ShowMessage(this, QString::fromUtf8(e.what()));
+                return false;
+            }
+            return true;
+        case Answer::No: return true;
+        default: return false;
+    }
+}
+
+void TfrmFormMailerTemplates::reject() {
+    if (QueryClose()) QDialog::reject();
+}
+
+}  // namespace mq::ui

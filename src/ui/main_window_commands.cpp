@@ -1,0 +1,188 @@
+// The main window's page commands: the code view, export to a file, the
+// browser preview, the copy to the clipboard; and the small commands around
+// the page's settings: mail-text placeholders, the copy-to-sender rule, the
+// link tests and the help commands.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTimer>
+
+#include "export/code_export.h"
+#include "export/export_context.h"
+#include "export/page_file.h"
+#include "settings/program_settings.h"
+#include "ui/code_view.h"
+#include "ui/main_window.h"
+#include "ui/qt_reporter.h"
+#include "ui/setting_binder.h"
+#include "ui/translator.h"
+
+namespace mq::ui {
+
+namespace {
+
+// Where the menu's "Hilfe" and "Download Formmai-Script" lead. The help
+// address gets the language code, "_osx" and "/" appended.
+const QString kHelpBaseAddress = "https://www.example.com/mailquill/help/";
+const QString kFormMailerDownloadAddress = "https://www.example.com/mailquill/download/formmailer/";
+const QString kCheckUrlQuery = "?action=checkurl";
+const QString kPreviewFileName = "tempqvform.htm";
+
+// The names a field must have for the sender's copy to find an address.
+const char* const kSenderAddressNames[] = {"email", "Email", "EMail", "EMAIL"};
+
+// Lets the event loop run for a while instead of freezing the window.
+void Pause(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Checks every mouse press on "Kopie an Absender" before the box sees it: a
+// copy to the sender needs a field holding the sender's address, so without
+// one the press is refused, explained and the box left unticked.
+class SenderCopyGuard : public QObject {
+public:
+    SenderCopyGuard(TfrmMain* window, QCheckBox* box) : QObject(box), window_(window), box_(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool press =
+            event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        if (watched != box_ || !press || window_->HasSenderAddressField()) return false;
+        Ui().ShowInformation(window_, LanguageText("MsgInformation"), LanguageText("txtMainFrmEmailField"));
+        box_->setChecked(false);  // through the binding, so the document follows
+        return true;
+    }
+
+private:
+    TfrmMain* window_;
+    QCheckBox* box_;
+};
+
+// File errors of an export or a preview are shown to the user as plain messages.
+QtReporter& FileErrorReporter() {
+    static QtReporter reporter;
+    return reporter;
+}
+
+}  // namespace
+
+void TfrmMain::ConnectPageCommands() {
+    connect(actExport_, &QAction::triggered, this, &TfrmMain::CommandExport);
+    connect(actPreview_, &QAction::triggered, this, &TfrmMain::CommandPreview);
+    connect(actCopyHtml_, &QAction::triggered, this, &TfrmMain::CommandCopyHtml);
+
+    // The code view always shows the page as the document stands when its tab comes up.
+    connect(pageControl_, &QTabWidget::currentChanged, this, [this](int index) {
+        QWidget* page = pageControl_->widget(index);
+        if (page && page->isAncestorOf(codeView_)) RunCommand([this] { GenerateHTML(); });
+    });
+
+    connect(findChild<QPushButton*>("btInsertPlaceholder"), &QPushButton::clicked, this,
+            &TfrmMain::InsertPlaceholder);
+
+    auto* senderCopy = findChild<QCheckBox*>("chkAbsender");
+    senderCopy->installEventFilter(new SenderCopyGuard(this, senderCopy));
+
+    // The link tests hand the addresses over as they stand: the form mailer's
+    // check query is appended even when the address holds a query already.
+    auto* thanks = findChild<QLineEdit*>("edtDanke");
+    connect(findChild<QAction*>("actTestDanke"), &QAction::triggered, this,
+            [thanks] { Ui().OpenUrl(thanks->text()); });
+    connect(findChild<QAction*>("actTestFormMailer"), &QAction::triggered, this,
+            [this] { Ui().OpenUrl(cboFormMailer_->currentText() + kCheckUrlQuery); });
+
+    connect(findChild<QAction*>("actFormMailerHelp"), &QAction::triggered, this, [] {
+        const std::string page = ProgramSetting().GetHelpFormmailHtmFile();
+        Ui().OpenDocument(QString::fromStdString(ProgramSetting().Platform().GetApplicationFolder(page)));
+    });
+    connect(actHelp_, &QAction::triggered, this, [] {
+        Ui().OpenUrl(kHelpBaseAddress + QString::fromStdString(ProgramSetting().LanguageShort()) + "_osx/");
+    });
+    connect(findChild<QPushButton*>("btDownloadFormMailer"), &QPushButton::clicked, this,
+            [] { Ui().OpenUrl(kFormMailerDownloadAddress); });
+}
+
+std::string TfrmMain::GenerateHTML() {
+    const std::string page =
+        TExportFactory::GenerateHTML(document_.ComboFormType, ExportContext::FromProgramSettings(document_));
+    codeView_->SetPage(page);
+    return page;
+}
+
+bool TfrmMain::ExportHTMLFile(const QString& fileName, const std::string& html) {
+    return mq::ExportHTMLFile(document_, ToUtf8(fileName), html, FileErrorReporter());
+}
+
+void TfrmMain::CommandExport() {
+    RunCommand([this] {
+        const QString preset =
+            LastExportFolder.isEmpty() ? QString::fromStdString(TQVPlatform::GetHomeDir()) : LastExportFolder;
+        const QString path = Ui().GetSaveFileName(this, "Export", preset, "HTML-Datei|*.html;*.htm", ".html");
+        if (path.isEmpty()) return;
+        LastExportFolder = QFileInfo(path).absolutePath();
+        if (!LastExportFolder.endsWith('/')) LastExportFolder += '/';
+        ExportHTMLFile(path, GenerateHTML());
+    });
+}
+
+void TfrmMain::CommandPreview() {
+    // The pauses run the event loop; a second click meanwhile must not start a second preview.
+    if (previewRunning_) return;
+    previewRunning_ = true;
+    QPointer<TfrmMain> self(this);
+    RunCommand([this, &self] {
+        const QString path = QString::fromStdString(TQVPlatform::GetTempFolder(ToUtf8(kPreviewFileName)));
+        if (QFileInfo::exists(path)) QFile::remove(path);
+        // The browser may still hold the old file: give it a moment before the new one comes.
+        Pause(50);
+        if (!self) return;
+        const std::string page = GenerateHTML();
+        // A write that failed has been reported; the browser is asked all the same.
+        ExportHTMLFile(path, page);
+        Pause(100);
+        if (!self) return;
+        Ui().OpenDocument(path);
+    });
+    if (self) previewRunning_ = false;
+}
+
+void TfrmMain::CommandCopyHtml() {
+    RunCommand([this] {
+        GenerateHTML();
+        // The page as the code view shows it: the encoding of a page file does not apply here.
+        Ui().SetClipboardText(codeView_->LinesText(CodeView::PlatformLineEnd()));
+        Ui().ShowInformation(this, LanguageText("txtMainFrmCopyToClipboard2"),
+                             LanguageText("txtMainFrmCopyToClipboard1"));
+    });
+}
+
+void TfrmMain::InsertPlaceholder() {
+    if (cboPlatzhalter_->count() == 0 || cboPlatzhalter_->currentIndex() < 0) return;
+    auto* memo = findChild<QPlainTextEdit*>("memoMailtext");
+    // Replaces the selection, or goes in at the cursor; the binding passes it on to the document.
+    QTextCursor cursor = memo->textCursor();
+    cursor.insertText("{#" + cboPlatzhalter_->currentText() + "#}");
+    memo->setTextCursor(cursor);
+    memo->setFocus();
+}
+
+bool TfrmMain::HasSenderAddressField() const {
+    for (const auto& field : document_.fields)
+        for (const char* name : kSenderAddressNames)
+            if (field->name == name) return true;
+    return false;
+}
+
+}  // namespace mq::ui

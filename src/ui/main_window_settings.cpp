@@ -1,0 +1,58 @@
+// The main window's settings commands: extended settings, project properties,
+// program settings and the form-mailer link list.
+#include <QAction>
+#include <QDialog>
+#include <QPushButton>
+
+#include "ui/formmailer_dialogs.h"
+#include "ui/main_window.h"
+#include "ui/settings_dialogs.h"
+#include "ui/ui_services.h"
+
+namespace mq::ui {
+
+void TfrmMain::ConnectSettingsCommands() {
+    connect(actExtSettings_, &QAction::triggered, this, &TfrmMain::ShowExtSettings);
+    if (auto* button = findChild<QPushButton*>("btErwEinstellungen"))
+        connect(button, &QPushButton::clicked, this, &TfrmMain::ShowExtSettings);
+    connect(actProperties_, &QAction::triggered, this, &TfrmMain::ShowProperties);
+    connect(actProgramSettings_, &QAction::triggered, this, &TfrmMain::ShowProgramSettings);
+    connect(actFormMailers_, &QAction::triggered, this, &TfrmMain::ShowFormMailerLinks);
+}
+
+void TfrmMain::ShowExtSettings() {
+    RunCommand([this] {
+        // Kept for the program's run, so the encoding list remembers its last choice.
+        if (!extSettingsDialog_) extSettingsDialog_ = new TfrmErwEinstellungen(this);
+        extSettingsDialog_->LoadFromDocument(document_);
+        if (Ui().Exec(*extSettingsDialog_) == QDialog::Accepted) extSettingsDialog_->SaveToDocument(document_);
+    });
+}
+
+void TfrmMain::ShowProperties() {
+    RunCommand([this] {
+        TfrmProjectSettings dialog(document_.ExtSettings.ProjectSettings, this);
+        if (Ui().Exec(dialog) == QDialog::Accepted) dialog.SaveToObject(document_.ExtSettings.ProjectSettings);
+    });
+}
+
+void TfrmMain::ShowProgramSettings() {
+    RunCommand([this] {
+        if (!programSettingsDialog_) programSettingsDialog_ = new TfrmProgramSet(this);
+        programSettingsDialog_->PrepareShow();
+        if (Ui().Exec(*programSettingsDialog_) == QDialog::Accepted) programSettingsDialog_->Apply();
+    });
+}
+
+void TfrmMain::ShowFormMailerLinks() {
+    RunCommand([this] {
+        {
+            TfrmFormMailerTemplates dialog(this);
+            Ui().Exec(dialog);
+        }
+        // The items follow the file; the document's address stays as it is.
+        LoadFormMailers();
+    });
+}
+
+}  // namespace mq::ui

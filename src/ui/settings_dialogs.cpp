@@ -1,0 +1,382 @@
+// The extended settings, project properties and program settings dialogs.
+// Captions are the German texts with their language keys; controls that hold
+// document values carry no key, so a translation never overwrites them.
+#include "ui/settings_dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "settings/program_settings.h"
+#include "ui/setting_binder.h"
+#include "ui/translator.h"
+#include "ui/ui_services.h"
+
+namespace mq::ui {
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QIcon AppIcon(const char* name) {
+    const std::string path = ProgramSetting().Platform().GetApplicationFolder(std::string("icons/") + name + ".svg");
+    if (!TQVPlatform::FileExists(path)) return {};
+    return QIcon(QString::fromStdString(path));
+}
+
+QLabel* Caption(const QString& text, int key, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    SetTag(label, key);
+    return label;
+}
+
+QPushButton* Button(const char* name, const QString& caption, int key, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    SetTag(button, key);
+    return button;
+}
+
+// A flat button that opens the edit's text in the browser as it stands; nothing is checked.
+// Its hint "Link testen" rides on an action that is never shown (the key of
+// the main window's own "Link testen"), so the hint follows the language.
+QToolButton* LinkTestButton(const char* name, QLineEdit* edit, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setIcon(AppIcon("link_test"));
+    button->setIconSize(QSize(16, 16));
+    button->setToolTip("Link testen");
+    auto* hint = new QAction("Link testen", button);
+    SetTag(hint, 652);
+    QObject::connect(hint, &QAction::changed, button, [button, hint] { button->setToolTip(hint->text()); });
+    if (button->icon().isNull()) button->setText("...");
+    QObject::connect(button, &QToolButton::clicked, parent, [edit, parent] { Ui().OpenUrl(edit->text()); });
+    return button;
+}
+
+// "OK" and "Abbrechen" at the bottom right.
+QHBoxLayout* OkCancelRow(QDialog* dialog) {
+    auto* ok = Button("btOK", "OK", 155, dialog);
+    ok->setDefault(true);
+    auto* cancel = Button("btCancel", "Abbrechen", 156, dialog);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}
+
+std::string ReadTemplate(const char* fileName) { return ProgramSetting().Platform().OpenTextFileFromAppPath(fileName); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- extended settings
+
+TfrmErwEinstellungen::TfrmErwEinstellungen(QWidget* parent) : QDialog(parent) {
+    setObjectName("TfrmErwEinstellungen");
+    setWindowTitle("Erweiterte Formulareinstellungen");
+    SetTag(this, 140);
+    setSizeGripEnabled(true);
+
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName("PageControl");
+    pages_->addTab(CreateSettingsPage(), "Formulareinstellungen");
+    pages_->addTab(CreateTemplatePage("tsTemplateStandard", 146, "memoStandard", "btRestoreStandard", false),
+                   "HTML-Vorlage Standard");
+    pages_->addTab(CreateTemplatePage("tsTemplateBootstrap", 295, "memoBootstrap", "btRestoreBootstrap", true),
+                   "HTML-Vorlage Bootstrap");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages_, 1);
+    layout->addLayout(OkCancelRow(this));
+    resize(720, 520);
+}
+
+QLineEdit* TfrmErwEinstellungen::AddErrorPage(QGridLayout* grid, int row, const char* name, const QString& caption,
+                                              int key, const char* testButtonName, QWidget* parent) {
+    auto* label = Caption(caption, key, parent);
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    AttachLabel(edit, label);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1);
+    grid->addWidget(LinkTestButton(testButtonName, edit, parent), row, 2);
+    return edit;
+}
+
+QWidget* TfrmErwEinstellungen::CreateSettingsPage() {
+    auto* page = new QWidget;
+    page->setObjectName("tsFormSettings");
+    SetTag(page, 141);
+
+    auto* options = new QGroupBox("Erweiterte Formulareinstellungen", page);
+    options->setObjectName("grpFormSettings");
+    SetTag(options, 140);
+    auto* optionsGrid = new QGridLayout(options);
+    auto* encodingLabel = Caption("Formularkodierung:", 145, options);
+    cboEncoding_ = new QComboBox(options);
+    cboEncoding_->setObjectName("cboEncoding");
+    cboEncoding_->addItems({"iso-8859-1", "utf-8"});
+    cboEncoding_->setCurrentIndex(0);
+    encodingLabel->setBuddy(cboEncoding_);
+    optionsGrid->addWidget(encodingLabel, 0, 0);
+    optionsGrid->addWidget(cboEncoding_, 0, 1, Qt::AlignLeft);
+    auto check = [options](const char* name, const QString& caption, int key) {
+        auto* box = new QCheckBox(caption, options);
+        box->setObjectName(name);
+        SetTag(box, key);
+        return box;
+    };
+    chkEmptyFields_ = check("chkEmptyFields", U("Leere Formularfelder nicht mit \xC3\xBC" "bertragen?"), 144);
+    chkIP_ = check("chkIP", U("IP-Adresse und weitere Informationen in E-Mail einf\xC3\xBCgen"), 143);
+    chkMailFelder_ =
+        check("chkMailFelder", U("Vom Benutzer ausgef\xC3\xBCllte Felder in der E-Mail-Kopie einf\xC3\xBCgen"), 142);
+    optionsGrid->addWidget(chkEmptyFields_, 1, 0, 1, 2);
+    optionsGrid->addWidget(chkIP_, 2, 0, 1, 2);
+    optionsGrid->addWidget(chkMailFelder_, 3, 0, 1, 2);
+    optionsGrid->setColumnStretch(1, 1);
+
+    auto* errors = new QGroupBox("Fehlerseiten", page);
+    errors->setObjectName("grpErrorPages");
+    SetTag(errors, 147);
+    auto* errorGrid = new QGridLayout(errors);
+    edtIPSperre_ = AddErrorPage(errorGrid, 0, "edtIPSperre", "IP-Sperre:", 148, "btTestIPSperre", errors);
+    edtDateiUpload_ = AddErrorPage(errorGrid, 1, "edtDateiUpload", "Datei-Upload:", 149, "btTestDateiUpload", errors);
+    edtCaptcha_ = AddErrorPage(errorGrid, 2, "edtCaptcha", "Captcha-Spam-Schutz:", 150, "btTestCaptcha", errors);
+    auto* note = Caption(U("Leere Felder: Es werden die Standard-Fehlerseiten des FormMailers verwendet. Eine "
+                           "Fehlerseite geben Sie als vollst\xC3\xA4ndige Webadresse einer HTML-Seite an. Die "
+                           "Fehlerseiten werden nur verwendet, wenn die Pr\xC3\xBC" "fung durch das Skript der Seite "
+                           "fehlschl\xC3\xA4gt."),
+                         151, errors);
+    note->setObjectName("lblErrorPagesNote");
+    note->setWordWrap(true);
+    errorGrid->addWidget(note, 3, 0, 1, 3);
+    errorGrid->setColumnStretch(1, 1);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(options);
+    layout->addWidget(errors);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* TfrmErwEinstellungen::CreateTemplatePage(const char* pageName, int key, const char* memoName,
+                                                  const char* restoreName, bool bootstrap) {
+    auto* page = new QWidget;
+    page->setObjectName(pageName);
+    SetTag(page, key);
+
+    auto* note = Caption(U("Bearbeiten des  Standardtemplates f\xC3\xBCr die Formularerstellung. Platzhalter sind "
+                           "als Kommentar <!-- XYZ --> gekennzeichnet."),
+                         297, page);
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+
+    auto* memo = new QPlainTextEdit(page);
+    memo->setObjectName(memoName);
+    memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setTabStopDistance(4 * memo->fontMetrics().horizontalAdvance(' '));
+    (bootstrap ? memoBootstrap_ : memoStandard_) = memo;
+
+    auto* restore = Button(restoreName, "Standard wiederherstellen", 296, page);
+    restore->setAutoDefault(false);
+    connect(restore, &QPushButton::clicked, this, [this, bootstrap] { RestoreTemplate(bootstrap); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(restore);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(note);
+    layout->addWidget(memo, 1);
+    layout->addLayout(buttons);
+    return page;
+}
+
+void TfrmErwEinstellungen::LoadFromDocument(const mq::Document& document) {
+    const TExtSettings& ext = document.ExtSettings;
+    // Read the template files first: when one cannot be read nothing has changed yet.
+    const std::string standard = ext.HtmlTemplate.empty() ? ReadTemplate(kStandardTemplateFile) : ext.HtmlTemplate;
+    const std::string bootstrap =
+        ext.HtmlTemplateBootstrap.empty() ? ReadTemplate(kBootstrapTemplateFile) : ext.HtmlTemplateBootstrap;
+
+    chkMailFelder_->setChecked(ext.kopie_absender);
+    chkIP_->setChecked(ext.ip_informationen);
+    chkEmptyFields_->setChecked(ext.hide_empty_fields);
+    edtIPSperre_->setText(ToQString(ext.ErrorPages.IPErrorPage));
+    edtDateiUpload_->setText(ToQString(ext.ErrorPages.FileErrorPage));
+    edtCaptcha_->setText(ToQString(ext.ErrorPages.CaptchaErrorPage));
+    // An encoding that is not offered (a file without one reads "windows-1252")
+    // leaves the list as it was: the first item at the first use, later the last choice.
+    const int index = cboEncoding_->findText(ToQString(ext.encoding), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) cboEncoding_->setCurrentIndex(index);
+
+    pages_->setCurrentIndex(0);
+    SetLanguage(this);
+    memoStandard_->setPlainText(FromDocumentText(standard));
+    memoBootstrap_->setPlainText(FromDocumentText(bootstrap));
+}
+
+void TfrmErwEinstellungen::SaveToDocument(mq::Document& document) const {
+    TExtSettings& ext = document.ExtSettings;
+    ext.kopie_absender = chkMailFelder_->isChecked();
+    ext.ip_informationen = chkIP_->isChecked();
+    ext.hide_empty_fields = chkEmptyFields_->isChecked();
+    ext.ErrorPages.IPErrorPage = ToUtf8(edtIPSperre_->text());
+    ext.ErrorPages.FileErrorPage = ToUtf8(edtDateiUpload_->text());
+    ext.ErrorPages.CaptchaErrorPage = ToUtf8(edtCaptcha_->text());
+    ext.encoding = ToUtf8(cboEncoding_->currentText());
+    ext.HtmlTemplate = ToDocumentText(memoStandard_->toPlainText());
+    ext.HtmlTemplateBootstrap = ToDocumentText(memoBootstrap_->toPlainText());
+}
+
+void TfrmErwEinstellungen::RestoreTemplate(bool bootstrap) {
+    if (Ui().Ask(this, QuestionKind::Information, LanguageText("MsgInformation"),
+                 LanguageText("txtStandardTemplateRecover"), false) != Answer::Yes)
+        return;
+    std::string text;
+    try {
+        text = ReadTemplate(bootstrap ? kBootstrapTemplateFile : kStandardTemplateFile);
+    } catch (const std::exception& e) {
+        // The editor keeps what it holds; the user can still cancel or keep editing.
+        Ui().ShowMessage(this, QString::fromUtf8(e.what()));
+        return;
+    }
+    (bootstrap ? memoBootstrap_ : memoStandard_)->setPlainText(FromDocumentText(text));
+}
+
+// ---------------------------------------------------------------- project properties
+
+TfrmProjectSettings::TfrmProjectSettings(const mq::TProjectSettings& settings, QWidget* parent) : QDialog(parent) {
+    setObjectName("TfrmProjectSettings");
+    setWindowTitle("Formulareigenschaften");
+    SetTag(this, 224);
+    setSizeGripEnabled(true);
+
+    auto* grid = new QGridLayout;
+    auto edit = [this, grid](int row, const char* name, const QString& caption, int key) {
+        auto* label = Caption(caption, key, this);
+        auto* line = new QLineEdit(this);
+        line->setObjectName(name);
+        AttachLabel(line, label);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(line, row, 1);
+        return line;
+    };
+    edtTitle_ = edit(0, "edtTitle", "Titel:", 68);
+    edtAuthor_ = edit(1, "edtAuthor", "Autor:", 225);
+    edtCompany_ = edit(2, "edtCompany", "Firma:", 226);
+    edtURL_ = edit(3, "edtURL", "URL:", 190);
+    grid->addWidget(LinkTestButton("btTestURL", edtURL_, this), 3, 2);
+    auto* commentLabel = Caption("Kommentar:", 227, this);
+    edtComment_ = new QPlainTextEdit(this);
+    edtComment_->setObjectName("edtComment");
+    edtComment_->setTabChangesFocus(true);
+    grid->addWidget(commentLabel, 4, 0, Qt::AlignTop);
+    grid->addWidget(edtComment_, 4, 1, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(4, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid, 1);
+    layout->addLayout(OkCancelRow(this));
+    resize(460, 320);
+
+    SetLanguage(this);
+    edtTitle_->setText(ToQString(settings.ProjectSettings_title));
+    edtAuthor_->setText(ToQString(settings.ProjectSettings_author));
+    edtURL_->setText(ToQString(settings.ProjectSettings_url));
+    edtCompany_->setText(ToQString(settings.ProjectSettings_company));
+    edtComment_->setPlainText(FromDocumentText(settings.ProjectSettings_comment));
+}
+
+void TfrmProjectSettings::SaveToObject(mq::TProjectSettings& settings) const {
+    settings.ProjectSettings_title = ToUtf8(edtTitle_->text());
+    settings.ProjectSettings_author = ToUtf8(edtAuthor_->text());
+    settings.ProjectSettings_url = ToUtf8(edtURL_->text());
+    settings.ProjectSettings_company = ToUtf8(edtCompany_->text());
+    settings.ProjectSettings_comment = ToDocumentText(edtComment_->toPlainText());
+}
+
+// ---------------------------------------------------------------- program settings
+
+TfrmProgramSet::TfrmProgramSet(QWidget* parent) : QDialog(parent) {
+    setObjectName("TfrmProgramSet");
+    setWindowTitle("Programmeinstellungen");
+    SetTag(this, 269);
+
+    auto* languageLabel = Caption("Sprache", 270, this);
+    languageLabel->setObjectName("lblLanguage");
+    cmbLanguage_ = new QComboBox(this);
+    cmbLanguage_->setObjectName("CmbLanguage");
+    cmbLanguage_->setMinimumContentsLength(16);
+    languageLabel->setBuddy(cmbLanguage_);
+
+    // The recently-used count is kept hidden: it stays 5 and nothing reads it.
+    auto* countLabel = Caption("Anzahl zuletzt verwendeter Dateien:", 271, this);
+    countLabel->setObjectName("lblNumLastUsed");
+    edtNumLastUsed_ = new QSpinBox(this);
+    edtNumLastUsed_->setObjectName("edtNumLastUsed");
+    edtNumLastUsed_->setRange(1, 99);
+    edtNumLastUsed_->setValue(5);
+    countLabel->setVisible(false);
+    edtNumLastUsed_->setVisible(false);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(languageLabel, 0, 0);
+    grid->addWidget(cmbLanguage_, 0, 1);
+    grid->addWidget(countLabel, 1, 0);
+    grid->addWidget(edtNumLastUsed_, 1, 1);
+    grid->setColumnStretch(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    layout->addLayout(OkCancelRow(this));
+    setMinimumWidth(340);
+}
+
+void TfrmProgramSet::PrepareShow() {
+    SetLanguage(this);
+    TProgramSettings& settings = ProgramSetting();
+    cmbLanguage_->clear();
+    for (const std::string& language : settings.Languages()) cmbLanguage_->addItem(ToQString(language));
+    const QString current = ToQString(settings.GetLanguage());
+    cmbLanguage_->setCurrentIndex(cmbLanguage_->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+QString TfrmProgramSet::SelectedLanguage() const {
+    return cmbLanguage_->currentIndex() >= 0 ? cmbLanguage_->currentText() : QString();
+}
+
+int TfrmProgramSet::NumLastUsed() const { return edtNumLastUsed_->value(); }
+
+void TfrmProgramSet::Apply() {
+    TProgramSettings& settings = ProgramSetting();
+    const QString language = SelectedLanguage();
+    if (!language.isEmpty()) settings.SetLanguage(ToUtf8(language));
+    settings.SetNumLastUsed(NumLastUsed());
+    SetLanguage();
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) SetToolkitLanguage(*app);
+}
+
+}  // namespace mq::ui

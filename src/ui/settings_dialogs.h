@@ -1,0 +1,103 @@
+#pragma once
+// The three settings dialogs: the extended form settings (mail options, page
+// encoding, error pages and the document's own page templates), the project
+// properties and the program settings (interface language).
+//
+// Each dialog only shows values and hands them back; the command that opens
+// it decides when the document or the program settings are written, so a
+// Cancel never changes anything.
+#include <QDialog>
+#include <QString>
+
+#include "model/document.h"
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QSpinBox;
+class QTabWidget;
+
+namespace mq::ui {
+
+class TfrmErwEinstellungen : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmErwEinstellungen(QWidget* parent = nullptr);
+
+    // Shows the document's values. The encoding list selects the item equal to
+    // the document's encoding and otherwise keeps its selection (the first
+    // item at the first use). An empty document template is shown as the
+    // template file's text; a template file that cannot be read raises before
+    // any control is changed.
+    void LoadFromDocument(const mq::Document& document);
+    // Copies every value back into the document (OK).
+    void SaveToDocument(mq::Document& document) const;
+
+    // "Standard wiederherstellen": asks, then replaces that editor's text with
+    // the template file. A file that cannot be read is reported and the editor
+    // keeps its text. `bootstrap` picks the Bootstrap page.
+    void RestoreTemplate(bool bootstrap);
+
+    static constexpr const char* kStandardTemplateFile = "template.htm";
+    static constexpr const char* kBootstrapTemplateFile = "template_bootstrap.htm";
+
+private:
+    QWidget* CreateSettingsPage();
+    QWidget* CreateTemplatePage(const char* pageName, int key, const char* memoName, const char* restoreName,
+                                bool bootstrap);
+    QLineEdit* AddErrorPage(QGridLayout* grid, int row, const char* name, const QString& caption, int key,
+                            const char* testButtonName, QWidget* parent);
+
+    QTabWidget* pages_ = nullptr;
+    QComboBox* cboEncoding_ = nullptr;
+    QCheckBox* chkEmptyFields_ = nullptr;
+    QCheckBox* chkIP_ = nullptr;
+    QCheckBox* chkMailFelder_ = nullptr;
+    QLineEdit* edtIPSperre_ = nullptr;
+    QLineEdit* edtDateiUpload_ = nullptr;
+    QLineEdit* edtCaptcha_ = nullptr;
+    QPlainTextEdit* memoStandard_ = nullptr;
+    QPlainTextEdit* memoBootstrap_ = nullptr;
+};
+
+// The five descriptive project properties; made for one use.
+class TfrmProjectSettings : public QDialog {
+    Q_OBJECT
+public:
+    // Translates its captions and shows the given properties.
+    explicit TfrmProjectSettings(const mq::TProjectSettings& settings, QWidget* parent = nullptr);
+    // Writes the five edits back (OK).
+    void SaveToObject(mq::TProjectSettings& settings) const;
+
+private:
+    QLineEdit* edtTitle_ = nullptr;
+    QLineEdit* edtAuthor_ = nullptr;
+    QLineEdit* edtCompany_ = nullptr;
+    QLineEdit* edtURL_ = nullptr;
+    QPlainTextEdit* edtComment_ = nullptr;
+};
+
+// The interface language (and a hidden recently-used count that stays 5).
+class TfrmProgramSet : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmProgramSet(QWidget* parent = nullptr);
+
+    // Before each showing: translates the dialog, offers the program's
+    // languages and selects the current one.
+    void PrepareShow();
+    // The selected language; empty when none is selected.
+    QString SelectedLanguage() const;
+    int NumLastUsed() const;
+    // OK: stores the language (unless none is selected) and the count, then
+    // translates every open window and Qt's own texts again.
+    void Apply();
+
+private:
+    QComboBox* cmbLanguage_ = nullptr;
+    QSpinBox* edtNumLastUsed_ = nullptr;
+};
+
+}  // namespace mq::ui

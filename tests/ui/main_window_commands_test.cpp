@@ -1,0 +1,504 @@
+// The main window's page commands: the code view on the "HTML-Code" tab, the
+// export in the document's encoding, the preview, the copy to the clipboard,
+// mail-text placeholders, the copy-to-sender rule, the link tests and help.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+#include "model/form_fields.h"
+#include "settings/language.h"
+#include "ui/code_view.h"
+#include "ui/main_window.h"
+#include "ui/setting_binder.h"
+#include "ui_test_support.h"
+
+using namespace mq;
+using namespace mq::ui;
+using mqtest::DesignerSandbox;
+
+namespace {
+
+QString German(const char* key) {
+    return QString::fromStdString(LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini").Text("Deutsch", key));
+}
+
+const QByteArray kUmlautUtf8 = "\xC3\xA4";  // ä
+
+// The sandbox plus what a page export reads beside the program, and a
+// temporary folder of the test's own for the preview.
+class PageSandbox : public DesignerSandbox {
+public:
+    PageSandbox(const char* language = "Deutsch")
+        : DesignerSandbox({"default_de.qvf", "default_Deutsch.qvf", "default_en.qvf"}, language) {
+        QDir(AppFolder()).mkpath("cal");
+        QDir(AppFolder()).mkpath("captcha");
+        for (const char* name : {"template.htm", "template_bootstrap.htm", "cal/cal.js", "cal/cal.css",
+                                 "cal/cal_bootstrap.js", "cal/cal_bootstrap.css", "captcha/captcha_html.html",
+                                 "captcha/captcha_bootstrap.html", "captcha/captcha_refresh.js"})
+            CopyInto(QString(MQ_RESOURCE_DIR) + "/" + name, AppFile(name));
+        oldTmp_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toUtf8());
+    }
+    ~PageSandbox() { qputenv("TMPDIR", oldTmp_); }
+
+    QString TempFile(const QString& name) const { return temp.path() + "/" + name; }
+
+    QTemporaryDir temp;
+
+private:
+    QByteArray oldTmp_;
+};
+
+template <class Field>
+Field& AddField(Document& doc, const char* name) {
+    auto field = std::make_unique<Field>();
+    field->name = name;
+    return static_cast<Field&>(doc.fields.Add(std::move(field)));
+}
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+}  // namespace
+
+class MainWindowCommandsTest : public QObject {
+    Q_OBJECT
+
+    // A window on screen whose start-up document never comes.
+    static std::unique_ptr<TfrmMain> ShownWindow() {
+        auto window = std::make_unique<TfrmMain>();
+        window->show();
+        window->findChild<QTimer*>("StartupTimer")->stop();
+        return window;
+    }
+    static QTabWidget* Tabs(TfrmMain& w) { return w.findChild<QTabWidget*>("PageControl"); }
+    static CodeView* Code(TfrmMain& w) { return w.findChild<CodeView*>("memoHTMLCode"); }
+    static void ShowCodeTab(TfrmMain& w) {
+        Tabs(w)->setCurrentWidget(w.findChild<QWidget*>("tabHTMLCode"));
+    }
+
+private slots:
+    void theCodeViewShowsOneLinePerPageLine_data() {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("CR LF, final line end") << QByteArray("<p>\r\nz\r\n") << 2 << "<p>\nz\n";
+        QTest::newRow("no final line end") << QByteArray("<p>\r\nz") << 2 << "<p>\nz\n";
+        QTest::newRow("LF and lone CR") << QByteArray("a\nb\rc\r\n") << 3 << "a\nb\nc\n";
+        QTest::newRow("empty lines stay") << QByteArray("a\r\n\r\n\r\nb\r\n") << 4 << "a\n\n\nb\n";
+        QTest::newRow("empty page") << QByteArray("") << 1 << "";
+        QTest::newRow("umlaut as it is") << QByteArray("B\xC3\xA4r\r\n") << 1 << Text("B\xC3\xA4r\n");
+    }
+    void theCodeViewShowsOneLinePerPageLine() {
+        QFETCH(QByteArray, page);
+        QFETCH(int, lines);
+        QFETCH(QString, copied);
+        CodeView view;
+        view.SetPage(page.toStdString());
+        QCOMPARE(view.blockCount(), lines);
+        QCOMPARE(view.LinesText("\n"), copied);
+        QCOMPARE(view.LinesText("\r\n"), QString(copied).replace("\n", "\r\n"));
+        QVERIFY(view.isReadOnly());
+        QVERIFY(view.font().fixedPitch());
+        QCOMPARE(view.font().pixelSize(), 13);
+    }
+
+    void theGutterGrowsWithTheNumberOfLines() {
+        CodeView view;
+        view.resize(400, 300);
+        view.show();
+        view.SetPage("x\r\n");
+        const int small = view.GutterWidth();
+        std::string page;
+        for (int i = 0; i < 12345; ++i) page += "<p>zeile</p>\r\n";
+        view.SetPage(page);
+        QCOMPARE(view.blockCount(), 12345);
+        QVERIFY(view.GutterWidth() > small);
+        // The numbers stand left of the text, never under it.
+        const auto* gutter = view.findChild<QWidget*>("CodeViewGutter");
+        QVERIFY(gutter);
+        QCOMPARE(gutter->width(), view.GutterWidth());
+        QVERIFY(gutter->geometry().right() < view.viewport()->geometry().left());
+    }
+
+    void showingTheCodeTabRegeneratesThePage() {
+        PageSandbox box;
+        auto window = ShownWindow();
+        window->findChild<QLineEdit*>("edtFormTitel")->setText("Erste Fassung");
+        ShowCodeTab(*window);
+        QVERIFY(Code(*window)->toPlainText().contains("Erste Fassung"));
+        QVERIFY(!Code(*window)->toPlainText().contains('\r'));
+
+        Tabs(*window)->setCurrentIndex(0);
+        window->findChild<QLineEdit*>("edtFormTitel")->setText("Zweite Fassung");
+        AddField<TEinzField>(window->Doc(), "strasse");
+        ShowCodeTab(*window);
+        const QString shown = Code(*window)->toPlainText();
+        QVERIFY(shown.contains("Zweite Fassung"));
+        QVERIFY(!shown.contains("Erste Fassung"));
+        QVERIFY(shown.contains("strasse"));
+        QVERIFY(shown.startsWith("<!DOCTYPE html>"));
+        QVERIFY(box.fake->shown.empty());
+    }
+
+    void aFailedGenerationIsReportedAndChangesNothing() {
+        PageSandbox box;
+        auto window = ShownWindow();
+        ShowCodeTab(*window);
+        const QString before = Code(*window)->toPlainText();
+        QVERIFY(!before.isEmpty());
+        Tabs(*window)->setCurrentIndex(0);
+        QVERIFY(QFile::remove(box.AppFile("template.htm")));
+
+        ShowCodeTab(*window);
+        QCOMPARE(box.fake->Of("message").size(), size_t(1));
+        QVERIFY(box.fake->Of("message")[0].text.contains("template.htm"));
+        QCOMPARE(Code(*window)->toPlainText(), before);
+
+        // The commands stop there too: no file, no clipboard, no information.
+        const QString target = box.WorkFile("seite.html");
+        box.fake->saveFileNames.push_back(target);
+        window->CommandExport();
+        window->CommandCopyHtml();
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(box.fake->clipboard.isEmpty());
+        QCOMPARE(box.fake->Of("message").size(), size_t(3));
+        QVERIFY(box.fake->Of("information").empty());
+    }
+
+    void theExportWritesTheDocumentsEncoding_data() {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QByteArray>("absent");
+        QTest::newRow("iso-8859-1: entities") << "iso-8859-1" << QByteArray("B&auml;renhof") << kUmlautUtf8;
+        QTest::newRow("utf-8: as it is") << "utf-8" << QByteArray("B\xC3\xA4renhof") << QByteArray("&auml;");
+        QTest::newRow("unknown: entities") << "windows-1252" << QByteArray("B&auml;renhof") << kUmlautUtf8;
+    }
+    void theExportWritesTheDocumentsEncoding() {
+        QFETCH(QString, encoding);
+        QFETCH(QByteArray, expected);
+        QFETCH(QByteArray, absent);
+        PageSandbox box;
+        auto window = ShownWindow();
+        window->Doc().ExtSettings.encoding = encoding.toStdString();
+        window->findChild<QLineEdit*>("edtFormTitel")->setText(Text("B\xC3\xA4renhof"));
+        const QString target = box.WorkFile("seite.html");
+        box.fake->saveFileNames.push_back(target);
+
+        window->findChild<QAction*>("actExport")->trigger();
+
+        QCOMPARE(box.fake->dialogTitles, std::vector<QString>{"Export"});
+        QCOMPARE(box.fake->dialogPresets, std::vector<QString>{QString::fromStdString(TQVPlatform::GetHomeDir())});
+        const QByteArray written = DesignerSandbox::ReadFile(target);
+        QVERIFY(written.contains(expected));
+        QVERIFY(!written.contains(absent));
+        // The code view shows what was exported, before the file's encoding.
+        QVERIFY(Code(*window)->toPlainText().contains(Text("B\xC3\xA4renhof")));
+        QVERIFY(box.fake->shown.empty());
+        QCOMPARE(box.fake->unexpected, 0);
+    }
+
+    void theSecondExportOpensInTheFolderOfTheFirst() {
+        PageSandbox box;
+        auto window = ShownWindow();
+        QVERIFY(QDir(box.work.path()).mkpath("exporte"));
+        const QString first = box.WorkFile("exporte/erste.html");
+
+        box.fake->saveFileNames.push_back(QString());  // cancelled: nothing remembered
+        window->CommandExport();
+        QVERIFY(window->LastExportFolder.isEmpty());
+        box.fake->saveFileNames.push_back(first);
+        window->CommandExport();
+        QCOMPARE(window->LastExportFolder, box.WorkFile("exporte/"));
+        box.fake->saveFileNames.push_back(QString());
+        window->CommandExport();
+
+        const QString home = QString::fromStdString(TQVPlatform::GetHomeDir());
+        QCOMPARE(box.fake->dialogPresets, (std::vector<QString>{home, home, box.WorkFile("exporte/")}));
+        QVERIFY(QFile::exists(first));
+        QCOMPARE(QDir(box.WorkFile("exporte")).entryList(QDir::Files), QStringList{"erste.html"});
+    }
+
+    void aFailedExportShowsTheFileErrorAndChangesNothingElse() {
+        PageSandbox box;
+        auto window = ShownWindow();
+        const QString existing = box.WorkFile("seite.html");
+        DesignerSandbox::WriteFile(existing, "alt");
+        const std::string title = window->Doc().edtFormTitel;
+        const QString target = box.WorkFile("fehlt/seite.html");
+        box.fake->saveFileNames.push_back(target);
+
+        window->CommandExport();
+
+        const auto messages = box.fake->Of("message");
+        QCOMPARE(messages.size(), size_t(1));
+        QVERIFY(messages[0].text.contains("seite.html"));
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QDir(box.WorkFile("fehlt")).exists());
+        QCOMPARE(DesignerSandbox::ReadFile(existing), QByteArray("alt"));
+        QCOMPARE(window->Doc().edtFormTitel, title);
+        QCOMPARE(box.fake->shown.size(), size_t(1));
+    }
+
+    void thePreviewReplacesItsFileAndOpensIt() {
+        PageSandbox box;
+        auto window = ShownWindow();
+        const QString preview = box.TempFile("tempqvform.htm");
+        DesignerSandbox::WriteFile(preview, "vorige Vorschau");
+        window->Doc().ExtSettings.encoding = "iso-8859-1";
+        window->findChild<QLineEdit*>("edtFormTitel")->setText(Text("Vorschau f\xC3\xBCr B\xC3\xA4ren"));
+
+        window->findChild<QAction*>("actPreview")->trigger();
+
+        QCOMPARE(box.fake->openedDocuments, std::vector<QString>{preview});
+        const QByteArray written = DesignerSandbox::ReadFile(preview);
+        QVERIFY(!written.contains("vorige Vorschau"));
+        QVERIFY(written.contains("Vorschau f&uuml;r B&auml;ren"));
+        QVERIFY(box.fake->shown.empty());
+    }
+
+    void aPreviewThatCannotBeWrittenIsReportedAndStillOpened() {
+        PageSandbox box;
+        auto window = ShownWindow();
+        const QString missing = box.temp.path() + "/nicht-da";
+        qputenv("TMPDIR", missing.toUtf8());
+
+        window->CommandPreview();
+
+        QCOMPARE(box.fake->Of("message").size(), size_t(1));
+        QCOMPARE(box.fake->openedDocuments, std::vector<QString>{missing + "/tempqvform.htm"});
+        QVERIFY(!QFile::exists(missing));
+    }
+
+    void theCopyHoldsThePageAsShown() {
+        PageSandbox box;
+        auto window = ShownWindow();
+        window->Doc().ExtSettings.encoding = "iso-8859-1";
+        window->findChild<QLineEdit*>("edtFormTitel")->setText(Text("B\xC3\xA4renhof"));
+
+        window->findChild<QAction*>("actCopyHtml")->trigger();
+
+        const QString copied = box.fake->clipboard;
+        QVERIFY(copied.contains(Text("B\xC3\xA4renhof")));
+        QVERIFY(!copied.contains("&auml;"));
+        QVERIFY(copied.startsWith("<!DOCTYPE html>"));
+        QCOMPARE(copied, Code(*window)->LinesText(CodeView::PlatformLineEnd()));
+#ifndef Q_OS_WIN
+        QVERIFY(!copied.contains('\r'));
+#endif
+        QVERIFY(copied.endsWith(CodeView::PlatformLineEnd()));
+        const auto infos = box.fake->Of("information");
+        QCOMPARE(infos.size(), size_t(1));
+        QCOMPARE(infos[0].title, German("txtMainFrmCopyToClipboard2"));
+        QCOMPARE(infos[0].text, German("txtMainFrmCopyToClipboard1"));
+    }
+
+    void einfuegenPutsThePlaceholderAtTheCursorOrOverTheSelection() {
+        PageSandbox box;
+        auto window = ShownWindow();
+        auto* memo = window->findChild<QPlainTextEdit*>("memoMailtext");
+        auto* insert = window->findChild<QPushButton*>("btInsertPlaceholder");
+        auto* list = window->findChild<QComboBox*>("cboPlatzhalter");
+
+        // No fields, no placeholders: nothing happens.
+        memo->setPlainText("Hallo Welt");
+        insert->click();
+        QCOMPARE(memo->toPlainText(), QString("Hallo Welt"));
+
+        AddField<TEinzField>(window->Doc(), "name");
+        AddField<TEinzField>(window->Doc(), "email");
+        window->UpdateUI();
+        list->setCurrentIndex(list->findText("email"));
+
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(6);
+        memo->setTextCursor(cursor);
+        insert->click();
+        QCOMPARE(memo->toPlainText(), QString("Hallo {#email#}Welt"));
+
+        list->setCurrentIndex(list->findText("name"));
+        cursor = memo->textCursor();
+        cursor.setPosition(15);
+        cursor.setPosition(19, QTextCursor::KeepAnchor);  // "Welt"
+        memo->setTextCursor(cursor);
+        insert->click();
+        QCOMPARE(memo->toPlainText(), QString("Hallo {#email#}{#name#}"));
+        QCOMPARE(window->Doc().memoMailtext, std::string("Hallo {#email#}{#name#}"));
+        QVERIFY(box.fake->shown.empty());
+    }
+
+    void theCopyToTheSenderNeedsAnAddressField_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("no fields") << QStringList{} << false;
+        QTest::newRow("E-Mail") << QStringList{"name", "E-Mail"} << false;
+        QTest::newRow("e-mail in other case") << QStringList{"eMail", "EMAil", "email "} << false;
+        QTest::newRow("EMail") << QStringList{"name", "EMail"} << true;
+        QTest::newRow("email") << QStringList{"email"} << true;
+        QTest::newRow("Email") << QStringList{"Email"} << true;
+        QTest::newRow("EMAIL") << QStringList{"EMAIL"} << true;
+    }
+    void theCopyToTheSenderNeedsAnAddressField() {
+        QFETCH(QStringList, names);
+        QFETCH(bool, accepted);
+        PageSandbox box;
+        auto window = ShownWindow();
+        for (const QString& name : names) AddField<TEinzField>(window->Doc(), qPrintable(name));
+        window->UpdateUI();
+        Tabs(*window)->setCurrentWidget(window->findChild<QWidget*>("tabEinstellungen"));
+        auto* check = window->findChild<QCheckBox*>("chkAbsender");
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+
+        QCOMPARE(check->isChecked(), accepted);
+        QCOMPARE(window->Doc().chkAbsender, accepted);
+        const auto infos = box.fake->Of("information");
+        if (accepted) {
+            QVERIFY(infos.empty());
+        } else {
+            QCOMPARE(infos.size(), size_t(1));
+            QCOMPARE(infos[0].title, German("MsgInformation"));
+            QCOMPARE(infos[0].text, German("txtMainFrmEmailField"));
+        }
+    }
+
+    void aTickedCopyWithoutAddressFieldIsUntickedByTheNextClick() {
+        PageSandbox box;
+        auto window = ShownWindow();
+        // A box inside a checkbox list is no address field.
+        auto& list = AddField<TCheckBoxList>(window->Doc(), "auswahl");
+        auto inner = std::make_unique<TCheckBoxFieldSimple>();
+        inner->name = "email";
+        list.ItemList.push_back(std::move(inner));
+        window->Doc().chkAbsender = true;
+        window->Binder().RefreshAll();
+        Tabs(*window)->setCurrentWidget(window->findChild<QWidget*>("tabEinstellungen"));
+        auto* check = window->findChild<QCheckBox*>("chkAbsender");
+        QVERIFY(check->isChecked());
+
+        QTest::mouseDClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+
+        QVERIFY(!check->isChecked());
+        QVERIFY(!window->Doc().chkAbsender);
+        QVERIFY(!box.fake->Of("information").empty());
+
+        // Renamed to EMail (as a field of its own), the box can be ticked.
+        AddField<TEinzField>(window->Doc(), "EMail");
+        box.fake->shown.clear();
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+        QVERIFY(check->isChecked());
+        QVERIFY(window->Doc().chkAbsender);
+        QVERIFY(box.fake->shown.empty());
+    }
+
+    void theLinkTestsOpenTheAddressesAsTheyStand() {
+        PageSandbox box;
+        auto window = ShownWindow();
+        window->findChild<QLineEdit*>("edtDanke")->setText("https://www.example.com/danke.html?von=formular");
+        window->findChild<QComboBox*>("cboFormMailer")->setEditText("https://www.example.com/fm.php?lang=de");
+
+        window->findChild<QAction*>("actTestDanke")->trigger();
+        window->findChild<QAction*>("actTestFormMailer")->trigger();
+
+        QCOMPARE(box.fake->openedUrls,
+                 (std::vector<QString>{"https://www.example.com/danke.html?von=formular",
+                                       "https://www.example.com/fm.php?lang=de?action=checkurl"}));
+        QVERIFY(box.fake->openedDocuments.empty());
+        QCOMPARE(window->Doc().cboFormMailer, std::string("https://www.example.com/fm.php?lang=de"));
+    }
+
+    void theHelpFollowsTheLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("Deutsch") << "Deutsch" << "de_formmailer.htm" << "de";
+        QTest::newRow("English") << "English" << "en_formmailer.htm" << "en";
+        QTest::newRow(qPrintable(Text("Fran\xC3\xA7" "ais"))) << Text("Fran\xC3\xA7" "ais") << "fr_formmailer.htm"
+                                                             << "fr";
+        QTest::newRow("Italiano") << "Italiano" << "it_formmailer.htm" << "it";
+        QTest::newRow("another language") << "Nederlands" << "en_formmailer.htm" << "en";
+    }
+    void theHelpFollowsTheLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, page);
+        QFETCH(QString, code);
+        PageSandbox box(language.toUtf8().constData());
+        auto window = ShownWindow();
+
+        window->findChild<QAction*>("actFormMailerHelp")->trigger();
+        window->findChild<QAction*>("actHelp")->trigger();
+        window->findChild<QPushButton*>("btDownloadFormMailer")->click();
+
+        QCOMPARE(box.fake->openedDocuments, std::vector<QString>{box.AppFile(page)});
+        QCOMPARE(box.fake->openedUrls.size(), size_t(2));
+        QVERIFY(box.fake->openedUrls[0].startsWith("https://"));
+        QVERIFY(box.fake->openedUrls[0].endsWith("/" + code + "_osx/"));
+        QVERIFY(box.fake->openedUrls[1].startsWith("https://www.example.com/"));
+    }
+
+    // The help pages lie beside the program and tell the user what the page
+    // sends to the form mailer: every hidden input the template names.
+    void theHelpPagesDescribeWhatThePageSends_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("de") << "de_formmailer.htm" << "de";
+        QTest::newRow("en") << "en_formmailer.htm" << "en";
+        QTest::newRow("fr") << "fr_formmailer.htm" << "fr";
+        QTest::newRow("it") << "it_formmailer.htm" << "it";
+    }
+    void theHelpPagesDescribeWhatThePageSends() {
+        QFETCH(QString, page);
+        QFETCH(QString, lang);
+        const QByteArray source = DesignerSandbox::ReadFile(QString(MQ_RESOURCE_DIR) + "/" + page);
+        QVERIFY2(!source.isEmpty(), qPrintable(page));
+        QCOMPARE(DesignerSandbox::ReadFile(QString(MQ_BIN_DIR) + "/" + page), source);
+        const QString html = QString::fromUtf8(source);
+        QVERIFY(html.contains("<html lang=\"" + lang + "\">"));
+        QVERIFY(html.contains("<meta charset=\"utf-8\">"));
+        QVERIFY(html.trimmed().endsWith("</html>"));
+        for (const char* text : {"?action=checkurl", "ProgramSettings.ini", "[FormMailer]", "Key=77", "255"})
+            QVERIFY2(html.contains(text), text);
+
+        // The names of the hidden inputs from the comment at the top of the template.
+        const QString templ = QString::fromUtf8(DesignerSandbox::ReadFile(QString(MQ_RESOURCE_DIR) + "/template.htm"));
+        const QString comment = templ.section("-->", 0, 0);
+        QStringList inputs;
+        const QRegularExpression name(R"(\b(formid|settings\w*|admin\d?|ReturnToSender|captcha_code)\b)");
+        for (auto it = name.globalMatch(comment); it.hasNext();) {
+            const QString input = it.next().captured(1);
+            if (!inputs.contains(input)) inputs << input;
+        }
+        QVERIFY(inputs.size() >= 18);
+        for (const QString& input : inputs) QVERIFY2(html.contains("<code>" + input + "</code>"), qPrintable(input));
+    }
+
+    // Pictures for the README, when asked for: the "HTML-Code" tab with a default project.
+    void screenshotOfTheCodeView() {
+        const QString folder = qEnvironmentVariable("MQ_SCREENSHOT_DIR");
+        if (folder.isEmpty()) QSKIP("set MQ_SCREENSHOT_DIR to take screenshots");
+        PageSandbox box;
+        auto window = ShownWindow();
+        window->resize(1000, 720);
+        window->LoadFile(QString(MQ_RESOURCE_DIR) + "/default_de.qvf", true);
+        ShowCodeTab(*window);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        Code(*window)->verticalScrollBar()->setValue(200);
+        QTest::qWait(50);
+        QVERIFY(window->grab().save(folder + "/main_code_view.png"));
+        QVERIFY(box.fake->shown.empty());
+    }
+};
+
+QTEST_MAIN(MainWindowCommandsTest)
+#include "main_window_commands_test.moc"

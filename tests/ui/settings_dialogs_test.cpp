@@ -1,0 +1,422 @@
+// The extended settings, project properties and program settings dialogs,
+// driven through the main window's commands.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+
+#include "settings/language.h"
+#include "ui/main_window.h"
+#include "ui/settings_dialogs.h"
+#include "ui/translator.h"
+#include "ui_test_support.h"
+
+using namespace mq;
+using namespace mq::ui;
+using mqtest::DesignerSandbox;
+
+namespace {
+
+QString LangText(const char* language, const char* key) {
+    return QString::fromStdString(LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini").Text(language, key));
+}
+
+// The program's template files, as the editors show them (LF line ends).
+QString TemplateFile(const char* name) {
+    return QString::fromStdString(TQVPlatform::OpenTextFile(std::string(MQ_RESOURCE_DIR) + "/" + name))
+        .replace("\r\n", "\n");
+}
+
+// A sandbox whose application folder also holds both page templates.
+struct Sandbox : DesignerSandbox {
+    Sandbox() {
+        for (const char* name : {"template.htm", "template_bootstrap.htm"})
+            CopyInto(QString(MQ_RESOURCE_DIR) + "/" + name, AppFile(name));
+    }
+};
+
+template <class T>
+T* Child(QWidget& parent, const char* name) {
+    T* child = parent.findChild<T*>(name);
+    if (!child) qWarning("no child %s", name);
+    return child;
+}
+
+void SetFilledExtSettings(Document& doc) {
+    TExtSettings& ext = doc.ExtSettings;
+    ext.kopie_absender = true;
+    ext.ip_informationen = false;
+    ext.hide_empty_fields = true;
+    ext.ErrorPages.IPErrorPage = "http://example.com/ip.htm";
+    ext.ErrorPages.FileErrorPage = "";
+    ext.ErrorPages.CaptchaErrorPage = "captcha \xC3\xA4.htm";
+    ext.encoding = "utf-8";
+    ext.HtmlTemplate = "<html>\r\n<!-- FORM -->\r\n</html>";
+    ext.HtmlTemplateBootstrap = "<b>\r\nboot";
+}
+
+}  // namespace
+
+class SettingsDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void extendedSettingsShowTheDocumentAndOkCopiesEverythingBack() {
+        Sandbox sandbox;
+        TfrmMain window;
+        SetFilledExtSettings(window.Doc());
+        bool checked = false;
+        sandbox.fake->dialogs.push_back([&](QDialog& d) {
+            [&] {
+                QCOMPARE(d.objectName(), QString("TfrmErwEinstellungen"));
+                QCOMPARE(d.findChild<QTabWidget*>("PageControl")->currentIndex(), 0);
+                QVERIFY(Child<QCheckBox>(d, "chkMailFelder")->isChecked());
+                QVERIFY(!Child<QCheckBox>(d, "chkIP")->isChecked());
+                QVERIFY(Child<QCheckBox>(d, "chkEmptyFields")->isChecked());
+                QCOMPARE(Child<QLineEdit>(d, "edtIPSperre")->text(), QString("http://example.com/ip.htm"));
+                QCOMPARE(Child<QLineEdit>(d, "edtDateiUpload")->text(), QString());
+                QCOMPARE(Child<QLineEdit>(d, "edtCaptcha")->text(), QString::fromUtf8("captcha \xC3\xA4.htm"));
+                QCOMPARE(Child<QComboBox>(d, "cboEncoding")->currentText(), QString("utf-8"));
+                QCOMPARE(Child<QPlainTextEdit>(d, "memoStandard")->toPlainText(),
+                         QString("<html>\n<!-- FORM -->\n</html>"));
+                QCOMPARE(Child<QPlainTextEdit>(d, "memoBootstrap")->toPlainText(), QString("<b>\nboot"));
+                // Translated captions, values untouched.
+                QCOMPARE(d.windowTitle(), LangText("Deutsch", "140"));
+            }();
+
+            Child<QCheckBox>(d, "chkMailFelder")->setChecked(false);
+            Child<QCheckBox>(d, "chkIP")->setChecked(true);
+            Child<QCheckBox>(d, "chkEmptyFields")->setChecked(false);
+            Child<QLineEdit>(d, "edtIPSperre")->setText("");
+            Child<QLineEdit>(d, "edtDateiUpload")->setText("upload & more");
+            Child<QLineEdit>(d, "edtCaptcha")->setText("c");
+            Child<QComboBox>(d, "cboEncoding")->setCurrentIndex(0);
+            Child<QPlainTextEdit>(d, "memoStandard")->setPlainText("new\nstandard");
+            Child<QPlainTextEdit>(d, "memoBootstrap")->setPlainText("");
+            checked = true;
+            return int(QDialog::Accepted);
+        });
+        // The menu entry and the button on the settings page run the same command.
+        window.findChild<QAction*>("actExtSettings")->trigger();
+        QVERIFY(checked);
+
+        const TExtSettings& ext = window.Doc().ExtSettings;
+        QCOMPARE(ext.kopie_absender, false);
+        QCOMPARE(ext.ip_informationen, true);
+        QCOMPARE(ext.hide_empty_fields, false);
+        QCOMPARE(ext.ErrorPages.IPErrorPage, std::string());
+        QCOMPARE(ext.ErrorPages.FileErrorPage, std::string("upload & more"));
+        QCOMPARE(ext.ErrorPages.CaptchaErrorPage, std::string("c"));
+        QCOMPARE(ext.encoding, std::string("iso-8859-1"));
+        QCOMPARE(ext.HtmlTemplate, std::string("new\r\nstandard"));
+        // An emptied editor stores the empty text: the page then uses the template file.
+        QCOMPARE(ext.HtmlTemplateBootstrap, std::string());
+
+        sandbox.fake->dialogs.push_back([](QDialog&) { return int(QDialog::Rejected); });
+        window.findChild<QPushButton*>("btErwEinstellungen")->click();
+        QCOMPARE(sandbox.fake->executedDialogs.size(), size_t(2));
+        QCOMPARE(sandbox.fake->unexpected, 0);
+    }
+
+    void theEncodingListKeepsItsSelectionForAnUnknownEncoding() {
+        Sandbox sandbox;
+        TfrmMain window;
+        // One dialog through the whole run: document encoding, shown item, encoding after OK.
+        const struct {
+            const char* encoding;
+            const char* shown;
+            int choose;  // -1: leave the selection
+            const char* stored;
+        } steps[] = {
+            {"windows-1252", "iso-8859-1", -1, "iso-8859-1"},  // first use: the first item
+            {"utf-8", "utf-8", -1, "utf-8"},
+            {"windows-1252", "utf-8", -1, "utf-8"},  // the last selection stays
+            {"UTF-8", "utf-8", 0, "iso-8859-1"},     // the match is case-sensitive
+            {"", "iso-8859-1", -1, "iso-8859-1"},
+        };
+        for (const auto& step : steps) {
+            window.Doc().ExtSettings.encoding = step.encoding;
+            QString shown;
+            sandbox.fake->dialogs.push_back([&](QDialog& d) {
+                auto* list = Child<QComboBox>(d, "cboEncoding");
+                shown = list->currentText();
+                if (step.choose >= 0) list->setCurrentIndex(step.choose);
+                return int(QDialog::Accepted);
+            });
+            window.ShowExtSettings();
+            QCOMPARE(shown, QString(step.shown));
+            QCOMPARE(window.Doc().ExtSettings.encoding, std::string(step.stored));
+        }
+    }
+
+    void emptyTemplatesShowTheFilesAndOnlyOkStoresThem() {
+        Sandbox sandbox;
+        TfrmMain window;
+        Document& doc = window.Doc();
+        QString standard, bootstrap;
+        auto look = [&](QDialog& d) {
+            standard = Child<QPlainTextEdit>(d, "memoStandard")->toPlainText();
+            bootstrap = Child<QPlainTextEdit>(d, "memoBootstrap")->toPlainText();
+            Child<QLineEdit>(d, "edtIPSperre")->setText("changed, then cancelled");
+            return int(QDialog::Rejected);
+        };
+        sandbox.fake->dialogs.push_back(look);
+        window.ShowExtSettings();
+        QCOMPARE(standard, TemplateFile("template.htm"));
+        QCOMPARE(bootstrap, TemplateFile("template_bootstrap.htm"));
+        QVERIFY(doc.ExtSettings.HtmlTemplate.empty());
+        QVERIFY(doc.ExtSettings.HtmlTemplateBootstrap.empty());
+        QVERIFY(doc.ExtSettings.ErrorPages.IPErrorPage.empty());
+
+        // The next showing shows the document again, not what was cancelled.
+        QString ipPage = "?";
+        sandbox.fake->dialogs.push_back([&](QDialog& d) {
+            ipPage = Child<QLineEdit>(d, "edtIPSperre")->text();
+            return int(QDialog::Accepted);
+        });
+        window.ShowExtSettings();
+        QCOMPARE(ipPage, QString());
+        QCOMPARE(QString::fromStdString(doc.ExtSettings.HtmlTemplate),
+                 TemplateFile("template.htm").replace("\n", "\r\n"));
+        QCOMPARE(QString::fromStdString(doc.ExtSettings.HtmlTemplateBootstrap),
+                 TemplateFile("template_bootstrap.htm").replace("\n", "\r\n"));
+    }
+
+    void restoringAsksFirstAndChangesTheDocumentOnlyOnOk() {
+        Sandbox sandbox;
+        TfrmMain window;
+        Document& doc = window.Doc();
+        doc.ExtSettings.HtmlTemplate = "mine";
+        doc.ExtSettings.HtmlTemplateBootstrap = "my bootstrap";
+
+        // No keeps the editor; Yes loads the file; Cancel of the dialog keeps the document.
+        sandbox.fake->answers = {Answer::No, Answer::Yes};
+        QString afterNo, afterYes;
+        sandbox.fake->dialogs.push_back([&](QDialog& d) {
+            auto* memo = Child<QPlainTextEdit>(d, "memoStandard");
+            Child<QPushButton>(d, "btRestoreStandard")->click();
+            afterNo = memo->toPlainText();
+            Child<QPushButton>(d, "btRestoreStandard")->click();
+            afterYes = memo->toPlainText();
+            return int(QDialog::Rejected);
+        });
+        window.ShowExtSettings();
+        QCOMPARE(afterNo, QString("mine"));
+        QCOMPARE(afterYes, TemplateFile("template.htm"));
+        QCOMPARE(doc.ExtSettings.HtmlTemplate, std::string("mine"));
+        const auto questions = sandbox.fake->Of("question-information");
+        QCOMPARE(questions.size(), size_t(2));
+        QCOMPARE(questions[0].text, LangText("Deutsch", "txtStandardTemplateRecover"));
+
+        sandbox.fake->answers = {Answer::Yes};
+        sandbox.fake->dialogs.push_back([&](QDialog& d) {
+            Child<QPushButton>(d, "btRestoreBootstrap")->click();
+            return int(QDialog::Accepted);
+        });
+        window.ShowExtSettings();
+        QCOMPARE(doc.ExtSettings.HtmlTemplate, std::string("mine"));
+        QCOMPARE(QString::fromStdString(doc.ExtSettings.HtmlTemplateBootstrap),
+                 TemplateFile("template_bootstrap.htm").replace("\n", "\r\n"));
+        QCOMPARE(sandbox.fake->unexpected, 0);
+    }
+
+    void aMissingTemplateFileIsReportedAndChangesNothing() {
+        Sandbox sandbox;
+        TfrmMain window;
+        Document& doc = window.Doc();
+        doc.ExtSettings.HtmlTemplate = "mine";
+        QVERIFY(QFile::remove(sandbox.AppFile("template.htm")));
+
+        // Restoring: the message, and the editor keeps its text.
+        sandbox.fake->answers = {Answer::Yes};
+        QString after;
+        sandbox.fake->dialogs.push_back([&](QDialog& d) {
+            Child<QPushButton>(d, "btRestoreStandard")->click();
+            after = Child<QPlainTextEdit>(d, "memoStandard")->toPlainText();
+            return int(QDialog::Accepted);
+        });
+        window.ShowExtSettings();
+        QCOMPARE(after, QString("mine"));
+        QCOMPARE(doc.ExtSettings.HtmlTemplate, std::string("mine"));
+        auto messages = sandbox.fake->Of("message");
+        QCOMPARE(messages.size(), size_t(1));
+        QVERIFY2(messages[0].text.contains("template.htm"), qPrintable(messages[0].text));
+
+        // Filling an editor for an empty document template: the message, no dialog, nothing changed.
+        doc.ExtSettings.HtmlTemplate.clear();
+        doc.ExtSettings.encoding = "utf-8";
+        window.ShowExtSettings();
+        QCOMPARE(sandbox.fake->executedDialogs.size(), size_t(1));
+        messages = sandbox.fake->Of("message");
+        QCOMPARE(messages.size(), size_t(2));
+        QVERIFY(messages[1].text.contains("template.htm"));
+        QVERIFY(doc.ExtSettings.HtmlTemplate.empty());
+        QCOMPARE(doc.ExtSettings.encoding, std::string("utf-8"));
+    }
+
+    void linkTestButtonsOpenTheirTextAsItStands() {
+        Sandbox sandbox;
+        TfrmMain window;
+        window.Doc().ExtSettings.ErrorPages.CaptchaErrorPage = "not a url ?x=1";
+        window.Doc().ExtSettings.ErrorPages.IPErrorPage = "http://example.com/ip.htm";
+        window.Doc().ExtSettings.ProjectSettings.ProjectSettings_url = "www.example.com";
+        sandbox.fake->dialogs.push_back([](QDialog& d) {
+            Child<QToolButton>(d, "btTestIPSperre")->click();
+            Child<QToolButton>(d, "btTestDateiUpload")->click();
+            Child<QToolButton>(d, "btTestCaptcha")->click();
+            return int(QDialog::Rejected);
+        });
+        window.ShowExtSettings();
+        sandbox.fake->dialogs.push_back([](QDialog& d) {
+            Child<QToolButton>(d, "btTestURL")->click();
+            return int(QDialog::Rejected);
+        });
+        window.ShowProperties();
+        QCOMPARE(sandbox.fake->openedUrls,
+                 (std::vector<QString>{"http://example.com/ip.htm", "", "not a url ?x=1", "www.example.com"}));
+    }
+
+    void projectPropertiesAreWrittenOnlyByOk() {
+        Sandbox sandbox;
+        TfrmMain window;
+        TProjectSettings& props = window.Doc().ExtSettings.ProjectSettings;
+        props.ProjectSettings_title = "Titel";
+        props.ProjectSettings_comment = "eins\r\nzwei";
+
+        const char* const edits[] = {"edtTitle", "edtAuthor", "edtCompany", "edtURL"};
+        QStringList shown;
+        auto fill = [&](const QString& salt, int result) {
+            return [&, salt, result](QDialog& d) {
+                shown.clear();
+                [&] { QCOMPARE(d.objectName(), QString("TfrmProjectSettings")); }();
+                for (const char* name : edits) {
+                    shown << Child<QLineEdit>(d, name)->text();
+                    Child<QLineEdit>(d, name)->setText(QString(name) + salt);
+                }
+                shown << Child<QPlainTextEdit>(d, "edtComment")->toPlainText();
+                Child<QPlainTextEdit>(d, "edtComment")->setPlainText("c\n" + salt);
+                return result;
+            };
+        };
+        sandbox.fake->dialogs.push_back(fill(QString::fromUtf8(" \xC3\xA4"), QDialog::Accepted));
+        window.findChild<QAction*>("actProperties")->trigger();
+        QCOMPARE(shown, (QStringList{"Titel", "", "", "", "eins\nzwei"}));
+        QCOMPARE(props.ProjectSettings_title, std::string("edtTitle \xC3\xA4"));
+        QCOMPARE(props.ProjectSettings_author, std::string("edtAuthor \xC3\xA4"));
+        QCOMPARE(props.ProjectSettings_company, std::string("edtCompany \xC3\xA4"));
+        QCOMPARE(props.ProjectSettings_url, std::string("edtURL \xC3\xA4"));
+        QCOMPARE(props.ProjectSettings_comment, std::string("c\r\n \xC3\xA4"));
+
+        sandbox.fake->dialogs.push_back(fill(" cancelled", QDialog::Rejected));
+        window.ShowProperties();
+        QCOMPARE(props.ProjectSettings_title, std::string("edtTitle \xC3\xA4"));
+        QCOMPARE(props.ProjectSettings_comment, std::string("c\r\n \xC3\xA4"));
+
+        sandbox.fake->dialogs.push_back(fill(" again", QDialog::Rejected));
+        window.ShowProperties();
+        QCOMPARE(shown.first(), QString::fromUtf8("edtTitle \xC3\xA4"));
+        QCOMPARE(shown.last(), QString::fromUtf8("c\n \xC3\xA4"));
+    }
+
+    void aLanguageChangeTranslatesTheOpenWindowsAtOnce() {
+        Sandbox sandbox;
+        TfrmMain window;
+        SetLanguage(&window);
+        auto* fileMenu = window.findChild<QMenu*>("mnuFile");
+        QCOMPARE(fileMenu->title(), LangText("Deutsch", "1"));
+
+        // Cancel changes nothing.
+        QStringList offered;
+        QString selected;
+        sandbox.fake->dialogs.push_back([&](QDialog& d) {
+            auto* list = Child<QComboBox>(d, "CmbLanguage");
+            for (int i = 0; i < list->count(); ++i) offered << list->itemText(i);
+            selected = list->currentText();
+            [&] { QVERIFY(!Child<QSpinBox>(d, "edtNumLastUsed")->isVisibleTo(&d)); }();
+            list->setCurrentText("English");
+            return int(QDialog::Rejected);
+        });
+        window.findChild<QAction*>("actProgramSettings")->trigger();
+        QCOMPARE(offered, (QStringList{"Deutsch", "English", QString::fromUtf8("Fran\xC3\xA7" "ais"), "Italiano"}));
+        QCOMPARE(selected, QString("Deutsch"));
+        QCOMPARE(ProgramSetting().GetLanguage(), std::string("Deutsch"));
+        QCOMPARE(fileMenu->title(), LangText("Deutsch", "1"));
+
+        sandbox.fake->dialogs.push_back([&](QDialog& d) {
+            Child<QComboBox>(d, "CmbLanguage")->setCurrentText("English");
+            return int(QDialog::Accepted);
+        });
+        window.ShowProgramSettings();
+        QCOMPARE(ProgramSetting().GetLanguage(), std::string("English"));
+        QCOMPARE(ProgramSetting().ReadSettingsIniFile("LastUsed", "ShownNumber"), std::string("5"));
+        QCOMPARE(fileMenu->title(), LangText("English", "1"));
+        QCOMPARE(window.findChild<QPushButton*>("btErwEinstellungen")->text(), LangText("English", "77"));
+
+        // The dialog is kept: the next showing is in English and selects the stored language.
+        QString title;
+        sandbox.fake->dialogs.push_back([&](QDialog& d) {
+            title = d.windowTitle();
+            selected = Child<QComboBox>(d, "CmbLanguage")->currentText();
+            Child<QComboBox>(d, "CmbLanguage")->setCurrentIndex(-1);  // nothing selected: the language stays
+            return int(QDialog::Accepted);
+        });
+        window.ShowProgramSettings();
+        QCOMPARE(selected, QString("English"));
+        QCOMPARE(title, LangText("English", "269"));
+        QCOMPARE(ProgramSetting().GetLanguage(), std::string("English"));
+        QCOMPARE(sandbox.fake->executedDialogs,
+                 (std::vector<QString>{"TfrmProgramSet", "TfrmProgramSet", "TfrmProgramSet"}));
+    }
+
+    // Not a check: with MQ_SCREENSHOT_DIR set, saves the three dialogs in every language.
+    void screenshots() {
+        const QString folder = qEnvironmentVariable("MQ_SCREENSHOT_DIR");
+        if (folder.isEmpty()) QSKIP("set MQ_SCREENSHOT_DIR to take screenshots");
+        Sandbox sandbox;
+        const struct {
+            const char* language;
+            const char* code;
+        } languages[] = {{"Deutsch", "de"}, {"English", "en"}, {"Fran\xC3\xA7" "ais", "fr"}, {"Italiano", "it"}};
+        for (const auto& l : languages) {
+            ProgramSetting().SetLanguage(l.language);
+            Document doc;
+            doc.ExtSettings.encoding = "utf-8";
+            doc.ExtSettings.ErrorPages.IPErrorPage = "https://www.example.com/ip-sperre.htm";
+            TfrmErwEinstellungen ext;
+            ext.LoadFromDocument(doc);
+            ext.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&ext));
+            auto* pages = ext.findChild<QTabWidget*>("PageControl");
+            for (int i = 0; i < pages->count(); ++i) {
+                pages->setCurrentIndex(i);
+                QTest::qWait(20);
+                QVERIFY(ext.grab().save(folder + "/ext_settings" + QString::number(i) + "_" + l.code + ".png"));
+            }
+            TProjectSettings props;
+            props.ProjectSettings_title = "Kontaktformular";
+            props.ProjectSettings_url = "https://www.example.com/";
+            TfrmProjectSettings properties(props);
+            properties.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&properties));
+            QVERIFY(properties.grab().save(folder + "/properties_" + l.code + ".png"));
+            TfrmProgramSet program;
+            program.PrepareShow();
+            program.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&program));
+            QVERIFY(program.grab().save(folder + "/program_settings_" + l.code + ".png"));
+        }
+    }
+};
+
+QTEST_MAIN(SettingsDialogsTest)
+#include "settings_dialogs_test.moc"
