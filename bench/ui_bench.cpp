@@ -7,15 +7,19 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QLineEdit>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "model/reporter.h"
 #include "project_generator.h"
 #include "settings/program_settings.h"
 #include "ui/main_window.h"
+#include "../tests/ui/fake_ui_services.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -75,6 +79,55 @@ int main(int argc, char** argv) {
         std::sort(times.begin(), times.end());
         const int lines = window->findChild<QPlainTextEdit*>("memoHTMLCode")->blockCount();
         std::printf("%-8d %18.2f %14.2f %10d\n", count, times.front(), times[times.size() / 2], lines);
+    }
+    // The field commands in a form of 1,000 fields: adding a single-line field
+    // through its dialog (OK pressed at once), editing the selected field, and
+    // moving it up. Each includes the dialog's name test and the list rebuild.
+    {
+        auto services = std::make_unique<mqtest::FakeUiServices>();
+        mqtest::FakeUiServices* fake = services.get();
+        mq::ui::SetUiServices(std::move(services));
+        auto window = std::make_unique<mq::ui::TfrmMain>();
+        window->show();
+        QApplication::processEvents();
+        if (auto* timer = window->findChild<QTimer*>("StartupTimer")) timer->stop();
+        window->Doc().fields = std::move(mqbench::MakeProject(1000).fields);
+        window->UpdateUI();
+        auto* list = window->findChild<QTreeWidget*>("itemList");
+        int serial = 0;
+        auto pressOk = [&serial](QDialog& d) {
+            if (auto* name = d.findChild<QLineEdit*>("edtName"); name && name->text().isEmpty())
+                name->setText(QString("bench_%1").arg(++serial));
+            d.show();
+            d.accept();
+            if (!d.isVisible()) return int(QDialog::Accepted);
+            d.reject();
+            return int(QDialog::Rejected);
+        };
+        auto measure = [&](const char* what, const std::function<void()>& before, const std::function<void()>& step) {
+            std::vector<double> times;
+            for (int i = 0; i < 20; ++i) {
+                before();
+                QElapsedTimer clock;
+                clock.start();
+                step();
+                QApplication::processEvents();
+                times.push_back(clock.nsecsElapsed() / 1e6);
+            }
+            std::sort(times.begin(), times.end());
+            std::printf("%-24s %10.2f %10.2f\n", what, times.front(), times[times.size() / 2]);
+        };
+        std::printf("\n%-24s %10s %10s\n", "1000 fields", "min ms", "median ms");
+        measure("add (single line)", [&] { fake->dialogs.push_back(pressOk); },
+                [&] { window->AddField(mq::fkEinzField); });
+        measure("edit (row 500)", [&] {
+            fake->dialogs.push_back(pressOk);
+            list->setCurrentItem(list->topLevelItem(500));
+        }, [&] { window->EditField(); });
+        measure("move up (row 500)", [&] { list->setCurrentItem(list->topLevelItem(500)); },
+                [&] { window->MoveFieldUp(); });
+        window.reset();
+        mq::ui::SetUiServices(nullptr);
     }
     mq::TProgramSettings::SetInstance(nullptr);
     return 0;

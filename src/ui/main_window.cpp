@@ -103,6 +103,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     BindSettings();
     ConnectSettingsCommands();
     ConnectPageCommands();
+    ConnectFieldCommands();
     connect(comboFormType_, &QComboBox::currentIndexChanged, this, [this](int index) {
         // Only the user's choice sets the type's table width; a load keeps the stored one.
         if (!binder_->Refreshing()) HandleComboFormTypeSelection(index);

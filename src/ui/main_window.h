@@ -15,6 +15,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
@@ -29,6 +30,7 @@ class TfrmAbout;
 class TfrmErwEinstellungen;
 class TfrmProgramSet;
 class CodeView;
+class TFieldDialog;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -107,6 +109,22 @@ public:
     // The text of the status line: the project file's path or "unbenannt.qvf".
     QString StatusText() const;
 
+    // The field commands of the "Felder" tab (main_window_fields.cpp). Each
+    // changes the field list, then rebuilds the list view; a failure (a broken
+    // template store) is shown as a message and leaves the form as it was.
+    void AddField(mq::TFieldKind kind);  // a field-kind menu entry: the kind's dialog, appended on OK
+    void EditField();                    // "Bearbeiten": the selected field in its kind's dialog
+    void DeleteField();                  // "Löschen", after the question
+    void MoveFieldUp();
+    void MoveFieldDown();
+    void InsertTemplate();   // "Einfügen": the template selected in cboVorlagen, appended
+    void FieldAsTemplate();  // "Feld als Vorlage": the selected field stored as a template
+    void ManageTemplates();  // "&Vorlagen verwalten", then SetTemplates
+    void ShowFieldKindMenu();  // "Neu": the field-kind menu at the mouse position
+    QMenu* FieldKindMenu() const { return fieldKindMenu_; }
+    // The selected row of the field list, -1 without one.
+    int SelectedField() const;
+
 signals:
     // The window is on screen with its first (still empty) document.
     void FirstDocumentShown();
@@ -148,12 +166,17 @@ private:
     QWidget* CreateHtmlCodePage();
     void BindSettings();
     void ConnectSettingsCommands();  // main_window_settings.cpp
+    void ConnectFieldCommands();     // main_window_fields.cpp
+    // The dialog of a kind that lives for the program's run, made on first use.
+    TFieldDialog* LifetimeFieldDialog(mq::TFieldKind kind);
 
     mq::Document document_;
     SettingBinder* binder_ = nullptr;
     TfrmAbout* aboutBox_ = nullptr;
     TfrmErwEinstellungen* extSettingsDialog_ = nullptr;  // made on first use, then kept
     TfrmProgramSet* programSettingsDialog_ = nullptr;    // made on first use, then kept
+    TFieldDialog* fieldDialogs_[11] = {};                 // by field kind; made on first use, then kept
+    QMenu* fieldKindMenu_ = nullptr;
     CodeView* codeView_ = nullptr;
     bool previewRunning_ = false;
     QTimer* startupTimer_ = nullptr;

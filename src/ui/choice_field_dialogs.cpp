@@ -1,0 +1,580 @@
+#include "ui/choice_field_dialogs.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <utility>
+
+#include "settings/program_settings.h"
+#include "ui/setting_binder.h"
+#include "ui/translator.h"
+#include "ui/ui_services.h"
+
+namespace mq::ui {
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QIcon AppIcon(const char* name) {
+    const std::string path = ProgramSetting().Platform().GetApplicationFolder(std::string("icons/") + name + ".svg");
+    if (!TQVPlatform::FileExists(path)) return {};
+    return QIcon(QString::fromStdString(path));
+}
+
+QLineEdit* AddEdit(QFormLayout* form, QWidget* parent, const char* objectName, const char* caption, int key) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    auto* label = new QLabel(U(caption), parent);
+    SetTag(label, key);
+    label->setBuddy(edit);
+    AttachLabel(edit, label);
+    form->addRow(label, edit);
+    return edit;
+}
+
+QWidget* MakePage(QTabWidget* pages, const char* objectName, const char* caption, int key) {
+    auto* page = new QWidget;
+    page->setObjectName(objectName);
+    pages->addTab(page, U(caption));
+    SetTag(page, key);
+    return page;
+}
+
+// A note under an edit, translated by its own key.
+QLabel* AddNote(QFormLayout* form, QWidget* parent, const char* text, int key) {
+    auto* note = new QLabel(U(text), parent);
+    note->setWordWrap(true);
+    SetTag(note, key);
+    form->addRow(QString(), note);
+    return note;
+}
+
+// The values of the six properties a box copy carries.
+std::unique_ptr<TCheckBoxFieldSimple> CopyBox(const TFormField& from) {
+    auto box = std::make_unique<TCheckBoxFieldSimple>();
+    box->name = from.name;
+    box->beschriftung = from.beschriftung;
+    if (const auto* data = dynamic_cast<const TCheckBoxFieldData*>(&from)) box->vorgabewert = data->vorgabewert;
+    box->pflicht = from.pflicht;
+    box->meldung = from.meldung;
+    box->Cookie = from.Cookie;
+    return box;
+}
+
+const char* const kSeparatorNote = "Die einzelnen Werte werden durch das Zeichen # getrennt.";
+
+}  // namespace
+
+// ---------------------------------------------------------------- TfrmListBox
+
+TfrmListBox::TfrmListBox(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+    setObjectName("TfrmListBox");
+    setWindowTitle(U("ListBox / Dropdown Feld"));
+    SetTag(this, 530);
+
+    pages = new QTabWidget(this);
+    pages->setObjectName("pages");
+    QWidget* settings = MakePage(pages, "tabEinstellungen", "Einstellungen", 531);
+    auto* group = new QGroupBox(U("Feldeinstellungen"), settings);
+    group->setObjectName("grpFeldeinstellungen");
+    SetTag(group, 533);
+    auto* form = new QFormLayout(group);
+    edtName = AddEdit(form, group, "edtName", "Name", 534);
+    InstallNameFilter(edtName);
+    edtBeschriftung = AddEdit(form, group, "edtBeschriftung", "Beschriftung", 535);
+    edtGroesse = AddEdit(form, group, "edtGroesse", "Gr\xC3\xB6sse", 536);
+    AddNote(form, group, "1 f\xC3\xBCr Dropdown-Feld ein.", 537);
+    edtFelder = AddEdit(form, group, "edtFelder", "Auswahl Werte:", 538);
+    AddNote(form, group, kSeparatorNote, 539);
+    edtTextNach = AddEdit(form, group, "edtTextNach", "Text nach Feld:", 540);
+    mandatory = new TMandatoryCheck(settings);
+    auto* settingsLayout = new QVBoxLayout(settings);
+    settingsLayout->addWidget(group);
+    settingsLayout->addWidget(mandatory);
+    settingsLayout->addStretch();
+
+    QWidget* extended = MakePage(pages, "tabErweitert", "Erweitert", 532);
+    cookie = new TFrameCookie(extended);
+    auto* extendedLayout = new QVBoxLayout(extended);
+    extendedLayout->addWidget(cookie);
+    extendedLayout->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    layout->addWidget(MakeButtons());
+    resize(520, 520);
+    ClearAll();
+}
+
+void TfrmListBox::ClearAll() {
+    edtName->clear();
+    edtBeschriftung->clear();
+    edtGroesse->setText("5");
+    edtFelder->clear();
+    edtTextNach->clear();
+    mandatory->SetChecked(false);
+    mandatory->SetText({});
+    cookie->SetChecked(false);
+    EditIndex = -1;
+}
+
+void TfrmListBox::LoadFromObject(const TFormField& field) {
+    edtName->setText(ToQString(field.name));
+    edtBeschriftung->setText(ToQString(field.beschriftung));
+    edtTextNach->setText(ToQString(field.beschriftungnach));
+    mandatory->SetChecked(field.pflicht);
+    mandatory->SetText(ToQString(field.meldung));
+    cookie->SetChecked(field.Cookie);
+    if (const auto* list = dynamic_cast<const TDropDownFieldData*>(&field)) {
+        edtGroesse->setText(ToQString(list->groesse));
+        edtFelder->setText(ToQString(list->felder));
+    }
+}
+
+void TfrmListBox::SaveToObject(TFormField& field) {
+    field.name = ToUtf8(edtName->text());
+    field.beschriftung = ToUtf8(edtBeschriftung->text());
+    field.beschriftungnach = ToUtf8(edtTextNach->text());
+    field.pflicht = mandatory->Checked();
+    field.meldung = ToUtf8(mandatory->Text());
+    field.Cookie = cookie->Checked();
+    if (auto* list = dynamic_cast<TDropDownFieldData*>(&field)) {
+        list->groesse = ToUtf8(edtGroesse->text());
+        list->felder = ToUtf8(edtFelder->text());
+    }
+}
+
+void TfrmListBox::showEvent(QShowEvent* event) {
+    TFieldDialog::showEvent(event);
+    pages->setCurrentIndex(0);
+    edtName->setFocus();
+}
+
+// ----------------------------------------------------------- TfrmRadioButtons
+
+TfrmRadioButtons::TfrmRadioButtons(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+    setObjectName("TfrmRadioButtons");
+    setWindowTitle(U("Radio Buttons"));
+    SetTag(this, 541);
+
+    pages = new QTabWidget(this);
+    pages->setObjectName("pages");
+    QWidget* settings = MakePage(pages, "tabEinstellungen", "Einstellungen", 531);
+    auto* fields = new QWidget(settings);
+    auto* form = new QFormLayout(fields);
+    form->setContentsMargins(0, 0, 0, 0);
+    edtName = AddEdit(form, fields, "edtName", "Name", 534);
+    InstallNameFilter(edtName);
+    edtBeschriftung = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
+    edtFelder = AddEdit(form, fields, "edtFelder", "Auswahl Werte:", 538);
+    AddNote(form, fields, kSeparatorNote, 539);
+    edtTextAfter = AddEdit(form, fields, "edtTextAfter", "Text nach Feld", 542);
+    mandatory = new TMandatoryCheck(settings);
+    auto* settingsLayout = new QVBoxLayout(settings);
+    settingsLayout->addWidget(fields);
+    settingsLayout->addWidget(mandatory);
+    settingsLayout->addStretch();
+
+    QWidget* extended = MakePage(pages, "tabErweitert", "Erweitert", 532);
+    cookie = new TFrameCookie(extended);
+    CheckSingleRow = new QCheckBox(U("Radio Buttons in einer Zeile"), extended);
+    CheckSingleRow->setObjectName("CheckSingleRow");
+    SetTag(CheckSingleRow, 543);
+    auto* extendedLayout = new QVBoxLayout(extended);
+    extendedLayout->addWidget(cookie);
+    extendedLayout->addWidget(CheckSingleRow);
+    extendedLayout->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    layout->addWidget(MakeButtons());
+    resize(520, 460);
+    ClearAll();
+}
+
+void TfrmRadioButtons::ClearAll() {
+    edtName->clear();
+    edtBeschriftung->clear();
+    edtFelder->clear();
+    edtTextAfter->clear();
+    mandatory->SetChecked(false);
+    mandatory->SetText({});
+    cookie->SetChecked(false);
+    // CheckSingleRow keeps what the last use left: a user who lays radio groups
+    // out in one row usually wants the next one the same way.
+    EditIndex = -1;
+}
+
+void TfrmRadioButtons::LoadFromObject(const TFormField& field) {
+    edtName->setText(ToQString(field.name));
+    edtBeschriftung->setText(ToQString(field.beschriftung));
+    edtTextAfter->setText(ToQString(field.beschriftungnach));
+    mandatory->SetChecked(field.pflicht);
+    mandatory->SetText(ToQString(field.meldung));
+    cookie->SetChecked(field.Cookie);
+    if (const auto* radio = dynamic_cast<const TRadioFieldData*>(&field)) {
+        edtFelder->setText(ToQString(radio->felder));
+        CheckSingleRow->setChecked(radio->singleline);
+    }
+}
+
+void TfrmRadioButtons::SaveToObject(TFormField& field) {
+    field.name = ToUtf8(edtName->text());
+    field.beschriftung = ToUtf8(edtBeschriftung->text());
+    field.beschriftungnach = ToUtf8(edtTextAfter->text());
+    field.pflicht = mandatory->Checked();
+    field.meldung = ToUtf8(mandatory->Text());
+    field.Cookie = cookie->Checked();
+    if (auto* radio = dynamic_cast<TRadioFieldData*>(&field)) {
+        radio->felder = ToUtf8(edtFelder->text());
+        radio->singleline = CheckSingleRow->isChecked();
+    }
+}
+
+void TfrmRadioButtons::showEvent(QShowEvent* event) {
+    TFieldDialog::showEvent(event);
+    pages->setCurrentIndex(0);
+    edtName->setFocus();
+}
+
+// --------------------------------------------------------------- TfrmCheckBox
+
+TfrmCheckBox::TfrmCheckBox(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+    setObjectName("TfrmCheckBox");
+    setWindowTitle(U("CheckBox Feld"));
+    SetTag(this, 544);
+
+    pages = new QTabWidget(this);
+    pages->setObjectName("pages");
+    QWidget* settings = MakePage(pages, "tabEinstellungen", "Einstellungen", 531);
+    auto* fields = new QWidget(settings);
+    auto* form = new QFormLayout(fields);
+    form->setContentsMargins(0, 0, 0, 0);
+    edtName = AddEdit(form, fields, "edtName", "Name", 534);
+    InstallNameFilter(edtName);
+    edtBeschriftung = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
+    edtVorgabewert = AddEdit(form, fields, "edtVorgabewert", "Vorgabewert", 545);
+    edtTextNach = AddEdit(form, fields, "edtTextNach", "Text nach Feld:", 540);
+    lblTextNach = qobject_cast<QLabel*>(form->labelForField(edtTextNach));
+    mandatory = new TMandatoryCheck(settings);
+    auto* settingsLayout = new QVBoxLayout(settings);
+    settingsLayout->addWidget(fields);
+    settingsLayout->addWidget(mandatory);
+    settingsLayout->addStretch();
+
+    QWidget* extended = MakePage(pages, "tabErweitert", "Erweitert", 532);
+    cookie = new TFrameCookie(extended);
+    auto* extendedLayout = new QVBoxLayout(extended);
+    extendedLayout->addWidget(cookie);
+    extendedLayout->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    layout->addWidget(MakeButtons());
+    resize(520, 420);
+    ClearAll();
+}
+
+void TfrmCheckBox::ClearAll() {
+    edtName->clear();
+    edtBeschriftung->clear();
+    edtVorgabewert->setText(LanguageText("txtCheckbox3"));
+    edtTextNach->clear();
+    mandatory->SetChecked(false);
+    mandatory->SetText({});
+    cookie->SetChecked(false);
+    EditIndex = -1;
+    listItemMode = false;
+}
+
+void TfrmCheckBox::LoadFromObject(const TFormField& field) {
+    edtName->setText(ToQString(field.name));
+    edtBeschriftung->setText(ToQString(field.beschriftung));
+    edtTextNach->setText(ToQString(field.beschriftungnach));
+    mandatory->SetChecked(field.pflicht);
+    mandatory->SetText(ToQString(field.meldung));
+    cookie->SetChecked(field.Cookie);
+    if (const auto* box = dynamic_cast<const TCheckBoxFieldData*>(&field))
+        edtVorgabewert->setText(ToQString(box->vorgabewert));
+}
+
+void TfrmCheckBox::SaveToObject(TFormField& field) {
+    field.name = ToUtf8(edtName->text());
+    field.beschriftung = ToUtf8(edtBeschriftung->text());
+    field.beschriftungnach = ToUtf8(edtTextNach->text());
+    field.pflicht = mandatory->Checked();
+    field.meldung = ToUtf8(mandatory->Text());
+    field.Cookie = cookie->Checked();
+    if (auto* box = dynamic_cast<TCheckBoxFieldData*>(&field)) box->vorgabewert = ToUtf8(edtVorgabewert->text());
+}
+
+void TfrmCheckBox::SetTextAfterVisible(bool visible) {
+    edtTextNach->setVisible(visible);
+    if (lblTextNach) lblTextNach->setVisible(visible);
+}
+
+QString TfrmCheckBox::NameText() const { return edtName->text(); }
+
+bool TfrmCheckBox::ValidateInput() { return NameTests(edtName, pages, !listItemMode); }
+
+void TfrmCheckBox::showEvent(QShowEvent* event) {
+    TFieldDialog::showEvent(event);
+    pages->setCurrentIndex(0);
+    edtName->setFocus();
+}
+
+// ----------------------------------------------------------- TfrmCheckBoxList
+
+TfrmCheckBoxList::TfrmCheckBoxList(const Document& doc, QWidget* parent, TfrmCheckBox* boxDialog)
+    : TFieldDialog(doc, parent), boxDialog_(boxDialog) {
+    setObjectName("TfrmCheckBoxList");
+    setWindowTitle(U("Checkbox-Liste"));
+    SetTag(this, 546);
+
+    auto* fields = new QWidget(this);
+    auto* form = new QFormLayout(fields);
+    form->setContentsMargins(0, 0, 0, 0);
+    edtName = AddEdit(form, fields, "edtName", "Name", 534);
+    InstallNameFilter(edtName);
+    edtBeschriftung = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
+
+    auto* check = new QGroupBox(U("\xC3\x9C" "berpr\xC3\xBC" "fung"), this);
+    check->setObjectName("grpUeberpruefung");
+    SetTag(check, 232);
+    chkCheck = new QCheckBox(U("mindestens ein Element muss ausgew\xC3\xA4hlt werden?"), check);
+    chkCheck->setObjectName("chkCheck");
+    SetTag(chkCheck, 547);
+    auto* checkForm = new QFormLayout;
+    edtErrorMessage = AddEdit(checkForm, check, "edtErrorMessage", "Fehlermeldung:", 548);
+    AddNote(checkForm, check,
+            "Diese Meldung erscheint, wenn keine Checkbox ausgew\xC3\xA4hlt wurde. Wenn leer, erscheint eine "
+            "Standardmeldung.",
+            549);
+    auto* checkLayout = new QVBoxLayout(check);
+    checkLayout->addWidget(chkCheck);
+    checkLayout->addLayout(checkForm);
+
+    auto* boxes = new QGroupBox(U("Felder"), this);
+    boxes->setObjectName("grpFelder");
+    SetTag(boxes, 550);
+    auto makeButton = [&](const char* objectName, const char* caption, int key, const char* icon) {
+        auto* button = new QPushButton(U(caption), boxes);
+        button->setObjectName(objectName);
+        if (key != 0) SetTag(button, key);
+        button->setIcon(AppIcon(icon));
+        return button;
+    };
+    auto* btNew = makeButton("btNew", "Neu", 551, "new");
+    auto* btEdit = makeButton("btEdit", "Bearbeiten", 552, "edit");
+    auto* btDelete = makeButton("btDelete", "L\xC3\xB6schen", 553, "delete");
+    auto* btUp = makeButton("btUp", "", 0, "up");
+    auto* btDown = makeButton("btDown", "", 0, "down");
+    // Without their pictures the arrow buttons still say what they do.
+    if (btUp->icon().isNull()) btUp->setText(U("\xE2\x86\x91"));
+    if (btDown->icon().isNull()) btDown->setText(U("\xE2\x86\x93"));
+    connect(btNew, &QPushButton::clicked, this, &TfrmCheckBoxList::NewBox);
+    connect(btEdit, &QPushButton::clicked, this, &TfrmCheckBoxList::EditBox);
+    connect(btDelete, &QPushButton::clicked, this, &TfrmCheckBoxList::DeleteBox);
+    connect(btUp, &QPushButton::clicked, this, &TfrmCheckBoxList::MoveBoxUp);
+    connect(btDown, &QPushButton::clicked, this, &TfrmCheckBoxList::MoveBoxDown);
+
+    ListItems = new QTreeWidget(boxes);
+    ListItems->setObjectName("ListItems");
+    ListItems->setColumnCount(5);
+    ListItems->setHeaderLabels({U("Name"), U("Beschriftung"), U("Vorgabewert"), U("Pflicht"), U("Cookie")});
+    SetTag(ListItems, 550);
+    SetColumnTags(ListItems, {534, 535, 545, 554, 555});
+    ListItems->setRootIsDecorated(false);
+    ListItems->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListItems->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListItems->setAllColumnsShowFocus(true);
+    ListItems->header()->resizeSection(0, 120);
+    ListItems->header()->resizeSection(1, 140);
+    ListItems->header()->resizeSection(2, 110);
+    ListItems->header()->resizeSection(3, 95);
+    connect(ListItems, &QTreeWidget::itemDoubleClicked, this, [this] { EditBox(); });
+
+    auto* buttonRow = new QHBoxLayout;
+    for (QPushButton* b : {btNew, btEdit, btDelete, btUp, btDown}) buttonRow->addWidget(b);
+    buttonRow->addStretch();
+    auto* boxesLayout = new QVBoxLayout(boxes);
+    boxesLayout->addLayout(buttonRow);
+    boxesLayout->addWidget(ListItems);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fields);
+    layout->addWidget(check);
+    layout->addWidget(boxes, 1);
+    layout->addWidget(MakeButtons());
+    resize(620, 600);
+}
+
+TfrmCheckBoxList::~TfrmCheckBoxList() = default;
+
+void TfrmCheckBoxList::ClearAll() {
+    edtName->clear();
+    edtBeschriftung->clear();
+    chkCheck->setChecked(false);
+    edtErrorMessage->clear();
+    BoxList.clear();
+    EditIndex = -1;
+    RebuildView(-1);
+}
+
+void TfrmCheckBoxList::LoadFromObject(const TFormField& field) {
+    edtName->setText(ToQString(field.name));
+    edtBeschriftung->setText(ToQString(field.beschriftung));
+    chkCheck->setChecked(field.pflicht);
+    edtErrorMessage->setText(ToQString(field.meldung));
+    BoxList.clear();
+    if (const auto* list = dynamic_cast<const TCheckBoxListData*>(&field)) {
+        for (const auto& box : list->ItemList) BoxList.push_back(CopyBox(*box));
+    }
+    RebuildView(-1);
+}
+
+void TfrmCheckBoxList::SaveToObject(TFormField& field) {
+    field.beschriftung = ToUtf8(edtBeschriftung->text());
+    field.pflicht = chkCheck->isChecked();
+    field.meldung = ToUtf8(edtErrorMessage->text());
+    field.name = ToUtf8(edtName->text());
+    if (auto* list = dynamic_cast<TCheckBoxListData*>(&field)) {
+        list->ItemList.clear();
+        for (const auto& box : BoxList) list->ItemList.push_back(CopyBox(*box));
+    }
+}
+
+int TfrmCheckBoxList::GetFieldCountByName(const std::string& name, int skip) const {
+    int count = 0;
+    int index = 0;
+    for (const auto& field : Doc.fields) {
+        if (field->name == name) ++count;
+        // The edited list's boxes are represented by BoxList.
+        if (index != EditIndex) {
+            if (const auto* list = dynamic_cast<const TCheckBoxListData*>(field.get())) {
+                for (const auto& box : list->ItemList)
+                    if (box->name == name) ++count;
+            }
+        }
+        ++index;
+    }
+    for (int i = 0; i < static_cast<int>(BoxList.size()); ++i)
+        if (i != skip && BoxList[static_cast<size_t>(i)]->name == name) ++count;
+    return count;
+}
+
+TfrmCheckBox* TfrmCheckBoxList::BoxDialog() {
+    // Made on first use only, so that the list's own controls are the first found by name.
+    if (!boxDialog_) boxDialog_ = new TfrmCheckBox(Doc, this);
+    return boxDialog_;
+}
+
+void TfrmCheckBoxList::NewBox() {
+    TfrmCheckBox* boxDialog = BoxDialog();
+    boxDialog->ClearAll();
+    boxDialog->SetListItemMode(true);
+    boxDialog->SetTextAfterVisible(false);
+    auto box = std::make_unique<TCheckBoxFieldSimple>();
+    box->vorgabewert = "x";
+    boxDialog->LoadFromObject(*box);
+    for (;;) {
+        if (Ui().Exec(*boxDialog) != QDialog::Accepted) {
+            boxDialog->SetTextAfterVisible(true);
+            return;  // the new box is discarded
+        }
+        boxDialog->SaveToObject(*box);
+        if (GetFieldCountByName(box->name, -1) > 0) {
+            Ui().ShowMessage(this, LanguageText("txtCalender1"));
+            continue;  // back to the box dialog with what the user entered
+        }
+        break;
+    }
+    BoxList.push_back(std::move(box));
+    boxDialog->SetTextAfterVisible(true);
+    RebuildView(-1);
+}
+
+void TfrmCheckBoxList::EditBox() {
+    const int selected = SelectedIndex();
+    if (selected < 0) return;
+    TfrmCheckBox* boxDialog = BoxDialog();
+    boxDialog->SetListItemMode(true);
+    boxDialog->SetTextAfterVisible(false);
+    boxDialog->EditIndex = selected;
+    boxDialog->LoadFromObject(*BoxList[static_cast<size_t>(selected)]);
+    for (;;) {
+        if (Ui().Exec(*boxDialog) != QDialog::Accepted) break;  // the box stays as it was
+        if (GetFieldCountByName(ToUtf8(boxDialog->NameText()), selected) > 0) {
+            Ui().ShowMessage(this, LanguageText("txtCalender1"));
+            continue;
+        }
+        boxDialog->SaveToObject(*BoxList[static_cast<size_t>(selected)]);
+        RebuildView(-1);
+        break;
+    }
+    boxDialog->SetTextAfterVisible(true);
+}
+
+void TfrmCheckBoxList::DeleteBox() {
+    const int selected = SelectedIndex();
+    if (selected < 0) return;
+    if (Ui().Ask(this, QuestionKind::Confirmation, LanguageText("MsgInformation"), LanguageText("txtMainFrmDelete"),
+                 false) == Answer::Yes)
+        BoxList.erase(BoxList.begin() + selected);
+    RebuildView(-1);
+}
+
+void TfrmCheckBoxList::MoveBoxUp() {
+    const int i = SelectedIndex();
+    if (i <= 0) return;
+    std::swap(BoxList[static_cast<size_t>(i)], BoxList[static_cast<size_t>(i - 1)]);
+    RebuildView(i - 1);
+}
+
+void TfrmCheckBoxList::MoveBoxDown() {
+    const int i = SelectedIndex();
+    if (i < 0 || i >= static_cast<int>(BoxList.size()) - 1) return;
+    std::swap(BoxList[static_cast<size_t>(i)], BoxList[static_cast<size_t>(i + 1)]);
+    RebuildView(i + 1);
+}
+
+void TfrmCheckBoxList::RebuildView(int select) {
+    ListItems->clear();
+    for (const auto& box : BoxList) {
+        auto* row = new QTreeWidgetItem(ListItems);
+        row->setText(0, ToQString(box->name));
+        row->setText(1, ToQString(box->beschriftung));
+        row->setText(2, ToQString(box->vorgabewert));
+        row->setText(3, box->pflicht ? "x" : "");
+        row->setText(4, box->Cookie ? "x" : "");
+    }
+    if (select >= 0 && select < ListItems->topLevelItemCount())
+        ListItems->setCurrentItem(ListItems->topLevelItem(select), 0, QItemSelectionModel::ClearAndSelect);
+    else
+        ListItems->setCurrentItem(nullptr);
+}
+
+int TfrmCheckBoxList::SelectedIndex() const {
+    const QList<QTreeWidgetItem*> selected = ListItems->selectedItems();
+    if (selected.isEmpty()) return -1;
+    return ListItems->indexOfTopLevelItem(selected.first());
+}
+
+void TfrmCheckBoxList::showEvent(QShowEvent* event) {
+    TFieldDialog::showEvent(event);
+    edtName->setFocus();
+}
+
+}  // namespace mq::ui

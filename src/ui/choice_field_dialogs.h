@@ -1,0 +1,140 @@
+#pragma once
+// The dialogs of the fields that offer choices: list or dropdown, radio-button
+// group, single checkbox (also one box of a checkbox list) and checkbox list.
+#include <memory>
+#include <vector>
+
+#include "ui/field_dialog.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+
+namespace mq::ui {
+
+class TfrmListBox : public TFieldDialog {
+    Q_OBJECT
+public:
+    explicit TfrmListBox(const Document& doc, QWidget* parent = nullptr);
+    void ClearAll() override;
+    void LoadFromObject(const TFormField& field) override;
+    void SaveToObject(TFormField& field) override;
+
+protected:
+    QLineEdit* NameEdit() const override { return edtName; }
+    QTabWidget* Pages() const override { return pages; }
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QTabWidget* pages = nullptr;
+    QLineEdit* edtName = nullptr;
+    QLineEdit* edtBeschriftung = nullptr;
+    QLineEdit* edtGroesse = nullptr;
+    QLineEdit* edtFelder = nullptr;
+    QLineEdit* edtTextNach = nullptr;
+    TMandatoryCheck* mandatory = nullptr;
+    TFrameCookie* cookie = nullptr;
+};
+
+class TfrmRadioButtons : public TFieldDialog {
+    Q_OBJECT
+public:
+    explicit TfrmRadioButtons(const Document& doc, QWidget* parent = nullptr);
+    void ClearAll() override;
+    void LoadFromObject(const TFormField& field) override;
+    void SaveToObject(TFormField& field) override;
+
+protected:
+    QLineEdit* NameEdit() const override { return edtName; }
+    QTabWidget* Pages() const override { return pages; }
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QTabWidget* pages = nullptr;
+    QLineEdit* edtName = nullptr;
+    QLineEdit* edtBeschriftung = nullptr;
+    QLineEdit* edtFelder = nullptr;
+    QLineEdit* edtTextAfter = nullptr;
+    TMandatoryCheck* mandatory = nullptr;
+    TFrameCookie* cookie = nullptr;
+    QCheckBox* CheckSingleRow = nullptr;
+};
+
+class TfrmCheckBox : public TFieldDialog {
+    Q_OBJECT
+public:
+    explicit TfrmCheckBox(const Document& doc, QWidget* parent = nullptr);
+    void ClearAll() override;
+    void LoadFromObject(const TFormField& field) override;
+    void SaveToObject(TFormField& field) override;
+
+    // Set while the dialog edits a box of a checkbox list: the list tests box
+    // names itself, so the name-in-use test is skipped.
+    bool ListItemMode() const { return listItemMode; }
+    void SetListItemMode(bool on) { listItemMode = on; }
+    // Boxes of a list have no text after them; the list dialog hides the edit.
+    void SetTextAfterVisible(bool visible);
+    QString NameText() const;
+
+protected:
+    bool ValidateInput() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool listItemMode = false;
+    QTabWidget* pages = nullptr;
+    QLineEdit* edtName = nullptr;
+    QLineEdit* edtBeschriftung = nullptr;
+    QLineEdit* edtVorgabewert = nullptr;
+    QLabel* lblTextNach = nullptr;
+    QLineEdit* edtTextNach = nullptr;
+    TMandatoryCheck* mandatory = nullptr;
+    TFrameCookie* cookie = nullptr;
+};
+
+class TfrmCheckBoxList : public TFieldDialog {
+    Q_OBJECT
+public:
+    // `boxDialog` edits the boxes; without one the dialog makes its own.
+    explicit TfrmCheckBoxList(const Document& doc, QWidget* parent = nullptr, TfrmCheckBox* boxDialog = nullptr);
+    ~TfrmCheckBoxList() override;
+
+    // A newly made dialog is already empty; ClearAll empties it again.
+    void ClearAll() override;
+    void LoadFromObject(const TFormField& field) override;
+    void SaveToObject(TFormField& field) override;
+
+    // Uses of `name` in the form, in the other checkbox lists and in BoxList
+    // (except the box at `skip`).
+    int GetFieldCountByName(const std::string& name, int skip) const;
+
+    // The dialog's own copies of the boxes; the edited list changes only on SaveToObject.
+    std::vector<std::unique_ptr<TCheckBoxFieldSimple>> BoxList;
+
+    void NewBox();
+    void EditBox();
+    void DeleteBox();
+    void MoveBoxUp();
+    void MoveBoxDown();
+
+protected:
+    QLineEdit* NameEdit() const override { return edtName; }
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void RebuildView(int select);
+    int SelectedIndex() const;
+    TfrmCheckBox* BoxDialog();
+
+    TfrmCheckBox* boxDialog_ = nullptr;  // not owned when handed in
+    QLineEdit* edtName = nullptr;
+    QLineEdit* edtBeschriftung = nullptr;
+    QCheckBox* chkCheck = nullptr;
+    QLineEdit* edtErrorMessage = nullptr;
+    QTreeWidget* ListItems = nullptr;
+};
+
+}  // namespace mq::ui

@@ -1,0 +1,273 @@
+// The main window's field commands on the "Felder" tab: adding a field of a
+// kind through its dialog, editing, deleting and moving fields, and the field
+// templates (insert, store, manage).
+#include <QAction>
+#include <QComboBox>
+#include <QCursor>
+#include <QDialog>
+#include <QIcon>
+#include <QMenu>
+#include <QTreeWidget>
+
+#include <memory>
+
+#include "settings/field_templates.h"
+#include "settings/program_settings.h"
+#include "ui/choice_field_dialogs.h"
+#include "ui/main_window.h"
+#include "ui/other_field_dialogs.h"
+#include "ui/templates_dialog.h"
+#include "ui/text_field_dialogs.h"
+#include "ui/translator.h"
+#include "ui/ui_services.h"
+
+namespace mq::ui {
+
+namespace {
+
+// The entries of the field-kind menu, in menu order; each key is also the
+// "Typ" column's text of its kind.
+struct FieldKindEntry {
+    TFieldKind kind;
+    const char* objectName;
+    const char* caption;
+    int key;
+    const char* icon;
+};
+
+const FieldKindEntry kFieldKinds[] = {
+    {fkEinzField, "actNewEinzField", "Einzeiliges Textfeld", 39, "field_einz"},
+    {fkPassField, "actNewPassField", "Password Textfeld", 40, "field_pass"},
+    {fkMehrzField, "actNewMehrzField", "Mehrzeiliges Textfeld", 41, "field_mehrz"},
+    {fkDropDownField, "actNewDropDownField", "Liste/Dropdown Feld", 42, "field_dropdown"},
+    {fkCheckBoxField, "actNewCheckBoxField", "CheckBox", 43, "field_checkbox"},
+    {fkZwField, "actNewZwField", "Zwischentext", 44, "field_zw"},
+    {fkRadioField, "actNewRadioField", "RadioButtons", 45, "field_radio"},
+    {fkFileField, "actNewFileField", "Datei-Upload Feld", 46, "field_file"},
+    {fkCheckBoxList, "actNewCheckBoxList", "Checkbox-Liste", 47, "field_checkboxlist"},
+    {fkCalField, "actNewCalField", "Kalender-Feld", 48, "field_cal"},
+};
+
+QIcon FieldIcon(const char* name) {
+    const std::string path = ProgramSetting().Platform().GetApplicationFolder(std::string("icons/") + name + ".svg");
+    if (!TQVPlatform::FileExists(path)) return {};
+    return QIcon(QString::fromStdString(path));
+}
+
+// A new field of the kind, with its class's defaults.
+std::unique_ptr<TFormField> NewField(TFieldKind kind) {
+    switch (kind) {
+        case fkEinzField: return std::make_unique<TEinzField>();
+        case fkPassField: return std::make_unique<TPassField>();
+        case fkMehrzField: return std::make_unique<TMehrzField>();
+        case fkDropDownField: return std::make_unique<TDropDownField>();
+        case fkCheckBoxField: return std::make_unique<TCheckBoxField>();
+        case fkZwField: return std::make_unique<TZwField>();
+        case fkRadioField: return std::make_unique<TRadioField>();
+        case fkFileField: return std::make_unique<TFileField>();
+        case fkCheckBoxList: return std::make_unique<TCheckBoxList>();
+        case fkCalField: return std::make_unique<TCalField>();
+        case fkCheckBoxFieldSimple: break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void TfrmMain::ConnectFieldCommands() {
+    fieldKindMenu_ = new QMenu(this);
+    fieldKindMenu_->setObjectName("mnuFieldKinds");
+    for (const FieldKindEntry& entry : kFieldKinds) {
+        auto* action = new QAction(QString::fromUtf8(entry.caption), fieldKindMenu_);
+        action->setObjectName(entry.objectName);
+        SetTag(action, entry.key);
+        action->setIcon(FieldIcon(entry.icon));
+        const TFieldKind kind = entry.kind;
+        connect(action, &QAction::triggered, this, [this, kind] { AddField(kind); });
+        fieldKindMenu_->addAction(action);
+    }
+
+    auto connectAction = [this](const char* name, void (TfrmMain::*command)()) {
+        if (auto* action = findChild<QAction*>(name)) connect(action, &QAction::triggered, this, command);
+    };
+    connectAction("actFieldNew", &TfrmMain::ShowFieldKindMenu);
+    connectAction("actCtxNew", &TfrmMain::ShowFieldKindMenu);
+    connectAction("actFieldEdit", &TfrmMain::EditField);
+    connectAction("actFieldDelete", &TfrmMain::DeleteField);
+    connectAction("actFieldUp", &TfrmMain::MoveFieldUp);
+    connectAction("actFieldDown", &TfrmMain::MoveFieldDown);
+    connectAction("actInsertTemplate", &TfrmMain::InsertTemplate);
+    connectAction("actAsTemplate", &TfrmMain::FieldAsTemplate);
+    connect(actTemplates_, &QAction::triggered, this, &TfrmMain::ManageTemplates);
+}
+
+void TfrmMain::ShowFieldKindMenu() { fieldKindMenu_->popup(QCursor::pos()); }
+
+int TfrmMain::SelectedField() const {
+    const QList<QTreeWidgetItem*> selected = itemList_->selectedItems();
+    if (selected.isEmpty()) return -1;
+    const int row = itemList_->indexOfTopLevelItem(selected.first());
+    return row < document_.fields.Count() ? row : -1;
+}
+
+TFieldDialog* TfrmMain::LifetimeFieldDialog(TFieldKind kind) {
+    if (kind == fkCheckBoxFieldSimple) kind = fkCheckBoxField;
+    TFieldDialog*& dialog = fieldDialogs_[kind];
+    if (dialog) return dialog;
+    switch (kind) {
+        case fkEinzField: dialog = new TfrmEinzField(document_, this); break;
+        case fkPassField: dialog = new TfrmPassField(document_, this); break;
+        case fkMehrzField: dialog = new TfrmMehrzField(document_, this); break;
+        case fkDropDownField: dialog = new TfrmListBox(document_, this); break;
+        case fkCheckBoxField: dialog = new TfrmCheckBox(document_, this); break;
+        case fkZwField: dialog = new TfrmZwText(document_, this); break;
+        case fkRadioField: dialog = new TfrmRadioButtons(document_, this); break;
+        case fkFileField: dialog = new TfrmFileUpload(document_, this); break;
+        default: return nullptr;  // the per-use kinds
+    }
+    return dialog;
+}
+
+namespace {
+
+// The dialog for one add or edit: the kind's lifetime dialog, or a new one
+// for the calendar and the checkbox list that goes away with this object.
+class FieldDialogUse {
+public:
+    FieldDialogUse(TFieldDialog* lifetime, std::unique_ptr<TFieldDialog> perUse)
+        : lifetime_(lifetime), perUse_(std::move(perUse)) {}
+    TFieldDialog* operator->() const { return Get(); }
+    TFieldDialog& operator*() const { return *Get(); }
+    TFieldDialog* Get() const { return perUse_ ? perUse_.get() : lifetime_; }
+
+private:
+    TFieldDialog* lifetime_;
+    std::unique_ptr<TFieldDialog> perUse_;
+};
+
+}  // namespace
+
+void TfrmMain::AddField(TFieldKind kind) {
+    RunCommand([this, kind] {
+        std::unique_ptr<TFieldDialog> perUse;
+        TFieldDialog* dialog = nullptr;
+        if (kind == fkCalField) {
+            auto calendar = std::make_unique<TfrmCalender>(document_, this);
+            calendar->SetCalendarDesign(&document_.ExtSettings.CalendarDesign);
+            perUse = std::move(calendar);
+        } else if (kind == fkCheckBoxList) {
+            perUse = std::make_unique<TfrmCheckBoxList>(document_, this);
+        } else {
+            dialog = LifetimeFieldDialog(kind);
+            if (!dialog) return;
+            if (auto* box = qobject_cast<TfrmCheckBox*>(dialog)) box->SetListItemMode(false);
+            dialog->ClearAll();
+        }
+        FieldDialogUse use(dialog, std::move(perUse));
+        const int result = Ui().Exec(*use);
+        if (result == QDialog::Accepted) {
+            std::unique_ptr<TFormField> field = NewField(kind);
+            use->SaveToObject(*field);
+            document_.fields.Add(std::move(field));
+        }
+        UpdateUI();
+    });
+}
+
+void TfrmMain::EditField() {
+    RunCommand([this] {
+        const int index = SelectedField();
+        if (index < 0) return;
+        TFormField* field = &document_.fields[index];
+        const TFieldKind kind = field->Kind();
+
+        std::unique_ptr<TFieldDialog> perUse;
+        TFieldDialog* dialog = nullptr;
+        if (kind == fkCalField) {
+            auto calendar = std::make_unique<TfrmCalender>(document_, this);
+            calendar->SetCalendarDesign(&document_.ExtSettings.CalendarDesign);
+            perUse = std::move(calendar);
+        } else if (kind == fkCheckBoxList) {
+            perUse = std::make_unique<TfrmCheckBoxList>(document_, this);
+        } else {
+            dialog = LifetimeFieldDialog(kind);
+            if (!dialog) return;
+            if (auto* box = qobject_cast<TfrmCheckBox*>(dialog)) {
+                // What the last use left must not show through an edited box.
+                box->SetListItemMode(false);
+                box->ClearAll();
+            }
+        }
+        FieldDialogUse use(dialog, std::move(perUse));
+        use->EditIndex = index;
+        use->LoadFromObject(*field);
+        const int result = Ui().Exec(*use);
+        // The field is written only if it is still the one the dialog was filled from.
+        if (result == QDialog::Accepted && index < document_.fields.Count() && &document_.fields[index] == field)
+            use->SaveToObject(*field);
+        UpdateUI();
+    });
+}
+
+void TfrmMain::DeleteField() {
+    RunCommand([this] {
+        const int index = SelectedField();
+        if (index < 0) return;
+        const Answer answer = Ui().Ask(this, QuestionKind::Information, LanguageText("MsgInformation"),
+                                       LanguageText("txtMainFrmDelete"), false);
+        if (answer == Answer::Yes && index < document_.fields.Count()) document_.fields.Delete(index);
+        UpdateUI();
+    });
+}
+
+void TfrmMain::MoveFieldUp() {
+    RunCommand([this] {
+        const int index = SelectedField();
+        if (index <= 0) return;
+        document_.fields.Exchange(index, index - 1);
+        UpdateUI();
+        itemList_->setCurrentItem(itemList_->topLevelItem(index - 1));
+    });
+}
+
+void TfrmMain::MoveFieldDown() {
+    RunCommand([this] {
+        const int index = SelectedField();
+        if (index < 0 || index + 1 >= document_.fields.Count()) return;
+        document_.fields.Exchange(index, index + 1);
+        UpdateUI();
+        itemList_->setCurrentItem(itemList_->topLevelItem(index + 1));
+    });
+}
+
+void TfrmMain::InsertTemplate() {
+    RunCommand([this] {
+        const int k = cboVorlagen_->currentIndex();
+        if (k < 0) return;
+        // Built completely before it joins the form, so a broken template adds nothing.
+        std::unique_ptr<TFormField> field = TFormFieldTemplateManager::GetField(ProgramSetting().Platform(), k);
+        document_.fields.Add(std::move(field));
+        UpdateUI();
+    });
+}
+
+void TfrmMain::FieldAsTemplate() {
+    RunCommand([this] {
+        const int index = SelectedField();
+        if (index < 0) return;
+        TFormFieldTemplateManager::AddField(ProgramSetting().Platform(), document_.fields[index]);
+        SetTemplates();
+    });
+}
+
+void TfrmMain::ManageTemplates() {
+    RunCommand([this] {
+        {
+            TfrmVorlagen dialog(this);
+            Ui().Exec(dialog);
+        }
+        SetTemplates();
+    });
+}
+
+}  // namespace mq::ui

@@ -1,0 +1,150 @@
+#include "ui/other_field_dialogs.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "ui/setting_binder.h"
+#include "ui/translator.h"
+
+namespace mq::ui {
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A caption in the first column of a grid, tied to its edit for translation.
+QLineEdit* LabeledEdit(QGridLayout* grid, int row, const char* objectName, const QString& caption, int key,
+                       QWidget* parent, QLabel** labelOut = nullptr) {
+    auto* label = new QLabel(caption, parent);
+    SetTag(label, key);
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    label->setBuddy(edit);
+    AttachLabel(edit, label);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1);
+    if (labelOut) *labelOut = label;
+    return edit;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- intermediate text
+
+TfrmZwText::TfrmZwText(const mq::Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+    setObjectName("TfrmZwText");
+    setWindowTitle("Zwischentext");
+    SetTag(this, 570);
+
+    auto* group = new QGroupBox("Einstellungen Zwischentext (HTML-Code erlaubt)", this);
+    group->setObjectName("grpZwischentext");
+    SetTag(group, 571);
+    edtZwischentext_ = new QPlainTextEdit(group);
+    edtZwischentext_->setObjectName("edtZwischentext");
+    // Markup is easier to read and line up in a fixed-pitch font.
+    QFont font("Courier New");
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    edtZwischentext_->setFont(font);
+    edtZwischentext_->setTabChangesFocus(true);
+    edtZwischentext_->setMinimumSize(440, 200);
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(edtZwischentext_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group, 1);
+    layout->addWidget(MakeButtons());
+}
+
+void TfrmZwText::ClearAll() { edtZwischentext_->clear(); }
+
+// Line breaks are CR LF in the field, as every multi-line text of the document.
+void TfrmZwText::LoadFromObject(const mq::TFormField& field) {
+    edtZwischentext_->setPlainText(FromDocumentText(field.beschriftung));
+}
+
+void TfrmZwText::SaveToObject(mq::TFormField& field) {
+    field.beschriftung = ToDocumentText(edtZwischentext_->toPlainText());
+}
+
+void TfrmZwText::showEvent(QShowEvent* event) {
+    TFieldDialog::showEvent(event);
+    edtZwischentext_->setFocus();
+}
+
+// ---------------------------------------------------------------- file upload
+
+TfrmFileUpload::TfrmFileUpload(const mq::Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+    setObjectName("TfrmFileUpload");
+    setWindowTitle("Datei-Upload-Feld");
+    SetTag(this, 572);
+
+    auto* group = new QGroupBox("Feldeinstellungen", this);
+    group->setObjectName("grpFeldeinstellungen");
+    SetTag(group, 573);
+    auto* grid = new QGridLayout(group);
+    edtName_ = LabeledEdit(grid, 0, "edtName", "Name", 574, group);
+    InstallNameFilter(edtName_);
+    edtBeschriftung_ = LabeledEdit(grid, 1, "edtBeschriftung", "Beschriftung", 575, group);
+    edtGroesse_ = LabeledEdit(grid, 2, "edtGroesse", U("Gr\xC3\xB6\xC3\x9F" "e"), 576, group, &lblGroesse_);
+    edtGroesse_->setMaximumWidth(80);
+    edtTextNach_ = LabeledEdit(grid, 3, "edtTextNach", "Text nach Feld:", 577, group);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(1, 280);
+
+    mandatory_ = new TMandatoryCheck(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(mandatory_);
+    layout->addStretch(1);
+    layout->addWidget(MakeButtons());
+    ClearAll();
+}
+
+void TfrmFileUpload::ClearAll() {
+    edtName_->clear();
+    edtBeschriftung_->clear();
+    edtGroesse_->setText("15");
+    edtTextNach_->clear();
+    mandatory_->SetChecked(false);
+    mandatory_->SetText(QString());
+    EditIndex = -1;
+}
+
+void TfrmFileUpload::LoadFromObject(const mq::TFormField& field) {
+    edtName_->setText(ToQString(field.name));
+    edtBeschriftung_->setText(ToQString(field.beschriftung));
+    edtTextNach_->setText(ToQString(field.beschriftungnach));
+    mandatory_->SetChecked(field.pflicht);
+    mandatory_->SetText(ToQString(field.meldung));
+    if (auto* file = dynamic_cast<const mq::TFileFieldData*>(&field)) edtGroesse_->setText(ToQString(file->groesse));
+}
+
+void TfrmFileUpload::SaveToObject(mq::TFormField& field) {
+    field.name = ToUtf8(edtName_->text());
+    field.beschriftung = ToUtf8(edtBeschriftung_->text());
+    field.beschriftungnach = ToUtf8(edtTextNach_->text());
+    field.pflicht = mandatory_->Checked();
+    field.meldung = ToUtf8(mandatory_->Text());
+    // Hidden in the Bootstrap design, the size still goes back into the field unchanged.
+    if (auto* file = dynamic_cast<mq::TFileFieldData*>(&field)) file->groesse = ToUtf8(edtGroesse_->text());
+}
+
+void TfrmFileUpload::showEvent(QShowEvent* event) {
+    TFieldDialog::showEvent(event);
+    // The Bootstrap design sizes its inputs itself; the size only counts for the Standard design.
+    const bool standard = Doc.ComboFormType == 0;
+    edtGroesse_->setVisible(standard);
+    lblGroesse_->setVisible(standard);
+    adjustSize();
+    edtName_->setFocus();
+}
+
+}  // namespace mq::ui

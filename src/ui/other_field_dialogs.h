@@ -1,0 +1,57 @@
+#pragma once
+// The two field dialogs that fit neither the text nor the choice family: the
+// intermediate text (a piece of text or HTML between the fields) and the
+// file-upload field. Both live for the program's lifetime and keep what the
+// last use left in them until ClearAll or LoadFromObject overwrites it.
+#include "ui/field_dialog.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace mq::ui {
+
+// "Zwischentext": edits a TZwField's `beschriftung`. No name, no tests on OK;
+// EditIndex is not used.
+class TfrmZwText : public TFieldDialog {
+    Q_OBJECT
+public:
+    explicit TfrmZwText(const mq::Document& doc, QWidget* parent = nullptr);
+
+    void ClearAll() override;
+    void LoadFromObject(const mq::TFormField& field) override;
+    void SaveToObject(mq::TFormField& field) override;
+
+protected:
+    bool ValidateInput() override { return true; }
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPlainTextEdit* edtZwischentext_ = nullptr;
+};
+
+// "Datei-Upload-Feld": edits a TFileField.
+class TfrmFileUpload : public TFieldDialog {
+    Q_OBJECT
+public:
+    explicit TfrmFileUpload(const mq::Document& doc, QWidget* parent = nullptr);
+
+    void ClearAll() override;
+    void LoadFromObject(const mq::TFormField& field) override;
+    void SaveToObject(mq::TFormField& field) override;
+
+protected:
+    QLineEdit* NameEdit() const override { return edtName_; }
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLineEdit* edtName_ = nullptr;
+    QLineEdit* edtBeschriftung_ = nullptr;
+    QLineEdit* edtGroesse_ = nullptr;
+    QLabel* lblGroesse_ = nullptr;
+    QLineEdit* edtTextNach_ = nullptr;
+    TMandatoryCheck* mandatory_ = nullptr;
+};
+
+}  // namespace mq::ui

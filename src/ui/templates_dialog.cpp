@@ -1,0 +1,91 @@
+#include "ui/templates_dialog.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "settings/field_templates.h"
+#include "settings/program_settings.h"
+#include "ui/setting_binder.h"
+#include "ui/translator.h"
+#include "ui/ui_services.h"
+
+namespace mq::ui {
+
+TfrmVorlagen::TfrmVorlagen(QWidget* parent) : QDialog(parent) {
+    setObjectName("TfrmVorlagen");
+    setWindowTitle("Vorlagen verwalten");
+    SetTag(this, 17);
+    setModal(true);
+
+    auto* group = new QGroupBox("Vorlagen", this);
+    group->setObjectName("grpVorlagen");
+    SetTag(group, 36);
+    lstVorlagen_ = new QListWidget(group);
+    lstVorlagen_->setObjectName("lstVorlagen");
+    lstVorlagen_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstVorlagen_->setMinimumSize(300, 220);
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(lstVorlagen_);
+
+    btDelete_ = new QPushButton(QString::fromUtf8("&Vorlage l\xC3\xB6schen"), this);
+    btDelete_->setObjectName("btDelete");
+    SetTag(btDelete_, 139);
+    btDelete_->setAutoDefault(false);
+    btClose_ = new QPushButton(QString::fromUtf8("&Schlie\xC3\x9F" "en"), this);
+    btClose_->setObjectName("btClose");
+    SetTag(btClose_, 138);
+    btClose_->setDefault(true);
+    connect(btDelete_, &QPushButton::clicked, this, &TfrmVorlagen::DeleteSelected);
+    connect(btClose_, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btDelete_);
+    buttons->addStretch(1);
+    buttons->addWidget(btClose_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group, 1);
+    layout->addLayout(buttons);
+}
+
+template <class F>
+void TfrmVorlagen::Guarded(F&& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        Ui().ShowMessage(this, QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmVorlagen::RefreshList() {
+    const std::vector<std::string> names = TFormFieldTemplateManager::Load(ProgramSetting().Platform());
+    lstVorlagen_->clear();
+    for (const std::string& name : names) lstVorlagen_->addItem(ToQString(name));
+}
+
+void TfrmVorlagen::DeleteSelected() {
+    const int index = lstVorlagen_->currentRow();
+    if (index < 0 || lstVorlagen_->selectedItems().isEmpty()) return;
+    // Fixed texts: this question is not translated.
+    const Answer answer = Ui().Ask(this, QuestionKind::Confirmation, QString::fromUtf8("Eintrag l\xC3\xB6schen"),
+                                   QString::fromUtf8("Diesen Eintrag l\xC3\xB6schen?"), false);
+    if (answer != Answer::Yes) return;
+    Guarded([&] {
+        TFormFieldTemplateManager::DeleteField(ProgramSetting().Platform(), index);
+        RefreshList();
+    });
+}
+
+void TfrmVorlagen::showEvent(QShowEvent* event) {
+    SetLanguage(this);
+    Guarded([this] { RefreshList(); });
+    QDialog::showEvent(event);
+}
+
+}  // namespace mq::ui

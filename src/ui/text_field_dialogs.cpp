@@ -1,0 +1,780 @@
+#include "ui/text_field_dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "model/document.h"
+#include "ui/color_selection.h"
+#include "ui/number_edit.h"
+#include "ui/setting_binder.h"
+#include "ui/translator.h"
+#include "ui/ui_services.h"
+
+namespace mq::ui {
+
+namespace {
+
+// Language keys of the captions. Texts that other windows already show the
+// same way share those windows' keys.
+enum Key {
+    kTitleEinz = 500,
+    kTitlePass = 501,
+    kTitleCalender = 502,
+    kPageSettings = 503,
+    kPageAdvanced = 504,
+    kPageDesign = 505,
+    kFieldGroup = 506,
+    kTextAfter = 507,
+    kDefault = 508,
+    kMaxLength = 509,
+    kClearDefault = 510,
+    kMessageColon = 511,
+    kMinLengthColon = 512,
+    kHeight = 513,
+    kWidth = 514,
+    kCharCountColon = 515,
+    kCharCountNote = 516,
+    kShowCharsLeft = 517,
+    kCharLimitGroup = 518,
+    kNameColon = 519,
+    kDefaultColon = 520,
+    kStartYear = 521,
+    kEndYear = 522,
+    kFont = 523,
+    kTextColourHeader = 524,
+    kBackgroundHeader = 525,
+    kTextColour = 526,
+    kBackgroundDay = 527,
+    kBackgroundCalendar = 528,
+    kBorderSize = 529,
+    // Shared with other windows.
+    kTitleMehrz = 41,  // the field kind "Mehrzeiliges Textfeld"
+    kName = 51,
+    kLabel = 52,
+    kType = 53,
+    kLabelColon = 130,
+    kCheckGroup = 232,
+    kMandatory = 233,
+    kMessageHint = 234,
+    kCheckType = 267,  // also translates the items of the check-type list
+    kSize = 401,
+};
+// Calendar design captions read by name (the numeric range of these dialogs is full).
+constexpr const char* kBorderColourKey = "txtCalenderBorderColor";
+constexpr const char* kDateFormatKey = "txtCalenderDateFormat";
+constexpr const char* kDesignNoteKey = "txtCalenderDesignNote";
+
+const QStringList kFontFamilies = {"Arial,Helvetica,Geneva", "Verdana,Arial,Geneva",
+                                   "Comic Sans MS,Sans Serif,Geneva", "Times New Roman,Serif",
+                                   "Trebuchet MS,Verdana,Geneva"};
+const QStringList kBorderStyles = {"dotted", "dashed", "solid", "groove", "double", "ridge", "inset", "outset"};
+const QStringList kDateFormats = {"04.12.2010 (dd.mm.yyyy)", "04-12-2010 (dd-mm-yyyy)", "12/04/2010 (mm/dd/yyyy)",
+                                  "04/12/2010 (dd/mm/yyyy)", "2010-12-04 (yyyy-mm-dd)"};
+const QStringList kCheckTypes = {"Eingabe", "E-Mail", "Zahl", "Mindestl\xC3\xA4nge"};
+
+constexpr int kFirstYear = 1903;
+constexpr int kLastYear = 2050;
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QLineEdit* Edit(const char* name, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+QLabel* Caption(const char* text, int key, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(U(text), parent);
+    SetTag(label, key);
+    if (buddy) label->setBuddy(buddy);
+    return label;
+}
+
+QCheckBox* Check(const char* name, const char* text, int key, QWidget* parent) {
+    auto* box = new QCheckBox(U(text), parent);
+    box->setObjectName(name);
+    SetTag(box, key);
+    return box;
+}
+
+QGroupBox* Group(const char* title, int key, QWidget* parent) {
+    auto* group = new QGroupBox(U(title), parent);
+    SetTag(group, key);
+    return group;
+}
+
+QWidget* Page(QTabWidget* pages, const char* caption, int key) {
+    auto* page = new QWidget;
+    SetTag(page, key);
+    pages->addTab(page, U(caption));
+    return page;
+}
+
+QTabWidget* MakePages(QWidget* parent) {
+    auto* pages = new QTabWidget(parent);
+    pages->setObjectName("PageControl");
+    return pages;
+}
+
+// A row of a form layout: the caption (with its key) and the control.
+void Row(QFormLayout* form, const char* caption, int key, QWidget* control) {
+    form->addRow(Caption(caption, key, control, form->parentWidget()), control);
+}
+
+QFormLayout* Form(QWidget* parent) {
+    auto* form = new QFormLayout(parent);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    return form;
+}
+
+// The dialog's frame: the pages above, OK and Abbrechen below.
+void Frame(TFieldDialog* dialog, QTabWidget* pages, QDialogButtonBox* buttons) {
+    dialog->setMinimumWidth(460);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(pages);
+    layout->addWidget(buttons);
+}
+
+// The page "Erweitert" with the cookie panel.
+TFrameCookie* CookiePage(QTabWidget* pages) {
+    QWidget* page = Page(pages, "Erweitert", kPageAdvanced);
+    auto* layout = new QVBoxLayout(page);
+    auto* cookie = new TFrameCookie(page);
+    layout->addWidget(cookie);
+    layout->addStretch();
+    return cookie;
+}
+
+// The minimum length takes typed digits only, at most three; backspace and
+// every other typed character are discarded. Enter, Tab, Escape, Delete,
+// movement keys and shortcuts keep their meaning.
+class MinLengthFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        if (key->key() == Qt::Key_Backspace) return true;
+        const QString text = key->text();
+        if (text.size() != 1) return false;
+        const QChar c = text[0];
+        if (c.unicode() == 8) return true;
+        if (c.unicode() < 32 || c.unicode() == 127) return false;
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (!edit || c < '0' || c > '9') return true;
+        // Typing over a selection replaces it, so only the rest counts.
+        return edit->text().size() - edit->selectedText().size() >= 3;
+    }
+};
+
+// A number as the minimum length holds it; an emptied edit reads as 0.
+int MinLengthOf(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+QComboBox* EditableList(const char* name, const QStringList& items, QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->addItems(items);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return list;
+}
+
+bool IsStandardDesign(const Document& doc) { return doc.ComboFormType == 0; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Single-line text
+
+TfrmEinzField::TfrmEinzField(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+    setObjectName("TfrmEinzField");
+    SetTag(this, kTitleEinz);
+    setWindowTitle("Einzeiliges Feld");
+
+    pages = MakePages(this);
+    QWidget* page = Page(pages, "Einstellungen", kPageSettings);
+    auto* pageLayout = new QVBoxLayout(page);
+
+    QGroupBox* fieldGroup = Group("Feldeinstellungen", kFieldGroup, page);
+    QFormLayout* form = Form(fieldGroup);
+    edtName = Edit("edtName", fieldGroup);
+    edtName->setMaxLength(100);
+    InstallNameFilter(edtName);
+    Row(form, "Name", kName, edtName);
+    edtBeschriftung = Edit("edtBeschriftung", fieldGroup);
+    Row(form, "Beschriftung", kLabel, edtBeschriftung);
+    edtTextNach = Edit("edtTextNach", fieldGroup);
+    Row(form, "Text nach Feld:", kTextAfter, edtTextNach);
+    edtVorgabewert = Edit("edtVorgabewert", fieldGroup);
+    Row(form, "Vorgabewert", kDefault, edtVorgabewert);
+    edtGroesse = Edit("edtGroesse", fieldGroup);
+    lblGroesse = Caption("Gr\xC3\xB6\xC3\x9F" "e", kSize, edtGroesse, fieldGroup);
+    lblGroesse->setObjectName("lblGroesse");
+    form->addRow(lblGroesse, edtGroesse);
+    edtLaenge = Edit("edtLaenge", fieldGroup);
+    Row(form, "max. L\xC3\xA4nge", kMaxLength, edtLaenge);
+    chkVorgabeLoeschen =
+        Check("chkVorgabeLoeschen", "Vorgabewert l\xC3\xB6schen beim bearbeiten?", kClearDefault, fieldGroup);
+    form->addRow(chkVorgabeLoeschen);
+    pageLayout->addWidget(fieldGroup);
+
+    QGroupBox* checkGroup = Group("\xC3\x9C" "berpr\xC3\xBC" "fung", kCheckGroup, page);
+    checkGroup->setObjectName("grpCheck");
+    auto* checkLayout = new QVBoxLayout(checkGroup);
+    chkPflicht = Check("chkPflicht", "Pflichtfeld", kMandatory, checkGroup);
+    checkLayout->addWidget(chkPflicht);
+    auto* checkForm = new QFormLayout;
+    checkForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    cboCheckType = new QComboBox(checkGroup);
+    cboCheckType->setObjectName("cboCheckType");
+    cboCheckType->addItems(kCheckTypes);
+    // The list's key translates its items; its caption carries the same key for the caption text.
+    SetTag(cboCheckType, kCheckType);
+    checkForm->addRow(Caption("\xC3\x9C" "berpr\xC3\xBC" "fung auf:", kCheckType, cboCheckType, checkGroup),
+                      cboCheckType);
+    edtMeldung = Edit("edtMeldung", checkGroup);
+    checkForm->addRow(Caption("Fehlermeldung:", kMessageColon, edtMeldung, checkGroup), edtMeldung);
+    edtMindestLaenge = Edit("edtMindestLaenge", checkGroup);
+    edtMindestLaenge->setText("0");
+    edtMindestLaenge->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), edtMindestLaenge));
+    edtMindestLaenge->installEventFilter(new MinLengthFilter(edtMindestLaenge));
+    edtMindestLaenge->setMaximumWidth(edtMindestLaenge->fontMetrics().horizontalAdvance("0000") + 24);
+    lblMindestLaenge = Caption("Mindestl\xC3\xA4nge:", kMinLengthColon, edtMindestLaenge, checkGroup);
+    lblMindestLaenge->setObjectName("lblMindestLaenge");
+    checkForm->addRow(lblMindestLaenge, edtMindestLaenge);
+    checkLayout->addLayout(checkForm);
+    auto* hint = Caption("Geben Sie eine Fehlermeldung ein. Wenn leer erscheint eine Standardmeldung.", kMessageHint,
+                         nullptr, checkGroup);
+    hint->setWordWrap(true);
+    checkLayout->addWidget(hint);
+    pageLayout->addWidget(checkGroup);
+    pageLayout->addStretch();
+
+    frameCookie = CookiePage(pages);
+    Frame(this, pages, MakeButtons());
+
+    connect(cboCheckType, &QComboBox::currentIndexChanged, this, [this] { UpdateMinLengthRow(); });
+    ClearAll();
+    UpdateMinLengthRow();
+}
+
+void TfrmEinzField::UpdateMinLengthRow() {
+    const bool visible = cboCheckType->currentIndex() == 3;
+    edtMindestLaenge->setVisible(visible);
+    lblMindestLaenge->setVisible(visible);
+}
+
+void TfrmEinzField::ClearAll() {
+    // The check type and the minimum length stay as the last use left them.
+    edtName->clear();
+    edtBeschriftung->clear();
+    edtTextNach->clear();
+    edtVorgabewert->clear();
+    edtGroesse->setText("15");
+    edtLaenge->setText("100");
+    chkVorgabeLoeschen->setChecked(false);
+    chkPflicht->setChecked(false);
+    edtMeldung->clear();
+    frameCookie->SetChecked(false);
+    EditIndex = -1;
+}
+
+void TfrmEinzField::LoadFromObject(const TFormField& field) {
+    edtName->setText(ToQString(field.name));
+    edtBeschriftung->setText(ToQString(field.beschriftung));
+    edtTextNach->setText(ToQString(field.beschriftungnach));
+    chkPflicht->setChecked(field.pflicht);
+    edtMeldung->setText(ToQString(field.meldung));
+    frameCookie->SetChecked(field.Cookie);
+    if (const auto* f = dynamic_cast<const TEinzFieldData*>(&field)) {
+        edtVorgabewert->setText(ToQString(f->vorgabewert));
+        edtGroesse->setText(ToQString(f->groesse));
+        edtLaenge->setText(ToQString(f->maxLaenge));
+        chkVorgabeLoeschen->setChecked(f->vorgabeloeschen);
+        // An index beyond the list leaves no selection; showing the dialog then selects "Eingabe".
+        cboCheckType->setCurrentIndex(f->pflichttyp >= 0 && f->pflichttyp < cboCheckType->count() ? f->pflichttyp : -1);
+        edtMindestLaenge->setText(QString::number(f->mindestLaenge));
+    }
+    UpdateMinLengthRow();
+}
+
+void TfrmEinzField::SaveToObject(TFormField& field) {
+    field.name = ToUtf8(edtName->text());
+    field.beschriftung = ToUtf8(edtBeschriftung->text());
+    field.beschriftungnach = ToUtf8(edtTextNach->text());
+    field.pflicht = chkPflicht->isChecked();
+    field.meldung = ToUtf8(edtMeldung->text());
+    field.Cookie = frameCookie->Checked();
+    if (auto* f = dynamic_cast<TEinzFieldData*>(&field)) {
+        f->vorgabewert = ToUtf8(edtVorgabewert->text());
+        f->groesse = ToUtf8(edtGroesse->text());
+        f->maxLaenge = ToUtf8(edtLaenge->text());
+        f->vorgabeloeschen = chkVorgabeLoeschen->isChecked();
+        // Without a selection the check falls back to any input, as a newly shown dialog would offer.
+        f->pflichttyp = cboCheckType->currentIndex() < 0 ? 0 : cboCheckType->currentIndex();
+        f->mindestLaenge = MinLengthOf(edtMindestLaenge->text());
+    }
+}
+
+void TfrmEinzField::showEvent(QShowEvent* event) {
+    TFieldDialog::showEvent(event);
+    pages->setCurrentIndex(0);
+    edtName->setFocus();
+    if (cboCheckType->currentIndex() < 0) cboCheckType->setCurrentIndex(0);
+    // The Bootstrap design sizes its inputs itself; the stored size stays in the field.
+    const bool standard = IsStandardDesign(Doc);
+    edtGroesse->setVisible(standard);
+    lblGroesse->setVisible(standard);
+}
+
+// ---------------------------------------------------------------------------
+// Multi-line text
+
+TfrmMehrzField::TfrmMehrzField(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+    setObjectName("TfrmMehrzField");
+    SetTag(this, kTitleMehrz);
+    setWindowTitle("Mehrzeiliges Textfeld");
+
+    pages = MakePages(this);
+    QWidget* page = Page(pages, "Einstellungen", kPageSettings);
+    auto* pageLayout = new QVBoxLayout(page);
+
+    QGroupBox* fieldGroup = Group("Feldeinstellungen", kFieldGroup, page);
+    QFormLayout* form = Form(fieldGroup);
+    edtName = Edit("edtName", fieldGroup);
+    InstallNameFilter(edtName);
+    Row(form, "Name", kName, edtName);
+    edtBeschriftung = Edit("edtBeschriftung", fieldGroup);
+    Row(form, "Beschriftung", kLabel, edtBeschriftung);
+    edtVorgabewert = Edit("edtVorgabewert", fieldGroup);
+    Row(form, "Vorgabewert", kDefault, edtVorgabewert);
+    edtHoehe = Edit("edtHoehe", fieldGroup);
+    Row(form, "H\xC3\xB6he", kHeight, edtHoehe);
+    edtBreite = Edit("edtBreite", fieldGroup);
+    lblBreite = Caption("Breite", kWidth, edtBreite, fieldGroup);
+    lblBreite->setObjectName("lblBreite");
+    form->addRow(lblBreite, edtBreite);
+    edtTextNach = Edit("edtTextNach", fieldGroup);
+    Row(form, "Text nach Feld:", kTextAfter, edtTextNach);
+    chkVorgabeLoeschen =
+        Check("chkVorgabeLoeschen", "Vorgabewert l\xC3\xB6schen beim bearbeiten?", kClearDefault, fieldGroup);
+    form->addRow(chkVorgabeLoeschen);
+    pageLayout->addWidget(fieldGroup);
+    mandatoryCheck = new TMandatoryCheck(page);
+    pageLayout->addWidget(mandatoryCheck);
+    pageLayout->addStretch();
+
+    QWidget* advanced = Page(pages, "Erweitert", kPageAdvanced);
+    auto* advancedLayout = new QVBoxLayout(advanced);
+    grpZeichen = Group("Zeichenbegrenzung", kCharLimitGroup, advanced);
+    grpZeichen->setObjectName("grpZeichenbegrenzung");
+    auto* limitLayout = new QGridLayout(grpZeichen);
+    edtMaxZeichen = Edit("edtMaxZeichen", grpZeichen);
+    limitLayout->addWidget(Caption("Anzahl Zeichen:", kCharCountColon, edtMaxZeichen, grpZeichen), 0, 0);
+    limitLayout->addWidget(edtMaxZeichen, 0, 1);
+    limitLayout->addWidget(Caption("* leer f\xC3\xBCr keine Begrenzung", kCharCountNote, nullptr, grpZeichen), 0, 2);
+    chkZeichenUebrig = Check("chkZeichenUebrig", "Anzeige verbleibender Zeichen", kShowCharsLeft, grpZeichen);
+    limitLayout->addWidget(chkZeichenUebrig, 1, 0, 1, 3);
+    edtZeichenUebrig = Edit("edtZeichenUebrig", grpZeichen);
+    limitLayout->addWidget(Caption("Beschriftung:", kLabelColon, edtZeichenUebrig, grpZeichen), 2, 0);
+    limitLayout->addWidget(edtZeichenUebrig, 2, 1, 1, 2);
+    limitLayout->setColumnStretch(1, 1);
+    advancedLayout->addWidget(grpZeichen);
+    frameCookie = new TFrameCookie(advanced);
+    advancedLayout->addWidget(frameCookie);
+    advancedLayout->addStretch();
+
+    Frame(this, pages, MakeButtons());
+
+    // The counter label proposed for a new field comes from the language table; ClearAll puts it in.
+    edtHoehe->setText("5");
+    edtBreite->setText("40");
+}
+
+void TfrmMehrzField::ClearAll() {
+    edtName->clear();
+    edtBeschriftung->clear();
+    edtVorgabewert->clear();
+    edtHoehe->setText("5");
+    edtBreite->setText("40");
+    edtTextNach->clear();
+    chkVorgabeLoeschen->setChecked(false);
+    mandatoryCheck->SetChecked(false);
+    mandatoryCheck->SetText({});
+    edtMaxZeichen->clear();
+    chkZeichenUebrig->setChecked(false);
+    edtZeichenUebrig->setText(LanguageText("txtMultiline0"));
+    frameCookie->SetChecked(false);
+    EditIndex = -1;
+}
+
+void TfrmMehrzField::LoadFromObject(const TFormField& field) {
+    edtName->setText(ToQString(field.name));
+    edtBeschriftung->setText(ToQString(field.beschriftung));
+    edtTextNach->setText(ToQString(field.beschriftungnach));
+    mandatoryCheck->SetChecked(field.pflicht);
+    mandatoryCheck->SetText(ToQString(field.meldung));
+    frameCookie->SetChecked(field.Cookie);
+    if (const auto* f = dynamic_cast<const TMehrzFieldData*>(&field)) {
+        edtVorgabewert->setText(ToQString(f->vorgabewert));
+        edtHoehe->setText(ToQString(f->hoehe));
+        edtBreite->setText(ToQString(f->breite));
+        chkVorgabeLoeschen->setChecked(f->vorgabeloeschen);
+        edtMaxZeichen->setText(ToQString(f->maxLaenge));
+        chkZeichenUebrig->setChecked(f->zeichenAnzeige);
+        edtZeichenUebrig->setText(ToQString(f->zeichenAnzeigeText));
+    }
+}
+
+void TfrmMehrzField::SaveToObject(TFormField& field) {
+    field.name = ToUtf8(edtName->text());
+    field.beschriftung = ToUtf8(edtBeschriftung->text());
+    field.beschriftungnach = ToUtf8(edtTextNach->text());
+    field.pflicht = mandatoryCheck->Checked();
+    field.meldung = ToUtf8(mandatoryCheck->Text());
+    field.Cookie = frameCookie->Checked();
+    if (auto* f = dynamic_cast<TMehrzFieldData*>(&field)) {
+        f->vorgabewert = ToUtf8(edtVorgabewert->text());
+        f->hoehe = ToUtf8(edtHoehe->text());
+        f->breite = ToUtf8(edtBreite->text());
+        f->vorgabeloeschen = chkVorgabeLoeschen->isChecked();
+        f->maxLaenge = ToUtf8(edtMaxZeichen->text());
+        f->zeichenAnzeige = chkZeichenUebrig->isChecked();
+        f->zeichenAnzeigeText = ToUtf8(edtZeichenUebrig->text());
+    }
+}
+
+void TfrmMehrzField::showEvent(QShowEvent* event) {
+    TFieldDialog::showEvent(event);
+    pages->setCurrentIndex(0);
+    edtName->setFocus();
+    // The Bootstrap text area spans its column and has no counter; the stored values stay.
+    const bool standard = IsStandardDesign(Doc);
+    edtBreite->setVisible(standard);
+    lblBreite->setVisible(standard);
+    grpZeichen->setVisible(standard);
+}
+
+// ---------------------------------------------------------------------------
+// Password
+
+TfrmPassField::TfrmPassField(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+    setObjectName("TfrmPassField");
+    SetTag(this, kTitlePass);
+    setWindowTitle("Passwort Textfeld");
+
+    pages = MakePages(this);
+    QWidget* page = Page(pages, "Einstellungen", kPageSettings);
+    auto* pageLayout = new QVBoxLayout(page);
+
+    QGroupBox* fieldGroup = Group("Feldeinstellungen", kFieldGroup, page);
+    QFormLayout* form = Form(fieldGroup);
+    edtName = Edit("edtName", fieldGroup);
+    InstallNameFilter(edtName);
+    Row(form, "Name", kName, edtName);
+    edtBeschriftung = Edit("edtBeschriftung", fieldGroup);
+    Row(form, "Beschriftung", kLabel, edtBeschriftung);
+    edtTextNach = Edit("edtTextNach", fieldGroup);
+    Row(form, "Text nach Feld:", kTextAfter, edtTextNach);
+    edtVorgabewert = Edit("edtVorgabewert", fieldGroup);
+    Row(form, "Vorgabewert", kDefault, edtVorgabewert);
+    edtGroesse = Edit("edtGroesse", fieldGroup);
+    lblGroesse = Caption("Gr\xC3\xB6\xC3\x9F" "e", kSize, edtGroesse, fieldGroup);
+    lblGroesse->setObjectName("lblGroesse");
+    form->addRow(lblGroesse, edtGroesse);
+    edtLaenge = Edit("edtLaenge", fieldGroup);
+    Row(form, "max. L\xC3\xA4nge", kMaxLength, edtLaenge);
+    chkVorgabeLoeschen =
+        Check("chkVorgabeLoeschen", "Vorgabewert l\xC3\xB6schen beim bearbeiten?", kClearDefault, fieldGroup);
+    form->addRow(chkVorgabeLoeschen);
+    pageLayout->addWidget(fieldGroup);
+    mandatoryCheck = new TMandatoryCheck(page);
+    pageLayout->addWidget(mandatoryCheck);
+    pageLayout->addStretch();
+
+    frameCookie = CookiePage(pages);
+    Frame(this, pages, MakeButtons());
+    ClearAll();
+}
+
+void TfrmPassField::ClearAll() {
+    edtName->clear();
+    edtBeschriftung->clear();
+    edtTextNach->clear();
+    edtVorgabewert->clear();
+    edtGroesse->setText("15");
+    edtLaenge->setText("100");
+    chkVorgabeLoeschen->setChecked(false);
+    mandatoryCheck->SetChecked(false);
+    mandatoryCheck->SetText({});
+    frameCookie->SetChecked(false);
+    EditIndex = -1;
+}
+
+void TfrmPassField::LoadFromObject(const TFormField& field) {
+    edtName->setText(ToQString(field.name));
+    edtBeschriftung->setText(ToQString(field.beschriftung));
+    edtTextNach->setText(ToQString(field.beschriftungnach));
+    mandatoryCheck->SetChecked(field.pflicht);
+    mandatoryCheck->SetText(ToQString(field.meldung));
+    frameCookie->SetChecked(field.Cookie);
+    if (const auto* f = dynamic_cast<const TPassFieldData*>(&field)) {
+        edtVorgabewert->setText(ToQString(f->vorgabewert));
+        edtGroesse->setText(ToQString(f->groesse));
+        edtLaenge->setText(ToQString(f->maxLaenge));
+        chkVorgabeLoeschen->setChecked(f->vorgabeloeschen);
+    }
+}
+
+void TfrmPassField::SaveToObject(TFormField& field) {
+    field.name = ToUtf8(edtName->text());
+    field.beschriftung = ToUtf8(edtBeschriftung->text());
+    field.beschriftungnach = ToUtf8(edtTextNach->text());
+    field.pflicht = mandatoryCheck->Checked();
+    field.meldung = ToUtf8(mandatoryCheck->Text());
+    field.Cookie = frameCookie->Checked();
+    if (auto* f = dynamic_cast<TPassFieldData*>(&field)) {
+        f->vorgabewert = ToUtf8(edtVorgabewert->text());
+        f->groesse = ToUtf8(edtGroesse->text());
+        f->maxLaenge = ToUtf8(edtLaenge->text());
+        f->vorgabeloeschen = chkVorgabeLoeschen->isChecked();
+    }
+}
+
+void TfrmPassField::showEvent(QShowEvent* event) {
+    TFieldDialog::showEvent(event);
+    pages->setCurrentIndex(0);
+    edtName->setFocus();
+    const bool standard = IsStandardDesign(Doc);
+    edtGroesse->setVisible(standard);
+    lblGroesse->setVisible(standard);
+}
+
+// ---------------------------------------------------------------------------
+// Calendar
+
+TfrmCalender::TfrmCalender(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+    setObjectName("TfrmCalender");
+    SetTag(this, kTitleCalender);
+    setWindowTitle("Kalenderfeld bearbeiten");
+
+    pages = MakePages(this);
+    QWidget* page = Page(pages, "Einstellungen", kPageSettings);
+    auto* pageLayout = new QVBoxLayout(page);
+
+    QGroupBox* fieldGroup = Group("Feldeinstellungen", kFieldGroup, page);
+    QFormLayout* form = Form(fieldGroup);
+    edtName = Edit("edtName", fieldGroup);
+    InstallNameFilter(edtName);
+    Row(form, "Name:", kNameColon, edtName);
+    edtBeschriftung = Edit("edtBeschriftung", fieldGroup);
+    Row(form, "Beschriftung:", kLabelColon, edtBeschriftung);
+    edtTextNach = Edit("edtTextNach", fieldGroup);
+    Row(form, "Text nach Feld:", kTextAfter, edtTextNach);
+    edtVorgabewert = Edit("edtVorgabewert", fieldGroup);
+    Row(form, "Vorgabewert:", kDefaultColon, edtVorgabewert);
+    chkVorgabeLoeschen =
+        Check("chkVorgabeLoeschen", "Vorgabewert l\xC3\xB6schen beim bearbeiten?", kClearDefault, fieldGroup);
+    form->addRow(chkVorgabeLoeschen);
+    auto year = [fieldGroup](const char* name) {
+        auto* spin = new QSpinBox(fieldGroup);
+        spin->setObjectName(name);
+        spin->setRange(kFirstYear, kLastYear);
+        return spin;
+    };
+    edtStartYear = year("edtStartYear");
+    Row(form, "Startjahr:", kStartYear, edtStartYear);
+    edtEndYear = year("edtEndYear");
+    Row(form, "Endjahr:", kEndYear, edtEndYear);
+    pageLayout->addWidget(fieldGroup);
+    mandatoryCheck = new TMandatoryCheck(page);
+    pageLayout->addWidget(mandatoryCheck);
+    pageLayout->addStretch();
+
+    QWidget* design = Page(pages, "Design", kPageDesign);
+    auto* designLayout = new QVBoxLayout(design);
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto add = [&](QLabel* caption, QWidget* control) {
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(control, row, 1, Qt::AlignLeft);
+        ++row;
+    };
+    cboFont = EditableList("cboFont", kFontFamilies, design);
+    add(Caption("Schriftart", kFont, cboFont, design), cboFont);
+    edtFontSize = new TNumberEdit(1, 99, design);
+    edtFontSize->setObjectName("edtFontSize");
+    add(Caption("Gr\xC3\xB6\xC3\x9F" "e", kSize, edtFontSize, design), edtFontSize);
+    auto colour = [&](const char* name, const char* caption, int key) {
+        auto* entry = new TColorSelection(design);
+        entry->setObjectName(name);
+        add(Caption(caption, key, entry->ColorText(), design), entry);
+        return entry;
+    };
+    edtTextColorHeader = colour("edtTextColorHeader", "Textfarbe \xC3\x9C" "berschrift", kTextColourHeader);
+    edtBGColorHeader = colour("edtBGColorHeader", "Hintergrundfarbe \xC3\x9C" "berschrift", kBackgroundHeader);
+    edtTextColor = colour("edtTextColor", "Textfarbe", kTextColour);
+    edtBGColorDay = colour("edtBGColorDay", "Hintergrundfarbe Tag", kBackgroundDay);
+    edtBGColorCal = colour("edtBGColorCal", "Hintergrundfarbe Kalender", kBackgroundCalendar);
+    edtBorderSize = new TNumberEdit(1, 99, design);
+    edtBorderSize->setObjectName("edtBorderSize");
+    add(Caption("Rahmendicke", kBorderSize, edtBorderSize, design), edtBorderSize);
+    edtBorderType = EditableList("edtBorderType", kBorderStyles, design);
+    edtBorderType->setMinimumContentsLength(8);  // "outset" must fit while the value is empty
+    add(Caption("Typ", kType, edtBorderType, design), edtBorderType);
+    edtBorderColor = new TColorSelection(design);
+    edtBorderColor->setObjectName("edtBorderColor");
+    lblBorderColor = new QLabel("Farbe", design);
+    lblBorderColor->setBuddy(edtBorderColor->ColorText());
+    add(lblBorderColor, edtBorderColor);
+    cboDateFormat = new QComboBox(design);
+    cboDateFormat->setObjectName("cboDateFormat");
+    cboDateFormat->addItems(kDateFormats);
+    lblDateFormat = new QLabel("Datumsformat:", design);
+    lblDateFormat->setBuddy(cboDateFormat);
+    add(lblDateFormat, cboDateFormat);
+    grid->setColumnStretch(1, 1);
+    designLayout->addLayout(grid);
+    lblDesignNote = new QLabel(
+        U("*Hinweis: Die Designeinstellungen gelten f\xC3\xBCr alle Kalenderelemente des Formulars."), design);
+    lblDesignNote->setObjectName("lblDesignNote");
+    lblDesignNote->setWordWrap(true);
+    designLayout->addWidget(lblDesignNote);
+    designLayout->addStretch();
+
+    frameCookie = CookiePage(pages);
+    Frame(this, pages, MakeButtons());
+    ClearAll();
+}
+
+void TfrmCalender::ClearAll() {
+    pages->setCurrentIndex(0);
+    edtName->clear();
+    edtBeschriftung->clear();
+    edtTextNach->clear();
+    edtVorgabewert->clear();
+    chkVorgabeLoeschen->setChecked(false);
+    const int thisYear = QDate::currentDate().year();
+    edtStartYear->setValue(thisYear);
+    edtEndYear->setValue(thisYear + 5);
+    mandatoryCheck->SetChecked(false);
+    mandatoryCheck->SetText({});
+    frameCookie->SetChecked(false);
+    EditIndex = -1;
+}
+
+void TfrmCalender::LoadFromObject(const TFormField& field) {
+    edtName->setText(ToQString(field.name));
+    edtBeschriftung->setText(ToQString(field.beschriftung));
+    edtTextNach->setText(ToQString(field.beschriftungnach));
+    mandatoryCheck->SetChecked(field.pflicht);
+    mandatoryCheck->SetText(ToQString(field.meldung));
+    frameCookie->SetChecked(field.Cookie);
+    if (const auto* f = dynamic_cast<const TEinzFieldData*>(&field)) {
+        edtVorgabewert->setText(ToQString(f->vorgabewert));
+        chkVorgabeLoeschen->setChecked(f->vorgabeloeschen);
+    }
+    if (const auto* f = dynamic_cast<const TCalField*>(&field)) {
+        edtStartYear->setValue(f->StartYear);
+        edtEndYear->setValue(f->EndYear);
+    }
+}
+
+void TfrmCalender::SaveToObject(TFormField& field) {
+    // Size, maximum length, check type and minimum length have no control here and keep their values.
+    field.name = ToUtf8(edtName->text());
+    field.beschriftung = ToUtf8(edtBeschriftung->text());
+    field.beschriftungnach = ToUtf8(edtTextNach->text());
+    field.pflicht = mandatoryCheck->Checked();
+    field.meldung = ToUtf8(mandatoryCheck->Text());
+    field.Cookie = frameCookie->Checked();
+    if (auto* f = dynamic_cast<TEinzFieldData*>(&field)) {
+        f->vorgabewert = ToUtf8(edtVorgabewert->text());
+        f->vorgabeloeschen = chkVorgabeLoeschen->isChecked();
+    }
+    if (auto* f = dynamic_cast<TCalField*>(&field)) {
+        f->StartYear = edtStartYear->value();
+        f->EndYear = edtEndYear->value();
+    }
+}
+
+void TfrmCalender::ShowDesign() {
+    if (!Design) return;
+    cboFont->setEditText(ToQString(Design->CalendarDesign_cboFont));
+    edtFontSize->SetText(ToQString(Design->CalendarDesign_edtFontSize));
+    edtTextColorHeader->SetText(ToQString(Design->CalendarDesign_edtTextColorHeader));
+    edtBGColorHeader->SetText(ToQString(Design->CalendarDesign_edtBGColorHeader));
+    edtTextColor->SetText(ToQString(Design->CalendarDesign_edtTextColor));
+    edtBGColorDay->SetText(ToQString(Design->CalendarDesign_edtBGColorDay));
+    edtBGColorCal->SetText(ToQString(Design->CalendarDesign_edtBGColorCal));
+    edtBorderSize->SetText(ToQString(Design->CalendarDesign_edtBorderSize));
+    edtBorderType->setEditText(ToQString(Design->CalendarDesign_edtBorderType));
+    edtBorderColor->SetText(ToQString(Design->CalendarDesign_edtBorderColor));
+    const int format = Design->CalendarDesign_cboDateFormat;
+    cboDateFormat->setCurrentIndex(format >= 0 && format < cboDateFormat->count() ? format : -1);
+}
+
+void TfrmCalender::WriteDesign() {
+    if (!Design) return;
+    Design->CalendarDesign_cboFont = ToUtf8(cboFont->currentText());
+    Design->CalendarDesign_edtFontSize = ToUtf8(edtFontSize->Text());
+    Design->CalendarDesign_edtTextColorHeader = ToUtf8(edtTextColorHeader->Text());
+    Design->CalendarDesign_edtBGColorHeader = ToUtf8(edtBGColorHeader->Text());
+    Design->CalendarDesign_edtTextColor = ToUtf8(edtTextColor->Text());
+    Design->CalendarDesign_edtBGColorDay = ToUtf8(edtBGColorDay->Text());
+    Design->CalendarDesign_edtBGColorCal = ToUtf8(edtBGColorCal->Text());
+    Design->CalendarDesign_edtBorderSize = ToUtf8(edtBorderSize->Text());
+    Design->CalendarDesign_edtBorderType = ToUtf8(edtBorderType->currentText());
+    Design->CalendarDesign_edtBorderColor = ToUtf8(edtBorderColor->Text());
+    // A stored format the list does not offer stays as it is rather than turning into "no selection".
+    if (cboDateFormat->currentIndex() >= 0) Design->CalendarDesign_cboDateFormat = cboDateFormat->currentIndex();
+}
+
+void TfrmCalender::done(int result) {
+    // The design is written on every OK, even when a test then keeps the dialog open.
+    if (result == QDialog::Accepted) WriteDesign();
+    TFieldDialog::done(result);
+}
+
+bool TfrmCalender::ValidateInput() {
+    bool accepted = NameTests(edtName, pages);
+    if (edtStartYear->value() > edtEndYear->value()) {
+        Ui().ShowMessage(this, LanguageText("txtCalender2"));
+        pages->setCurrentIndex(0);  // the page that holds the year
+        edtStartYear->setFocus();
+        accepted = false;
+    }
+    return accepted;
+}
+
+void TfrmCalender::showEvent(QShowEvent* event) {
+    TFieldDialog::showEvent(event);
+    lblBorderColor->setText(LanguageText(kBorderColourKey));
+    lblDateFormat->setText(LanguageText(kDateFormatKey));
+    lblDesignNote->setText(LanguageText(kDesignNoteKey));
+    pages->setCurrentIndex(0);
+    edtName->setFocus();
+    ShowDesign();
+}
+
+}  // namespace mq::ui

@@ -1,0 +1,177 @@
+#pragma once
+// The dialogs of the text-like fields: single-line text, multi-line text,
+// password and calendar date. The calendar dialog also edits the form's
+// calendar design, which every calendar field of the form shares.
+#include "ui/field_dialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTabWidget;
+
+namespace mq {
+struct TCalendarDesign;
+}
+
+namespace mq::ui {
+
+class TColorSelection;
+class TNumberEdit;
+
+// "Einzeiliges Feld": a TEinzField. Lives for the program; the check type and
+// the minimum length stay as the last use left them.
+class TfrmEinzField : public TFieldDialog {
+    Q_OBJECT
+public:
+    explicit TfrmEinzField(const Document& doc, QWidget* parent = nullptr);
+
+    void ClearAll() override;
+    void LoadFromObject(const TFormField& field) override;
+    void SaveToObject(TFormField& field) override;
+
+protected:
+    QLineEdit* NameEdit() const override { return edtName; }
+    QTabWidget* Pages() const override { return pages; }
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void UpdateMinLengthRow();
+
+    QTabWidget* pages = nullptr;
+    QLineEdit* edtName = nullptr;
+    QLineEdit* edtBeschriftung = nullptr;
+    QLineEdit* edtTextNach = nullptr;
+    QLineEdit* edtVorgabewert = nullptr;
+    QLabel* lblGroesse = nullptr;
+    QLineEdit* edtGroesse = nullptr;
+    QLineEdit* edtLaenge = nullptr;
+    QCheckBox* chkVorgabeLoeschen = nullptr;
+    QCheckBox* chkPflicht = nullptr;
+    QComboBox* cboCheckType = nullptr;
+    QLineEdit* edtMeldung = nullptr;
+    QLabel* lblMindestLaenge = nullptr;
+    QLineEdit* edtMindestLaenge = nullptr;
+    TFrameCookie* frameCookie = nullptr;
+};
+
+// "Mehrzeiliges Textfeld": a TMehrzField. Lives for the program.
+class TfrmMehrzField : public TFieldDialog {
+    Q_OBJECT
+public:
+    explicit TfrmMehrzField(const Document& doc, QWidget* parent = nullptr);
+
+    void ClearAll() override;
+    void LoadFromObject(const TFormField& field) override;
+    void SaveToObject(TFormField& field) override;
+
+protected:
+    QLineEdit* NameEdit() const override { return edtName; }
+    QTabWidget* Pages() const override { return pages; }
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QTabWidget* pages = nullptr;
+    QLineEdit* edtName = nullptr;
+    QLineEdit* edtBeschriftung = nullptr;
+    QLineEdit* edtVorgabewert = nullptr;
+    QLineEdit* edtHoehe = nullptr;
+    QLabel* lblBreite = nullptr;
+    QLineEdit* edtBreite = nullptr;
+    QLineEdit* edtTextNach = nullptr;
+    QCheckBox* chkVorgabeLoeschen = nullptr;
+    TMandatoryCheck* mandatoryCheck = nullptr;
+    QGroupBox* grpZeichen = nullptr;
+    QLineEdit* edtMaxZeichen = nullptr;
+    QCheckBox* chkZeichenUebrig = nullptr;
+    QLineEdit* edtZeichenUebrig = nullptr;
+    TFrameCookie* frameCookie = nullptr;
+};
+
+// "Passwort Textfeld": a TPassField. Lives for the program.
+class TfrmPassField : public TFieldDialog {
+    Q_OBJECT
+public:
+    explicit TfrmPassField(const Document& doc, QWidget* parent = nullptr);
+
+    void ClearAll() override;
+    void LoadFromObject(const TFormField& field) override;
+    void SaveToObject(TFormField& field) override;
+
+protected:
+    QLineEdit* NameEdit() const override { return edtName; }
+    QTabWidget* Pages() const override { return pages; }
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QTabWidget* pages = nullptr;
+    QLineEdit* edtName = nullptr;
+    QLineEdit* edtBeschriftung = nullptr;
+    QLineEdit* edtTextNach = nullptr;
+    QLineEdit* edtVorgabewert = nullptr;
+    QLabel* lblGroesse = nullptr;
+    QLineEdit* edtGroesse = nullptr;
+    QLineEdit* edtLaenge = nullptr;
+    QCheckBox* chkVorgabeLoeschen = nullptr;
+    TMandatoryCheck* mandatoryCheck = nullptr;
+    TFrameCookie* frameCookie = nullptr;
+};
+
+// "Kalenderfeld bearbeiten": a TCalField, plus the form's calendar design on
+// the page "Design". Made anew for every add or edit.
+class TfrmCalender : public TFieldDialog {
+    Q_OBJECT
+public:
+    explicit TfrmCalender(const Document& doc, QWidget* parent = nullptr);
+
+    // The design the "Design" page shows when the dialog is shown and writes
+    // on every press of OK. Without one the page edits nothing.
+    void SetCalendarDesign(TCalendarDesign* design) { Design = design; }
+
+    // A new calendar dialog already shows a new field; this puts it back there.
+    void ClearAll() override;
+    void LoadFromObject(const TFormField& field) override;
+    void SaveToObject(TFormField& field) override;
+
+    void done(int result) override;
+
+protected:
+    bool ValidateInput() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ShowDesign();
+    void WriteDesign();
+
+    TCalendarDesign* Design = nullptr;
+
+    QTabWidget* pages = nullptr;
+    QLineEdit* edtName = nullptr;
+    QLineEdit* edtBeschriftung = nullptr;
+    QLineEdit* edtTextNach = nullptr;
+    QLineEdit* edtVorgabewert = nullptr;
+    QCheckBox* chkVorgabeLoeschen = nullptr;
+    QSpinBox* edtStartYear = nullptr;
+    QSpinBox* edtEndYear = nullptr;
+    TMandatoryCheck* mandatoryCheck = nullptr;
+    TFrameCookie* frameCookie = nullptr;
+
+    QComboBox* cboFont = nullptr;
+    TNumberEdit* edtFontSize = nullptr;
+    TColorSelection* edtTextColorHeader = nullptr;
+    TColorSelection* edtBGColorHeader = nullptr;
+    TColorSelection* edtTextColor = nullptr;
+    TColorSelection* edtBGColorDay = nullptr;
+    TColorSelection* edtBGColorCal = nullptr;
+    TNumberEdit* edtBorderSize = nullptr;
+    QComboBox* edtBorderType = nullptr;
+    TColorSelection* edtBorderColor = nullptr;
+    QComboBox* cboDateFormat = nullptr;
+    QLabel* lblBorderColor = nullptr;
+    QLabel* lblDateFormat = nullptr;
+    QLabel* lblDesignNote = nullptr;
+};
+
+}  // namespace mq::ui

@@ -1,0 +1,673 @@
+// The field commands of the "Felder" tab: adding every kind through its
+// dialog, editing, deleting and moving, the dialogs' lifetimes, and the field
+// templates (store, list, insert, manage). The dialogs are driven through the
+// scripted UI services, as a user would fill and confirm them.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "export/code_export.h"
+#include "export/export_context.h"
+#include "persistence/project_file.h"
+#include "settings/field_templates.h"
+#include "settings/program_settings.h"
+#include "ui/choice_field_dialogs.h"
+#include "ui/field_dialog.h"
+#include "ui/main_window.h"
+#include "ui/setting_binder.h"
+#include "ui/templates_dialog.h"
+#include "ui/translator.h"
+#include "ui_test_support.h"
+
+using namespace mq;
+using namespace mq::ui;
+using mqtest::DesignerSandbox;
+
+namespace {
+
+QString German(const char* key) {
+    return QString::fromStdString(LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini").Text("Deutsch", key));
+}
+
+// The sandbox plus the page templates an export reads beside the program.
+class FieldSandbox : public DesignerSandbox {
+public:
+    FieldSandbox() {
+        QDir(AppFolder()).mkpath("cal");
+        QDir(AppFolder()).mkpath("captcha");
+        for (const char* name : {"template.htm", "template_bootstrap.htm", "cal/cal.js", "cal/cal.css",
+                                 "cal/cal_bootstrap.js", "cal/cal_bootstrap.css", "captcha/captcha_html.html",
+                                 "captcha/captcha_bootstrap.html", "captcha/captcha_refresh.js"})
+            CopyInto(QString(MQ_RESOURCE_DIR) + "/" + name, AppFile(name));
+    }
+    // Replaces the user's template file.
+    void Templates(const QByteArray& xml) { WriteFile(DataFile("vorlagen.xml"), xml); }
+};
+
+struct KindCase {
+    TFieldKind kind;
+    const char* action;  // the entry of the field-kind menu
+    const char* className;
+    const char* dialog;  // the dialog's object name
+    bool perUse;         // a new dialog for each use
+};
+
+const KindCase kKinds[] = {
+    {fkEinzField, "actNewEinzField", "TEinzField", "TfrmEinzField", false},
+    {fkPassField, "actNewPassField", "TPassField", "TfrmPassField", false},
+    {fkMehrzField, "actNewMehrzField", "TMehrzField", "TfrmMehrzField", false},
+    {fkDropDownField, "actNewDropDownField", "TDropDownField", "TfrmListBox", false},
+    {fkCheckBoxField, "actNewCheckBoxField", "TCheckBoxField", "TfrmCheckBox", false},
+    {fkZwField, "actNewZwField", "TZwField", "TfrmZwText", false},
+    {fkRadioField, "actNewRadioField", "TRadioField", "TfrmRadioButtons", false},
+    {fkFileField, "actNewFileField", "TFileField", "TfrmFileUpload", false},
+    {fkCheckBoxList, "actNewCheckBoxList", "TCheckBoxList", "TfrmCheckBoxList", true},
+    {fkCalField, "actNewCalField", "TCalField", "TfrmCalender", true},
+};
+
+const KindCase& Case(TFieldKind kind) {
+    for (const KindCase& c : kKinds)
+        if (c.kind == kind) return c;
+    return kKinds[0];
+}
+
+// Presses OK as the user would; a refused input is then cancelled. Gives the
+// result and tells whether OK was refused.
+int PressOk(QDialog& d, bool* refused = nullptr) {
+    d.show();
+    d.accept();
+    const bool stayed = d.isVisible();
+    if (refused) *refused = stayed;
+    if (stayed) {
+        d.reject();
+        return QDialog::Rejected;
+    }
+    return QDialog::Accepted;
+}
+
+// Types a name and a caption into whichever of the usual controls the dialog has.
+void FillIn(QDialog& d, const QString& name, const QString& caption) {
+    if (auto* edit = d.findChild<QLineEdit*>("edtName")) edit->setText(name);
+    if (auto* edit = d.findChild<QLineEdit*>("edtBeschriftung")) edit->setText(caption);
+    if (auto* edit = d.findChild<QPlainTextEdit*>("edtZwischentext")) edit->setPlainText(caption);
+}
+
+std::function<int(QDialog&)> Fill(const QString& name, const QString& caption = "Beschriftung",
+                                  bool* refused = nullptr) {
+    return [=](QDialog& d) {
+        FillIn(d, name, caption);
+        return PressOk(d, refused);
+    };
+}
+
+std::function<int(QDialog&)> FillAndCancel(const QString& name) {
+    return [=](QDialog& d) {
+        FillIn(d, name, "verworfen");
+        d.show();
+        d.reject();
+        return QDialog::Rejected;
+    };
+}
+
+template <class T>
+T& Add(Document& doc, const std::string& name) {
+    auto f = std::make_unique<T>();
+    f->name = name;
+    f->beschriftung = "Feld " + name;
+    return static_cast<T&>(doc.fields.Add(std::move(f)));
+}
+
+std::unique_ptr<TFormField> Make(TFieldKind kind, const std::string& name) {
+    auto f = CreateFieldForTyp(Case(kind).className);
+    f->name = name;
+    f->beschriftung = "Feld " + name;
+    return f;
+}
+
+QStringList Names(const Document& doc) {
+    QStringList names;
+    for (const auto& f : doc.fields) names << QString::fromStdString(f->name);
+    return names;
+}
+
+QByteArray TemplateFile(const QByteArray& felder) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vorlagen>\n" + felder + "</vorlagen>\n";
+}
+
+}  // namespace
+
+class FieldCommandsTest : public QObject {
+    Q_OBJECT
+
+    static std::unique_ptr<TfrmMain> ShownWindow() {
+        auto window = std::make_unique<TfrmMain>();
+        window->show();
+        window->findChild<QTimer*>("StartupTimer")->stop();
+        return window;
+    }
+    static QTreeWidget* List(TfrmMain& w) { return w.findChild<QTreeWidget*>("itemList"); }
+    static QComboBox* Templates(TfrmMain& w) { return w.findChild<QComboBox*>("cboVorlagen"); }
+    static void Trigger(TfrmMain& w, const char* action) {
+        auto* a = w.findChild<QAction*>(action);
+        QVERIFY2(a, action);
+        a->trigger();
+    }
+    static void Select(TfrmMain& w, int row) { List(w)->setCurrentItem(List(w)->topLevelItem(row)); }
+    static int Selected(TfrmMain& w) {
+        const auto items = List(w)->selectedItems();
+        return items.isEmpty() ? -1 : List(w)->indexOfTopLevelItem(items.first());
+    }
+    // Shows the document's fields in the list, as a load would.
+    static void Refresh(TfrmMain& w) { w.UpdateUI(); }
+
+private slots:
+    // ---------------------------------------------------------------- adding
+
+    void theFieldKindMenuHasTenEntriesWithIcons() {
+        FieldSandbox box;
+        auto w = ShownWindow();
+        QMenu* menu = w->FieldKindMenu();
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 10);
+        int i = 0;
+        for (const KindCase& c : kKinds) {
+            QAction* action = menu->actions()[i++];
+            QCOMPARE(action->objectName(), QString(c.action));
+            QCOMPARE(action->text(), German(std::to_string(39 + i - 1).c_str()));
+            if (QFile::exists(box.AppFile("icons/field_einz.svg"))) QVERIFY(!action->icon().isNull());
+        }
+        // "Neu" and the list's "&Neu" bring the menu up.
+        Trigger(*w, "actFieldNew");
+        QTRY_VERIFY(menu->isVisible());
+        const QString out = qEnvironmentVariable("MQ_SCREENSHOT_DIR");
+        if (!out.isEmpty()) menu->grab().save(out + "/field_kind_menu.png");
+        menu->hide();
+        Trigger(*w, "actCtxNew");
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+    }
+
+    void addingEveryKindAppendsItsClassAndCancelAddsNothing() {
+        FieldSandbox box;
+        auto w = ShownWindow();
+        Document& doc = w->Doc();
+        Add<TEinzField>(doc, "vorhanden");
+        Refresh(*w);
+        int expected = 1;
+        for (const KindCase& c : kKinds) {
+            const QString name = QString("feld_") + c.className;
+            box.fake->dialogs.push_back(FillAndCancel(name));
+            Trigger(*w, c.action);
+            QCOMPARE(doc.fields.Count(), expected);
+
+            Select(*w, 0);
+            box.fake->dialogs.push_back(Fill(name, QString("Text ") + c.className));
+            Trigger(*w, c.action);
+            QCOMPARE(box.fake->executedDialogs.back(), QString(c.dialog));
+            QCOMPARE(doc.fields.Count(), ++expected);
+            const TFormField& added = doc.fields[expected - 1];
+            QCOMPARE(QString(added.ClassName()), QString(c.className));
+            QCOMPARE(added.beschriftung, ToUtf8(QString("Text ") + c.className));
+            // An intermediate text has no name.
+            QCOMPARE(QString::fromStdString(added.name), c.kind == fkZwField ? QString() : name);
+            // Appended, listed, and not selected.
+            QCOMPARE(List(*w)->topLevelItemCount(), expected);
+            QCOMPARE(Selected(*w), -1);
+            QCOMPARE(List(*w)->topLevelItem(expected - 1)->text(2),
+                     German(std::to_string(39 + int(&c - kKinds)).c_str()));
+        }
+        QCOMPARE(box.fake->unexpected, 0);
+    }
+
+    void anEmptyIntermediateTextIsAddedWithAnEmptyName() {
+        FieldSandbox box;
+        auto w = ShownWindow();
+        box.fake->dialogs.push_back(Fill("", ""));
+        Trigger(*w, "actNewZwField");
+        QCOMPARE(w->Doc().fields.Count(), 1);
+        QCOMPARE(List(*w)->topLevelItem(0)->text(0), QString());
+        QVERIFY(box.fake->shown.empty());
+    }
+
+    void aNewCheckBoxListTakesItsBoxesAndItsMandatoryCheck() {
+        FieldSandbox box;
+        auto w = ShownWindow();
+        box.fake->dialogs.push_back([](QDialog& d) {
+            auto* list = qobject_cast<TfrmCheckBoxList*>(&d);
+            if (!list) return int(QDialog::Rejected);
+            FillIn(d, "interessen", "Interessen");
+            for (const char* name : {"sport", "musik"}) {
+                auto b = std::make_unique<TCheckBoxFieldSimple>();
+                b->name = name;
+                list->BoxList.push_back(std::move(b));
+            }
+            for (auto* check : d.findChildren<QCheckBox*>())
+                if (check->objectName() == "chkCheck" || check->objectName() == "chkPflicht") check->setChecked(true);
+            return PressOk(d);
+        });
+        Trigger(*w, "actNewCheckBoxList");
+        QCOMPARE(w->Doc().fields.Count(), 1);
+        auto& list = static_cast<TCheckBoxList&>(w->Doc().fields[0]);
+        QCOMPARE(int(list.ItemList.size()), 2);
+        QCOMPARE(list.ItemList[1]->name, std::string("musik"));
+        QVERIFY(list.pflicht);
+        QCOMPARE(List(*w)->topLevelItem(0)->text(3), QString("X"));
+    }
+
+    void lifetimeDialogsAreKeptAndPerUseDialogsMadeAnew() {
+        FieldSandbox box;
+        auto w = ShownWindow();
+        for (const KindCase& c : kKinds) {
+            QPointer<QDialog> first;
+            QDialog* firstAddress = nullptr;
+            box.fake->dialogs.push_back([&](QDialog& d) {
+                first = &d;
+                firstAddress = &d;
+                FillIn(d, QString("a_") + c.className, "erste");
+                return PressOk(d);
+            });
+            Trigger(*w, c.action);
+            QPointer<QDialog> second;
+            QString nameShown = "-";
+            box.fake->dialogs.push_back([&](QDialog& d) {
+                second = &d;
+                if (auto* edit = d.findChild<QLineEdit*>("edtName")) nameShown = edit->text();
+                FillIn(d, QString("b_") + c.className, "zweite");
+                return PressOk(d);
+            });
+            Select(*w, 0);
+            Trigger(*w, "actFieldEdit");
+            if (c.perUse) {
+                QVERIFY2(first.isNull() && second.isNull(), c.dialog);
+            } else {
+                QVERIFY2(!first.isNull() && first == second && first.data() == firstAddress, c.dialog);
+                // A lifetime dialog keeps what the last use left; the next new field starts clean.
+                box.fake->dialogs.push_back([&](QDialog& d) {
+                    if (auto* edit = d.findChild<QLineEdit*>("edtName")) nameShown = edit->text();
+                    return int(QDialog::Rejected);
+                });
+                Trigger(*w, c.action);
+                if (c.kind != fkZwField) QCOMPARE(nameShown, QString());
+            }
+            w->Doc().fields.Clear();
+            Refresh(*w);
+        }
+    }
+
+    void theCalendarDialogWritesTheFormsCalendarDesign() {
+        FieldSandbox box;
+        auto w = ShownWindow();
+        w->Doc().ExtSettings.CalendarDesign.CalendarDesign_cboFont = "Arial";
+        box.fake->dialogs.push_back([](QDialog& d) {
+            d.show();
+            FillIn(d, "datum", "Datum");
+            if (auto* font = d.findChild<QComboBox*>("cboFont")) font->setEditText("Verdana,Arial,Geneva");
+            return PressOk(d);
+        });
+        Trigger(*w, "actNewCalField");
+        QCOMPARE(w->Doc().fields.Count(), 1);
+        QCOMPARE(w->Doc().ExtSettings.CalendarDesign.CalendarDesign_cboFont, std::string("Verdana,Arial,Geneva"));
+        QVERIFY(w->ContainsCalendarField());
+    }
+
+    // ---------------------------------------------------------------- the name test through the commands
+
+    void theNameTestFollowsTheForm() {
+        FieldSandbox box;
+        auto w = ShownWindow();
+        Document& doc = w->Doc();
+        bool refused = false;
+        // email twice: refused; Email: accepted.
+        box.fake->dialogs.push_back(Fill("email"));
+        Trigger(*w, "actNewEinzField");
+        box.fake->dialogs.push_back(Fill("email", "x", &refused));
+        Trigger(*w, "actNewEinzField");
+        QVERIFY(refused);
+        QCOMPARE(box.fake->Of("message").back().text, German("txtCalender1"));
+        box.fake->dialogs.push_back(Fill("Email", "x", &refused));
+        Trigger(*w, "actNewEinzField");
+        QVERIFY(!refused);
+        QCOMPARE(Names(doc), (QStringList{"email", "Email"}));
+        // A box inside a checkbox list counts.
+        auto& list = Add<TCheckBoxList>(doc, "liste");
+        auto news = std::make_unique<TCheckBoxFieldSimple>();
+        news->name = "news";
+        list.ItemList.push_back(std::move(news));
+        Refresh(*w);
+        box.fake->dialogs.push_back(Fill("news", "x", &refused));
+        Trigger(*w, "actNewEinzField");
+        QVERIFY(refused);
+        // A new calendar field may not take the first field's name.
+        box.fake->dialogs.push_back(Fill("email", "x", &refused));
+        Trigger(*w, "actNewCalField");
+        QVERIFY(refused);
+        QCOMPARE(doc.fields.Count(), 3);
+        // Editing with the name unchanged is accepted.
+        Select(*w, 1);
+        box.fake->dialogs.push_back(Fill("Email", "neu", &refused));
+        Trigger(*w, "actFieldEdit");
+        QVERIFY(!refused);
+        QCOMPARE(doc.fields[1].beschriftung, std::string("neu"));
+    }
+
+    void twoEqualNamesFromTemplatesOnlyTheLastKeepsItsName() {
+        FieldSandbox box;
+        box.Templates(TemplateFile("<feld><name>kunde</name><typ>TEinzField</typ></feld>\n"));
+        auto w = ShownWindow();
+        Templates(*w)->setCurrentIndex(0);
+        Trigger(*w, "actInsertTemplate");
+        Trigger(*w, "actInsertTemplate");
+        QCOMPARE(Names(w->Doc()), (QStringList{"kunde", "kunde"}));
+        bool refused = false;
+        Select(*w, 1);
+        box.fake->dialogs.push_back(Fill("kunde", "eins", &refused));
+        Trigger(*w, "actFieldEdit");
+        QVERIFY(!refused);
+        Select(*w, 0);
+        box.fake->dialogs.push_back(Fill("kunde", "null", &refused));
+        Trigger(*w, "actFieldEdit");
+        QVERIFY(refused);
+        QCOMPARE(w->Doc().fields[0].beschriftung, std::string());
+        QCOMPARE(w->Doc().fields[1].beschriftung, std::string("eins"));
+    }
+
+    // ---------------------------------------------------------------- editing
+
+    void editingShowsTheFieldAndWritesIntoTheSameObject() {
+        FieldSandbox box;
+        auto w = ShownWindow();
+        Document& doc = w->Doc();
+        for (const KindCase& c : kKinds) {
+            doc.fields.Clear();
+            doc.fields.Add(Make(fkEinzField, "davor"));
+            doc.fields.Add(Make(c.kind, "alt"));
+            doc.fields.Add(Make(fkEinzField, "danach"));
+            Refresh(*w);
+            const TFormField* object = &doc.fields[1];
+
+            // Cancel leaves the field as it was.
+            Select(*w, 1);
+            int editIndex = -2;
+            QString shown;
+            box.fake->dialogs.push_back([&](QDialog& d) {
+                editIndex = static_cast<TFieldDialog&>(d).EditIndex;
+                if (auto* e = d.findChild<QLineEdit*>("edtName")) shown = e->text();
+                if (auto* e = d.findChild<QPlainTextEdit*>("edtZwischentext")) shown = e->toPlainText();
+                FillIn(d, "verworfen", "verworfen");
+                d.show();
+                d.reject();
+                return int(QDialog::Rejected);
+            });
+            Trigger(*w, "actFieldEdit");
+            QCOMPARE(box.fake->executedDialogs.back(), QString(c.dialog));
+            QCOMPARE(shown, QString(c.kind == fkZwField ? "Feld alt" : "alt"));
+            if (c.kind != fkZwField) QCOMPARE(editIndex, 1);
+            QCOMPARE(doc.fields[1].name, std::string("alt"));
+            QCOMPARE(doc.fields[1].beschriftung, std::string("Feld alt"));
+            QCOMPARE(Selected(*w), -1);
+
+            // OK writes into the same object at the same position (a double click edits too).
+            box.fake->dialogs.push_back(Fill("neu", "Neu"));
+            Select(*w, 1);  // a double click selects the row it hits
+            emit List(*w)->itemDoubleClicked(List(*w)->topLevelItem(1), 0);
+            QCOMPARE(&doc.fields[1], object);
+            QVERIFY2(doc.fields[1].beschriftung == "Neu", c.dialog);
+            if (c.kind != fkZwField) QCOMPARE(doc.fields[1].name, std::string("neu"));
+            QCOMPARE(Names(doc).first(), QString("davor"));
+            QCOMPARE(List(*w)->topLevelItem(1)->text(1), QString("Neu"));
+        }
+        // Nothing selected: no dialog.
+        const size_t runs = box.fake->executedDialogs.size();
+        List(*w)->clearSelection();
+        Trigger(*w, "actFieldEdit");
+        QCOMPARE(box.fake->executedDialogs.size(), runs);
+        QCOMPARE(box.fake->unexpected, 0);
+    }
+
+    void anEditedCheckBoxStartsFromACleanDialog() {
+        FieldSandbox box;
+        auto w = ShownWindow();
+        auto& plain = Add<TCheckBoxField>(w->Doc(), "agb");
+        plain.beschriftungnach = "";
+        Refresh(*w);
+        // The last use leaves a text after the field in the dialog.
+        box.fake->dialogs.push_back([](QDialog& d) {
+            if (auto* e = d.findChild<QLineEdit*>("edtTextNach")) e->setText("alt");
+            d.show();
+            d.reject();
+            return int(QDialog::Rejected);
+        });
+        Trigger(*w, "actNewCheckBoxField");
+        Select(*w, 0);
+        box.fake->dialogs.push_back(Fill("agb", "AGB"));
+        Trigger(*w, "actFieldEdit");
+        QCOMPARE(w->Doc().fields[0].beschriftungnach, std::string());
+    }
+
+    // ---------------------------------------------------------------- deleting
+
+    void deletingAsksFirst_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("remaining");
+        QTest::newRow("Yes") << int(Answer::Yes) << QStringList{"a", "c"};
+        QTest::newRow("No") << int(Answer::No) << QStringList{"a", "b", "c"};
+    }
+    void deletingAsksFirst() {
+        QFETCH(int, answer);
+        QFETCH(QStringList, remaining);
+        FieldSandbox box;
+        auto w = ShownWindow();
+        Add<TEinzField>(w->Doc(), "a");
+        Add<TCheckBoxList>(w->Doc(), "b").ItemList.push_back(std::make_unique<TCheckBoxFieldSimple>());
+        Add<TEinzField>(w->Doc(), "c");
+        Refresh(*w);
+        Select(*w, 1);
+        box.fake->answers.push_back(Answer(answer));
+        Trigger(*w, "actFieldDelete");
+        QCOMPARE(int(box.fake->shown.size()), 1);
+        QCOMPARE(box.fake->shown[0].kind, QString("question-information"));
+        QCOMPARE(box.fake->shown[0].title, German("MsgInformation"));
+        QCOMPARE(box.fake->shown[0].text, German("txtMainFrmDelete"));
+        QCOMPARE(Names(w->Doc()), remaining);
+        QCOMPARE(List(*w)->topLevelItemCount(), remaining.size());
+        QCOMPARE(Selected(*w), -1);  // the list was rebuilt in both cases
+
+        // Without a selection nothing is asked.
+        Trigger(*w, "actFieldDelete");
+        QCOMPARE(int(box.fake->shown.size()), 1);
+        QCOMPARE(Names(w->Doc()), remaining);
+    }
+
+    // ---------------------------------------------------------------- moving
+
+    void movingExchangesAndSelectsTheMovedRow_data() {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<int>("selectedAfter");
+        QTest::newRow("first up") << 0 << "actFieldUp" << QStringList{"a", "b", "c"} << 0;
+        QTest::newRow("last down") << 2 << "actFieldDown" << QStringList{"a", "b", "c"} << 2;
+        QTest::newRow("row 2 up") << 2 << "actFieldUp" << QStringList{"a", "c", "b"} << 1;
+        QTest::newRow("middle up") << 1 << "actFieldUp" << QStringList{"b", "a", "c"} << 0;
+        QTest::newRow("middle down") << 1 << "actFieldDown" << QStringList{"a", "c", "b"} << 2;
+        QTest::newRow("first down") << 0 << "actFieldDown" << QStringList{"b", "a", "c"} << 1;
+        QTest::newRow("nothing selected, up") << -1 << "actFieldUp" << QStringList{"a", "b", "c"} << -1;
+        QTest::newRow("nothing selected, down") << -1 << "actFieldDown" << QStringList{"a", "b", "c"} << -1;
+    }
+    void movingExchangesAndSelectsTheMovedRow() {
+        QFETCH(int, selected);
+        QFETCH(QString, action);
+        QFETCH(QStringList, order);
+        QFETCH(int, selectedAfter);
+        FieldSandbox box;
+        auto w = ShownWindow();
+        for (const char* name : {"a", "b", "c"}) Add<TEinzField>(w->Doc(), name);
+        Refresh(*w);
+        if (selected >= 0) Select(*w, selected);
+        Trigger(*w, action.toUtf8().constData());
+        QCOMPARE(Names(w->Doc()), order);
+        QCOMPARE(Selected(*w), selectedAfter);
+        for (int i = 0; i < order.size(); ++i) QCOMPARE(List(*w)->topLevelItem(i)->text(0), order[i]);
+    }
+
+    // ---------------------------------------------------------------- templates
+
+    void aFieldStoredAsTemplateIsListedLastAndInsertedAsIndependentCopies() {
+        FieldSandbox box;
+        box.Templates(TemplateFile("<feld><name>erste</name><typ>TEinzField</typ></feld>\n"));
+        auto w = ShownWindow();
+        QCOMPARE(Templates(*w)->count(), 1);
+        auto& list = Add<TCheckBoxList>(w->Doc(), "themen");
+        list.pflicht = true;
+        for (const char* name : {"a", "b"}) {
+            auto b = std::make_unique<TCheckBoxFieldSimple>();
+            b->name = name;
+            list.ItemList.push_back(std::move(b));
+        }
+        Refresh(*w);
+        // Nothing selected: nothing stored.
+        Trigger(*w, "actAsTemplate");
+        QCOMPARE(Templates(*w)->count(), 1);
+        Select(*w, 0);
+        Trigger(*w, "actAsTemplate");
+        QCOMPARE(Templates(*w)->count(), 2);
+        QCOMPARE(Templates(*w)->itemText(1), QString("themen"));
+        // Changing the field does not change the template.
+        list.ItemList[0]->name = "geaendert";
+
+        Templates(*w)->setCurrentIndex(1);
+        Trigger(*w, "actInsertTemplate");
+        Trigger(*w, "actInsertTemplate");
+        QCOMPARE(Names(w->Doc()), (QStringList{"themen", "themen", "themen"}));
+        auto& one = static_cast<TCheckBoxList&>(w->Doc().fields[1]);
+        auto& two = static_cast<TCheckBoxList&>(w->Doc().fields[2]);
+        QVERIFY(&one != &two);
+        QCOMPARE(int(one.ItemList.size()), 2);
+        QCOMPARE(one.ItemList[0]->name, std::string("a"));
+        QVERIFY(one.pflicht && two.pflicht);
+        QVERIFY(one.ItemList[0].get() != two.ItemList[0].get());
+        one.ItemList[0]->name = "nur_eins";
+        QCOMPARE(two.ItemList[0]->name, std::string("a"));
+        QCOMPARE(List(*w)->topLevelItemCount(), 3);
+        QVERIFY(box.fake->shown.empty());
+        QVERIFY(box.fake->executedDialogs.empty());  // no dialog, no name test
+    }
+
+    void insertingWithoutASelectedTemplateDoesNothing() {
+        FieldSandbox box;
+        auto w = ShownWindow();
+        Templates(*w)->setCurrentIndex(-1);
+        Trigger(*w, "actInsertTemplate");
+        QCOMPARE(w->Doc().fields.Count(), 0);
+        QVERIFY(box.fake->shown.empty());
+    }
+
+    void managingTemplatesRefillsTheList() {
+        FieldSandbox box;
+        box.Templates(TemplateFile("<feld><name>a</name><typ>TEinzField</typ></feld>\n"
+                                   "<feld><name>b</name><typ>TZwField</typ></feld>\n"));
+        auto w = ShownWindow();
+        QCOMPARE(Templates(*w)->count(), 2);
+        box.fake->dialogs.push_back([&](QDialog& d) {
+            d.show();
+            d.findChild<QListWidget*>("lstVorlagen")->setCurrentRow(0);
+            box.fake->answers.push_back(Answer::Yes);
+            d.findChild<QPushButton*>("btDelete")->click();
+            d.findChild<QPushButton*>("btClose")->click();
+            return d.result();
+        });
+        w->findChild<QAction*>("actTemplates")->trigger();
+        QCOMPARE(box.fake->executedDialogs.back(), QString("TfrmVorlagen"));
+        QCOMPARE(Templates(*w)->count(), 1);
+        QCOMPARE(Templates(*w)->itemText(0), QString("b"));
+    }
+
+    void aBrokenTemplateStoreIsReportedAndChangesNothing_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("named");  // what the message names
+        const QByteArray broken = "<?xml version=\"1.0\"?>\n<vorlagen><feld><name>a</name></vorlagen";
+        const QByteArray unknownKind = TemplateFile("<feld><name>a</name><typ>TUnbekannt</typ></feld>\n");
+        const QByteArray badNumber =
+            TemplateFile("<feld><name>a</name><typ>TCalField</typ><StartYear>zwei</StartYear></feld>\n");
+        QTest::newRow("insert from a broken file") << broken << "actInsertTemplate" << "vorlagen.xml";
+        QTest::newRow("store into a broken file") << broken << "actAsTemplate" << "vorlagen.xml";
+        QTest::newRow("insert an unknown kind") << unknownKind << "actInsertTemplate" << "TUnbekannt";
+        QTest::newRow("insert a field with a bad number") << badNumber << "actInsertTemplate" << "zwei";
+    }
+    void aBrokenTemplateStoreIsReportedAndChangesNothing() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, action);
+        QFETCH(QString, named);
+        FieldSandbox box;
+        auto w = ShownWindow();
+        // The file breaks after the list was filled.
+        box.Templates(TemplateFile("<feld><name>a</name><typ>TEinzField</typ></feld>\n"));
+        w->SetTemplates();
+        box.Templates(file);
+        Add<TEinzField>(w->Doc(), "x");
+        Refresh(*w);
+        Select(*w, 0);
+        Templates(*w)->setCurrentIndex(0);
+        Trigger(*w, action.toUtf8().constData());
+        QCOMPARE(Names(w->Doc()), QStringList{"x"});
+        QCOMPARE(int(box.fake->Of("message").size()), 1);
+        QVERIFY2(box.fake->Of("message")[0].text.contains(named), qPrintable(box.fake->Of("message")[0].text));
+        QCOMPARE(DesignerSandbox::ReadFile(box.DataFile("vorlagen.xml")), file);
+        QCOMPARE(Templates(*w)->count(), 1);
+    }
+
+    // ---------------------------------------------------------------- end to end
+
+    void aFormOfEveryKindBuiltThroughTheDialogsIsSavedAndExported() {
+        FieldSandbox box;
+        auto w = ShownWindow();
+        for (const KindCase& c : kKinds) {
+            box.fake->dialogs.push_back([&](QDialog& d) {
+                if (auto* list = qobject_cast<TfrmCheckBoxList*>(&d)) {
+                    auto b = std::make_unique<TCheckBoxFieldSimple>();
+                    b->name = "box_in_list";
+                    b->beschriftung = "Box";
+                    list->BoxList.push_back(std::move(b));
+                }
+                if (auto* e = d.findChild<QLineEdit*>("edtFelder")) e->setText("eins#zwei");
+                FillIn(d, QString("n_") + c.className, QString("zw_") + c.className);
+                return PressOk(d);
+            });
+            Trigger(*w, c.action);
+        }
+        QCOMPARE(w->Doc().fields.Count(), 10);
+        const QString file = box.WorkFile("alle.qvf");
+        w->FileSave(file);
+        Document loaded;
+        TSaveLoadLogic::Load(loaded, ToUtf8(file));
+        QCOMPARE(loaded.fields.Count(), 10);
+        for (int formType : {0, 1}) {
+            const std::string page =
+                TExportFactory::GenerateHTML(formType, ExportContext::FromProgramSettings(loaded));
+            // Every field's name; an intermediate text has none, and a checkbox list that is not
+            // mandatory shows only its boxes' names: those two are found by their captions.
+            for (const KindCase& c : kKinds) {
+                const bool byCaption = c.kind == fkZwField || c.kind == fkCheckBoxList;
+                const std::string expected = std::string(byCaption ? "zw_" : "n_") + c.className;
+                QVERIFY2(page.find(expected) != std::string::npos, (std::to_string(formType) + " " + expected).c_str());
+            }
+            QVERIFY(page.find("box_in_list") != std::string::npos);
+        }
+    }
+};
+
+QTEST_MAIN(FieldCommandsTest)
+#include "field_commands_test.moc"

@@ -1,0 +1,779 @@
+// The dialogs of the text-like fields: what a new field gets, what a field
+// round trip keeps, what the lifetime dialogs remember, the visibility rules,
+// the tests on OK and the calendar design the calendar dialog writes.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "settings/program_settings.h"
+#include "ui/color_selection.h"
+#include "ui/number_edit.h"
+#include "ui/setting_binder.h"
+#include "ui/text_field_dialogs.h"
+#include "ui/translator.h"
+#include "ui_test_support.h"
+
+using namespace mq;
+using namespace mq::ui;
+
+namespace {
+
+const QString kUmlautText = QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e & \"Ma\xC3\x9F\" <b>");
+
+template <class T>
+T* Child(QWidget& dialog, const char* name) {
+    T* child = dialog.findChild<T*>(name);
+    if (!child) qFatal("no control %s in %s", name, qPrintable(dialog.objectName()));
+    return child;
+}
+
+QLineEdit* EditOf(QWidget& dialog, const char* name) { return Child<QLineEdit>(dialog, name); }
+QCheckBox* CheckOf(QWidget& dialog, const char* name) { return Child<QCheckBox>(dialog, name); }
+QTabWidget* PagesOf(QWidget& dialog) { return Child<QTabWidget>(dialog, "PageControl"); }
+
+template <class T>
+void Add(Document& doc, const std::string& name) {
+    auto f = std::make_unique<T>();
+    f->name = name;
+    doc.fields.Add(std::move(f));
+}
+
+// Every text a dialog shows: its title, tabs, captions, buttons, group titles and list items.
+QStringList ShownTexts(QWidget& dialog) {
+    QStringList texts{dialog.windowTitle()};
+    for (auto* tabs : dialog.findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
+    for (auto* label : dialog.findChildren<QLabel*>()) texts << label->text();
+    for (auto* button : dialog.findChildren<QAbstractButton*>()) texts << button->text();
+    for (auto* group : dialog.findChildren<QGroupBox*>()) texts << group->title();
+    for (auto* combo : dialog.findChildren<QComboBox*>())
+        for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+    texts.removeAll(QString());  // the swatches, the spin boxes' inner buttons
+    return texts;
+}
+
+// Shows the dialog, presses OK and tells whether it closed with OK.
+bool PressOk(TFieldDialog& dialog) {
+    if (!dialog.isVisible()) dialog.show();
+    dialog.accept();
+    return !dialog.isVisible() && dialog.result() == QDialog::Accepted;
+}
+
+}  // namespace
+
+class TextFieldDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void singleLineNewFieldAndRoundTrip() {
+        mqtest::DesignerSandbox sandbox;
+        Document doc;
+        TfrmEinzField dialog(doc);
+        QCOMPARE(dialog.objectName(), QString("TfrmEinzField"));
+
+        // A fresh dialog offers "Eingabe" and a minimum length of 0.
+        dialog.ClearAll();
+        TEinzField fresh;
+        fresh.mindestLaenge = 7;
+        fresh.pflichttyp = 2;
+        dialog.SaveToObject(fresh);
+        QCOMPARE(fresh.name, std::string());
+        QCOMPARE(fresh.beschriftung, std::string());
+        QCOMPARE(fresh.beschriftungnach, std::string());
+        QCOMPARE(fresh.vorgabewert, std::string());
+        QCOMPARE(fresh.groesse, std::string("15"));
+        QCOMPARE(fresh.maxLaenge, std::string("100"));
+        QVERIFY(!fresh.vorgabeloeschen && !fresh.pflicht && !fresh.Cookie);
+        QCOMPARE(fresh.meldung, std::string());
+        QCOMPARE(fresh.pflichttyp, 0);
+        QCOMPARE(fresh.mindestLaenge, 0);
+        QCOMPARE(dialog.EditIndex, -1);
+
+        TEinzField field;
+        field.name = "plz";
+        field.beschriftung = ToUtf8(kUmlautText);
+        field.beschriftungnach = "(5 Ziffern)";
+        field.vorgabewert = "12345";
+        field.groesse = "abc";  // copied verbatim, never checked
+        field.maxLaenge = "5";
+        field.vorgabeloeschen = true;
+        field.pflicht = true;
+        field.pflichttyp = 3;
+        field.meldung = "Bitte die PLZ";
+        field.mindestLaenge = 5;
+        field.Cookie = true;
+        dialog.EditIndex = 2;
+        dialog.LoadFromObject(field);
+        QCOMPARE(EditOf(dialog, "edtMindestLaenge")->text(), QString("5"));
+        TEinzField copy;
+        dialog.SaveToObject(copy);
+        QCOMPARE(copy.name, field.name);
+        QCOMPARE(copy.beschriftung, field.beschriftung);
+        QCOMPARE(copy.beschriftungnach, field.beschriftungnach);
+        QCOMPARE(copy.vorgabewert, field.vorgabewert);
+        QCOMPARE(copy.groesse, field.groesse);
+        QCOMPARE(copy.maxLaenge, field.maxLaenge);
+        QCOMPARE(copy.vorgabeloeschen, true);
+        QCOMPARE(copy.pflicht, true);
+        QCOMPARE(copy.pflichttyp, 3);
+        QCOMPARE(copy.meldung, field.meldung);
+        QCOMPARE(copy.mindestLaenge, 5);
+        QCOMPARE(copy.Cookie, true);
+
+        // A minimum length that a file brought beyond three digits is shown and kept whole.
+        field.mindestLaenge = 1500;
+        dialog.LoadFromObject(field);
+        dialog.SaveToObject(copy);
+        QCOMPARE(copy.mindestLaenge, 1500);
+
+        // The name edit holds at most 100 characters.
+        EditOf(dialog, "edtName")->setText(QString(150, 'a'));
+        QCOMPARE(EditOf(dialog, "edtName")->text().size(), 100);
+    }
+
+    void singleLineKeepsCheckTypeAndMinimumLengthBetweenUses() {
+        mqtest::DesignerSandbox sandbox;
+        Document doc;
+        TfrmEinzField dialog(doc);
+        auto* checkType = Child<QComboBox>(dialog, "cboCheckType");
+        auto* minLength = EditOf(dialog, "edtMindestLaenge");
+        QCOMPARE(checkType->currentIndex(), 0);  // "Eingabe" the first time
+        QCOMPARE(checkType->currentText(), QString("Eingabe"));
+
+        TEinzField number;
+        number.name = "alter";
+        number.pflichttyp = 2;  // "Zahl"
+        number.mindestLaenge = 4;
+        dialog.LoadFromObject(number);
+        dialog.ClearAll();
+        QCOMPARE(checkType->currentIndex(), 2);
+        QCOMPARE(minLength->text(), QString("4"));
+        QVERIFY(minLength->isHidden());
+        TEinzField next;
+        dialog.SaveToObject(next);
+        QCOMPARE(next.pflichttyp, 2);
+        QCOMPARE(next.mindestLaenge, 4);
+
+        // Another use that chose "Mindestlänge" leaves its row shown after ClearAll too.
+        checkType->setCurrentIndex(3);
+        dialog.ClearAll();
+        QVERIFY(!minLength->isHidden());
+
+        // A check type beyond the list leaves no selection; showing the dialog selects "Eingabe".
+        number.pflichttyp = 9;
+        dialog.LoadFromObject(number);
+        QCOMPARE(checkType->currentIndex(), -1);
+        dialog.show();
+        QCOMPARE(checkType->currentIndex(), 0);
+        dialog.reject();
+    }
+
+    void singleLineMinimumLengthRow() {
+        mqtest::DesignerSandbox sandbox;
+        Document doc;
+        TfrmEinzField dialog(doc);
+        dialog.show();
+        auto* checkType = Child<QComboBox>(dialog, "cboCheckType");
+        auto* minLength = EditOf(dialog, "edtMindestLaenge");
+        auto* caption = Child<QLabel>(dialog, "lblMindestLaenge");
+
+        const struct { int type; bool shown; } cases[] = {{0, false}, {1, false}, {2, false}, {3, true}, {1, false}};
+        for (const auto& c : cases) {
+            checkType->setCurrentIndex(c.type);
+            QCOMPARE(minLength->isHidden(), !c.shown);
+            QCOMPARE(caption->isHidden(), !c.shown);
+        }
+
+        // Typing: digits only, at most three; backspace and letters are discarded.
+        checkType->setCurrentIndex(3);
+        minLength->clear();
+        minLength->setFocus();
+        QTest::keyClicks(minLength, "1a2");
+        QCOMPARE(minLength->text(), QString("12"));
+        QTest::keyClick(minLength, Qt::Key_Backspace);
+        QCOMPARE(minLength->text(), QString("12"));
+        QTest::keyClicks(minLength, "345");
+        QCOMPARE(minLength->text(), QString("123"));
+        // Typing over a selection replaces it.
+        minLength->selectAll();
+        QTest::keyClicks(minLength, "9");
+        QCOMPARE(minLength->text(), QString("9"));
+
+        // The value of a hidden row is still stored; an emptied edit stores 0.
+        minLength->setText("42");
+        checkType->setCurrentIndex(1);
+        TEinzField field;
+        dialog.SaveToObject(field);
+        QCOMPARE(field.mindestLaenge, 42);
+        QCOMPARE(field.pflichttyp, 1);
+        minLength->clear();
+        dialog.SaveToObject(field);
+        QCOMPARE(field.mindestLaenge, 0);
+
+        // A row shown by loading a field follows its check type.
+        TEinzField minimum;
+        minimum.pflichttyp = 3;
+        dialog.LoadFromObject(minimum);
+        QVERIFY(!minLength->isHidden());
+        dialog.reject();
+    }
+
+    void multiLineNewFieldAndRoundTrip() {
+        mqtest::DesignerSandbox sandbox;
+        Document doc;
+        TfrmMehrzField dialog(doc);
+        QCOMPARE(dialog.objectName(), QString("TfrmMehrzField"));
+
+        TMehrzField fresh;
+        fresh.maxLaenge = "99";
+        fresh.zeichenAnzeige = true;
+        dialog.ClearAll();
+        dialog.SaveToObject(fresh);
+        QCOMPARE(fresh.hoehe, std::string("5"));
+        QCOMPARE(fresh.breite, std::string("40"));
+        QCOMPARE(fresh.maxLaenge, std::string());
+        QCOMPARE(fresh.zeichenAnzeigeText, ToUtf8(LanguageText("txtMultiline0")));
+        QCOMPARE(fresh.zeichenAnzeigeText, std::string("Zeichen \xC3\xBC" "brig"));
+        QVERIFY(!fresh.zeichenAnzeige && !fresh.vorgabeloeschen && !fresh.pflicht && !fresh.Cookie);
+        QCOMPARE(fresh.name + fresh.beschriftung + fresh.beschriftungnach + fresh.vorgabewert + fresh.meldung,
+                 std::string());
+
+        TMehrzField field;
+        field.name = "nachricht";
+        field.beschriftung = ToUtf8(kUmlautText);
+        field.beschriftungnach = "danach";
+        field.vorgabewert = "Ihr Text";
+        field.hoehe = "8";
+        field.breite = "60";
+        field.maxLaenge = "500";
+        field.vorgabeloeschen = true;
+        field.pflicht = true;
+        field.meldung = "Bitte eine Nachricht";
+        field.zeichenAnzeige = true;
+        field.zeichenAnzeigeText = "noch frei";
+        field.Cookie = true;
+        dialog.LoadFromObject(field);
+        TMehrzField copy;
+        dialog.SaveToObject(copy);
+        QCOMPARE(copy.name, field.name);
+        QCOMPARE(copy.beschriftung, field.beschriftung);
+        QCOMPARE(copy.beschriftungnach, field.beschriftungnach);
+        QCOMPARE(copy.vorgabewert, field.vorgabewert);
+        QCOMPARE(copy.hoehe, field.hoehe);
+        QCOMPARE(copy.breite, field.breite);
+        QCOMPARE(copy.maxLaenge, field.maxLaenge);
+        QCOMPARE(copy.vorgabeloeschen, true);
+        QCOMPARE(copy.pflicht, true);
+        QCOMPARE(copy.meldung, field.meldung);
+        QCOMPARE(copy.zeichenAnzeige, true);
+        QCOMPARE(copy.zeichenAnzeigeText, field.zeichenAnzeigeText);
+        QCOMPARE(copy.Cookie, true);
+
+        // A lifetime dialog keeps what the last use left until ClearAll.
+        TMehrzField again;
+        dialog.SaveToObject(again);
+        QCOMPARE(again.hoehe, std::string("8"));
+        dialog.ClearAll();
+        dialog.SaveToObject(again);
+        QCOMPARE(again.hoehe, std::string("5"));
+        QCOMPARE(again.name, std::string());
+    }
+
+    void passwordNewFieldAndRoundTrip() {
+        mqtest::DesignerSandbox sandbox;
+        Document doc;
+        TfrmPassField dialog(doc);
+        QCOMPARE(dialog.objectName(), QString("TfrmPassField"));
+
+        TPassField fresh;
+        fresh.pflicht = true;
+        dialog.ClearAll();
+        dialog.SaveToObject(fresh);
+        QCOMPARE(fresh.groesse, std::string("15"));
+        QCOMPARE(fresh.maxLaenge, std::string("100"));
+        QVERIFY(!fresh.vorgabeloeschen && !fresh.pflicht && !fresh.Cookie);
+        QCOMPARE(fresh.name + fresh.beschriftung + fresh.beschriftungnach + fresh.vorgabewert + fresh.meldung,
+                 std::string());
+
+        TPassField field;
+        field.name = "kennwort";
+        field.beschriftung = ToUtf8(kUmlautText);
+        field.beschriftungnach = "mind. 8 Zeichen";
+        field.vorgabewert = "geheim";
+        field.groesse = "20";
+        field.maxLaenge = "32";
+        field.vorgabeloeschen = true;
+        field.pflicht = true;
+        field.meldung = "Bitte ein Kennwort";
+        field.Cookie = true;
+        dialog.LoadFromObject(field);
+        TPassField copy;
+        dialog.SaveToObject(copy);
+        QCOMPARE(copy.name, field.name);
+        QCOMPARE(copy.beschriftung, field.beschriftung);
+        QCOMPARE(copy.beschriftungnach, field.beschriftungnach);
+        QCOMPARE(copy.vorgabewert, field.vorgabewert);
+        QCOMPARE(copy.groesse, field.groesse);
+        QCOMPARE(copy.maxLaenge, field.maxLaenge);
+        QCOMPARE(copy.vorgabeloeschen, true);
+        QCOMPARE(copy.pflicht, true);
+        QCOMPARE(copy.meldung, field.meldung);
+        QCOMPARE(copy.Cookie, true);
+    }
+
+    void bootstrapHidesSizeWidthAndCharacterLimit() {
+        mqtest::DesignerSandbox sandbox;
+        for (int formType : {1, 0}) {
+            Document doc;
+            doc.ComboFormType = formType;
+            const bool standard = formType == 0;
+
+            TfrmEinzField einz(doc);
+            TEinzField single;
+            single.name = "a";
+            single.groesse = "33";
+            einz.LoadFromObject(single);
+            einz.show();
+            QCOMPARE(EditOf(einz, "edtGroesse")->isVisible(), standard);
+            QCOMPARE(Child<QLabel>(einz, "lblGroesse")->isVisible(), standard);
+            QVERIFY(PressOk(einz));
+            einz.SaveToObject(single);
+            QCOMPARE(single.groesse, std::string("33"));
+
+            TfrmPassField pass(doc);
+            TPassField password;
+            password.name = "p";
+            password.groesse = "44";
+            pass.LoadFromObject(password);
+            pass.show();
+            QCOMPARE(EditOf(pass, "edtGroesse")->isVisible(), standard);
+            QCOMPARE(Child<QLabel>(pass, "lblGroesse")->isVisible(), standard);
+            QVERIFY(PressOk(pass));
+            pass.SaveToObject(password);
+            QCOMPARE(password.groesse, std::string("44"));
+
+            TfrmMehrzField mehrz(doc);
+            TMehrzField multi;
+            multi.name = "m";
+            multi.breite = "70";
+            multi.maxLaenge = "300";
+            multi.zeichenAnzeige = true;
+            mehrz.LoadFromObject(multi);
+            mehrz.show();
+            // The group lies on the page behind, so "hidden" is asked, not "visible".
+            QCOMPARE(EditOf(mehrz, "edtBreite")->isHidden(), !standard);
+            QCOMPARE(Child<QLabel>(mehrz, "lblBreite")->isHidden(), !standard);
+            QCOMPARE(Child<QGroupBox>(mehrz, "grpZeichenbegrenzung")->isHidden(), !standard);
+            QVERIFY(PressOk(mehrz));
+            mehrz.SaveToObject(multi);
+            QCOMPARE(multi.breite, std::string("70"));
+            QCOMPARE(multi.maxLaenge, std::string("300"));
+            QVERIFY(multi.zeichenAnzeige);
+        }
+    }
+
+    void showingBringsFirstPageAndFocusesTheName() {
+        mqtest::DesignerSandbox sandbox;
+        Document doc;
+        doc.ExtSettings.CalendarDesign.CalendarDesign_cboFont = "Verdana,Arial,Geneva";
+        TfrmEinzField einz(doc);
+        TfrmMehrzField mehrz(doc);
+        TfrmPassField pass(doc);
+        TfrmCalender cal(doc);
+        cal.SetCalendarDesign(&doc.ExtSettings.CalendarDesign);
+        for (TFieldDialog* dialog : std::initializer_list<TFieldDialog*>{&einz, &mehrz, &pass, &cal}) {
+            QTabWidget* pages = PagesOf(*dialog);
+            QCOMPARE(pages->count(), dialog == &cal ? 3 : 2);
+            pages->setCurrentIndex(1);
+            dialog->show();
+            QCOMPARE(pages->currentIndex(), 0);
+            QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(EditOf(*dialog, "edtName")));
+            QCOMPARE(pages->tabText(0), QString("Einstellungen"));
+            QCOMPARE(pages->tabText(pages->count() - 1), QString("Erweitert"));
+            // The cookie panel lies on the page "Erweitert".
+            QVERIFY(pages->widget(pages->count() - 1)->isAncestorOf(CheckOf(*dialog, "chkCookie")));
+            dialog->reject();
+        }
+        QCOMPARE(PagesOf(cal)->tabText(1), QString("Design"));
+        QCOMPARE(einz.windowTitle(), QString("Einzeiliges Feld"));
+        QCOMPARE(mehrz.windowTitle(), QString("Mehrzeiliges Textfeld"));
+        QCOMPARE(pass.windowTitle(), QString("Passwort Textfeld"));
+        QCOMPARE(cal.windowTitle(), QString("Kalenderfeld bearbeiten"));
+    }
+
+    void nameTestsOnOk() {
+        mqtest::DesignerSandbox sandbox;
+        Document doc;
+        Add<TEinzField>(doc, "email");
+        auto box = std::make_unique<TCheckBoxList>();
+        box->name = "liste";
+        box->ItemList.push_back(std::make_unique<TCheckBoxFieldSimple>());
+        box->ItemList.back()->name = "news";
+        doc.fields.Add(std::move(box));
+
+        TfrmEinzField einz(doc);
+        TfrmMehrzField mehrz(doc);
+        TfrmPassField pass(doc);
+        for (int kind = 0; kind < 4; ++kind) {
+            std::unique_ptr<TfrmCalender> calendar;
+            TFieldDialog* dialog = nullptr;
+            switch (kind) {
+                case 0: dialog = &einz; break;
+                case 1: dialog = &mehrz; break;
+                case 2: dialog = &pass; break;
+                default: calendar = std::make_unique<TfrmCalender>(doc); dialog = calendar.get(); break;
+            }
+            if (kind < 3) dialog->ClearAll();
+            QLineEdit* name = EditOf(*dialog, "edtName");
+            const struct { const char* name; int editIndex; const char* message; } cases[] = {
+                {"email", -1, "txtCalender1"},  // taken by another field
+                {"news", -1, "txtCalender1"},   // taken by a box of a checkbox list
+                {"email", 1, "txtCalender1"},   // another field's name while editing
+                {"", -1, "txtCalender0"},
+                {"Email", -1, nullptr},         // letter case counts
+                {"email", 0, nullptr},          // the edited field keeps its own name
+            };
+            for (const auto& c : cases) {
+                sandbox.fake->shown.clear();
+                dialog->show();
+                PagesOf(*dialog)->setCurrentIndex(1);
+                dialog->EditIndex = c.editIndex;
+                name->setText(c.name);
+                dialog->accept();
+                if (c.message) {
+                    QVERIFY2(dialog->isVisible(), c.name);
+                    QCOMPARE(dialog->result(), 0);
+                    QCOMPARE(PagesOf(*dialog)->currentIndex(), 0);
+                    QCOMPARE(sandbox.fake->Of("message").size(), size_t(1));
+                    QCOMPARE(sandbox.fake->Of("message")[0].text, LanguageText(c.message));
+                    dialog->reject();  // Cancel closes without a test
+                    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+                } else {
+                    QVERIFY2(!dialog->isVisible(), c.name);
+                    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+                    QVERIFY(sandbox.fake->shown.empty());
+                }
+                QVERIFY(!dialog->isVisible());
+            }
+        }
+        QCOMPARE(sandbox.fake->unexpected, 0);
+    }
+
+    void calendarNewDialogAndRoundTrip() {
+        mqtest::DesignerSandbox sandbox;
+        Document doc;
+        TfrmCalender dialog(doc);
+        QCOMPARE(dialog.objectName(), QString("TfrmCalender"));
+        QCOMPARE(dialog.EditIndex, -1);
+        QCOMPARE(PagesOf(dialog)->currentIndex(), 0);
+        const int thisYear = QDate::currentDate().year();
+        QCOMPARE(Child<QSpinBox>(dialog, "edtStartYear")->value(), thisYear);
+        QCOMPARE(Child<QSpinBox>(dialog, "edtEndYear")->value(), thisYear + 5);
+        QCOMPARE(Child<QSpinBox>(dialog, "edtStartYear")->minimum(), 1903);
+        QCOMPARE(Child<QSpinBox>(dialog, "edtEndYear")->maximum(), 2050);
+
+        TCalField fresh;
+        fresh.pflicht = true;
+        dialog.SaveToObject(fresh);
+        QCOMPARE(fresh.StartYear, thisYear);
+        QCOMPARE(fresh.EndYear, thisYear + 5);
+        QVERIFY(!fresh.pflicht && !fresh.vorgabeloeschen && !fresh.Cookie);
+        QCOMPARE(fresh.name + fresh.beschriftung + fresh.beschriftungnach + fresh.vorgabewert + fresh.meldung,
+                 std::string());
+
+        TCalField field;
+        field.name = "termin";
+        field.beschriftung = ToUtf8(kUmlautText);
+        field.beschriftungnach = "(TT.MM.JJJJ)";
+        field.vorgabewert = "01.01.2024";
+        field.vorgabeloeschen = true;
+        field.StartYear = 2020;
+        field.EndYear = 2030;
+        field.pflicht = true;
+        field.meldung = "Bitte ein Datum";
+        field.Cookie = true;
+        // No controls for these: an edited calendar field keeps them.
+        field.groesse = "12";
+        field.maxLaenge = "10";
+        field.pflichttyp = 1;
+        field.mindestLaenge = 8;
+        dialog.LoadFromObject(field);
+        TCalField copy = field;
+        copy.name = copy.beschriftung = copy.beschriftungnach = copy.vorgabewert = copy.meldung = "x";
+        copy.pflicht = copy.Cookie = copy.vorgabeloeschen = false;
+        copy.StartYear = copy.EndYear = 0;
+        dialog.SaveToObject(copy);
+        QCOMPARE(copy.name, field.name);
+        QCOMPARE(copy.beschriftung, field.beschriftung);
+        QCOMPARE(copy.beschriftungnach, field.beschriftungnach);
+        QCOMPARE(copy.vorgabewert, field.vorgabewert);
+        QCOMPARE(copy.vorgabeloeschen, true);
+        QCOMPARE(copy.StartYear, 2020);
+        QCOMPARE(copy.EndYear, 2030);
+        QCOMPARE(copy.pflicht, true);
+        QCOMPARE(copy.meldung, std::string("Bitte ein Datum"));
+        QCOMPARE(copy.Cookie, true);
+        QCOMPARE(copy.groesse, std::string("12"));
+        QCOMPARE(copy.maxLaenge, std::string("10"));
+        QCOMPARE(copy.pflichttyp, 1);
+        QCOMPARE(copy.mindestLaenge, 8);
+
+        // The message typed into the mandatory-check panel is the field's and comes back on the next edit.
+        EditOf(dialog, "edtMeldung")->setText("Datum fehlt");
+        dialog.SaveToObject(copy);
+        QCOMPARE(copy.meldung, std::string("Datum fehlt"));
+        TfrmCalender next(doc);
+        next.LoadFromObject(copy);
+        QCOMPARE(EditOf(next, "edtMeldung")->text(), QString("Datum fehlt"));
+    }
+
+    void calendarYearTest() {
+        mqtest::DesignerSandbox sandbox;
+        Document doc;
+        TfrmCalender dialog(doc);
+        auto* start = Child<QSpinBox>(dialog, "edtStartYear");
+        auto* end = Child<QSpinBox>(dialog, "edtEndYear");
+        EditOf(dialog, "edtName")->setText("datum");
+        dialog.show();
+        PagesOf(dialog)->setCurrentIndex(1);
+        start->setValue(2030);
+        end->setValue(2020);
+        dialog.accept();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), 0);
+        QCOMPARE(sandbox.fake->Of("message").size(), size_t(1));
+        QCOMPARE(sandbox.fake->Of("message")[0].text, LanguageText("txtCalender2"));
+        QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(start));
+        QCOMPARE(PagesOf(dialog)->currentIndex(), 0);
+
+        // The same year twice is a valid range.
+        start->setValue(2020);
+        QVERIFY(PressOk(dialog));
+
+        // An empty name and a reversed range: both messages.
+        sandbox.fake->shown.clear();
+        TfrmCalender both(doc);
+        Child<QSpinBox>(both, "edtStartYear")->setValue(2040);
+        Child<QSpinBox>(both, "edtEndYear")->setValue(2039);
+        both.show();
+        both.accept();
+        QVERIFY(both.isVisible());
+        QCOMPARE(sandbox.fake->Of("message").size(), size_t(2));
+        QCOMPARE(sandbox.fake->Of("message")[0].text, LanguageText("txtCalender0"));
+        QCOMPARE(sandbox.fake->Of("message")[1].text, LanguageText("txtCalender2"));
+        both.reject();
+    }
+
+    void calendarDesignIsTheDocumentsAndWrittenOnOk() {
+        mqtest::DesignerSandbox sandbox;
+        Document doc;
+        TCalendarDesign& design = doc.ExtSettings.CalendarDesign;
+        design.CalendarDesign_cboFont = "Verdana,Arial,Geneva";
+        design.CalendarDesign_edtFontSize = "";  // an empty number stays empty
+        design.CalendarDesign_edtTextColorHeader = "111111";
+        design.CalendarDesign_edtBGColorHeader = "222222";
+        design.CalendarDesign_edtTextColor = "333333";
+        design.CalendarDesign_edtBGColorDay = "444444";
+        design.CalendarDesign_edtBGColorCal = "555555";
+        design.CalendarDesign_edtBorderSize = "3";
+        design.CalendarDesign_edtBorderType = "groove";
+        design.CalendarDesign_edtBorderColor = "666666";
+        design.CalendarDesign_cboDateFormat = 4;
+
+        TfrmCalender dialog(doc);
+        dialog.SetCalendarDesign(&design);
+        EditOf(dialog, "edtName")->setText("datum");
+        dialog.show();
+        QCOMPARE(Child<QComboBox>(dialog, "cboFont")->currentText(), QString("Verdana,Arial,Geneva"));
+        QCOMPARE(Child<QComboBox>(dialog, "cboFont")->count(), 5);
+        QCOMPARE(Child<TNumberEdit>(dialog, "edtFontSize")->Text(), QString());
+        QCOMPARE(Child<TColorSelection>(dialog, "edtTextColorHeader")->Text(), QString("111111"));
+        QCOMPARE(Child<TColorSelection>(dialog, "edtBGColorHeader")->Text(), QString("222222"));
+        QCOMPARE(Child<TColorSelection>(dialog, "edtTextColor")->Text(), QString("333333"));
+        QCOMPARE(Child<TColorSelection>(dialog, "edtBGColorDay")->Text(), QString("444444"));
+        QCOMPARE(Child<TColorSelection>(dialog, "edtBGColorCal")->Text(), QString("555555"));
+        QCOMPARE(Child<TNumberEdit>(dialog, "edtBorderSize")->Text(), QString("3"));
+        QCOMPARE(Child<QComboBox>(dialog, "edtBorderType")->currentText(), QString("groove"));
+        QCOMPARE(Child<QComboBox>(dialog, "edtBorderType")->count(), 8);
+        QCOMPARE(Child<TColorSelection>(dialog, "edtBorderColor")->Text(), QString("666666"));
+        auto* format = Child<QComboBox>(dialog, "cboDateFormat");
+        QCOMPARE(format->currentIndex(), 4);
+        QCOMPARE(format->currentText(), QString("2010-12-04 (yyyy-mm-dd)"));
+        QCOMPARE(format->itemText(0), QString("04.12.2010 (dd.mm.yyyy)"));
+        QVERIFY(!format->isEditable());
+
+        // Editing the page changes nothing until OK.
+        Child<QComboBox>(dialog, "cboFont")->setEditText("Georgia,Serif");
+        Child<TNumberEdit>(dialog, "edtFontSize")->SetText("12");
+        Child<TColorSelection>(dialog, "edtTextColorHeader")->SetText("AAAAAA");
+        Child<TColorSelection>(dialog, "edtBGColorHeader")->SetText("BBBBBB");
+        Child<TColorSelection>(dialog, "edtTextColor")->SetText("CCCCCC");
+        Child<TColorSelection>(dialog, "edtBGColorDay")->SetText("DDDDDD");
+        Child<TColorSelection>(dialog, "edtBGColorCal")->SetText("EEEEEE");
+        Child<TNumberEdit>(dialog, "edtBorderSize")->SetText("");
+        Child<QComboBox>(dialog, "edtBorderType")->setEditText("dashed");
+        Child<TColorSelection>(dialog, "edtBorderColor")->SetText("FFFFFF");
+        format->setCurrentIndex(2);
+        QCOMPARE(design.CalendarDesign_cboFont, std::string("Verdana,Arial,Geneva"));
+
+        // OK writes all eleven values, even when a test then keeps the dialog open.
+        Child<QSpinBox>(dialog, "edtStartYear")->setValue(2040);
+        Child<QSpinBox>(dialog, "edtEndYear")->setValue(2030);
+        dialog.accept();
+        QVERIFY(dialog.isVisible());
+        dialog.reject();
+        QCOMPARE(design.CalendarDesign_cboFont, std::string("Georgia,Serif"));
+        QCOMPARE(design.CalendarDesign_edtFontSize, std::string("12"));
+        QCOMPARE(design.CalendarDesign_edtTextColorHeader, std::string("AAAAAA"));
+        QCOMPARE(design.CalendarDesign_edtBGColorHeader, std::string("BBBBBB"));
+        QCOMPARE(design.CalendarDesign_edtTextColor, std::string("CCCCCC"));
+        QCOMPARE(design.CalendarDesign_edtBGColorDay, std::string("DDDDDD"));
+        QCOMPARE(design.CalendarDesign_edtBGColorCal, std::string("EEEEEE"));
+        QCOMPARE(design.CalendarDesign_edtBorderSize, std::string());
+        QCOMPARE(design.CalendarDesign_edtBorderType, std::string("dashed"));
+        QCOMPARE(design.CalendarDesign_edtBorderColor, std::string("FFFFFF"));
+        QCOMPARE(design.CalendarDesign_cboDateFormat, 2);
+
+        // Cancel writes nothing.
+        TfrmCalender cancelled(doc);
+        cancelled.SetCalendarDesign(&design);
+        cancelled.show();
+        Child<QComboBox>(cancelled, "cboFont")->setEditText("Arial");
+        cancelled.reject();
+        QCOMPARE(design.CalendarDesign_cboFont, std::string("Georgia,Serif"));
+
+        // The next calendar dialog of the form shows the design the first one wrote.
+        TfrmCalender other(doc);
+        other.SetCalendarDesign(&design);
+        other.show();
+        QCOMPARE(Child<QComboBox>(other, "cboFont")->currentText(), QString("Georgia,Serif"));
+        QCOMPARE(Child<QComboBox>(other, "cboDateFormat")->currentIndex(), 2);
+        other.reject();
+
+        // A stored date format the list does not offer is kept, not turned into "no selection".
+        design.CalendarDesign_cboDateFormat = 7;
+        TfrmCalender odd(doc);
+        odd.SetCalendarDesign(&design);
+        EditOf(odd, "edtName")->setText("datum");
+        QVERIFY(PressOk(odd));
+        QCOMPARE(design.CalendarDesign_cboDateFormat, 7);
+    }
+
+    void germanTableMatchesTheBuiltInCaptions() {
+        mqtest::DesignerSandbox sandbox;
+        Document doc;
+        TfrmEinzField einz(doc);
+        TfrmMehrzField mehrz(doc);
+        TfrmPassField pass(doc);
+        TfrmCalender cal(doc);
+        for (TFieldDialog* dialog : std::initializer_list<TFieldDialog*>{&einz, &mehrz, &pass, &cal}) {
+            const QStringList builtIn = ShownTexts(*dialog);
+            dialog->show();
+            QCOMPARE(ShownTexts(*dialog), builtIn);
+            dialog->reject();
+        }
+    }
+
+    void translatedIntoEnglish() {
+        mqtest::DesignerSandbox sandbox({}, "English");
+        Document doc;
+        TfrmEinzField einz(doc);
+        TfrmMehrzField mehrz(doc);
+        TfrmPassField pass(doc);
+        TfrmCalender cal(doc);
+        Child<QComboBox>(einz, "cboCheckType")->setCurrentIndex(2);
+        for (TFieldDialog* dialog : std::initializer_list<TFieldDialog*>{&einz, &mehrz, &pass, &cal}) {
+            dialog->show();
+            const QStringList texts = ShownTexts(*dialog);
+            for (const QString& text : texts) {
+                QVERIFY2(text != "error" && !text.contains("Text-Error"), qPrintable(dialog->objectName()));
+                // No German caption is left behind.
+                QVERIFY2(!text.contains("Vorgabewert") && !text.contains("Feldeinstellungen") &&
+                             !text.contains("Erweitert") && !text.contains("Hinweis"),
+                         qPrintable(dialog->objectName() + ": " + text));
+            }
+            dialog->reject();
+        }
+        QCOMPARE(einz.windowTitle(), QString("Single-line field"));
+        QCOMPARE(cal.windowTitle(), QString("Edit calendar field"));
+        QCOMPARE(PagesOf(cal)->tabText(2), QString("Advanced"));
+        // The check-type list's items are translated and its choice is kept.
+        auto* checkType = Child<QComboBox>(einz, "cboCheckType");
+        QCOMPARE(checkType->itemText(3), QString("Minimum length"));
+        QCOMPARE(checkType->currentIndex(), 2);
+        // The date formats are the same in every language; the captions read by name are translated.
+        QCOMPARE(Child<QComboBox>(cal, "cboDateFormat")->itemText(0), QString("04.12.2010 (dd.mm.yyyy)"));
+        QVERIFY(ShownTexts(cal).contains("Date format:"));
+        QVERIFY(ShownTexts(cal).contains("Colour"));
+        // The counter label a new multi-line field gets is the English one.
+        mehrz.ClearAll();
+        QCOMPARE(EditOf(mehrz, "edtZeichenUebrig")->text(), QString("Characters left"));
+        // Edits holding field values are never replaced by the translation.
+        TEinzField field;
+        field.name = "x";
+        field.beschriftung = "Vorname";
+        einz.LoadFromObject(field);
+        einz.show();
+        QCOMPARE(EditOf(einz, "edtBeschriftung")->text(), QString("Vorname"));
+        einz.reject();
+    }
+
+    // Not a check: with MQ_SCREENSHOT_DIR set, saves a picture of every page of
+    // the four dialogs in every interface language.
+    void screenshots() {
+        const QString folder = qEnvironmentVariable("MQ_SCREENSHOT_DIR");
+        if (folder.isEmpty()) QSKIP("set MQ_SCREENSHOT_DIR to take screenshots");
+        mqtest::DesignerSandbox sandbox;
+        const struct { const char* language; const char* code; } languages[] = {
+            {"Deutsch", "de"}, {"English", "en"}, {"Fran\xC3\xA7" "ais", "fr"}, {"Italiano", "it"}};
+        for (const auto& l : languages) {
+            mq::ProgramSetting().SetLanguage(l.language);
+            Document doc;
+            TCalendarDesign& design = doc.ExtSettings.CalendarDesign;
+            design.CalendarDesign_cboFont = "Arial,Helvetica,Geneva";
+            design.CalendarDesign_edtFontSize = "10";
+            design.CalendarDesign_edtTextColor = "000000";
+            design.CalendarDesign_edtBGColorDay = "B6CDE9";
+            design.CalendarDesign_edtBGColorHeader = "CCCCCC";
+            design.CalendarDesign_edtTextColorHeader = "000000";
+            design.CalendarDesign_edtBGColorCal = "EEEEEE";
+            design.CalendarDesign_edtBorderSize = "1";
+            design.CalendarDesign_edtBorderType = "solid";
+            design.CalendarDesign_edtBorderColor = "000000";
+            TfrmEinzField einz(doc);
+            TfrmMehrzField mehrz(doc);
+            TfrmPassField pass(doc);
+            TfrmCalender cal(doc);
+            cal.SetCalendarDesign(&doc.ExtSettings.CalendarDesign);
+            einz.ClearAll();
+            Child<QComboBox>(einz, "cboCheckType")->setCurrentIndex(3);
+            mehrz.ClearAll();
+            pass.ClearAll();
+            for (TFieldDialog* dialog : std::initializer_list<TFieldDialog*>{&einz, &mehrz, &pass, &cal}) {
+                dialog->show();
+                QVERIFY(QTest::qWaitForWindowExposed(dialog));
+                QTabWidget* pages = PagesOf(*dialog);
+                for (int i = 0; i < pages->count(); ++i) {
+                    pages->setCurrentIndex(i);
+                    QTest::qWait(20);
+                    QVERIFY(dialog->grab().save(folder + "/" + dialog->objectName() + "_" + QString::number(i) +
+                                                "_" + l.code + ".png"));
+                }
+                dialog->reject();
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TextFieldDialogsTest)
+#include "text_field_dialogs_test.moc"
