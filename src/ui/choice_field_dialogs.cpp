@@ -157,8 +157,6 @@ void TfrmListBox::SaveToObject(TFormField& field) {
 
 void TfrmListBox::showEvent(QShowEvent* event) {
     TFieldDialog::showEvent(event);
-    pages->setCurrentIndex(0);
-    edtName->setFocus();
 }
 
 // ----------------------------------------------------------- TfrmRadioButtons
@@ -244,8 +242,6 @@ void TfrmRadioButtons::SaveToObject(TFormField& field) {
 
 void TfrmRadioButtons::showEvent(QShowEvent* event) {
     TFieldDialog::showEvent(event);
-    pages->setCurrentIndex(0);
-    edtName->setFocus();
 }
 
 // --------------------------------------------------------------- TfrmCheckBox
@@ -330,8 +326,6 @@ bool TfrmCheckBox::ValidateInput() { return NameTests(edtName, pages, !listItemM
 
 void TfrmCheckBox::showEvent(QShowEvent* event) {
     TFieldDialog::showEvent(event);
-    pages->setCurrentIndex(0);
-    edtName->setFocus();
 }
 
 // ----------------------------------------------------------- TfrmCheckBoxList
@@ -574,7 +568,6 @@ int TfrmCheckBoxList::SelectedIndex() const {
 
 void TfrmCheckBoxList::showEvent(QShowEvent* event) {
     TFieldDialog::showEvent(event);
-    edtName->setFocus();
 }
 
 }  // namespace mq::ui

@@ -80,6 +80,8 @@ public:
     QString NameText() const;
 
 protected:
+    QLineEdit* NameEdit() const override { return edtName; }
+    QTabWidget* Pages() const override { return pages; }
     bool ValidateInput() override;
     void showEvent(QShowEvent* event) override;
 

@@ -132,6 +132,9 @@ QDialogButtonBox* TFieldDialog::MakeButtons() {
 void TFieldDialog::showEvent(QShowEvent* event) {
     SetLanguage(this);
     QDialog::showEvent(event);
+    // Every showing starts on the first page with the focus in the name.
+    if (Pages()) Pages()->setCurrentIndex(0);
+    if (NameEdit()) NameEdit()->setFocus();
 }
 
 }  // namespace mq::ui

@@ -78,7 +78,8 @@ protected:
     // The "OK" (key 155) and "Abbrechen" (key 156) buttons, wired to accept and reject.
     QDialogButtonBox* MakeButtons();
 
-    void showEvent(QShowEvent* event) override;  // translated every time it is shown
+    // Translated every time it is shown, then the first page and the name edit come to the front.
+    void showEvent(QShowEvent* event) override;
 
     const Document& Doc;
 };

@@ -338,8 +338,6 @@ void TfrmEinzField::SaveToObject(TFormField& field) {
 
 void TfrmEinzField::showEvent(QShowEvent* event) {
     TFieldDialog::showEvent(event);
-    pages->setCurrentIndex(0);
-    edtName->setFocus();
     if (cboCheckType->currentIndex() < 0) cboCheckType->setCurrentIndex(0);
     // The Bootstrap design sizes its inputs itself; the stored size stays in the field.
     const bool standard = IsStandardDesign(Doc);
@@ -466,8 +464,6 @@ void TfrmMehrzField::SaveToObject(TFormField& field) {
 
 void TfrmMehrzField::showEvent(QShowEvent* event) {
     TFieldDialog::showEvent(event);
-    pages->setCurrentIndex(0);
-    edtName->setFocus();
     // The Bootstrap text area spans its column and has no counter; the stored values stay.
     const bool standard = IsStandardDesign(Doc);
     edtBreite->setVisible(standard);
@@ -563,8 +559,6 @@ void TfrmPassField::SaveToObject(TFormField& field) {
 
 void TfrmPassField::showEvent(QShowEvent* event) {
     TFieldDialog::showEvent(event);
-    pages->setCurrentIndex(0);
-    edtName->setFocus();
     const bool standard = IsStandardDesign(Doc);
     edtGroesse->setVisible(standard);
     lblGroesse->setVisible(standard);
