@@ -175,7 +175,10 @@ std::string TBootstrapExport::InsertCalendarTexts(const std::string& script, con
 
 std::string TBootstrapExport::InsertJSCalendar(const std::string& page) {
     const std::string js = InsertCalendarTexts(Context.ReadResource("cal/cal_bootstrap.js"), Context);
+    size_t calendars = 0;
+    for (const auto& field : Doc.fields) calendars += field->Kind() == fkCalField ? 1 : 0;
     std::string scripts;
+    scripts.reserve(calendars * (js.size() + 64));
     for (const auto& field : Doc.fields) {
         if (field->Kind() != fkCalField) continue;
         const auto& cal = static_cast<const TCalField&>(*field);
