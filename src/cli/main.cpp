@@ -157,10 +157,7 @@ public:
 
     // The page as the designer's export generates it, with this run's choices.
     std::string GeneratePage(const mq::Document& doc, const Options& o) {
-        auto& settings = mq::TProgramSettings::GetInstance();
-        mq::ExportContext context(doc, platform_, mq::LanguageTable::LoadFile(platform_.GetApplicationFolder("lang.ini")),
-                                  o.language.value_or(settings.GetLanguage()),
-                                  static_cast<unsigned char>(settings.FormMailerKey()), reporter_);
+        mq::ExportContext context = mq::ExportContext::FromProgramSettings(doc, o.language);
         context.formTypeOverride = o.formType;
         context.fixedFormId = o.formId;
         return mq::TExportFactory::GenerateHTML(context.FormType(), context);

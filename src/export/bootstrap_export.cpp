@@ -41,20 +41,9 @@ std::string TBootstrapExport::GenCodeFromTemplate(const std::string& templateFil
     }
     steps.emplace_back("<!-- BUTTONSTYLESHEET -->", GenerateButtonCSS());
 
-    std::string fieldBlock;
-    std::string checks;
-    for (const auto& field : Doc.fields) {
-        fieldBlock += mq::GenCode(*field, Context, false);
-        fieldBlock += kCrLf;
-        if (field->pflicht || field->Kind() == fkCheckBoxList) {
-            checks += mq::GenScript(*field, Context);
-            checks += kCrLf;
-        }
-    }
-    steps.emplace_back("<!-- FIELDS -->", std::move(fieldBlock));
-    steps.emplace_back("<!-- JSCRIPT -->", std::string("<script type=\"text/javascript\">") + kCrLf + "<!--" + kCrLf +
-                                               "function chkFormular()" + kCrLf + "{" + kCrLf + checks +
-                                               " return(true); }" + kCrLf + "//-->" + kCrLf + "</script>" + kCrLf);
+    FieldsAndChecks fields = BuildFieldsAndChecks(false);
+    steps.emplace_back("<!-- FIELDS -->", std::move(fields.fieldBlock));
+    steps.emplace_back("<!-- JSCRIPT -->", std::move(fields.checkFunction));
     if (Doc.chkCaptcha) steps.emplace_back("<!-- CAPTCHA -->", GenerateCaptchaCode());
     steps.emplace_back("<!-- FORMMAIL -->", Doc.cboFormMailer);
     steps.emplace_back("<!-- BootstrapFormFieldBackground -->", Doc.BootstrapFormFieldBackground);
@@ -125,18 +114,7 @@ std::string TBootstrapExport::GenerateButtonCSS() const {
 }
 
 std::string TBootstrapExport::GenerateCalendarCSS(const TCalendarDesign& design) {
-    std::string css = Context.ReadResource("cal/cal_bootstrap.css");
-    ReplaceAllIn(css, "{#cboFont#}", design.CalendarDesign_cboFont);
-    ReplaceAllIn(css, "{#edtFontSize#}", design.CalendarDesign_edtFontSize);
-    ReplaceAllIn(css, "{#edtTextColorHeader#}", design.CalendarDesign_edtTextColorHeader);
-    ReplaceAllIn(css, "{#edtBGColorHeader#}", design.CalendarDesign_edtBGColorHeader);
-    ReplaceAllIn(css, "{#edtTextColor#}", design.CalendarDesign_edtTextColor);
-    ReplaceAllIn(css, "{#edtBGColorDay#}", design.CalendarDesign_edtBGColorDay);
-    ReplaceAllIn(css, "{#edtBGColorCal#}", design.CalendarDesign_edtBGColorCal);
-    ReplaceAllIn(css, "{#edtBorderSize#}", design.CalendarDesign_edtBorderSize);
-    ReplaceAllIn(css, "{#edtBorderType#}", design.CalendarDesign_edtBorderType);
-    ReplaceAllIn(css, "{#edtBorderColor#}", design.CalendarDesign_edtBorderColor);
-    return css;
+    return FillCalendarCSS("cal/cal_bootstrap.css", design);
 }
 
 std::string TBootstrapExport::GenerateCaptchaCode() {
@@ -158,16 +136,8 @@ const char* TBootstrapExport::DateFormat(int index) {
 }
 
 std::string TBootstrapExport::InsertCalendarTexts(const std::string& script, const ExportContext& context) {
-    static const char* const kKeys[] = {
-        "calJan",      "calFeb",      "calMar",      "calApr",      "calMay",         "calJun",         "calJul",
-        "calAug",      "calSep",      "calOkt",      "calNov",      "calDez",         "calMo",          "calTu",
-        "calWe",       "calTh",       "calFr",       "calSa",       "calSu",          "longCalMo",      "longCalTu",
-        "longCalWe",   "longCalTh",   "longCalFr",   "longCalSa",   "longCalSu",      "CalprevText",    "CalnextText",
-        "CalcurrentText", "CaltodayText", "CalcloseText", "CalShortJan", "CalShortFeb", "CalShortMar", "CalShortApr",
-        "CalShortMay", "CalShortJun", "CalShortJul", "CalShortAug", "CalShortSep",  "CalShortOkt",    "CalShortNov",
-        "CalShortDez"};
     std::string result = script;
-    for (const char* key : kKeys) ReplaceAllIn(result, std::string("{#") + key + "#}", context.Text(key));
+    InsertCalendarKeys(result, context, std::size(kCalendarTextKeys));
     ReplaceAllIn(result, "{#calDateFormat#}",
                  DateFormat(context.Doc().ExtSettings.CalendarDesign.CalendarDesign_cboDateFormat));
     return result;

@@ -154,6 +154,45 @@ std::string TCodeExport::GetCaptchaPictureLink() const {
     return Doc.cboFormMailer + "?action=captcha&amp;id=" + FormID;
 }
 
+TCodeExport::FieldsAndChecks TCodeExport::BuildFieldsAndChecks(bool useFieldClass) const {
+    FieldsAndChecks result;
+    std::string checks;
+    for (const auto& field : Doc.fields) {
+        result.fieldBlock += mq::GenCode(*field, Context, useFieldClass);
+        result.fieldBlock += kCrLf;
+        if (field->pflicht || field->Kind() == fkCheckBoxList) {
+            checks += mq::GenScript(*field, Context);
+            checks += kCrLf;
+        }
+    }
+    result.checkFunction = std::string("<script type=\"text/javascript\">") + kCrLf + "<!--" + kCrLf +
+                           "function chkFormular()" + kCrLf + "{" + kCrLf + checks + " return(true); }" + kCrLf +
+                           "//-->" + kCrLf + "</script>" + kCrLf;
+    return result;
+}
+
+std::string TCodeExport::FillCalendarCSS(const std::string& fileName, const TCalendarDesign& design) const {
+    std::string css = Context.ReadResource(fileName);
+    ReplaceAllIn(css, "{#cboFont#}", design.CalendarDesign_cboFont);
+    ReplaceAllIn(css, "{#edtFontSize#}", design.CalendarDesign_edtFontSize);
+    ReplaceAllIn(css, "{#edtTextColorHeader#}", design.CalendarDesign_edtTextColorHeader);
+    ReplaceAllIn(css, "{#edtBGColorHeader#}", design.CalendarDesign_edtBGColorHeader);
+    ReplaceAllIn(css, "{#edtTextColor#}", design.CalendarDesign_edtTextColor);
+    ReplaceAllIn(css, "{#edtBGColorDay#}", design.CalendarDesign_edtBGColorDay);
+    ReplaceAllIn(css, "{#edtBGColorCal#}", design.CalendarDesign_edtBGColorCal);
+    ReplaceAllIn(css, "{#edtBorderSize#}", design.CalendarDesign_edtBorderSize);
+    ReplaceAllIn(css, "{#edtBorderType#}", design.CalendarDesign_edtBorderType);
+    ReplaceAllIn(css, "{#edtBorderColor#}", design.CalendarDesign_edtBorderColor);
+    return css;
+}
+
+void InsertCalendarKeys(std::string& script, const ExportContext& context, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const char* key = kCalendarTextKeys[i];
+        ReplaceAllIn(script, std::string("{#") + key + "#}", context.Text(key));
+    }
+}
+
 std::string TExportFactory::GenerateHTML(int formType, const ExportContext& context) {
     if (formType == 0) return GenerateStandard(context);
     if (formType == 1) return GenerateBootstrap(context);

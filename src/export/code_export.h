@@ -48,6 +48,17 @@ public:
     std::string FormID;  // set by the shared steps
 
 protected:
+    // Both designs' field block and check function, built in one pass over the
+    // fields: every field's markup, and the scripts of required fields and of
+    // every checkbox list inside the page's "chkFormular".
+    struct FieldsAndChecks {
+        std::string fieldBlock;
+        std::string checkFunction;
+    };
+    FieldsAndChecks BuildFieldsAndChecks(bool useFieldClass) const;
+    // A calendar style sheet read from `fileName` with the design's ten values filled in.
+    std::string FillCalendarCSS(const std::string& fileName, const TCalendarDesign& design) const;
+
     const ExportContext& Context;
     const Document& Doc;
 };
@@ -59,6 +70,22 @@ public:
     static std::string GenerateStandard(const ExportContext& context);
     static std::string GenerateBootstrap(const ExportContext& context);
 };
+
+// The language keys of the calendar texts: months, short day names (Monday
+// first), long day names, button texts and short months. The Standard
+// calendar uses the first kStandardCalendarTextCount, the Bootstrap date picker all.
+inline constexpr const char* kCalendarTextKeys[] = {
+    "calJan",    "calFeb",      "calMar",      "calApr",         "calMay",       "calJun",       "calJul",
+    "calAug",    "calSep",      "calOkt",      "calNov",         "calDez",       "calMo",        "calTu",
+    "calWe",     "calTh",       "calFr",       "calSa",          "calSu",        "longCalMo",    "longCalTu",
+    "longCalWe", "longCalTh",   "longCalFr",   "longCalSa",      "longCalSu",    "CalprevText",  "CalnextText",
+    "CalcurrentText", "CaltodayText", "CalcloseText", "CalShortJan", "CalShortFeb", "CalShortMar", "CalShortApr",
+    "CalShortMay", "CalShortJun", "CalShortJul", "CalShortAug", "CalShortSep",  "CalShortOkt",  "CalShortNov",
+    "CalShortDez"};
+inline constexpr size_t kStandardCalendarTextCount = 19;
+
+// Every "{#key#}" of the first `count` calendar keys replaced by its text in the export's language.
+void InsertCalendarKeys(std::string& script, const ExportContext& context, size_t count);
 
 // "-1" or "0", as flags travel to the form mailer.
 inline const char* BooleanText(bool value) { return value ? "-1" : "0"; }

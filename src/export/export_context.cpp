@@ -4,11 +4,11 @@
 
 namespace mq {
 
-ExportContext ExportContext::FromProgramSettings(const Document& doc) {
+ExportContext ExportContext::FromProgramSettings(const Document& doc, const std::optional<std::string>& language) {
     TProgramSettings& settings = TProgramSettings::GetInstance();
     const TQVPlatform& platform = settings.Platform();
     return ExportContext(doc, platform, LanguageTable::LoadFile(platform.GetApplicationFolder("lang.ini")),
-                         settings.GetLanguage(), static_cast<unsigned char>(settings.FormMailerKey()),
+                         language.value_or(settings.GetLanguage()), static_cast<unsigned char>(settings.FormMailerKey()),
                          settings.GetReporter());
 }
 

@@ -20,8 +20,9 @@ public:
         : doc_(doc), platform_(platform), texts_(std::move(texts)), language_(std::move(language)), key_(key),
           reporter_(reporter) {}
 
-    // Everything from the program's current settings: language, texts, key.
-    static ExportContext FromProgramSettings(const Document& doc);
+    // Everything from the program's current settings: language, texts, key;
+    // `language` chooses another interface language for this export only.
+    static ExportContext FromProgramSettings(const Document& doc, const std::optional<std::string>& language = {});
 
     const Document& Doc() const { return doc_; }
     const TQVPlatform& Platform() const { return platform_; }

@@ -30,23 +30,9 @@ std::string TGenHTML::GenCodeFromTemplate(const std::string& templateFileName) {
     }
     ReplaceAllIn(page, "<!-- CLASS -->", Doc.cboStandardButton ? "" : "class=\"button\"");
 
-    // Field rows and the check function in one pass over the fields.
-    const bool useFieldClass = !Doc.cboStandardFeld;
-    std::string fieldBlock;
-    std::string checks;
-    for (const auto& field : Doc.fields) {
-        fieldBlock += mq::GenCode(*field, Context, useFieldClass);
-        fieldBlock += kCrLf;
-        if (field->pflicht || field->Kind() == fkCheckBoxList) {
-            checks += mq::GenScript(*field, Context);
-            checks += kCrLf;
-        }
-    }
-    const std::string checkFunction = std::string("<script type=\"text/javascript\">") + kCrLf + "<!--" + kCrLf +
-                                      "function chkFormular()" + kCrLf + "{" + kCrLf + checks +
-                                      " return(true); }" + kCrLf + "//-->" + kCrLf + "</script>" + kCrLf;
-    ReplaceAllIn(page, "<!-- FIELDS -->", fieldBlock);
-    ReplaceAllIn(page, "<!-- JSCRIPT -->", checkFunction);
+    const FieldsAndChecks fields = BuildFieldsAndChecks(!Doc.cboStandardFeld);
+    ReplaceAllIn(page, "<!-- FIELDS -->", fields.fieldBlock);
+    ReplaceAllIn(page, "<!-- JSCRIPT -->", fields.checkFunction);
 
     if (Doc.chkCaptcha) ReplaceAllIn(page, "<!-- CAPTCHA -->", GenerateCaptchaCode());
     ReplaceAllIn(page, "<!-- FORMMAIL -->", Doc.cboFormMailer);
@@ -94,18 +80,7 @@ std::string TGenHTML::GenerateStyleSheet() {
 }
 
 std::string TGenHTML::GenerateCalendarCSS(const TCalendarDesign& design) {
-    std::string css = Context.ReadResource("cal/cal.css");
-    ReplaceAllIn(css, "{#cboFont#}", design.CalendarDesign_cboFont);
-    ReplaceAllIn(css, "{#edtFontSize#}", design.CalendarDesign_edtFontSize);
-    ReplaceAllIn(css, "{#edtTextColorHeader#}", design.CalendarDesign_edtTextColorHeader);
-    ReplaceAllIn(css, "{#edtBGColorHeader#}", design.CalendarDesign_edtBGColorHeader);
-    ReplaceAllIn(css, "{#edtTextColor#}", design.CalendarDesign_edtTextColor);
-    ReplaceAllIn(css, "{#edtBGColorDay#}", design.CalendarDesign_edtBGColorDay);
-    ReplaceAllIn(css, "{#edtBGColorCal#}", design.CalendarDesign_edtBGColorCal);
-    ReplaceAllIn(css, "{#edtBorderSize#}", design.CalendarDesign_edtBorderSize);
-    ReplaceAllIn(css, "{#edtBorderType#}", design.CalendarDesign_edtBorderType);
-    ReplaceAllIn(css, "{#edtBorderColor#}", design.CalendarDesign_edtBorderColor);
-    return css;
+    return FillCalendarCSS("cal/cal.css", design);
 }
 
 std::string TGenHTML::GenerateCaptchaCode() {
@@ -129,11 +104,8 @@ const char* TGenHTML::DateFormatExpression(int index) {
 }
 
 std::string TGenHTML::InsertJSCalendar(const std::string& page) {
-    static const char* const kKeys[] = {"calJan", "calFeb", "calMar", "calApr", "calMay", "calJun", "calJul",
-                                        "calAug", "calSep", "calOkt", "calNov", "calDez", "calMo",  "calTu",
-                                        "calWe",  "calTh",  "calFr",  "calSa",  "calSu"};
     std::string script = Context.ReadResource("cal/cal.js");
-    for (const char* key : kKeys) ReplaceAllIn(script, std::string("{#") + key + "#}", Context.Text(key));
+    InsertCalendarKeys(script, Context, kStandardCalendarTextCount);
     ReplaceAllIn(script, "{#FORMMAILURL#}", GetFormMailerBaseURL(Doc.cboFormMailer));
     ReplaceAllIn(script, "{#calDateFormat#}",
                  DateFormatExpression(Doc.ExtSettings.CalendarDesign.CalendarDesign_cboDateFormat));

@@ -249,26 +249,29 @@ std::string TStandardCheckboxList::GenScript() {
     return out;
 }
 
-std::string TStandardCheckboxList::GenSetCookieValues() {
-    const auto& list = static_cast<const TCheckBoxList&>(Field);
+namespace {
+
+// One cookie operation of every box that keeps its value in a cookie, in list order.
+std::string MemberCookieCode(const TCheckBoxList& list, const ExportContext& context,
+                             std::string (TStandardSimpleCheckbox::*operation)()) {
     std::string out;
     for (const auto& member : list.ItemList) {
         if (!member->Cookie) continue;
-        TStandardSimpleCheckbox box(*member, Context);
-        out += box.GenSetCookieValues();
+        TStandardSimpleCheckbox box(*member, context);
+        out += (box.*operation)();
     }
     return out;
 }
 
+}  // namespace
+
+std::string TStandardCheckboxList::GenSetCookieValues() {
+    return MemberCookieCode(static_cast<const TCheckBoxList&>(Field), Context,
+                            &TStandardSimpleCheckbox::GenSetCookieValues);
+}
+
 std::string TStandardCheckboxList::GenSetCookie() {
-    const auto& list = static_cast<const TCheckBoxList&>(Field);
-    std::string out;
-    for (const auto& member : list.ItemList) {
-        if (!member->Cookie) continue;
-        TStandardSimpleCheckbox box(*member, Context);
-        out += box.GenSetCookie();
-    }
-    return out;
+    return MemberCookieCode(static_cast<const TCheckBoxList&>(Field), Context, &TStandardSimpleCheckbox::GenSetCookie);
 }
 
 // ---------------------------------------------------------------- radio buttons

@@ -35,12 +35,14 @@ void ReplaceAllIn(std::string& text, std::string_view from, std::string_view to)
     text = ReplaceAll(text, from, to);
 }
 
-std::string ReplaceEach(std::string_view text, std::initializer_list<Replacement> replacements) {
-    const size_t n = replacements.size();
+namespace {
+
+// One pass over the text: at each position the first listed pattern that
+// matches there; no replaced text is looked at again.
+std::string ReplaceInOnePass(std::string_view text, const Replacement* replacements, size_t n) {
     std::vector<size_t> next(n);
     auto find = [&](size_t i, size_t from) {
-        const auto& r = *(replacements.begin() + i);
-        next[i] = r.from.empty() ? std::string_view::npos : text.find(r.from, from);
+        next[i] = replacements[i].from.empty() ? std::string_view::npos : text.find(replacements[i].from, from);
     };
     for (size_t i = 0; i < n; ++i) find(i, 0);
 
@@ -53,17 +55,22 @@ std::string ReplaceEach(std::string_view text, std::initializer_list<Replacement
         for (size_t i = 0; i < n; ++i)
             if (next[i] != std::string_view::npos && (best == n || next[i] < next[best])) best = i;
         if (best == n) break;
-        const auto& r = *(replacements.begin() + best);
         const size_t pos = next[best];
         out.append(text.substr(start, pos - start));
-        out.append(r.to);
-        start = pos + r.from.size();
+        out.append(replacements[best].to);
+        start = pos + replacements[best].from.size();
         // Only the patterns that now lie behind the cursor need looking for again.
         for (size_t i = 0; i < n; ++i)
             if (next[i] != std::string_view::npos && next[i] < start) find(i, start);
     }
     out.append(text.substr(start));
     return out;
+}
+
+}  // namespace
+
+std::string ReplaceEach(std::string_view text, std::initializer_list<Replacement> replacements) {
+    return ReplaceInOnePass(text, replacements.begin(), replacements.size());
 }
 
 namespace {
@@ -92,26 +99,11 @@ void ReplaceInOrder(std::string& text, const std::vector<std::pair<std::string, 
         for (const auto& [from, to] : steps) ReplaceAllIn(text, from, to);
         return;
     }
-    // One pass: at each position the pattern of the earliest step that matches there.
-    std::vector<size_t> next(steps.size());
-    for (size_t i = 0; i < steps.size(); ++i) next[i] = text.find(steps[i].first);
-    std::string out;
-    out.reserve(text.size());
-    size_t start = 0;
-    for (;;) {
-        size_t best = steps.size();
-        for (size_t i = 0; i < steps.size(); ++i)
-            if (next[i] != std::string::npos && (best == steps.size() || next[i] < next[best])) best = i;
-        if (best == steps.size()) break;
-        const size_t pos = next[best];
-        out.append(text, start, pos - start);
-        out.append(steps[best].second);
-        start = pos + steps[best].first.size();
-        for (size_t i = 0; i < steps.size(); ++i)
-            if (next[i] != std::string::npos && next[i] < start) next[i] = text.find(steps[i].first, start);
-    }
-    out.append(text, start, std::string::npos);
-    text.swap(out);
+    // Then one pass gives the same text: at each position the earliest step that matches there.
+    std::vector<Replacement> replacements;
+    replacements.reserve(steps.size());
+    for (const auto& [from, to] : steps) replacements.push_back({from, to});
+    text = ReplaceInOnePass(text, replacements.data(), replacements.size());
 }
 
 }  // namespace mq
