@@ -14,6 +14,7 @@ import { after, before, beforeEach, describe, test } from 'node:test';
 import { missingCdnPackages, routeCdn } from './lib/cdn.mjs';
 import {
   exportFixture, languageTexts, launchBrowser, missingPrerequisite, openPage, startServer, unscramble,
+  defaultAlert as defaultAlertIn, formSubmitters, postedValue, postedValues,
 } from './lib/harness.mjs';
 
 let server;
@@ -26,6 +27,9 @@ const exported = {};
 
 const DESKTOP = { width: 1200, height: 900 };
 const PHONE = { width: 390, height: 844 };
+
+const { submitRefused, submitAccepted } = formSubmitters(() => server, 'button[type=submit]');
+const defaultAlert = (label) => defaultAlertIn(texts, label);
 
 before(async () => {
   const problem = missingPrerequisite() || missingCdnPackages();
@@ -62,11 +66,6 @@ async function load(pageUrl, viewport = DESKTOP) {
   return tab;
 }
 
-// The alert a required field shows when the project gives no message of its own.
-function defaultAlert(label) {
-  return `${texts.txtCalender3} ${label} ${texts.txtCalender4}`;
-}
-
 // The entries of a form that passes every check, set in one step.
 async function setValidContact(page) {
   await page.evaluate(() => {
@@ -79,39 +78,6 @@ async function setValidContact(page) {
     form.nachricht.value = 'Guten Tag!';
     form.datenschutz.checked = true;
   });
-}
-
-// Clicks the send button of a form that must be refused; returns the alert.
-async function submitRefused(page) {
-  const dialog = page.waitForEvent('dialog', { timeout: 3000 });
-  const pageUrl = page.url();
-  await page.click('button[type=submit]');
-  await dialog;
-  await page.waitForTimeout(100);  // room for a post that must not come
-  assert.equal(server.posts.length, 0, 'a refused form must not be posted');
-  assert.equal(page.url(), pageUrl);
-  return page.alerts.at(-1);
-}
-
-// Clicks the send button of a form that must be sent; returns the post.
-async function submitAccepted(page) {
-  const post = server.nextPost();
-  await page.click('button[type=submit]');
-  const received = await post;
-  assert.deepEqual(page.alerts, [], 'no alert for a valid form');
-  assert.equal(received.error, undefined, received.error);
-  await page.waitForSelector('#sent');
-  return received;
-}
-
-function postedValues(post, name, encoding = 'utf8') {
-  return post.parts.filter((part) => part.name === name).map((part) => part.data.toString(encoding));
-}
-
-function postedValue(post, name, encoding = 'utf8') {
-  const values = postedValues(post, name, encoding);
-  assert.equal(values.length, 1, `"${name}" must be posted exactly once, got ${JSON.stringify(values)}`);
-  return values[0];
 }
 
 // The page box of every element matching SELECTOR.

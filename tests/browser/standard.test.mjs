@@ -12,6 +12,7 @@ import { after, before, beforeEach, describe, test } from 'node:test';
 
 import {
   exportFixture, languageTexts, launchBrowser, missingPrerequisite, openPage, startServer, unscramble,
+  defaultAlert as defaultAlertIn, formSubmitters, postedValue, postedValues,
 } from './lib/harness.mjs';
 
 let server;
@@ -20,6 +21,9 @@ let texts;
 let tab;
 const url = {};
 const exported = {};
+
+const { submitRefused, submitAccepted } = formSubmitters(() => server, 'input[type=submit]');
+const defaultAlert = (label) => defaultAlertIn(texts, label);
 
 before(async () => {
   const problem = missingPrerequisite();
@@ -54,11 +58,6 @@ async function load(pageUrl) {
   return tab;
 }
 
-// The alert a required field shows when the project gives no message of its own.
-function defaultAlert(label) {
-  return `${texts.txtCalender3} ${label} ${texts.txtCalender4}`;
-}
-
 // The entries of a form that passes every check, typed and clicked as a visitor would.
 async function typeValidContact(page) {
   await page.fill('[name=name]', 'Jörg Müller; Jr.');
@@ -86,40 +85,6 @@ async function setValidContact(page) {
     form.nachricht.value = 'Hallo!';
     form.datenschutz.checked = true;
   });
-}
-
-// Clicks the send button of a form that must be refused; returns the alert.
-async function submitRefused(page) {
-  const dialog = page.waitForEvent('dialog', { timeout: 3000 });
-  const pageUrl = page.url();
-  await page.click('input[type=submit]');
-  await dialog;
-  await page.waitForTimeout(100);  // room for a post that must not come
-  assert.equal(server.posts.length, 0, 'a refused form must not be posted');
-  assert.equal(page.url(), pageUrl);
-  return page.alerts.at(-1);
-}
-
-// Clicks the send button of a form that must be sent; returns the post.
-async function submitAccepted(page) {
-  const post = server.nextPost();
-  await page.click('input[type=submit]');
-  const received = await post;
-  assert.deepEqual(page.alerts, [], 'no alert for a valid form');
-  assert.equal(received.error, undefined, received.error);
-  await page.waitForSelector('#sent');
-  return received;
-}
-
-// The posted values of NAME (text parts decoded with ENCODING).
-function postedValues(post, name, encoding = 'utf8') {
-  return post.parts.filter((part) => part.name === name).map((part) => part.data.toString(encoding));
-}
-
-function postedValue(post, name, encoding = 'utf8') {
-  const values = postedValues(post, name, encoding);
-  assert.equal(values.length, 1, `"${name}" must be posted exactly once, got ${JSON.stringify(values)}`);
-  return values[0];
 }
 
 async function hiddenInputs(page) {

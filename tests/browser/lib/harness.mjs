@@ -1,6 +1,7 @@
 // Shared pieces of the browser tests: where things are, exporting a fixture
 // project with the real command line program, the local form-mailer server and
 // Debian's Chromium driven by playwright-core.
+import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -299,4 +300,51 @@ export async function openPage(browser, url) {
   page.alerts = alerts;
   if (url) await page.goto(url);
   return page;
+}
+
+// ---------------------------------------------------------------- sending a form
+
+// The alert a required field shows when the project gives no message of its own.
+export function defaultAlert(texts, label) {
+  return `${texts.txtCalender3} ${label} ${texts.txtCalender4}`;
+}
+
+// Clicking a page's send button (SELECTOR) for a form that must be refused or
+// sent. SERVER is a function giving the suite's form mailer (it starts in a hook).
+export function formSubmitters(server, selector) {
+  return {
+    // Returns the alert; checks that nothing was posted and the page stayed.
+    async submitRefused(page) {
+      const dialog = page.waitForEvent('dialog', { timeout: 3000 });
+      const pageUrl = page.url();
+      await page.click(selector);
+      await dialog;
+      await page.waitForTimeout(100);  // room for a post that must not come
+      assert.equal(server().posts.length, 0, 'a refused form must not be posted');
+      assert.equal(page.url(), pageUrl);
+      return page.alerts.at(-1);
+    },
+    // Returns the post; checks that no alert came.
+    async submitAccepted(page) {
+      const post = server().nextPost();
+      await page.click(selector);
+      const received = await post;
+      assert.deepEqual(page.alerts, [], 'no alert for a valid form');
+      assert.equal(received.error, undefined, received.error);
+      await page.waitForSelector('#sent');
+      return received;
+    },
+  };
+}
+
+// The posted values of NAME (text parts decoded with ENCODING).
+export function postedValues(post, name, encoding = 'utf8') {
+  return post.parts.filter((part) => part.name === name).map((part) => part.data.toString(encoding));
+}
+
+// The one posted value of NAME.
+export function postedValue(post, name, encoding = 'utf8') {
+  const values = postedValues(post, name, encoding);
+  assert.equal(values.length, 1, `"${name}" must be posted exactly once, got ${JSON.stringify(values)}`);
+  return values[0];
 }
