@@ -19,12 +19,12 @@ std::string TBootstrapExport::LoadTemplate(const std::string& templateFileName) 
 }
 
 std::string TBootstrapExport::GenCodeFromTemplate(const std::string& templateFileName) {
-    std::string page = TCodeExport::GenCodeFromTemplate(templateFileName);
-
-    // The design's own markers, in the order they are replaced. The page is
-    // large by now (one calendar script per calendar field); ReplaceInOrder
-    // does all of them in one pass whenever that gives the same page.
-    std::vector<std::pair<std::string, std::string>> steps;
+    // The shared placeholders still pending, then the design's own, in the
+    // order they are replaced. Together they bring in nearly all of the page
+    // (the field block and one calendar script per calendar field), so
+    // ReplaceInOrder does them in one pass whenever that gives the same page.
+    PageSteps steps;
+    std::string page = RunSharedSteps(templateFileName, steps);
     steps.emplace_back("<!-- WIDTH -->", Doc.edtTabWidth.empty() ? "" : " style=\"width:" + Doc.edtTabWidth + "\"");
     static const char* const kFieldSizes[] = {"", " form-group-sm", " form-group-lg"};
     if (Doc.Bootstrap_ComboFormFieldSize >= 0 && Doc.Bootstrap_ComboFormFieldSize <= 2)
@@ -143,7 +143,7 @@ std::string TBootstrapExport::InsertCalendarTexts(const std::string& script, con
     return result;
 }
 
-std::string TBootstrapExport::InsertJSCalendar(const std::string& page) {
+std::string TBootstrapExport::CalendarScript() {
     const std::string js = InsertCalendarTexts(Context.ReadResource("cal/cal_bootstrap.js"), Context);
     size_t calendars = 0;
     for (const auto& field : Doc.fields) calendars += field->Kind() == fkCalField ? 1 : 0;
@@ -158,7 +158,7 @@ std::string TBootstrapExport::InsertJSCalendar(const std::string& page) {
         ReplaceAllIn(piece, "{#datepicker#}", cal.name);
         scripts += piece;
     }
-    return ReplaceAll(page, "<!-- JSCAL -->", scripts);
+    return scripts;
 }
 
 }  // namespace mq

@@ -15,7 +15,7 @@ public:
     std::string GenerateCaptchaCode() override;
     std::string LoadTemplate(const std::string& templateFileName) override;
     std::string GenCodeFromTemplate(const std::string& templateFileName) override;
-    std::string InsertJSCalendar(const std::string& page) override;
+    std::string CalendarScript() override;
 
     // Colour rules for every button that does not keep the standard look.
     std::string GenerateButtonCSS() const;

@@ -18,6 +18,13 @@ constexpr const char* kVersion = "3.2.6";
 }
 
 std::string TCodeExport::GenCodeFromTemplate(const std::string& templateFileName) {
+    PageSteps pending;
+    std::string page = RunSharedSteps(templateFileName, pending);
+    ReplaceInOrder(page, pending);
+    return page;
+}
+
+std::string TCodeExport::RunSharedSteps(const std::string& templateFileName, PageSteps& pending) {
     std::string page = LoadTemplate(templateFileName);
     ReplaceAllIn(page, "<!-- VERSION -->", kVersion);
     ReplaceAllIn(page, "<!-- CSS -->", GenerateStyleSheet());
@@ -66,10 +73,15 @@ std::string TCodeExport::GenCodeFromTemplate(const std::string& templateFileName
     if (Doc.memoEinleitung.empty()) page = RemovePart("EINLEITUNGTEXT", page);
     ReplaceAllIn(page, "<!-- TEXTENDE -->", Doc.memoTextEnde);
 
-    if (Doc.ContainsCalendarField()) page = InsertJSCalendar(page);
-    if (Doc.chkCaptcha) page = InsertJSCaptchaRefresh(page);
-    ReplaceAllIn(page, "<!-- ERRORPAGES -->", GenerateErrorPages());
+    // The rest are plain placeholders; they run with the design's own.
+    if (Doc.ContainsCalendarField()) pending.emplace_back("<!-- JSCAL -->", CalendarScript());
+    if (Doc.chkCaptcha) pending.emplace_back("<!-- JSCAPTCHAREFRESH -->", CaptchaRefreshScript());
+    pending.emplace_back("<!-- ERRORPAGES -->", GenerateErrorPages());
     return page;
+}
+
+std::string TCodeExport::InsertJSCalendar(const std::string& page) {
+    return ReplaceAll(page, "<!-- JSCAL -->", CalendarScript());
 }
 
 std::string TCodeExport::RemovePart(const std::string& partName, const std::string& page) {
@@ -129,10 +141,13 @@ std::string TCodeExport::GenerateSetCookies() const {
 }
 
 std::string TCodeExport::InsertJSCaptchaRefresh(const std::string& page) const {
+    return ReplaceAll(page, "<!-- JSCAPTCHAREFRESH -->", CaptchaRefreshScript());
+}
+
+std::string TCodeExport::CaptchaRefreshScript() const {
     // The script wants the link with a plain "&", the page's attributes with "&amp;".
     const std::string link = ReplaceAll(GetCaptchaPictureLink(), "&amp;", "&");
-    const std::string script = ReplaceAll(Context.ReadResource("captcha/captcha_refresh.js"), "{#CAPTCHALINK#}", link);
-    return ReplaceAll(page, "<!-- JSCAPTCHAREFRESH -->", script);
+    return ReplaceAll(Context.ReadResource("captcha/captcha_refresh.js"), "{#CAPTCHALINK#}", link);
 }
 
 std::string TCodeExport::GenerateErrorPages() const {

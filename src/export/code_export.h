@@ -6,6 +6,8 @@
 // placeholders afterwards, so field markup never passes through these steps.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "export/export_context.h"
 
@@ -25,7 +27,10 @@ public:
     virtual std::string LoadTemplate(const std::string& templateFileName) = 0;
     // The shared steps; a design's override runs them first, then its own.
     virtual std::string GenCodeFromTemplate(const std::string& templateFileName);
-    virtual std::string InsertJSCalendar(const std::string& page) = 0;
+    // Replaces "<!-- JSCAL -->" by the design's calendar script.
+    std::string InsertJSCalendar(const std::string& page);
+    // What stands in place of "<!-- JSCAL -->" when the form has a calendar field.
+    virtual std::string CalendarScript() = 0;
 
     // Deletes the first "<!-- NAME_BEGIN -->" … "<!-- NAME_END -->" stretch,
     // markers included; unchanged when either marker is missing or the end
@@ -42,12 +47,20 @@ public:
     std::string GenerateSetCookieValues() const;
     std::string GenerateSetCookies() const;
     std::string InsertJSCaptchaRefresh(const std::string& page) const;
+    std::string CaptchaRefreshScript() const;
     std::string GenerateErrorPages() const;
     std::string GetCaptchaPictureLink() const;
 
     std::string FormID;  // set by the shared steps
 
 protected:
+    // Placeholder steps in the order they must run (see ReplaceInOrder).
+    using PageSteps = std::vector<std::pair<std::string, std::string>>;
+    // The shared steps up to the last that is more than a placeholder; the
+    // shared placeholders after it are appended to `pending`, so a design can
+    // run them together with its own in one pass over the large page.
+    std::string RunSharedSteps(const std::string& templateFileName, PageSteps& pending);
+
     // Both designs' field block and check function, built in one pass over the
     // fields: every field's markup, and the scripts of required fields and of
     // every checkbox list inside the page's "chkFormular".

@@ -103,13 +103,13 @@ const char* TGenHTML::DateFormatExpression(int index) {
     }
 }
 
-std::string TGenHTML::InsertJSCalendar(const std::string& page) {
+std::string TGenHTML::CalendarScript() {
     std::string script = Context.ReadResource("cal/cal.js");
     InsertCalendarKeys(script, Context, kStandardCalendarTextCount);
     ReplaceAllIn(script, "{#FORMMAILURL#}", GetFormMailerBaseURL(Doc.cboFormMailer));
     ReplaceAllIn(script, "{#calDateFormat#}",
                  DateFormatExpression(Doc.ExtSettings.CalendarDesign.CalendarDesign_cboDateFormat));
-    return ReplaceAll(page, "<!-- JSCAL -->", script);
+    return script;
 }
 
 }  // namespace mq

@@ -14,7 +14,7 @@ public:
     std::string GenerateCaptchaCode() override;
     std::string LoadTemplate(const std::string& templateFileName) override;
     std::string GenCodeFromTemplate(const std::string& templateFileName) override;
-    std::string InsertJSCalendar(const std::string& page) override;
+    std::string CalendarScript() override;
 
     // The expression that formats a picked date (variables day, month, year)
     // for a date-format index; anything outside 0 to 4 formats like 0.

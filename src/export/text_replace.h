@@ -10,6 +10,11 @@
 
 namespace mq {
 
+// The first occurrence of `pattern` at or after `from` (npos if none), as
+// std::string_view::find gives it, but quick on page text where the pattern's
+// first character is everywhere.
+size_t FindText(std::string_view text, std::string_view pattern, size_t from = 0);
+
 // Every occurrence of `from` (byte-exact, case-sensitive) replaced by `to`.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 
@@ -28,9 +33,9 @@ std::string ReplaceEach(std::string_view text, std::initializer_list<Replacement
 
 // Replaces each pattern by its text, one step after the other in list order,
 // as a row of ReplaceAllIn calls would: a later step also sees what an earlier
-// one inserted. When no inserted text can take part in a later step (it holds
-// no later pattern and neither starts nor ends with a piece of one), that is
-// the same as one pass over the text, which is what it then does.
+// one inserted. When that provably gives the same text as one pass (no two
+// patterns can overlap, no inserted text holds a later pattern or can complete
+// one with the text beside it), it makes that one pass instead.
 void ReplaceInOrder(std::string& text, const std::vector<std::pair<std::string, std::string>>& steps);
 
 }  // namespace mq

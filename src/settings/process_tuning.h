@@ -6,7 +6,8 @@ namespace mq {
 // frees the previous text and takes a new one. By default the C library hands
 // such large blocks back to the system at once, so every step has to fault
 // the memory in afresh, which costs more than the copying itself. Called once
-// at program start, this keeps freed memory for reuse instead.
-void KeepFreedMemoryForReuse();
+// at program start, this keeps freed memory for reuse instead. Returns whether
+// the C library took the settings (false where there is no such tuning).
+bool KeepFreedMemoryForReuse();
 
 }  // namespace mq
