@@ -47,17 +47,19 @@ std::string TBootstrapExport::GenCodeFromTemplate(const std::string& templateFil
     if (Doc.chkCaptcha) steps.emplace_back("<!-- CAPTCHA -->", GenerateCaptchaCode());
     steps.emplace_back("<!-- FORMMAIL -->", Doc.cboFormMailer);
     steps.emplace_back("<!-- BootstrapFormFieldBackground -->", Doc.BootstrapFormFieldBackground);
-    ReplaceInOrder(page, steps);
     // Not a whole number: a conversion error that stops the export.
-    return ApplyGridWidths(page, StrToInt(Doc.Bootstrap_SpinBoxLeftColumn));
+    const GridClasses grid(StrToInt(Doc.Bootstrap_SpinBoxLeftColumn));
+    // The grid widths last, over the whole page and in one pass, so that
+    // "col-md-2" turned into "col-md-10" is never turned again.
+    ReplaceInOrderThenEach(page, steps,
+                           {{"col-md-offset-2", grid.offset}, {"col-md-10", grid.right}, {"col-md-2", grid.left}});
+    return page;
 }
 
-std::string TBootstrapExport::ApplyGridWidths(const std::string& page, int leftColumns) {
-    const std::string left = "col-md-" + std::to_string(leftColumns);
-    const std::string right = "col-md-" + std::to_string(12 - leftColumns);
-    const std::string offset = "col-md-offset-" + std::to_string(leftColumns);
-    return ReplaceEach(page, {{"col-md-offset-2", offset}, {"col-md-10", right}, {"col-md-2", left}});
-}
+TBootstrapExport::GridClasses::GridClasses(int leftColumns)
+    : left("col-md-" + std::to_string(leftColumns)),
+      right("col-md-" + std::to_string(12 - leftColumns)),
+      offset("col-md-offset-" + std::to_string(leftColumns)) {}
 
 std::string TBootstrapExport::GenerateStyleSheet() {
     const std::string& text = Doc.Bootstrap_edtTextColor;
@@ -145,18 +147,20 @@ std::string TBootstrapExport::InsertCalendarTexts(const std::string& script, con
 
 std::string TBootstrapExport::CalendarScript() {
     const std::string js = InsertCalendarTexts(Context.ReadResource("cal/cal_bootstrap.js"), Context);
+    // The same script for every calendar field, with its years and name.
+    const RepeatedFill script(js + kCrLf, {"{#StartYear#}", "{#EndYear#}", "{#datepicker#}"});
     size_t calendars = 0;
     for (const auto& field : Doc.fields) calendars += field->Kind() == fkCalField ? 1 : 0;
     std::string scripts;
     scripts.reserve(calendars * (js.size() + 64));
+    std::vector<std::string> values(3);
     for (const auto& field : Doc.fields) {
         if (field->Kind() != fkCalField) continue;
         const auto& cal = static_cast<const TCalField&>(*field);
-        std::string piece = js + kCrLf;
-        ReplaceAllIn(piece, "{#StartYear#}", std::to_string(cal.StartYear));
-        ReplaceAllIn(piece, "{#EndYear#}", std::to_string(cal.EndYear));
-        ReplaceAllIn(piece, "{#datepicker#}", cal.name);
-        scripts += piece;
+        values[0] = std::to_string(cal.StartYear);
+        values[1] = std::to_string(cal.EndYear);
+        values[2] = cal.name;
+        script.AppendFilled(scripts, values);
     }
     return scripts;
 }

@@ -5,11 +5,67 @@
 #include <tuple>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace mq {
+
+namespace {
+
+// Candidate positions are those where the pattern's first, middle and last
+// characters all stand where they should; only they are compared in full.
+// Pages are full of "<" and "c", so filtering on one character alone, as a
+// plain search does, stops far too often.
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) size_t FindWide(const char* d, size_t n, std::string_view p, size_t i) {
+    const size_t m = p.size();
+    const size_t k = m / 2;
+    const __m256i first = _mm256_set1_epi8(p[0]);
+    const __m256i middle = _mm256_set1_epi8(p[k]);
+    const __m256i last = _mm256_set1_epi8(p[m - 1]);
+    for (; i + 32 + m - 1 <= n; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + k));
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + m - 1));
+        unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(
+            _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, middle)), _mm256_cmpeq_epi8(c, last))));
+        while (mask != 0) {
+            const unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
+            if (std::memcmp(d + i + bit + 1, p.data() + 1, m - 2) == 0) return i + bit;
+            mask &= mask - 1;
+        }
+    }
+    return std::string_view(d, n).find(p, i);
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+#if defined(__SSE2__)
+size_t FindNarrow(const char* d, size_t n, std::string_view p, size_t i) {
+    const size_t m = p.size();
+    const size_t k = m / 2;
+    const __m128i first = _mm_set1_epi8(p[0]);
+    const __m128i middle = _mm_set1_epi8(p[k]);
+    const __m128i last = _mm_set1_epi8(p[m - 1]);
+    for (; i + 16 + m - 1 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + k));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + m - 1));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, middle)), _mm_cmpeq_epi8(c, last))));
+        while (mask != 0) {
+            const unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
+            if (std::memcmp(d + i + bit + 1, p.data() + 1, m - 2) == 0) return i + bit;
+            mask &= mask - 1;
+        }
+    }
+    return std::string_view(d, n).find(p, i);
+}
+#endif
+
+}  // namespace
 
 size_t FindText(std::string_view text, std::string_view pattern, size_t from) {
     const size_t m = pattern.size();
@@ -18,29 +74,14 @@ size_t FindText(std::string_view text, std::string_view pattern, size_t from) {
     if (m == 0) return from;
     if (m == 1) return text.find(pattern[0], from);
     if (n - from < m) return std::string_view::npos;
-    const char* d = text.data();
-    size_t i = from;
-#if defined(__SSE2__)
-    // Sixteen candidate positions at a time: a position is looked at only when
-    // both the pattern's first and its last character stand where they should.
-    // Pages are full of "<" and "c", so filtering on one character alone, as a
-    // plain search does, stops far too often.
-    const __m128i first = _mm_set1_epi8(pattern[0]);
-    const __m128i last = _mm_set1_epi8(pattern[m - 1]);
-    for (; i + 16 + m - 1 <= n; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + m - 1));
-        unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
-        while (mask != 0) {
-            const unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
-            if (std::memcmp(d + i + bit + 1, pattern.data() + 1, m - 2) == 0) return i + bit;
-            mask &= mask - 1;
-        }
-    }
+#if defined(__x86_64__) || defined(__i386__)
+    if (kHasAvx2) return FindWide(text.data(), n, pattern, from);
 #endif
-    const size_t found = text.find(pattern, i);
-    return found;
+#if defined(__SSE2__)
+    return FindNarrow(text.data(), n, pattern, from);
+#else
+    return text.find(pattern, from);
+#endif
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
@@ -220,15 +261,26 @@ bool CrossesJunction(std::string_view joined, size_t split, std::string_view pat
     return false;
 }
 
-// The one pass for ReplaceInOrder, once the values are known not to take part
-// in later steps. An empty value joins the texts on both sides of its
-// occurrence; the pass gives up (returns false) where that join could form a
-// pattern, so the caller goes step by step instead.
-bool ReplaceInOnePassChecked(std::string& text, const std::vector<Replacement>& steps, size_t longest) {
-    const std::string_view in(text);
+// The occurrences one pass replaces, when that pass provably gives what the
+// steps one after the other give (see ReplaceInOrder); false otherwise.
+bool FindForOnePass(std::string_view in, const std::vector<Replacement>& steps, std::vector<Occurrence>& found) {
+    size_t longest = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Replacement& r = steps[i];
+        if (r.from.empty()) return false;
+        longest = std::max(longest, r.from.size());
+        for (size_t j = i + 1; j < steps.size(); ++j)
+            if (CouldOverlap(r.from, steps[j].from) || CouldMeet(r.to, steps[j].from)) return false;
+        // Whether the value holds a later pattern: one search for all of them.
+        if (i + 1 < steps.size() && !r.to.empty()) {
+            PatternFinder later(r.to, steps.data() + i + 1, steps.size() - i - 1);
+            if (later.Next(0).first != std::string_view::npos) return false;
+        }
+    }
+    // An empty value joins the texts on both sides of its occurrence; where
+    // that join could form a pattern, the steps must run one by one.
     PatternFinder finder(in, steps.data(), steps.size());
     const size_t reach = longest - 1;  // the most characters of one side a joined pattern can use
-    std::vector<Occurrence> found;
     size_t previousEnd = 0;
     bool anyBefore = false;
     auto [pos, index] = finder.Next(0);
@@ -265,35 +317,151 @@ bool ReplaceInOnePassChecked(std::string& text, const std::vector<Replacement>& 
         pos = nextPos;
         index = nextIndex;
     }
-    text = Assemble(in, found, steps.data());
     return true;
+}
+
+std::vector<Replacement> AsReplacements(const std::vector<std::pair<std::string, std::string>>& steps) {
+    std::vector<Replacement> replacements;
+    replacements.reserve(steps.size());
+    for (const auto& [from, to] : steps) replacements.push_back({from, to});
+    return replacements;
+}
+
+// The last `count` characters of the pieces before `k` (k excluded) and the
+// first `count` of those from `k` on, joined; `split` receives the length of
+// the first part.
+std::string AroundEdge(const std::vector<std::string_view>& pieces, size_t k, size_t count, size_t& split) {
+    std::string left;
+    for (size_t i = k; i-- > 0 && left.size() < count;) {
+        const std::string_view p = pieces[i];
+        const size_t take = std::min(p.size(), count - left.size());
+        left.insert(0, p.substr(p.size() - take));
+    }
+    std::string right;
+    for (size_t i = k; i < pieces.size() && right.size() < count; ++i)
+        right.append(pieces[i].substr(0, count - right.size()));
+    split = left.size();
+    return left + right;
 }
 
 }  // namespace
 
 void ReplaceInOrder(std::string& text, const std::vector<std::pair<std::string, std::string>>& steps) {
-    std::vector<Replacement> replacements;
-    replacements.reserve(steps.size());
-    for (const auto& [from, to] : steps) replacements.push_back({from, to});
-
-    bool onePass = true;
-    size_t longest = 0;
-    for (size_t i = 0; i < replacements.size() && onePass; ++i) {
-        const Replacement& r = replacements[i];
-        if (r.from.empty()) onePass = false;
-        longest = std::max(longest, r.from.size());
-        for (size_t j = i + 1; j < replacements.size() && onePass; ++j)
-            if (CouldOverlap(r.from, replacements[j].from) || CouldMeet(r.to, replacements[j].from)) onePass = false;
-        // Whether the value holds a later pattern: one search for all of them.
-        if (onePass && i + 1 < replacements.size() && !r.to.empty()) {
-            PatternFinder later(r.to, replacements.data() + i + 1, replacements.size() - i - 1);
-            if (later.Next(0).first != std::string_view::npos) onePass = false;
-        }
+    const std::vector<Replacement> replacements = AsReplacements(steps);
+    std::vector<Occurrence> found;
+    if (FindForOnePass(text, replacements, found)) {
+        text = Assemble(text, found, replacements.data());
+        return;
     }
-    // Then one pass gives the same text: every occurrence belongs to exactly
-    // one step, and no step can create an occurrence for a later one.
-    if (onePass && ReplaceInOnePassChecked(text, replacements, longest)) return;
     for (const auto& [from, to] : steps) ReplaceAllIn(text, from, to);
+}
+
+void ReplaceInOrderThenEach(std::string& text, const std::vector<std::pair<std::string, std::string>>& steps,
+                            std::initializer_list<Replacement> finally) {
+    const std::vector<Replacement> replacements = AsReplacements(steps);
+    std::vector<Occurrence> found;
+    if (!FindForOnePass(text, replacements, found)) {
+        for (const auto& [from, to] : steps) ReplaceAllIn(text, from, to);
+        text = ReplaceEach(text, finally);
+        return;
+    }
+    // The finished text is a row of pieces: the text between occurrences and
+    // the inserted values.
+    const std::string_view in(text);
+    std::vector<std::string_view> pieces;
+    pieces.reserve(found.size() * 2 + 1);
+    size_t start = 0;
+    for (const Occurrence& o : found) {
+        pieces.push_back(in.substr(start, o.pos - start));
+        pieces.push_back(replacements[o.index].to);
+        start = o.pos + replacements[o.index].from.size();
+    }
+    pieces.push_back(in.substr(start));
+
+    // When no final pattern stands across the edge of two pieces, replacing
+    // within each piece is the same as one pass over the finished text.
+    size_t longest = 0;
+    for (const Replacement& f : finally) longest = std::max(longest, f.from.size());
+    bool piecewise = longest > 0;
+    for (size_t k = 1; k < pieces.size() && piecewise; ++k) {
+        size_t split = 0;
+        const std::string around = AroundEdge(pieces, k, longest - 1, split);
+        for (const Replacement& f : finally)
+            if (CrossesJunction(around, split, f.from)) piecewise = false;
+    }
+    if (!piecewise) {
+        text = ReplaceEach(Assemble(in, found, replacements.data()), finally);
+        return;
+    }
+    std::vector<std::vector<Occurrence>> inPieces(pieces.size());
+    size_t size = 0;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        PatternFinder finder(pieces[k], finally.begin(), finally.size());
+        for (auto [pos, index] = finder.Next(0); pos != std::string_view::npos;
+             std::tie(pos, index) = finder.Next(pos + finally.begin()[index].from.size()))
+            inPieces[k].push_back({pos, index});
+        size += pieces[k].size();
+        for (const Occurrence& o : inPieces[k])
+            size = size - finally.begin()[o.index].from.size() + finally.begin()[o.index].to.size();
+    }
+    std::string out;
+    out.reserve(size);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        size_t from = 0;
+        for (const Occurrence& o : inPieces[k]) {
+            out.append(pieces[k].substr(from, o.pos - from));
+            out.append(finally.begin()[o.index].to);
+            from = o.pos + finally.begin()[o.index].from.size();
+        }
+        out.append(pieces[k].substr(from));
+    }
+    text = std::move(out);
+}
+
+RepeatedFill::RepeatedFill(std::string text, std::vector<std::string> patterns)
+    : text_(std::move(text)), patterns_(std::move(patterns)) {
+    std::vector<Replacement> list;
+    for (const std::string& p : patterns_) {
+        if (p.empty()) patternsApart_ = false;
+        for (const Replacement& earlier : list)
+            if (CouldOverlap(earlier.from, p)) patternsApart_ = false;
+        list.push_back({p, {}});
+    }
+    if (!patternsApart_) return;
+    PatternFinder finder(text_, list.data(), list.size());
+    for (auto [pos, index] = finder.Next(0); pos != std::string_view::npos;
+         std::tie(pos, index) = finder.Next(pos + patterns_[index].size()))
+        found_.emplace_back(pos, index);
+}
+
+bool RepeatedFill::FillsInOnePass(const std::vector<std::string>& values) const {
+    if (!patternsApart_ || values.size() != patterns_.size()) return false;
+    // The last value is inserted after every search; the others must neither
+    // hold nor help to form a later pattern. Empty ones could join their
+    // neighbours, so they too go step by step.
+    for (size_t i = 0; i + 1 < values.size(); ++i) {
+        if (values[i].empty()) return false;
+        for (size_t j = i + 1; j < patterns_.size(); ++j)
+            if (FindText(values[i], patterns_[j]) != std::string_view::npos || CouldMeet(values[i], patterns_[j]))
+                return false;
+    }
+    return true;
+}
+
+void RepeatedFill::AppendFilled(std::string& out, const std::vector<std::string>& values) const {
+    if (!FillsInOnePass(values)) {
+        std::string filled = text_;
+        for (size_t i = 0; i < patterns_.size() && i < values.size(); ++i) ReplaceAllIn(filled, patterns_[i], values[i]);
+        out += filled;
+        return;
+    }
+    size_t start = 0;
+    for (const auto& [pos, index] : found_) {
+        out.append(text_, start, pos - start);
+        out.append(values[index]);
+        start = pos + patterns_[index].size();
+    }
+    out.append(text_, start, std::string::npos);
 }
 
 }  // namespace mq

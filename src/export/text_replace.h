@@ -38,4 +38,30 @@ std::string ReplaceEach(std::string_view text, std::initializer_list<Replacement
 // one with the text beside it), it makes that one pass instead.
 void ReplaceInOrder(std::string& text, const std::vector<std::pair<std::string, std::string>>& steps);
 
+// ReplaceInOrder, then ReplaceEach with `finally` over the whole result. When
+// no pattern of `finally` can stand across the edge of an inserted text, the
+// inserted texts are scanned where they are and the page is built only once.
+void ReplaceInOrderThenEach(std::string& text, const std::vector<std::pair<std::string, std::string>>& steps,
+                            std::initializer_list<Replacement> finally);
+
+// A text whose placeholders are filled again and again with different values,
+// each time exactly as ReplaceInOrder with the patterns in this order would
+// fill them. The placeholders are found once; each filling is then a plain
+// copy, unless the values could interact with the patterns, in which case
+// that filling goes step by step.
+class RepeatedFill {
+public:
+    RepeatedFill(std::string text, std::vector<std::string> patterns);
+    // Appends the text with the i-th pattern replaced by values[i].
+    void AppendFilled(std::string& out, const std::vector<std::string>& values) const;
+
+private:
+    bool FillsInOnePass(const std::vector<std::string>& values) const;
+
+    std::string text_;
+    std::vector<std::string> patterns_;
+    std::vector<std::pair<size_t, size_t>> found_;  // position, pattern
+    bool patternsApart_ = true;
+};
+
 }  // namespace mq
