@@ -47,19 +47,17 @@ std::string TBootstrapExport::GenCodeFromTemplate(const std::string& templateFil
     if (Doc.chkCaptcha) steps.emplace_back("<!-- CAPTCHA -->", GenerateCaptchaCode());
     steps.emplace_back("<!-- FORMMAIL -->", Doc.cboFormMailer);
     steps.emplace_back("<!-- BootstrapFormFieldBackground -->", Doc.BootstrapFormFieldBackground);
+    ReplaceInOrder(page, steps);
     // Not a whole number: a conversion error that stops the export.
-    const GridClasses grid(StrToInt(Doc.Bootstrap_SpinBoxLeftColumn));
-    // The grid widths last, over the whole page and in one pass, so that
-    // "col-md-2" turned into "col-md-10" is never turned again.
-    ReplaceInOrderThenEach(page, steps,
-                           {{"col-md-offset-2", grid.offset}, {"col-md-10", grid.right}, {"col-md-2", grid.left}});
-    return page;
+    return ApplyGridWidths(page, StrToInt(Doc.Bootstrap_SpinBoxLeftColumn));
 }
 
-TBootstrapExport::GridClasses::GridClasses(int leftColumns)
-    : left("col-md-" + std::to_string(leftColumns)),
-      right("col-md-" + std::to_string(12 - leftColumns)),
-      offset("col-md-offset-" + std::to_string(leftColumns)) {}
+std::string TBootstrapExport::ApplyGridWidths(const std::string& page, int leftColumns) {
+    const std::string left = "col-md-" + std::to_string(leftColumns);
+    const std::string right = "col-md-" + std::to_string(12 - leftColumns);
+    const std::string offset = "col-md-offset-" + std::to_string(leftColumns);
+    return ReplaceEach(page, {{"col-md-offset-2", offset}, {"col-md-10", right}, {"col-md-2", left}});
+}
 
 std::string TBootstrapExport::GenerateStyleSheet() {
     const std::string& text = Doc.Bootstrap_edtTextColor;

@@ -23,14 +23,8 @@ public:
     static std::string InsertCalendarTexts(const std::string& script, const ExportContext& context);
     // The date picker's format for a date-format index; anything outside 0 to 4 formats like 0.
     static const char* DateFormat(int index);
-
-private:
-    // The template's grid classes for a label column of two, and what they
-    // become for a label column of `leftColumns`.
-    struct GridClasses {
-        explicit GridClasses(int leftColumns);
-        std::string left, right, offset;
-    };
+    // Rewrites the grid classes for a label column of `leftColumns`, in one pass.
+    static std::string ApplyGridWidths(const std::string& page, int leftColumns);
 };
 
 }  // namespace mq

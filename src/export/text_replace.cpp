@@ -147,12 +147,18 @@ public:
     // the pattern's index.
     std::pair<size_t, size_t> Next(size_t from) {
         if (sharedStart_) {
+            const size_t shared = prefix_.size();
             for (size_t pos = FindText(text_, prefix_, from); pos != std::string_view::npos;
                  pos = FindText(text_, prefix_, pos + 1)) {
-                const std::string_view rest = text_.substr(pos);
+                // The shared start is there; only the rest of each pattern is compared.
+                const char* at = text_.data() + pos + shared;
+                const size_t room = text_.size() - pos - shared;
                 for (size_t i = 0; i < n_; ++i) {
                     const std::string_view p = patterns_[i].from;
-                    if (!p.empty() && rest.substr(0, p.size()) == p) return {pos, i};
+                    if (p.empty() || p.size() - shared > room) continue;
+                    size_t k = shared;
+                    while (k < p.size() && at[k - shared] == p[k]) ++k;
+                    if (k == p.size()) return {pos, i};
                 }
             }
             return {std::string_view::npos, n_};
@@ -327,23 +333,6 @@ std::vector<Replacement> AsReplacements(const std::vector<std::pair<std::string,
     return replacements;
 }
 
-// The last `count` characters of the pieces before `k` (k excluded) and the
-// first `count` of those from `k` on, joined; `split` receives the length of
-// the first part.
-std::string AroundEdge(const std::vector<std::string_view>& pieces, size_t k, size_t count, size_t& split) {
-    std::string left;
-    for (size_t i = k; i-- > 0 && left.size() < count;) {
-        const std::string_view p = pieces[i];
-        const size_t take = std::min(p.size(), count - left.size());
-        left.insert(0, p.substr(p.size() - take));
-    }
-    std::string right;
-    for (size_t i = k; i < pieces.size() && right.size() < count; ++i)
-        right.append(pieces[i].substr(0, count - right.size()));
-    split = left.size();
-    return left + right;
-}
-
 }  // namespace
 
 void ReplaceInOrder(std::string& text, const std::vector<std::pair<std::string, std::string>>& steps) {
@@ -354,68 +343,6 @@ void ReplaceInOrder(std::string& text, const std::vector<std::pair<std::string, 
         return;
     }
     for (const auto& [from, to] : steps) ReplaceAllIn(text, from, to);
-}
-
-void ReplaceInOrderThenEach(std::string& text, const std::vector<std::pair<std::string, std::string>>& steps,
-                            std::initializer_list<Replacement> finally) {
-    const std::vector<Replacement> replacements = AsReplacements(steps);
-    std::vector<Occurrence> found;
-    if (!FindForOnePass(text, replacements, found)) {
-        for (const auto& [from, to] : steps) ReplaceAllIn(text, from, to);
-        text = ReplaceEach(text, finally);
-        return;
-    }
-    // The finished text is a row of pieces: the text between occurrences and
-    // the inserted values.
-    const std::string_view in(text);
-    std::vector<std::string_view> pieces;
-    pieces.reserve(found.size() * 2 + 1);
-    size_t start = 0;
-    for (const Occurrence& o : found) {
-        pieces.push_back(in.substr(start, o.pos - start));
-        pieces.push_back(replacements[o.index].to);
-        start = o.pos + replacements[o.index].from.size();
-    }
-    pieces.push_back(in.substr(start));
-
-    // When no final pattern stands across the edge of two pieces, replacing
-    // within each piece is the same as one pass over the finished text.
-    size_t longest = 0;
-    for (const Replacement& f : finally) longest = std::max(longest, f.from.size());
-    bool piecewise = longest > 0;
-    for (size_t k = 1; k < pieces.size() && piecewise; ++k) {
-        size_t split = 0;
-        const std::string around = AroundEdge(pieces, k, longest - 1, split);
-        for (const Replacement& f : finally)
-            if (CrossesJunction(around, split, f.from)) piecewise = false;
-    }
-    if (!piecewise) {
-        text = ReplaceEach(Assemble(in, found, replacements.data()), finally);
-        return;
-    }
-    std::vector<std::vector<Occurrence>> inPieces(pieces.size());
-    size_t size = 0;
-    for (size_t k = 0; k < pieces.size(); ++k) {
-        PatternFinder finder(pieces[k], finally.begin(), finally.size());
-        for (auto [pos, index] = finder.Next(0); pos != std::string_view::npos;
-             std::tie(pos, index) = finder.Next(pos + finally.begin()[index].from.size()))
-            inPieces[k].push_back({pos, index});
-        size += pieces[k].size();
-        for (const Occurrence& o : inPieces[k])
-            size = size - finally.begin()[o.index].from.size() + finally.begin()[o.index].to.size();
-    }
-    std::string out;
-    out.reserve(size);
-    for (size_t k = 0; k < pieces.size(); ++k) {
-        size_t from = 0;
-        for (const Occurrence& o : inPieces[k]) {
-            out.append(pieces[k].substr(from, o.pos - from));
-            out.append(finally.begin()[o.index].to);
-            from = o.pos + finally.begin()[o.index].from.size();
-        }
-        out.append(pieces[k].substr(from));
-    }
-    text = std::move(out);
 }
 
 RepeatedFill::RepeatedFill(std::string text, std::vector<std::string> patterns)

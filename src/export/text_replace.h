@@ -38,12 +38,6 @@ std::string ReplaceEach(std::string_view text, std::initializer_list<Replacement
 // one with the text beside it), it makes that one pass instead.
 void ReplaceInOrder(std::string& text, const std::vector<std::pair<std::string, std::string>>& steps);
 
-// ReplaceInOrder, then ReplaceEach with `finally` over the whole result. When
-// no pattern of `finally` can stand across the edge of an inserted text, the
-// inserted texts are scanned where they are and the page is built only once.
-void ReplaceInOrderThenEach(std::string& text, const std::vector<std::pair<std::string, std::string>>& steps,
-                            std::initializer_list<Replacement> finally);
-
 // A text whose placeholders are filled again and again with different values,
 // each time exactly as ReplaceInOrder with the patterns in this order would
 // fill them. The placeholders are found once; each filling is then a plain
