@@ -39,7 +39,9 @@ __attribute__((target("avx2"))) size_t FindWide(const char* d, size_t n, std::st
     return std::string_view(d, n).find(p, i);
 }
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+// Asked once; the C library's own start-up code may run after this file's
+// initialisers, so the processor is looked at explicitly first.
+const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
 #endif
 
 #if defined(__SSE2__)
@@ -77,6 +79,14 @@ size_t FindText(std::string_view text, std::string_view pattern, size_t from) {
 #if defined(__x86_64__) || defined(__i386__)
     if (kHasAvx2) return FindWide(text.data(), n, pattern, from);
 #endif
+    return detail::FindTextNarrow(text, pattern, from);
+}
+
+size_t detail::FindTextNarrow(std::string_view text, std::string_view pattern, size_t from) {
+    const size_t m = pattern.size();
+    const size_t n = text.size();
+    if (from > n) return std::string_view::npos;
+    if (m < 2 || n - from < m) return text.find(pattern, from);
 #if defined(__SSE2__)
     return FindNarrow(text.data(), n, pattern, from);
 #else

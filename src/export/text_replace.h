@@ -15,6 +15,12 @@ namespace mq {
 // first character is everywhere.
 size_t FindText(std::string_view text, std::string_view pattern, size_t from = 0);
 
+namespace detail {
+// The 16-byte search FindText falls back to where the processor has no 256-bit
+// compares; callable directly so that it is tested on every machine.
+size_t FindTextNarrow(std::string_view text, std::string_view pattern, size_t from = 0);
+}  // namespace detail
+
 // Every occurrence of `from` (byte-exact, case-sensitive) replaced by `to`.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 

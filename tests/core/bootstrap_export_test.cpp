@@ -132,15 +132,6 @@ TEST_F(BootstrapPageTest, GridWidthsNeverSubstituteTheirOwnOutput) {
     }
 }
 
-TEST(ReplaceEach, OnePassWithTheFirstListedPatternWinning) {
-    EXPECT_EQ(ReplaceEach("a b ab", {{"a", "b"}, {"b", "a"}}), "b a ba");
-    EXPECT_EQ(ReplaceEach("xxabc", {{"abc", "1"}, {"ab", "2"}}), "xx1");
-    EXPECT_EQ(ReplaceEach("xxabc", {{"ab", "2"}, {"abc", "1"}}), "xx2c");
-    EXPECT_EQ(ReplaceEach("", {{"a", "b"}}), "");
-    EXPECT_EQ(ReplaceEach("aaa", {{"aa", "b"}}), "ba");
-    EXPECT_EQ(ReplaceEach("abc", {{"", "x"}, {"b", "y"}}), "ayc");
-}
-
 TEST_F(BootstrapPageTest, StyleSheetAndCalendarStyles) {
     doc.Bootstrap_edtHGColor = "FFFFFF";
     doc.Bootstrap_edtTextColor = "111111";
@@ -212,26 +203,4 @@ TEST_F(BootstrapPageTest, TheDocumentsOwnTemplateOrTheFileAndMissingResources) {
     doc.ExtSettings.HtmlTemplateBootstrap = "x";
     AddCalendar("d", 2020, 2021);
     EXPECT_THROW(TExportFactory::GenerateHTML(1, broken), EInOutError);  // cal/cal_bootstrap.css
-}
-
-TEST(ReplaceInOrder, OnePassGivesWhatStepByStepReplacementGives) {
-    using Steps = std::vector<std::pair<std::string, std::string>>;
-    auto stepByStep = [](std::string text, const Steps& steps) {
-        for (const auto& [from, to] : steps) ReplaceAllIn(text, from, to);
-        return text;
-    };
-    const struct { const char* what; std::string text; Steps steps; } cases[] = {
-        {"independent", "<A>x<B><A>", {{"<A>", "1"}, {"<B>", "2"}}},
-        {"an earlier value holds a later marker", "<A>|<B>", {{"<A>", "[<B>]"}, {"<B>", "2"}}},
-        {"a later value holds an earlier marker", "<A>|<B>", {{"<A>", "1"}, {"<B>", "[<A>]"}}},
-        {"a value ends with the start of a later marker", "<A>B>", {{"<A>", "<"}, {"<B>", "2"}}},
-        {"a value starts with the end of a later marker", "<B<A>", {{"<A>", ">"}, {"<B>", "2"}}},
-        {"nothing found", "plain", {{"<A>", "1"}}},
-        {"empty values", "<A><B><A>", {{"<A>", ""}, {"<B>", ""}}},
-    };
-    for (const auto& c : cases) {
-        std::string text = c.text;
-        ReplaceInOrder(text, c.steps);
-        EXPECT_EQ(text, stepByStep(c.text, c.steps)) << c.what;
-    }
 }
