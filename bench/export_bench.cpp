@@ -1,6 +1,9 @@
 // Export time of N-field projects, per field. Figures only.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <string>
+
 #include "export/code_export.h"
 #include "export/export_context.h"
 #include "model/reporter.h"
@@ -39,7 +42,41 @@ void ExportDesign(benchmark::State& state, int formType) {
 void BM_ExportStandard(benchmark::State& state) { ExportDesign(state, 0); }
 void BM_ExportBootstrap(benchmark::State& state) { ExportDesign(state, 1); }
 
+// Both designs of the same project in turns, so that a machine whose speed
+// drifts between two benchmarks cannot tilt the comparison: the cost of each
+// per field, and Bootstrap's cost against Standard's.
+void BM_ExportBothDesignsInTurn(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const mq::Document doc = mqbench::MakeProject(n);
+    const mq::TQVPlatform platform;
+    mq::SilentReporter reporter;
+    const mq::LanguageTable table = mq::LanguageTable::LoadFile(platform.GetApplicationFolder("lang.ini"));
+    mq::ExportContext standard(doc, platform, table, "Deutsch", 77, reporter);
+    standard.formTypeOverride = 0;
+    mq::ExportContext bootstrap(doc, platform, table, "Deutsch", 77, reporter);
+    bootstrap.formTypeOverride = 1;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration spent[2] = {};
+    size_t bytes[2] = {};
+    for (auto _ : state) {
+        for (int type = 0; type < 2; ++type) {
+            const auto start = Clock::now();
+            const std::string page = mq::TExportFactory::GenerateHTML(type, type == 0 ? standard : bootstrap);
+            spent[type] += Clock::now() - start;
+            bytes[type] = page.size();
+            benchmark::DoNotOptimize(page.data());
+        }
+    }
+    const double runs = static_cast<double>(state.iterations());
+    auto perField = [&](int type) { return std::chrono::duration<double, std::nano>(spent[type]).count() / runs / n; };
+    state.counters["standard_ns_per_field"] = perField(0);
+    state.counters["bootstrap_ns_per_field"] = perField(1);
+    state.counters["bootstrap_to_standard"] = perField(1) / perField(0);
+    state.counters["page_KiB_ratio"] = static_cast<double>(bytes[1]) / static_cast<double>(bytes[0]);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ExportBootstrap)->Arg(100)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportStandard)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportBothDesignsInTurn)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -262,10 +262,6 @@ bool CouldOverlap(std::string_view a, std::string_view b) {
     return EndMeetsStart(a, b) || EndMeetsStart(b, a);
 }
 
-}  // namespace
-
-namespace {
-
 // A later pattern standing across the point where an empty text replaced an
 // occurrence: `joined` is the text left of that point (its last `split`
 // characters) followed by the text right of it.
