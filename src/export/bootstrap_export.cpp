@@ -49,7 +49,10 @@ std::string TBootstrapExport::GenCodeFromTemplate(const std::string& templateFil
     steps.emplace_back("<!-- BootstrapFormFieldBackground -->", Doc.BootstrapFormFieldBackground);
     ReplaceInOrder(page, steps);
     // Not a whole number: a conversion error that stops the export.
-    return ApplyGridWidths(page, StrToInt(Doc.Bootstrap_SpinBoxLeftColumn));
+    const int leftColumns = StrToInt(Doc.Bootstrap_SpinBoxLeftColumn);
+    // The template's own widths: every class would be replaced by itself.
+    if (leftColumns == 2) return page;
+    return ApplyGridWidths(page, leftColumns);
 }
 
 std::string TBootstrapExport::ApplyGridWidths(const std::string& page, int leftColumns) {

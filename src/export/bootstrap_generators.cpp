@@ -29,30 +29,34 @@ std::string FromStandard(const TFormField& field, const ExportContext& context,
     return (standard.*operation)();
 }
 
-// Opens a row: the label column holding `labelElement`, then the field column
-// with the class `fieldColumnClass`.
-void AppendFrameStart(std::string& out, std::string_view labelElement, std::string_view fieldColumnClass) {
-    out += "<div class=\"row\">\r\n";
-    out += "\t<div class=\"col-md-2\">\r\n";
-    out += "\t\t";
-    out += labelElement;
-    out += "\r\n";
-    out += "\t</div>\r\n";
-    out += "\t<div class=\"";
+// A row opens with the label column; the label element goes between these two.
+void AppendLabelColumnStart(std::string& out) { out += "<div class=\"row\">\r\n\t<div class=\"col-md-2\">\r\n\t\t"; }
+
+// After the label element: the label column closes and the field column with
+// the class `fieldColumnClass` opens.
+void AppendFieldColumnStart(std::string& out, std::string_view fieldColumnClass) {
+    out += "\r\n\t</div>\r\n\t<div class=\"";
     out += fieldColumnClass;
     out += "\">\r\n";
 }
 
+// Opens a row: the label column holding `labelElement`, then the field column
+// with the class `fieldColumnClass`.
+void AppendFrameStart(std::string& out, std::string_view labelElement, std::string_view fieldColumnClass) {
+    AppendLabelColumnStart(out);
+    out += labelElement;
+    AppendFieldColumnStart(out, fieldColumnClass);
+}
+
 // The usual row start: a label for the field's input, with its caption.
 void AppendFrameStart(std::string& out, const TFormField& field) {
-    std::string label;
-    label.reserve(48 + field.name.size() + field.beschriftung.size());
-    label += "<label for=\"";
-    label += field.name;
-    label += "\" class=\"control-label\">";
-    label += field.beschriftung;
-    label += "</label>";
-    AppendFrameStart(out, label, "col-md-10");
+    AppendLabelColumnStart(out);
+    out += "<label for=\"";
+    out += field.name;
+    out += "\" class=\"control-label\">";
+    out += field.beschriftung;
+    out += "</label>";
+    AppendFieldColumnStart(out, "col-md-10");
 }
 
 // Closes the field column and the row.
@@ -61,10 +65,11 @@ void AppendFrameEnd(std::string& out) { out += "\t</div>\r\n</div>\r\n"; }
 // The row of a single-line or password input; both kinds carry the same
 // properties under the same names.
 template <class FieldClass>
-std::string InputRow(const FieldClass& field, const char* inputType, bool withMaxLength, std::string helpBlock) {
+std::string InputRow(const TBootstrapGenerator& generator, const FieldClass& field, const char* inputType,
+                     bool withMaxLength) {
     std::string out;
     out.reserve(kFrameOverhead + field.beschriftung.size() + 3 * field.name.size() + field.vorgabewert.size() +
-                field.maxLaenge.size() + helpBlock.size());
+                field.maxLaenge.size() + field.beschriftungnach.size());
     AppendFrameStart(out, field);
     out += "\t\t<input type=\"";
     out += inputType;
@@ -80,7 +85,7 @@ std::string InputRow(const FieldClass& field, const char* inputType, bool withMa
         out += '"';
     }
     out += ">\r\n";
-    out += helpBlock;
+    generator.AppendTextAfter(out);
     AppendFrameEnd(out);
     return out;
 }
@@ -109,7 +114,7 @@ void AppendOption(std::string& out, const std::string& item, const TDropDownFiel
 // ---------------------------------------------------------------- single line
 
 std::string TBootstrapSingleLine::TextInputRow(bool withMaxLength) const {
-    return InputRow(static_cast<const TEinzField&>(Field), "text", withMaxLength, AddTextAfter());
+    return InputRow(*this, static_cast<const TEinzField&>(Field), "text", withMaxLength);
 }
 
 std::string TBootstrapSingleLine::GenCode() { return TextInputRow(true); }
@@ -146,7 +151,7 @@ std::string TBootstrapCalendar::GenSetCookie() {
 // ---------------------------------------------------------------- password
 
 std::string TBootstrapPassword::GenCode() {
-    return InputRow(static_cast<const TPassField&>(Field), "password", true, AddTextAfter());
+    return InputRow(*this, static_cast<const TPassField&>(Field), "password", true);
 }
 
 std::string TBootstrapPassword::GenScript() {
@@ -165,30 +170,33 @@ std::string TBootstrapPassword::GenSetCookie() {
 
 std::string TBootstrapMultiLine::GenCode() {
     const auto& field = static_cast<const TMehrzField&>(Field);
-    const std::string helpBlock = AddTextAfter();
     std::string out;
     out.reserve(kFrameOverhead + field.beschriftung.size() + 2 * field.name.size() + field.vorgabewert.size() +
-                field.hoehe.size() + helpBlock.size());
+                field.hoehe.size() + field.beschriftungnach.size());
     AppendFrameStart(out, field);
-    std::string rows;
-    if (!field.hoehe.empty()) rows = " rows=\"" + field.hoehe + "\"";
+    auto appendRows = [&] {
+        if (field.hoehe.empty()) return;
+        out += " rows=\"";
+        out += field.hoehe;
+        out += '"';
+    };
     out += "\t\t<textarea id=\"textarea\" class=\"form-control\" name=\"";
     out += field.name;
     if (field.vorgabeloeschen) {
         out += "\" ";
         out += GetPlaceholderHMTLSourceCode(true, field.vorgabewert);
-        out += rows;
+        appendRows();
         out += "></textarea>";
     } else {
         out += '"';
-        out += rows;
+        appendRows();
         out += '>';
         out += field.vorgabewert;
         out += "</textarea>";
     }
     // The help block follows on the text area's line and brings its own line
     // break, so with a help block an empty line comes before the closing lines.
-    out += helpBlock;
+    AppendTextAfter(out);
     out += "\r\n";
     AppendFrameEnd(out);
     return out;
@@ -213,16 +221,15 @@ std::string TBootstrapMultiLine::GenScriptLength() {
 // ---------------------------------------------------------------- file upload
 
 std::string TBootstrapFileUpload::GenCode() {
-    const std::string helpBlock = AddTextAfter();
     std::string out;
-    out.reserve(kFrameOverhead + Field.beschriftung.size() + 3 * Field.name.size() + helpBlock.size());
+    out.reserve(kFrameOverhead + Field.beschriftung.size() + 3 * Field.name.size() + Field.beschriftungnach.size());
     AppendFrameStart(out, Field);
     out += "\t\t<input id=\"";
     out += Field.name;
     out += "\" name=\"";
     out += Field.name;
     out += "\" class=\"input-file form-control\" type=\"file\">\r\n";
-    out += helpBlock;
+    AppendTextAfter(out);
     AppendFrameEnd(out);
     return out;
 }
@@ -390,9 +397,8 @@ std::string TBootstrapCheckboxList::GenSetCookie() {
 std::string TBootstrapRadio::GenCode() {
     const auto& field = static_cast<const TRadioField&>(Field);
     const std::vector<std::string> items = HtmlTools::SplitString(field.felder, '#');
-    const std::string helpBlock = AddTextAfter();
     std::string out;
-    out.reserve(kFrameOverhead + field.beschriftung.size() + field.name.size() + helpBlock.size() +
+    out.reserve(kFrameOverhead + field.beschriftung.size() + field.name.size() + field.beschriftungnach.size() +
                 items.size() * (64 + 2 * field.name.size()) + 2 * field.felder.size());
     AppendFrameStart(out, field);
     // The item is both the value sent and the caption shown; the position
@@ -410,7 +416,7 @@ std::string TBootstrapRadio::GenCode() {
         if (!field.singleline) out += "<br>";
         out += "\r\n";
     }
-    out += helpBlock;
+    AppendTextAfter(out);
     out += "\r\n";
     AppendFrameEnd(out);
     return out;

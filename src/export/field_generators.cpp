@@ -6,8 +6,17 @@
 namespace mq {
 
 std::string TBootstrapGenerator::AddTextAfter() const {
-    if (Field.beschriftungnach.empty()) return {};
-    return "<p class=\"help-block\">" + Field.beschriftungnach + "</p>" + kCrLf;
+    std::string block;
+    AppendTextAfter(block);
+    return block;
+}
+
+void TBootstrapGenerator::AppendTextAfter(std::string& out) const {
+    if (Field.beschriftungnach.empty()) return;
+    out += "<p class=\"help-block\">";
+    out += Field.beschriftungnach;
+    out += "</p>";
+    out += kCrLf;
 }
 
 std::unique_ptr<TFormFieldGenerator> TFormFieldGeneratorFactory::GetGenerator(int kind, int formType,

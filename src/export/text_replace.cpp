@@ -369,6 +369,10 @@ RepeatedFill::RepeatedFill(std::string text, std::vector<std::string> patterns)
 
 bool RepeatedFill::FillsInOnePass(const std::vector<std::string>& values) const {
     if (!patternsApart_ || values.size() != patterns_.size()) return false;
+    if (!lastLeading_.empty() && std::equal(lastLeading_.begin(), lastLeading_.end(), values.begin()))
+        return lastLeadingFit_;
+    lastLeading_.assign(values.begin(), values.end() - 1);
+    lastLeadingFit_ = false;
     // The last value is inserted after every search; the others must neither
     // hold nor help to form a later pattern. Empty ones could join their
     // neighbours, so they too go step by step.
@@ -378,6 +382,7 @@ bool RepeatedFill::FillsInOnePass(const std::vector<std::string>& values) const 
             if (FindText(values[i], patterns_[j]) != std::string_view::npos || CouldMeet(values[i], patterns_[j]))
                 return false;
     }
+    lastLeadingFit_ = true;
     return true;
 }
 

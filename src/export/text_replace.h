@@ -62,6 +62,10 @@ private:
     std::vector<std::string> patterns_;
     std::vector<std::pair<size_t, size_t>> found_;  // position, pattern
     bool patternsApart_ = true;
+    // The values before the last one at the previous filling, and whether
+    // they allowed one pass; fillings in a row often share them.
+    mutable std::vector<std::string> lastLeading_;
+    mutable bool lastLeadingFit_ = false;
 };
 
 }  // namespace mq
