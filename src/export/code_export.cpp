@@ -26,57 +26,74 @@ std::string TCodeExport::GenCodeFromTemplate(const std::string& templateFileName
 
 std::string TCodeExport::RunSharedSteps(const std::string& templateFileName, PageSteps& pending) {
     std::string page = LoadTemplate(templateFileName);
-    ReplaceAllIn(page, "<!-- VERSION -->", kVersion);
-    ReplaceAllIn(page, "<!-- CSS -->", GenerateStyleSheet());
-    ReplaceAllIn(page, "<!-- JSCRIPT2 -->", GenerateJavaScriptForTextFields());
-    ReplaceAllIn(page, "<!-- SETCOOKIEVALUES -->", GenerateSetCookieValues());
-    ReplaceAllIn(page, "<!-- SETCOOKIES -->", GenerateSetCookies());
-    FormID = GenerateFormID();
-    ReplaceAllIn(page, "<!-- FORMID -->", FormID);
-    ReplaceAllIn(page, "<!-- SETTINGS -->", Scramble(Doc.chkCaptcha ? "true" : "false"));
+    // Runs of plain placeholder steps are collected in `pending` and done
+    // together (ReplaceInOrder), up to each step that is more than a
+    // placeholder; what is left when the shared steps end goes to the design.
+    auto runPending = [&] {
+        ReplaceInOrder(page, pending);
+        pending.clear();
+    };
+    auto step = [&](const char* placeholder, std::string value) { pending.emplace_back(placeholder, std::move(value)); };
 
-    ReplaceAllIn(page, "<!-- TITLE -->", Doc.edtTitel);
-    if (Doc.edtTitel.empty()) page = RemovePart("FORMTITLE", page);
-    ReplaceAllIn(page, "<!--TARGET-->", Doc.cboTarget);
-    ReplaceAllIn(page, "<!-- DANKE -->", Doc.edtDanke);
-    ReplaceAllIn(page, "<!-- SUBJECT -->", Doc.edtBetreff);
-    ReplaceAllIn(page, "<!-- COPYFIELDS -->", BooleanText(Doc.ExtSettings.kopie_absender));
-    ReplaceAllIn(page, "<!-- IP -->", BooleanText(Doc.ExtSettings.ip_informationen));
-    ReplaceAllIn(page, "<!-- HIDEEMPTYFIELDS -->", BooleanText(Doc.ExtSettings.hide_empty_fields));
-    ReplaceAllIn(page, "<!-- ENCODING -->", Doc.ExtSettings.encoding);
+    step("<!-- VERSION -->", kVersion);
+    step("<!-- CSS -->", GenerateStyleSheet());
+    step("<!-- JSCRIPT2 -->", GenerateJavaScriptForTextFields());
+    step("<!-- SETCOOKIEVALUES -->", GenerateSetCookieValues());
+    step("<!-- SETCOOKIES -->", GenerateSetCookies());
+    FormID = GenerateFormID();
+    step("<!-- FORMID -->", FormID);
+    step("<!-- SETTINGS -->", Scramble(Doc.chkCaptcha ? "true" : "false"));
+
+    step("<!-- TITLE -->", Doc.edtTitel);
+    if (Doc.edtTitel.empty()) {
+        runPending();
+        page = RemovePart("FORMTITLE", page);
+    }
+    step("<!--TARGET-->", Doc.cboTarget);
+    step("<!-- DANKE -->", Doc.edtDanke);
+    step("<!-- SUBJECT -->", Doc.edtBetreff);
+    step("<!-- COPYFIELDS -->", BooleanText(Doc.ExtSettings.kopie_absender));
+    step("<!-- IP -->", BooleanText(Doc.ExtSettings.ip_informationen));
+    step("<!-- HIDEEMPTYFIELDS -->", BooleanText(Doc.ExtSettings.hide_empty_fields));
+    step("<!-- ENCODING -->", Doc.ExtSettings.encoding);
 
     if (Doc.cbCryptAddr) {
-        ReplaceAllIn(page, "<!-- CRYPTMAIL -->", "1");
-        ReplaceAllIn(page, "<!-- ADMIN -->", Scramble(Doc.edtEMail));
-        ReplaceAllIn(page, "<!-- ADMIN1 -->", Scramble(Doc.edtEMail1));
-        ReplaceAllIn(page, "<!-- ADMIN2 -->", Scramble(Doc.edtEMail2));
+        step("<!-- CRYPTMAIL -->", "1");
+        step("<!-- ADMIN -->", Scramble(Doc.edtEMail));
+        step("<!-- ADMIN1 -->", Scramble(Doc.edtEMail1));
+        step("<!-- ADMIN2 -->", Scramble(Doc.edtEMail2));
     } else {
-        ReplaceAllIn(page, "<!-- CRYPTMAIL -->", "0");
-        ReplaceAllIn(page, "<!-- ADMIN -->", Doc.edtEMail);
-        ReplaceAllIn(page, "<!-- ADMIN1 -->", Doc.edtEMail1);
-        ReplaceAllIn(page, "<!-- ADMIN2 -->", Doc.edtEMail2);
+        step("<!-- CRYPTMAIL -->", "0");
+        step("<!-- ADMIN -->", Doc.edtEMail);
+        step("<!-- ADMIN1 -->", Doc.edtEMail1);
+        step("<!-- ADMIN2 -->", Doc.edtEMail2);
     }
-    page = CheckForOtherAdminFields(page);
+    // Only a form with a field of such a name has a recipient input to drop.
+    if (SuppliesRecipientField()) {
+        runPending();
+        page = CheckForOtherAdminFields(page);
+    }
 
     // The extra mail text travels on one line, its line breaks marked.
-    ReplaceAllIn(page, "<!-- EINLEITTEXT -->", Scramble(ReplaceAll(Doc.memoMailtext, "\r\n", "#br#")));
-    ReplaceAllIn(page, "<!-- TYPEMAIL -->", Doc.MailFormatText());
-    ReplaceAllIn(page, "<!-- RETURNTOSENDER -->",
-                 std::string("<input type=\"hidden\" name=\"ReturnToSender\" value=\"") +
-                     BooleanText(Doc.chkAbsender) + "\">" + kCrLf);
-    ReplaceAllIn(page, "<!-- BEITE -->", Doc.edtTabWidth);
+    step("<!-- EINLEITTEXT -->", Scramble(ReplaceAll(Doc.memoMailtext, "\r\n", "#br#")));
+    step("<!-- TYPEMAIL -->", Doc.MailFormatText());
+    step("<!-- RETURNTOSENDER -->", std::string("<input type=\"hidden\" name=\"ReturnToSender\" value=\"") +
+                                        BooleanText(Doc.chkAbsender) + "\">" + kCrLf);
+    step("<!-- BEITE -->", Doc.edtTabWidth);
     static const char* const kAlignments[] = {"center", "right", "left"};
     if (Doc.cboTabAusrichtung >= 0 && Doc.cboTabAusrichtung <= 2)
-        ReplaceAllIn(page, "<!-- AUSRICHTUNG -->", kAlignments[Doc.cboTabAusrichtung]);
-    ReplaceAllIn(page, "<!-- FORMTITLE -->", Doc.edtFormTitel);
-    ReplaceAllIn(page, "<!-- EINLEITUNGTEXT -->", Doc.memoEinleitung);
-    if (Doc.memoEinleitung.empty()) page = RemovePart("EINLEITUNGTEXT", page);
-    ReplaceAllIn(page, "<!-- TEXTENDE -->", Doc.memoTextEnde);
+        step("<!-- AUSRICHTUNG -->", kAlignments[Doc.cboTabAusrichtung]);
+    step("<!-- FORMTITLE -->", Doc.edtFormTitel);
+    step("<!-- EINLEITUNGTEXT -->", Doc.memoEinleitung);
+    if (Doc.memoEinleitung.empty()) {
+        runPending();
+        page = RemovePart("EINLEITUNGTEXT", page);
+    }
+    step("<!-- TEXTENDE -->", Doc.memoTextEnde);
 
-    // The rest are plain placeholders; they run with the design's own.
-    if (Doc.ContainsCalendarField()) pending.emplace_back("<!-- JSCAL -->", CalendarScript());
-    if (Doc.chkCaptcha) pending.emplace_back("<!-- JSCAPTCHAREFRESH -->", CaptchaRefreshScript());
-    pending.emplace_back("<!-- ERRORPAGES -->", GenerateErrorPages());
+    if (Doc.ContainsCalendarField()) step("<!-- JSCAL -->", CalendarScript());
+    if (Doc.chkCaptcha) step("<!-- JSCAPTCHAREFRESH -->", CaptchaRefreshScript());
+    step("<!-- ERRORPAGES -->", GenerateErrorPages());
     return page;
 }
 
@@ -102,6 +119,12 @@ std::string TCodeExport::GenerateFormID() const {
     std::mt19937 random(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
     std::uniform_int_distribution<int> draw(0, 9999999);
     return std::to_string(draw(random));
+}
+
+bool TCodeExport::SuppliesRecipientField() const {
+    for (const char* name : {"admin", "admin1", "admin2"})
+        if (ModelHelper::HasFieldWithName(Doc.fields, name)) return true;
+    return false;
 }
 
 std::string TCodeExport::CheckForOtherAdminFields(const std::string& page) const {

@@ -43,6 +43,8 @@ public:
     // Removes the template's hidden recipient input for each of "admin",
     // "admin1", "admin2" that a field of the form supplies itself.
     std::string CheckForOtherAdminFields(const std::string& page) const;
+    // Whether a field of the form is named "admin", "admin1" or "admin2".
+    bool SuppliesRecipientField() const;
     std::string GenerateJavaScriptForTextFields() const;
     std::string GenerateSetCookieValues() const;
     std::string GenerateSetCookies() const;
@@ -57,8 +59,8 @@ protected:
     // Placeholder steps in the order they must run (see ReplaceInOrder).
     using PageSteps = std::vector<std::pair<std::string, std::string>>;
     // The shared steps up to the last that is more than a placeholder; the
-    // shared placeholders after it are appended to `pending`, so a design can
-    // run them together with its own in one pass over the large page.
+    // shared placeholders after it are left in `pending`, so a design can run
+    // them together with its own in one pass over the large page.
     std::string RunSharedSteps(const std::string& templateFileName, PageSteps& pending);
 
     // Both designs' field block and check function, built in one pass over the

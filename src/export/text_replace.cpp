@@ -241,8 +241,16 @@ namespace {
 // Whether the end of `a` could be the start of `b`, so that an occurrence of
 // one could share characters with an occurrence of the other.
 bool EndMeetsStart(std::string_view a, std::string_view b) {
-    for (size_t k = 1; k < a.size() && k < b.size(); ++k)
-        if (a.substr(a.size() - k) == b.substr(0, k)) return true;
+    if (a.size() < 2 || b.size() < 2) return false;
+    // A proper end of `a` that is a proper start of `b` begins with b's first
+    // character, somewhere in a's last b.size() - 1 characters but not at a's start.
+    const size_t reach = std::min(a.size() - 1, b.size() - 1);
+    for (size_t p = a.size() - reach; p < a.size(); ++p) {
+        p = a.find(b[0], p);
+        if (p == std::string_view::npos) return false;
+        const std::string_view end = a.substr(p);
+        if (b.substr(0, end.size()) == end) return true;
+    }
     return false;
 }
 
