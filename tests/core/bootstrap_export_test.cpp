@@ -166,6 +166,16 @@ TEST_F(BootstrapPageTest, OneCalendarScriptPerCalendarFieldWithTheTextsAndDateFo
     for (const auto& f : formats) EXPECT_STREQ(TBootstrapExport::DateFormat(f.index), f.format);
 }
 
+TEST_F(BootstrapPageTest, TextsHoldingLaterPlaceholdersAreFilledByTheLaterSteps) {
+    doc.memoTextEnde = "<!-- FORMMAIL --> col-md-2";
+    doc.cboFormMailer = "https://example.com/m.php";
+    doc.edtSendenButton = "<!-- BootstrapFormFieldBackground -->";
+    doc.BootstrapFormFieldBackground = "F0F0F0";
+    doc.Bootstrap_SpinBoxLeftColumn = "4";
+    EXPECT_EQ(Page("<!-- TEXTENDE -->|<!-- SENDBUTTON -->|<!-- FORMMAIL -->"),
+              "https://example.com/m.php col-md-4|F0F0F0|https://example.com/m.php");
+}
+
 TEST_F(BootstrapPageTest, CaptchaFormMailerAndFieldBackground) {
     doc.chkCaptcha = true;
     doc.edtCaptchaText1 = "Code";

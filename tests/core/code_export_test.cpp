@@ -153,6 +153,26 @@ TEST_F(PipelineTest, OptionalPartsAreRemovedByTheirOwnTests) {
               "B<!-- EINLEITUNGTEXT_BEGIN --><p>Intro</p><!-- EINLEITUNGTEXT_END -->C");
 }
 
+// The steps run one after the other: a text put in by an earlier step is
+// filled by a later one, and a marker it brings counts for a later removal,
+// however the steps are grouped internally.
+TEST_F(PipelineTest, TextsHoldingLaterPlaceholdersAreFilledByTheLaterSteps) {
+    const std::string tmpl =
+        "<!-- TITLE -->|<!-- DANKE -->|<!-- SUBJECT -->|<!-- EINLEITUNGTEXT_END -->|<!-- TEXTENDE -->|<!-- FORMMAIL -->";
+    doc.edtTitel = "T<!-- DANKE -->";
+    doc.edtDanke = "thanks";
+    doc.edtBetreff = "<!-- EINLEITUNGTEXT_BEGIN -->";
+    doc.memoEinleitung = "";
+    doc.memoTextEnde = "<!-- FORMMAIL -->";
+    doc.cboFormMailer = "https://example.com/m.php";
+    EXPECT_EQ(Page(tmpl), "Tthanks|thanks||https://example.com/m.php|https://example.com/m.php");
+
+    // An empty value whose neighbours form a later placeholder.
+    doc.edtTitel = "Title";
+    doc.edtDanke = "";
+    EXPECT_EQ(Page("<!-- SUB<!-- DANKE -->JECT -->"), "<!-- EINLEITUNGTEXT_BEGIN -->");
+}
+
 TEST(RemovePart, CutsFromTheStartMarkerThroughTheEndMarker) {
     const struct { const char* page; const char* expected; } cases[] = {
         {"a<!-- X_BEGIN -->b<!-- X_END -->c", "ac"},
