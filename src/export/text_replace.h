@@ -1,7 +1,8 @@
 #pragma once
-// The one replacement primitive of the page generation. Every placeholder step
-// is a single left-to-right pass that builds a new text; the inserted text is
-// never scanned again.
+// The replacement primitives of the page generation. Every placeholder step is
+// a single left-to-right pass whose inserted text is never scanned again by
+// that step; a row of steps runs as one pass where that provably gives the
+// same text as the steps one after the other.
 #include <string>
 #include <string_view>
 #include <initializer_list>
