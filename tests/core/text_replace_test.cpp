@@ -176,7 +176,9 @@ TEST(RepeatedFill, EachFillingIsWhatStepByStepReplacementGives) {
 }
 
 TEST(ProcessTuning, TheCLibraryTakesTheSettings) {
-#if defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer brings its own allocator";
+#elif defined(__GLIBC__)
     EXPECT_TRUE(KeepFreedMemoryForReuse());
 #else
     EXPECT_FALSE(KeepFreedMemoryForReuse());
