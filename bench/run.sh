@@ -23,8 +23,8 @@ mean_ms() {
 peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 
 echo
-printf '%-8s %12s %16s %20s %8s %14s %14s\n' fields "file KiB" "xmllint us" "mailquill-cli us" ratio \
-  "load peak KiB" "export peak KiB"
+printf '%-8s %12s %16s %20s %8s %14s %14s %14s\n' fields "file KiB" "xmllint us" "mailquill-cli us" ratio \
+  "load peak KiB" "Standard peak" "Bootstrap peak"
 for n in 100 1000 10000; do
   f="$work/p$n.qvf"
   "$bin/mailquill_bench_generate" "$n" "$f"
@@ -33,6 +33,7 @@ for n in 100 1000 10000; do
   m=$(mean_ms "$runs" "$bin/mailquill-cli" check "$f" --data-folder "$work/data")
   lp=$(peak_kib "$bin/mailquill-cli" check "$f" --data-folder "$work/data")
   ep=$(peak_kib "$bin/mailquill-cli" export "$f" --form-type 0 --data-folder "$work/data" -o "$work/p$n.html")
-  printf '%-8s %12s %16s %20s %8s %14s %14s\n' "$n" $(( $(stat -c %s "$f") / 1024 )) "$x" "$m" \
-    "$(awk -v a="$m" -v b="$x" 'BEGIN { printf "%.2f", a / b }')" "$lp" "$ep"
+  bp=$(peak_kib "$bin/mailquill-cli" export "$f" --form-type 1 --data-folder "$work/data" -o "$work/p$n.html")
+  printf '%-8s %12s %16s %20s %8s %14s %14s %14s\n' "$n" $(( $(stat -c %s "$f") / 1024 )) "$x" "$m" \
+    "$(awk -v a="$m" -v b="$x" 'BEGIN { printf "%.2f", a / b }')" "$lp" "$ep" "$bp"
 done
