@@ -8,6 +8,7 @@
 
 #include "settings/program_settings.h"
 #include "ui/translator.h"
+#include "ui/program_icons.h"
 
 namespace mq::ui {
 
@@ -21,8 +22,8 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
 
     auto* picture = new QLabel(this);
     picture->setObjectName("imgLogo");
-    const std::string iconFile = ProgramSetting().Platform().GetApplicationFolder("icons/mailquill.svg");
-    if (TQVPlatform::FileExists(iconFile)) picture->setPixmap(QIcon(QString::fromStdString(iconFile)).pixmap(64, 64));
+    const QIcon logo = ProgramIcon("mailquill");
+    if (!logo.isNull()) picture->setPixmap(logo.pixmap(64, 64));
     picture->setFixedSize(72, 72);
     picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 

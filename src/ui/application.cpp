@@ -15,6 +15,7 @@
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 #include "ui/ui_services.h"
+#include "ui/program_icons.h"
 
 namespace mq::ui {
 
@@ -60,8 +61,7 @@ std::unique_ptr<TfrmMain> StartDesigner(QApplication& app, const DesignerOptions
         TQVPlatform(ToUtf8(options.appFolder), ToUtf8(options.dataFolder)), reporter));
     QApplication::setApplicationName("Mailquill");
     QApplication::setApplicationDisplayName("Mailquill");
-    const std::string icon = ProgramSetting().Platform().GetApplicationFolder("icons/mailquill.svg");
-    if (TQVPlatform::FileExists(icon)) QApplication::setWindowIcon(QIcon(QString::fromStdString(icon)));
+    QApplication::setWindowIcon(ProgramIcon("mailquill"));
 
     // 2. The windows that live as long as the program (the main window makes
     //    its about box).

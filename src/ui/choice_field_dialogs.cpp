@@ -18,6 +18,7 @@
 #include "settings/program_settings.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
+#include "ui/program_icons.h"
 #include "ui/ui_services.h"
 
 namespace mq::ui {
@@ -25,12 +26,6 @@ namespace mq::ui {
 namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QIcon AppIcon(const char* name) {
-    const std::string path = ProgramSetting().Platform().GetApplicationFolder(std::string("icons/") + name + ".svg");
-    if (!TQVPlatform::FileExists(path)) return {};
-    return QIcon(QString::fromStdString(path));
-}
 
 QLineEdit* AddEdit(QFormLayout* form, QWidget* parent, const char* objectName, const char* caption, int key) {
     auto* edit = new QLineEdit(parent);
@@ -366,7 +361,7 @@ TfrmCheckBoxList::TfrmCheckBoxList(const Document& doc, QWidget* parent, TfrmChe
         auto* button = new QPushButton(U(caption), boxes);
         button->setObjectName(objectName);
         if (key != 0) SetTag(button, key);
-        button->setIcon(AppIcon(icon));
+        button->setIcon(ProgramIcon(icon));
         return button;
     };
     auto* btNew = makeButton("btNew", "Neu", 551, "new");

@@ -11,6 +11,7 @@
 
 #include "settings/program_settings.h"
 #include "ui/translator.h"
+#include "ui/program_icons.h"
 
 namespace mq::ui {
 
@@ -76,14 +77,12 @@ TFormType::TFormType(QWidget* parent) : QDialog(parent) {
     openButton->setObjectName("btnOpen");
     SetTag(openButton, 3);
     openButton->setFlat(true);
-    const TQVPlatform& platform = ProgramSetting().Platform();
-    const std::pair<QPushButton*, const char*> icons[] = {{newButton, "icons/new.svg"}, {openButton, "icons/open.svg"}};
+    const std::pair<QPushButton*, const char*> icons[] = {{newButton, "new"}, {openButton, "open"}};
     for (const auto& [button, icon] : icons) {
         button->setMinimumWidth(110);
         button->setCursor(Qt::PointingHandCursor);
         button->setIconSize(QSize(24, 24));
-        const std::string file = platform.GetApplicationFolder(icon);
-        if (TQVPlatform::FileExists(file)) button->setIcon(QIcon(QString::fromStdString(file)));
+        button->setIcon(ProgramIcon(icon));
     }
     connect(newButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(openButton, &QPushButton::clicked, this, [this] { done(kOpenResult); });

@@ -25,6 +25,7 @@
 #include "settings/program_settings.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
+#include "ui/program_icons.h"
 #include "ui/ui_services.h"
 
 namespace mq::ui {
@@ -33,17 +34,11 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-QIcon AppIcon(const char* name) {
-    const std::string path = ProgramSetting().Platform().GetApplicationFolder(std::string("icons/") + name + ".svg");
-    if (!TQVPlatform::FileExists(path)) return {};
-    return QIcon(QString::fromStdString(path));
-}
-
 QAction* MakeAction(QObject* parent, const char* objectName, const QString& caption, int key, const char* icon) {
     auto* action = new QAction(caption, parent);
     action->setObjectName(objectName);
     SetTag(action, key);
-    action->setIcon(AppIcon(icon));
+    action->setIcon(ProgramIcon(icon));
     return action;
 }
 
@@ -73,7 +68,7 @@ TfrmFormMailLinkEdit::TfrmFormMailLinkEdit(QWidget* parent) : QDialog(parent) {
     btCheckFormmail_ = new QToolButton(group);
     btCheckFormmail_->setObjectName("btCheckFormmail");
     btCheckFormmail_->setAutoRaise(true);
-    btCheckFormmail_->setIcon(AppIcon("link_test"));
+    btCheckFormmail_->setIcon(ProgramIcon("link_test"));
     btCheckFormmail_->setIconSize(QSize(16, 16));
     if (btCheckFormmail_->icon().isNull()) btCheckFormmail_->setText("...");
     btCheckFormmail_->setToolTip("Link testen");

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "settings/program_settings.h"
+#include "ui/program_icons.h"
 
 namespace mq::ui {
 
@@ -61,15 +62,15 @@ private:
 struct LanguageEntry {
     const char* caption;     // shown above the flag
     const char* language;    // stored in the program settings: a section name of lang.ini, accent included
-    const char* flagFile;    // below the application folder
+    const char* flagIcon;    // the flag among the program's icons
     const char* objectName;
 };
 
 constexpr LanguageEntry kLanguages[] = {
-    {"Deutsch", "Deutsch", "icons/flag_de.svg", "flagDeutsch"},
-    {"English", "English", "icons/flag_en.svg", "flagEnglish"},
-    {"Francais", "Fran\xC3\xA7" "ais", "icons/flag_fr.svg", "flagFrancais"},
-    {"Italiano", "Italiano", "icons/flag_it.svg", "flagItaliano"},
+    {"Deutsch", "Deutsch", "flag_de", "flagDeutsch"},
+    {"English", "English", "flag_en", "flagEnglish"},
+    {"Francais", "Fran\xC3\xA7" "ais", "flag_fr", "flagFrancais"},
+    {"Italiano", "Italiano", "flag_it", "flagItaliano"},
 };
 
 }  // namespace
@@ -79,8 +80,6 @@ TFormLanguageSelection::TFormLanguageSelection(QWidget* parent) : QDialog(parent
     // Shown before a language exists, hence in all four languages and without a language key.
     setWindowTitle("Sprachauswahl / Select language / Choisir la langue / Seleziona la lingua");
     setModal(true);
-
-    const TQVPlatform& platform = TProgramSettings::GetInstance().Platform();
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(24);
@@ -94,7 +93,7 @@ TFormLanguageSelection::TFormLanguageSelection(QWidget* parent) : QDialog(parent
         caption->setFont(font);
 
         const QString language = QString::fromUtf8(entry.language);
-        auto* flag = new FlagPicture(QString::fromStdString(platform.GetApplicationFolder(entry.flagFile)),
+        auto* flag = new FlagPicture(ProgramIconFile(entry.flagIcon),
                                      [this, language] { Choose(language); }, this);
         flag->setObjectName(entry.objectName);
         flag->setToolTip(language);

@@ -30,6 +30,7 @@
 #include "ui/open_save_dialog_helper.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
+#include "ui/program_icons.h"
 
 namespace mq::ui {
 
@@ -77,8 +78,7 @@ bool HasPlaceholder(TFieldKind kind) {
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName("TfrmMain");
     setWindowTitle("Mailquill");
-    if (QFileInfo::exists(ApplicationFile("icons/mailquill.svg")))
-        setWindowIcon(QIcon(ApplicationFile("icons/mailquill.svg")));
+    setWindowIcon(ProgramIcon("mailquill"));
     setAcceptDrops(true);
 
     binder_ = new SettingBinder(this);
@@ -125,10 +125,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 TfrmMain::~TfrmMain() = default;
-
-QString TfrmMain::ApplicationFile(const char* name) const {
-    return QString::fromStdString(ProgramSetting().Platform().GetApplicationFolder(name));
-}
 
 void TfrmMain::RunCommand(const std::function<void()>& command) {
     try {

@@ -149,7 +149,6 @@ private:
     void RunCommand(const std::function<void()>& command);
     void SetStatusFile(const QString& path);
     void ShowDesignPanel(int formType);
-    QString ApplicationFile(const char* name) const;
     // Connects the page commands, the link tests and the help buttons.
     void ConnectPageCommands();
 

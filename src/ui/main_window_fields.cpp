@@ -20,6 +20,7 @@
 #include "ui/text_field_dialogs.h"
 #include "ui/translator.h"
 #include "ui/ui_services.h"
+#include "ui/program_icons.h"
 
 namespace mq::ui {
 
@@ -48,12 +49,6 @@ const FieldKindEntry kFieldKinds[] = {
     {fkCalField, "actNewCalField", "Kalender-Feld", 48, "field_cal"},
 };
 
-QIcon FieldIcon(const char* name) {
-    const std::string path = ProgramSetting().Platform().GetApplicationFolder(std::string("icons/") + name + ".svg");
-    if (!TQVPlatform::FileExists(path)) return {};
-    return QIcon(QString::fromStdString(path));
-}
-
 // A new field of the kind, with its class's defaults.
 std::unique_ptr<TFormField> NewField(TFieldKind kind) {
     switch (kind) {
@@ -81,7 +76,7 @@ void TfrmMain::ConnectFieldCommands() {
         auto* action = new QAction(QString::fromUtf8(entry.caption), fieldKindMenu_);
         action->setObjectName(entry.objectName);
         SetTag(action, entry.key);
-        action->setIcon(FieldIcon(entry.icon));
+        action->setIcon(ProgramIcon(entry.icon));
         const TFieldKind kind = entry.kind;
         connect(action, &QAction::triggered, this, [this, kind] { AddField(kind); });
         fieldKindMenu_->addAction(action);

@@ -31,6 +31,7 @@
 #include "ui/main_window.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
+#include "ui/program_icons.h"
 
 namespace mq::ui {
 
@@ -38,18 +39,12 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-QIcon AppIcon(const char* name) {
-    const std::string path = ProgramSetting().Platform().GetApplicationFolder(std::string("icons/") + name + ".svg");
-    if (!TQVPlatform::FileExists(path)) return {};
-    return QIcon(QString::fromStdString(path));
-}
-
 QAction* MakeAction(QObject* parent, const char* objectName, const QString& caption, int key,
                     const char* icon = nullptr) {
     auto* action = new QAction(caption, parent);
     action->setObjectName(objectName);
     SetTag(action, key);
-    if (icon) action->setIcon(AppIcon(icon));
+    if (icon) action->setIcon(ProgramIcon(icon));
     return action;
 }
 

@@ -26,6 +26,7 @@
 #include "settings/program_settings.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
+#include "ui/program_icons.h"
 #include "ui/ui_services.h"
 
 namespace mq::ui {
@@ -33,12 +34,6 @@ namespace mq::ui {
 namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QIcon AppIcon(const char* name) {
-    const std::string path = ProgramSetting().Platform().GetApplicationFolder(std::string("icons/") + name + ".svg");
-    if (!TQVPlatform::FileExists(path)) return {};
-    return QIcon(QString::fromStdString(path));
-}
 
 QLabel* Caption(const QString& text, int key, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -60,7 +55,7 @@ QToolButton* LinkTestButton(const char* name, QLineEdit* edit, QWidget* parent) 
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
-    button->setIcon(AppIcon("link_test"));
+    button->setIcon(ProgramIcon("link_test"));
     button->setIconSize(QSize(16, 16));
     button->setToolTip("Link testen");
     auto* hint = new QAction("Link testen", button);

@@ -1,0 +1,21 @@
+#include "ui/program_icons.h"
+
+#include <string>
+
+#include "settings/platform.h"
+#include "settings/program_settings.h"
+
+namespace mq::ui {
+
+QString ProgramIconFile(const char* name) {
+    return QString::fromStdString(
+        ProgramSetting().Platform().GetApplicationFolder(std::string("icons/") + name + ".svg"));
+}
+
+QIcon ProgramIcon(const char* name) {
+    const QString file = ProgramIconFile(name);
+    if (!TQVPlatform::FileExists(file.toStdString())) return {};
+    return QIcon(file);
+}
+
+}  // namespace mq::ui
