@@ -90,25 +90,6 @@ std::string InputRow(const TBootstrapGenerator& generator, const FieldClass& fie
     return out;
 }
 
-// One <option> of a dropdown. An item that cuts at "|" into exactly two parts
-// is "shown|sent"; anything else is written whole as the option's text.
-void AppendOption(std::string& out, const std::string& item, const TDropDownField& field,
-                  const ExportContext& context) {
-    const std::vector<std::string> parts = HtmlTools::SplitString(item, '|');
-    out += "\t\t\t";
-    if (parts.size() == 2) {
-        out += "<option value=\"";
-        out += HandleAdminField(field, parts[1], context);
-        out += "\">";
-        out += parts[0];
-        out += "</option>\r\n";
-    } else {
-        out += "<option>";
-        out += item;
-        out += "</option>\r\n";
-    }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- single line
@@ -271,7 +252,10 @@ std::string TBootstrapDropdown::GenCode() {
     out += "\" class=\"form-control\" size=\"";
     out += field.groesse;
     out += "\">\r\n";
-    for (const std::string& item : HtmlTools::SplitString(field.felder, '#')) AppendOption(out, item, field, Context);
+    for (const std::string& item : HtmlTools::SplitString(field.felder, '#')) {
+        out += "\t\t\t";
+        AppendOption(out, item, field, Context);
+    }
     // The text after the field follows the list on its line, not in a help block.
     out += "\t\t</select> ";
     out += field.beschriftungnach;

@@ -27,4 +27,11 @@ std::string GenScriptLength(const TMehrzField& field, const ExportContext& conte
 // document scrambles addresses; unchanged otherwise.
 std::string HandleAdminField(const TDropDownField& field, const std::string& value, const ExportContext& context);
 
+// One <option> of a list, both designs alike. An item that cuts at "|" into
+// exactly two parts is "shown|sent", its value going through HandleAdminField;
+// anything else (no "|", an empty side, three parts) is written whole as the
+// option's text.
+void AppendOption(std::string& out, const std::string& item, const TDropDownField& field,
+                  const ExportContext& context);
+
 }  // namespace mq

@@ -18,25 +18,6 @@ namespace {
 
 constexpr size_t kRowOverhead = 192;
 
-// One <option> of a list. An item that cuts at "|" into exactly two parts is
-// "shown|sent"; anything else (no "|", an empty side, three parts) is written
-// whole as the option's text.
-void AppendOption(std::string& out, const std::string& item, const TDropDownField& field,
-                  const ExportContext& context) {
-    const std::vector<std::string> parts = HtmlTools::SplitString(item, '|');
-    if (parts.size() == 2) {
-        out += "<option value=\"";
-        out += HandleAdminField(field, parts[1], context);
-        out += "\">";
-        out += parts[0];
-        out += "</option>\r\n";
-    } else {
-        out += "<option>";
-        out += item;
-        out += "</option>\r\n";
-    }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- dropdown
