@@ -94,23 +94,6 @@ size_t detail::FindTextNarrow(std::string_view text, std::string_view pattern, s
 #endif
 }
 
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-    if (from.empty()) return std::string(text);
-    size_t pos = FindText(text, from);
-    if (pos == std::string_view::npos) return std::string(text);
-    std::string out;
-    out.reserve(text.size() + (to.size() > from.size() ? to.size() - from.size() : 0) * 4);
-    size_t start = 0;
-    while (pos != std::string_view::npos) {
-        out.append(text.substr(start, pos - start));
-        out.append(to);
-        start = pos + from.size();
-        pos = FindText(text, from, start);
-    }
-    out.append(text.substr(start));
-    return out;
-}
-
 void ReplaceAllIn(std::string& text, std::string_view from, std::string_view to) {
     if (from.empty()) return;
     const size_t first = FindText(text, from);
@@ -234,6 +217,11 @@ std::string ReplaceInOnePass(std::string_view text, const Replacement* replaceme
 
 std::string ReplaceEach(std::string_view text, std::initializer_list<Replacement> replacements) {
     return ReplaceInOnePass(text, replacements.begin(), replacements.size());
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    const Replacement only{from, to};
+    return ReplaceInOnePass(text, &only, 1);
 }
 
 namespace {

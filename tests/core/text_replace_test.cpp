@@ -86,6 +86,24 @@ TEST(FindText, FindsWhatThePlainSearchFinds) {
     }
 }
 
+TEST(ReplaceAll, EveryOccurrenceOnceLeftToRight) {
+    const struct { std::string text, from, to, expected; } cases[] = {
+        {"a<X>b<X>c", "<X>", "1", "a1b1c"},           // several occurrences
+        {"<X>", "<X>", "", ""},                      // the whole text, by nothing
+        {"abc", "<X>", "1", "abc"},                  // none
+        {"abc", "", "1", "abc"},                     // an empty pattern replaces nothing
+        {"aaa", "aa", "b", "ba"},                    // overlapping candidates: the leftmost wins
+        {"<X>", "<X>", "<X><X>", "<X><X>"},          // the inserted text is not looked at again
+        {"x<X>y", "<X>", "a longer text", "xa longer texty"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReplaceAll(c.text, c.from, c.to), c.expected) << c.text << " " << c.from;
+        std::string inPlace = c.text;
+        ReplaceAllIn(inPlace, c.from, c.to);
+        EXPECT_EQ(inPlace, c.expected) << c.text << " " << c.from;
+    }
+}
+
 TEST(ReplaceEach, OnePassWithTheFirstListedPatternWinning) {
     EXPECT_EQ(ReplaceEach("a b ab", {{"a", "b"}, {"b", "a"}}), "b a ba");
     EXPECT_EQ(ReplaceEach("xxabc", {{"abc", "1"}, {"ab", "2"}}), "xx1");
