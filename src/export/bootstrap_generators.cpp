@@ -85,7 +85,7 @@ std::string InputRow(const TBootstrapGenerator& generator, const FieldClass& fie
         out += '"';
     }
     out += ">\r\n";
-    generator.AppendTextAfter(out);
+    generator.AddTextAfter(out);
     AppendFrameEnd(out);
     return out;
 }
@@ -177,7 +177,7 @@ std::string TBootstrapMultiLine::GenCode() {
     }
     // The help block follows on the text area's line and brings its own line
     // break, so with a help block an empty line comes before the closing lines.
-    AppendTextAfter(out);
+    AddTextAfter(out);
     out += "\r\n";
     AppendFrameEnd(out);
     return out;
@@ -210,7 +210,7 @@ std::string TBootstrapFileUpload::GenCode() {
     out += "\" name=\"";
     out += Field.name;
     out += "\" class=\"input-file form-control\" type=\"file\">\r\n";
-    AppendTextAfter(out);
+    AddTextAfter(out);
     AppendFrameEnd(out);
     return out;
 }
@@ -400,7 +400,7 @@ std::string TBootstrapRadio::GenCode() {
         if (!field.singleline) out += "<br>";
         out += "\r\n";
     }
-    AppendTextAfter(out);
+    AddTextAfter(out);
     out += "\r\n";
     AppendFrameEnd(out);
     return out;

@@ -97,10 +97,6 @@ std::string TCodeExport::RunSharedSteps(const std::string& templateFileName, Pag
     return page;
 }
 
-std::string TCodeExport::InsertJSCalendar(const std::string& page) {
-    return ReplaceAll(page, "<!-- JSCAL -->", CalendarScript());
-}
-
 std::string TCodeExport::RemovePart(const std::string& partName, const std::string& page) {
     const std::string start = "<!-- " + partName + "_BEGIN -->";
     const std::string end = "<!-- " + partName + "_END -->";
@@ -161,10 +157,6 @@ std::string TCodeExport::GenerateSetCookies() const {
     for (const auto& field : Doc.fields)
         if (TakesPartInCookies(*field)) scripts += mq::GenSetCookie(*field, Context);
     return scripts;
-}
-
-std::string TCodeExport::InsertJSCaptchaRefresh(const std::string& page) const {
-    return ReplaceAll(page, "<!-- JSCAPTCHAREFRESH -->", CaptchaRefreshScript());
 }
 
 std::string TCodeExport::CaptchaRefreshScript() const {

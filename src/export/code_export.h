@@ -27,8 +27,6 @@ public:
     virtual std::string LoadTemplate(const std::string& templateFileName) = 0;
     // The shared steps; a design's override runs them first, then its own.
     virtual std::string GenCodeFromTemplate(const std::string& templateFileName);
-    // Replaces "<!-- JSCAL -->" by the design's calendar script.
-    std::string InsertJSCalendar(const std::string& page);
     // What stands in place of "<!-- JSCAL -->" when the form has a calendar field.
     virtual std::string CalendarScript() = 0;
 
@@ -48,7 +46,7 @@ public:
     std::string GenerateJavaScriptForTextFields() const;
     std::string GenerateSetCookieValues() const;
     std::string GenerateSetCookies() const;
-    std::string InsertJSCaptchaRefresh(const std::string& page) const;
+    // What stands in place of "<!-- JSCAPTCHAREFRESH -->" when the form has a captcha.
     std::string CaptchaRefreshScript() const;
     std::string GenerateErrorPages() const;
     std::string GetCaptchaPictureLink() const;

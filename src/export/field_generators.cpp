@@ -5,13 +5,7 @@
 
 namespace mq {
 
-std::string TBootstrapGenerator::AddTextAfter() const {
-    std::string block;
-    AppendTextAfter(block);
-    return block;
-}
-
-void TBootstrapGenerator::AppendTextAfter(std::string& out) const {
+void TBootstrapGenerator::AddTextAfter(std::string& out) const {
     if (Field.beschriftungnach.empty()) return;
     out += "<p class=\"help-block\">";
     out += Field.beschriftungnach;

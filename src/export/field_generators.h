@@ -45,13 +45,10 @@ class TBootstrapGenerator : public TFormFieldGenerator {
 public:
     using TFormFieldGenerator::TFormFieldGenerator;
 
-    // The same help block as AddTextAfter, appended to `out`.
-    void AppendTextAfter(std::string& out) const;
-
-protected:
-    // The help block under a field: "<p class="help-block">" + beschriftungnach
-    // + "</p>" + CR LF, or nothing when the field has no text after it.
-    std::string AddTextAfter() const;
+    // Appends the help block under a field: "<p class="help-block">" +
+    // beschriftungnach + "</p>" + CR LF, or nothing when the field has no text
+    // after it.
+    void AddTextAfter(std::string& out) const;
 };
 
 class TFormFieldGeneratorFactory {
