@@ -14,7 +14,7 @@ import { after, before, beforeEach, describe, test } from 'node:test';
 import { missingCdnPackages, routeCdn } from './lib/cdn.mjs';
 import {
   exportFixture, languageTexts, launchBrowser, missingPrerequisite, openPage, startServer, unscramble,
-  defaultAlert as defaultAlertIn, formSubmitters, postedValue, postedValues,
+  assertContactSettings, defaultAlert as defaultAlertIn, formSubmitters, postedValue, postedValues,
 } from './lib/harness.mjs';
 
 let server;
@@ -318,21 +318,7 @@ describe('contact form (label column 3 of 12, two date fields, captcha, UTF-8)',
       'settings_error_fileerror', 'settings_hideemptyfields', 'settings_ipinfo', 'settings_mailformat',
       'settings_mailtext', 'settings_redirect', 'settings_subject'].sort());
 
-    const scrambled = {
-      admin: 'info@example.com', admin1: 'team@example.com', admin2: 'chef@example.org',
-      settings: 'true', settings_mailtext: 'Neue Anfrage#br#von der Website',
-    };
-    for (const [name, plain] of Object.entries(scrambled)) {
-      const value = postedValue(post, name);
-      assert.notEqual(value, plain, `${name} must not travel in plain text`);
-      assert.equal(unscramble(value), plain, name);
-    }
-    const plainValues = {
-      formid: '1234567', settings_crypt: '1', settings_subject: 'Anfrage über die Website',
-      settings_redirect: `${server.origin}/danke.html`, settings_mailformat: 'html', settings_copyfields: '-1',
-      settings_ipinfo: '0', settings_hideemptyfields: '-1', settings_encoding: 'utf-8', ReturnToSender: '-1',
-    };
-    for (const [name, value] of Object.entries(plainValues)) assert.equal(postedValue(post, name), value, name);
+    assertContactSettings(post, server.origin);
     for (const [name, page] of [['settings_error_fileerror', 'fehler-datei'], ['settings_error_captcha', 'fehler-captcha']]) {
       assert.equal(Buffer.from(postedValue(post, name), 'base64').toString(), `http://127.0.0.1:PORT/${page}.html`);
     }

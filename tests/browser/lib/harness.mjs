@@ -348,3 +348,24 @@ export function postedValue(post, name, encoding = 'utf8') {
   assert.equal(values.length, 1, `"${name}" must be posted exactly once, got ${JSON.stringify(values)}`);
   return values[0];
 }
+
+// The form-wide settings both contact fixtures give the form mailer: the
+// recipients, the captcha setting and the extra mail text travel scrambled,
+// the rest in plain text. ORIGIN is the local form mailer's address.
+export function assertContactSettings(post, origin) {
+  const scrambled = {
+    admin: 'info@example.com', admin1: 'team@example.com', admin2: 'chef@example.org',
+    settings: 'true', settings_mailtext: 'Neue Anfrage#br#von der Website',
+  };
+  for (const [name, plain] of Object.entries(scrambled)) {
+    const value = postedValue(post, name);
+    assert.notEqual(value, plain, `${name} must not travel in plain text`);
+    assert.equal(unscramble(value), plain, name);
+  }
+  const plainValues = {
+    formid: '1234567', settings_crypt: '1', settings_subject: 'Anfrage über die Website',
+    settings_redirect: `${origin}/danke.html`, settings_mailformat: 'html', settings_copyfields: '-1',
+    settings_ipinfo: '0', settings_hideemptyfields: '-1', settings_encoding: 'utf-8', ReturnToSender: '-1',
+  };
+  for (const [name, value] of Object.entries(plainValues)) assert.equal(postedValue(post, name), value, name);
+}
