@@ -67,32 +67,10 @@ std::string TStandardDropdown::GenScript() {
     return out;
 }
 
-std::string TStandardDropdown::GenSetCookieValues() {
-    const std::string& name = Field.name;
-    std::string out;
-    out.reserve(64 + 2 * name.size());
-    out += "   document.QVFORM.";
-    out += name;
-    out += ".selectedIndex = GetCookie(\"";
-    out += name;
-    out += "\");\r\n\r\n";
-    return out;
-}
+std::string TStandardDropdown::GenSetCookieValues() { return PropertyCookieValues(Field.name, "selectedIndex"); }
 
 std::string TStandardDropdown::GenSetCookie() {
-    const std::string& name = Field.name;
-    std::string out;
-    out.reserve(128 + 5 * name.size());
-    out += "   cookie_";
-    out += name;
-    out += " = '";
-    out += name;
-    out += "=' + document.QVFORM.";
-    out += name;
-    out += ".selectedIndex;\r\n   document.cookie = cookie_";
-    out += name;
-    out += ";\r\n\r\n";
-    return out;
+    return PropertySetCookie(Field.name, "document.QVFORM." + Field.name + ".selectedIndex");
 }
 
 // ---------------------------------------------------------------- checkbox

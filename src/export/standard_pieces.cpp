@@ -47,30 +47,38 @@ void AppendEmptyValueCondition(std::string& out, const std::string& name) {
     out += ".value == \"\")  {\r\n";
 }
 
-std::string TextCookieValues(const std::string& name) {
+std::string PropertyCookieValues(const std::string& name, std::string_view property) {
     std::string out;
-    out.reserve(64 + 2 * name.size());
+    out.reserve(64 + 2 * name.size() + property.size());
     out += "   document.QVFORM.";
     out += name;
-    out += ".value = GetCookie(\"";
+    out += '.';
+    out += property;
+    out += " = GetCookie(\"";
     out += name;
     out += "\");\r\n\r\n";
     return out;
 }
 
-std::string TextSetCookie(const std::string& name) {
+std::string PropertySetCookie(const std::string& name, std::string_view storedValue) {
     std::string out;
-    out.reserve(128 + 5 * name.size());
+    out.reserve(96 + 3 * name.size() + storedValue.size());
     out += "   cookie_";
     out += name;
     out += " = '";
     out += name;
-    out += "=' + escape(document.QVFORM.";
-    out += name;
-    out += ".value);\r\n   document.cookie = cookie_";
+    out += "=' + ";
+    out += storedValue;
+    out += ";\r\n   document.cookie = cookie_";
     out += name;
     out += ";\r\n\r\n";
     return out;
+}
+
+std::string TextCookieValues(const std::string& name) { return PropertyCookieValues(name, "value"); }
+
+std::string TextSetCookie(const std::string& name) {
+    return PropertySetCookie(name, "escape(document.QVFORM." + name + ".value)");
 }
 
 }  // namespace mq::standard_pieces

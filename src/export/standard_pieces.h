@@ -39,6 +39,12 @@ void AppendCheckTail(std::string& out, const TFormField& field, const ExportCont
 // "if(document.QVFORM.<name>.value == "")  {" CR LF
 void AppendEmptyValueCondition(std::string& out, const std::string& name);
 
+// A cookie pair for one property of a field: restore the stored value into
+// document.QVFORM.<name>.<property>, and store the script expression
+// `storedValue` under the field's name.
+std::string PropertyCookieValues(const std::string& name, std::string_view property);
+std::string PropertySetCookie(const std::string& name, std::string_view storedValue);
+
 // The cookie pair of the text kinds: restore the stored text into the field,
 // and store the field's text escaped.
 std::string TextCookieValues(const std::string& name);
