@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "settings/program_settings.h"
 #include "ui/translator.h"
 #include "ui/program_icons.h"
 

@@ -90,6 +90,10 @@ void CodeView::UpdateGutterWidth() {
     if (digits == digits_) return;
     digits_ = digits;
     setViewportMargins(GutterWidth(), 0, 0, 0);
+    PlaceGutter();
+}
+
+void CodeView::PlaceGutter() {
     const QRect area = contentsRect();
     gutter_->setGeometry(area.left(), area.top(), GutterWidth(), area.height());
 }
@@ -103,8 +107,7 @@ void CodeView::UpdateGutter(const QRect& rect, int dy) {
 
 void CodeView::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
-    const QRect area = contentsRect();
-    gutter_->setGeometry(area.left(), area.top(), GutterWidth(), area.height());
+    PlaceGutter();
 }
 
 void CodeView::changeEvent(QEvent* event) {

@@ -33,6 +33,8 @@ private:
     friend class LineNumberGutter;
     void PaintGutter(QPaintEvent* event);
     void UpdateGutterWidth();
+    // The gutter along the left edge of the frame's inside.
+    void PlaceGutter();
     void UpdateGutter(const QRect& rect, int dy);
 
     QWidget* gutter_ = nullptr;

@@ -190,6 +190,67 @@ QWidget* NumberWithUnit(TNumberEdit* number, QComboBox* unit, QWidget* parent) {
     return pair;
 }
 
+// The fonts of the heading and of the form, each with its size: the first two rows of both designs.
+struct PageFonts {
+    QComboBox* header;
+    TNumberEdit* headerSize;
+    QComboBox* form;
+    TNumberEdit* formSize;
+};
+
+PageFonts AddPageFonts(QGridLayout* grid, QWidget* parent) {
+    const PageFonts f{EditableList("cboFontHeader", kFontFamilies, parent), Number("edtSizeHeader", 1, 99, parent),
+                      EditableList("cboFontForm", kFontFamilies, parent), Number("edtSizeForm", 1, 99, parent)};
+    grid->addWidget(Caption("Schriftart Überschrift", kFontHeader, parent), 0, 0);
+    grid->addWidget(f.header, 0, 1);
+    grid->addWidget(Caption("Größe", kSize, parent), 0, 2);
+    grid->addWidget(f.headerSize, 0, 3);
+    grid->addWidget(Caption("Schriftart Formular", kFontForm, parent), 1, 0);
+    grid->addWidget(f.form, 1, 1);
+    grid->addWidget(Caption("Größe", kSize, parent), 1, 2);
+    grid->addWidget(f.formSize, 1, 3);
+    return f;
+}
+
+void Bind(SettingBinder& binder, const PageFonts& f, std::string* header, std::string* headerSize, std::string* form,
+          std::string* formSize) {
+    Bind(binder, f.header, header);
+    Bind(binder, f.headerSize, headerSize);
+    Bind(binder, f.form, form);
+    Bind(binder, f.formSize, formSize);
+}
+
+// The group "Farben" with the page's background, heading and text colours; the
+// Standard design adds a row of its own to `grid`.
+struct PageColours {
+    QGroupBox* group;
+    QGridLayout* grid;
+    TColorSelection* background;
+    TColorSelection* header;
+    TColorSelection* text;
+};
+
+PageColours PageColourGroup(QWidget* parent) {
+    PageColours c{};
+    c.group = Group("Farben", kColours, parent);
+    c.grid = new QGridLayout(c.group);
+    c.grid->setColumnStretch(2, 1);
+    c.background = Colour("edtHGColor", c.group);
+    c.header = Colour("edtHeaderColor", c.group);
+    c.text = Colour("edtTextColor", c.group);
+    AddRow(c.grid, Caption("Hintergrund", kBackground, c.group), c.background);
+    AddRow(c.grid, Caption("Farbe Überschrift", kHeaderColour, c.group), c.header);
+    AddRow(c.grid, Caption("Farbe Text", kTextColour, c.group), c.text);
+    return c;
+}
+
+void Bind(SettingBinder& binder, const PageColours& c, std::string* background, std::string* header,
+          std::string* text) {
+    Bind(binder, c.background, background);
+    Bind(binder, c.header, header);
+    Bind(binder, c.text, text);
+}
+
 }  // namespace
 
 // The picture of the column group: the twelve units of the Bootstrap grid, the
@@ -256,40 +317,21 @@ TStandardDesign::TStandardDesign(mq::Document& document, SettingBinder& binder, 
     auto* left = new QVBoxLayout();
     columns->addLayout(left);
 
-    auto* fonts = new QGridLayout();
-    left->addLayout(fonts);
-    auto* fontHeader = EditableList("cboFontHeader", kFontFamilies, this);
-    auto* sizeHeader = Number("edtSizeHeader", 1, 99, this);
-    auto* fontForm = EditableList("cboFontForm", kFontFamilies, this);
-    auto* sizeForm = Number("edtSizeForm", 1, 99, this);
+    auto* fontGrid = new QGridLayout();
+    left->addLayout(fontGrid);
+    const PageFonts fonts = AddPageFonts(fontGrid, this);
     auto* picture = new QLineEdit(this);
     picture->setObjectName("edtBGPicture");
     auto* pictureCaption = Caption("Hintergrundbild", kBackgroundPicture, this);
     AttachLabel(picture, pictureCaption);
-    fonts->addWidget(Caption("Schriftart Überschrift", kFontHeader, this), 0, 0);
-    fonts->addWidget(fontHeader, 0, 1);
-    fonts->addWidget(Caption("Größe", kSize, this), 0, 2);
-    fonts->addWidget(sizeHeader, 0, 3);
-    fonts->addWidget(Caption("Schriftart Formular", kFontForm, this), 1, 0);
-    fonts->addWidget(fontForm, 1, 1);
-    fonts->addWidget(Caption("Größe", kSize, this), 1, 2);
-    fonts->addWidget(sizeForm, 1, 3);
-    fonts->addWidget(pictureCaption, 2, 0);
-    fonts->addWidget(picture, 2, 1, 1, 3);
-    fonts->setColumnStretch(1, 1);
+    fontGrid->addWidget(pictureCaption, 2, 0);
+    fontGrid->addWidget(picture, 2, 1, 1, 3);
+    fontGrid->setColumnStretch(1, 1);
 
-    auto* colours = Group("Farben", kColours, this);
-    auto* colourGrid = new QGridLayout(colours);
-    colourGrid->setColumnStretch(2, 1);
-    auto* hgColor = Colour("edtHGColor", colours);
-    auto* headerColor = Colour("edtHeaderColor", colours);
-    auto* textColor = Colour("edtTextColor", colours);
-    auto* tabColor = Colour("edtTabColor", colours);
-    AddRow(colourGrid, Caption("Hintergrund", kBackground, colours), hgColor);
-    AddRow(colourGrid, Caption("Farbe Überschrift", kHeaderColour, colours), headerColor);
-    AddRow(colourGrid, Caption("Farbe Text", kTextColour, colours), textColor);
-    AddRow(colourGrid, Caption("Tabellen Hintergrund", kTableBackground, colours), tabColor);
-    left->addWidget(colours);
+    const PageColours colours = PageColourGroup(this);
+    auto* tabColor = Colour("edtTabColor", colours.group);
+    AddRow(colours.grid, Caption("Tabellen Hintergrund", kTableBackground, colours.group), tabColor);
+    left->addWidget(colours.group);
     left->addStretch();
 
     // Right: the look of the buttons and of the input fields.
@@ -337,26 +379,23 @@ TStandardDesign::TStandardDesign(mq::Document& document, SettingBinder& binder, 
 
     auto* fieldFont = Group("Schrifteinstellungen", kFontGroup, fieldDesign);
     fieldBox->addWidget(fieldFont);
-    auto* fontGrid = new QGridLayout(fieldFont);
-    fontGrid->setColumnStretch(2, 1);
+    auto* fieldFontGrid = new QGridLayout(fieldFont);
+    fieldFontGrid->setColumnStretch(2, 1);
     auto* fontFormField = EditableList("cboFontFormField", kFontFamilies, fieldFont);
     auto* sizeFormField = Number("edtSizeFormField", 1, 99, fieldFont);
     auto* sizeUnit = EditableList("cboSchriftFormEinheit", kUnits, fieldFont);
     auto* fontColour = Colour("edtFontColorFormField", fieldFont);
-    AddRow(fontGrid, Caption("Schriftart:", kFontColon, fieldFont), fontFormField);
-    AddRow(fontGrid, Caption("Grösse:", kSizeColon, fieldFont), NumberWithUnit(sizeFormField, sizeUnit, fieldFont));
-    AddRow(fontGrid, Caption("Schriftfarbe:", kFontColourColon, fieldFont), fontColour);
+    AddRow(fieldFontGrid, Caption("Schriftart:", kFontColon, fieldFont), fontFormField);
+    AddRow(fieldFontGrid, Caption("Grösse:", kSizeColon, fieldFont),
+           NumberWithUnit(sizeFormField, sizeUnit, fieldFont));
+    AddRow(fieldFontGrid, Caption("Schriftfarbe:", kFontColourColon, fieldFont), fontColour);
     right->addWidget(fields);
     right->addStretch();
 
-    Bind(binder, fontHeader, &document.cboFontHeader);
-    Bind(binder, sizeHeader, &document.edtSizeHeader);
-    Bind(binder, fontForm, &document.cboFontForm);
-    Bind(binder, sizeForm, &document.edtSizeForm);
+    Bind(binder, fonts, &document.cboFontHeader, &document.edtSizeHeader, &document.cboFontForm,
+         &document.edtSizeForm);
     Bind(binder, picture, &document.edtBGPicture);
-    Bind(binder, hgColor, &document.edtHGColor);
-    Bind(binder, headerColor, &document.edtHeaderColor);
-    Bind(binder, textColor, &document.edtTextColor);
+    Bind(binder, colours, &document.edtHGColor, &document.edtHeaderColor, &document.edtTextColor);
     Bind(binder, tabColor, &document.edtTabColor);
     Bind(binder, standardButton, &document.cboStandardButton);
     Bind(binder, buttonBackground, &document.edtHintergrundButton);
@@ -452,37 +491,18 @@ TBootstrapDesign::TBootstrapDesign(mq::Document& document, SettingBinder& binder
     pages_->addTab(design, "Schriftart / Design");
     auto* designBox = new QVBoxLayout(design);
 
-    auto* fonts = new QGridLayout();
-    designBox->addLayout(fonts);
-    auto* fontHeader = EditableList("cboFontHeader", kFontFamilies, design);
-    auto* sizeHeader = Number("edtSizeHeader", 1, 99, design);
-    auto* fontForm = EditableList("cboFontForm", kFontFamilies, design);
-    auto* sizeForm = Number("edtSizeForm", 1, 99, design);
-    fonts->addWidget(Caption("Schriftart Überschrift", kFontHeader, design), 0, 0);
-    fonts->addWidget(fontHeader, 0, 1);
-    fonts->addWidget(Caption("Größe", kSize, design), 0, 2);
-    fonts->addWidget(sizeHeader, 0, 3);
-    fonts->addWidget(Caption("Schriftart Formular", kFontForm, design), 1, 0);
-    fonts->addWidget(fontForm, 1, 1);
-    fonts->addWidget(Caption("Größe", kSize, design), 1, 2);
-    fonts->addWidget(sizeForm, 1, 3);
-    fonts->setColumnStretch(4, 1);
+    auto* fontGrid = new QGridLayout();
+    designBox->addLayout(fontGrid);
+    const PageFonts fonts = AddPageFonts(fontGrid, design);
+    fontGrid->setColumnStretch(4, 1);
 
     auto* columns = new QHBoxLayout();
     designBox->addLayout(columns);
     auto* leftSide = new QVBoxLayout();
     columns->addLayout(leftSide);
 
-    auto* colours = Group("Farben", kColours, design);
-    auto* colourGrid = new QGridLayout(colours);
-    colourGrid->setColumnStretch(2, 1);
-    auto* hgColor = Colour("edtHGColor", colours);
-    auto* headerColor = Colour("edtHeaderColor", colours);
-    auto* textColor = Colour("edtTextColor", colours);
-    AddRow(colourGrid, Caption("Hintergrund", kBackground, colours), hgColor);
-    AddRow(colourGrid, Caption("Farbe Überschrift", kHeaderColour, colours), headerColor);
-    AddRow(colourGrid, Caption("Farbe Text", kTextColour, colours), textColor);
-    leftSide->addWidget(colours);
+    const PageColours colours = PageColourGroup(design);
+    leftSide->addWidget(colours.group);
 
     auto* fieldsGroup = Group("Einstellungen Formularfelder", kFieldsGroup, design);
     auto* fieldsGrid = new QGridLayout(fieldsGroup);
@@ -536,15 +556,12 @@ TBootstrapDesign::TBootstrapDesign(mq::Document& document, SettingBinder& binder
                                             "PrintButton", buttons);
     buttonsBox->addStretch();
 
-    Bind(binder, fontHeader, &document.Bootstrap_cboFontHeader);
-    Bind(binder, sizeHeader, &document.Bootstrap_edtSizeHeader);
-    Bind(binder, fontForm, &document.Bootstrap_cboFontForm);
-    Bind(binder, sizeForm, &document.Bootstrap_edtSizeForm);
+    Bind(binder, fonts, &document.Bootstrap_cboFontHeader, &document.Bootstrap_edtSizeHeader,
+         &document.Bootstrap_cboFontForm, &document.Bootstrap_edtSizeForm);
     Bind(binder, leftColumn_, &document.Bootstrap_SpinBoxLeftColumn);
     Bind(binder, fieldSize, &document.Bootstrap_ComboFormFieldSize);
-    Bind(binder, hgColor, &document.Bootstrap_edtHGColor);
-    Bind(binder, headerColor, &document.Bootstrap_edtHeaderColor);
-    Bind(binder, textColor, &document.Bootstrap_edtTextColor);
+    Bind(binder, colours, &document.Bootstrap_edtHGColor, &document.Bootstrap_edtHeaderColor,
+         &document.Bootstrap_edtTextColor);
     Bind(binder, fieldBackground, &document.BootstrapFormFieldBackground);
     Bind(binder, send, &document.Bootstrap_CheckBoxSendButton, &document.Bootstrap_SendButtonFontColorStandard,
          &document.Bootstrap_SendButtonBackgroundStandard, &document.Bootstrap_SendButtonFontMouseOver,

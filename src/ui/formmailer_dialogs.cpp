@@ -109,11 +109,6 @@ void TfrmFormMailLinkEdit::SetLink(const QString& link) { edtFormmailLink_->setT
 
 void TfrmFormMailLinkEdit::TestLink() { Ui().OpenUrl(edtFormmailLink_->text() + "?action=checkurl"); }
 
-void TfrmFormMailLinkEdit::showEvent(QShowEvent* event) {
-    SetLanguage(this);
-    QDialog::showEvent(event);
-}
-
 // ---------------------------------------------------------------- link list
 
 TfrmFormMailerTemplates::TfrmFormMailerTemplates(QWidget* parent) : QDialog(parent) {

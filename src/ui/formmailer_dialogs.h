@@ -16,6 +16,7 @@ namespace mq::ui {
 class TfrmFormMailLinkEdit : public QDialog {
     Q_OBJECT
 public:
+    // Made for one use: translates itself here.
     explicit TfrmFormMailLinkEdit(QWidget* parent = nullptr);
 
     QString Link() const;
@@ -23,9 +24,6 @@ public:
     // "Link testen": the form mailer's check request, the address with
     // "?action=checkurl" appended as it stands.
     void TestLink();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     QLineEdit* edtFormmailLink_ = nullptr;

@@ -38,25 +38,6 @@ namespace {
 
 const QString kUnnamed = "unbenannt.qvf";
 
-// Language key of each field kind's name, shown in the "Typ" column; the same
-// keys caption the field-kind menu.
-const char* KindKey(TFieldKind kind) {
-    switch (kind) {
-        case fkEinzField: return "39";
-        case fkPassField: return "40";
-        case fkMehrzField: return "41";
-        case fkDropDownField: return "42";
-        case fkCheckBoxField:
-        case fkCheckBoxFieldSimple: return "43";
-        case fkZwField: return "44";
-        case fkRadioField: return "45";
-        case fkFileField: return "46";
-        case fkCheckBoxList: return "47";
-        case fkCalField: return "48";
-    }
-    return "39";
-}
-
 // Fields whose value the form mailer can put into the mail text. Intermediate
 // texts, uploads and checkbox lists (and the boxes inside them) have none.
 bool HasPlaceholder(TFieldKind kind) {
@@ -178,7 +159,7 @@ void TfrmMain::UpdateUI() {
     // The table is read once for all rows rather than once per field.
     const Translator texts = Translator::Current();
     QString kindTexts[11];
-    for (int kind = 0; kind < 11; ++kind) kindTexts[kind] = texts.Text(KindKey(static_cast<TFieldKind>(kind)));
+    for (int kind = 0; kind < 11; ++kind) kindTexts[kind] = texts.Text(FieldKindKey(static_cast<TFieldKind>(kind)));
 
     itemList_->setUpdatesEnabled(false);
     itemList_->clear();

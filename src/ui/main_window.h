@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include "model/document.h"
 #include "ui/ui_services.h"
@@ -166,8 +167,14 @@ private:
     void BindSettings();
     void ConnectSettingsCommands();  // main_window_settings.cpp
     void ConnectFieldCommands();     // main_window_fields.cpp
+    // The language key of a field kind's name: the "Typ" column's text and the field-kind menu's caption.
+    static int FieldKindKey(mq::TFieldKind kind);
     // The dialog of a kind that lives for the program's run, made on first use.
     TFieldDialog* LifetimeFieldDialog(mq::TFieldKind kind);
+    // The dialog for one add (`newField`) or edit of a field of the kind, ready to be filled:
+    // the kind's lifetime dialog, or one made for this use and owned by `perUse`. Null for a
+    // kind without a dialog.
+    TFieldDialog* FieldDialogFor(mq::TFieldKind kind, bool newField, std::unique_ptr<TFieldDialog>& perUse);
 
     mq::Document document_;
     SettingBinder* binder_ = nullptr;

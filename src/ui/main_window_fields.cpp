@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "model/form_fields.h"
 #include "settings/field_templates.h"
 #include "settings/program_settings.h"
 #include "ui/choice_field_dialogs.h"
@@ -30,6 +31,7 @@ namespace {
 // "Typ" column's text of its kind.
 struct FieldKindEntry {
     TFieldKind kind;
+    const char* typ;  // the field's class, as the project file names it
     const char* objectName;
     const char* caption;
     int key;
@@ -37,37 +39,29 @@ struct FieldKindEntry {
 };
 
 const FieldKindEntry kFieldKinds[] = {
-    {fkEinzField, "actNewEinzField", "Einzeiliges Textfeld", 39, "field_einz"},
-    {fkPassField, "actNewPassField", "Password Textfeld", 40, "field_pass"},
-    {fkMehrzField, "actNewMehrzField", "Mehrzeiliges Textfeld", 41, "field_mehrz"},
-    {fkDropDownField, "actNewDropDownField", "Liste/Dropdown Feld", 42, "field_dropdown"},
-    {fkCheckBoxField, "actNewCheckBoxField", "CheckBox", 43, "field_checkbox"},
-    {fkZwField, "actNewZwField", "Zwischentext", 44, "field_zw"},
-    {fkRadioField, "actNewRadioField", "RadioButtons", 45, "field_radio"},
-    {fkFileField, "actNewFileField", "Datei-Upload Feld", 46, "field_file"},
-    {fkCheckBoxList, "actNewCheckBoxList", "Checkbox-Liste", 47, "field_checkboxlist"},
-    {fkCalField, "actNewCalField", "Kalender-Feld", 48, "field_cal"},
+    {fkEinzField, "TEinzField", "actNewEinzField", "Einzeiliges Textfeld", 39, "field_einz"},
+    {fkPassField, "TPassField", "actNewPassField", "Password Textfeld", 40, "field_pass"},
+    {fkMehrzField, "TMehrzField", "actNewMehrzField", "Mehrzeiliges Textfeld", 41, "field_mehrz"},
+    {fkDropDownField, "TDropDownField", "actNewDropDownField", "Liste/Dropdown Feld", 42, "field_dropdown"},
+    {fkCheckBoxField, "TCheckBoxField", "actNewCheckBoxField", "CheckBox", 43, "field_checkbox"},
+    {fkZwField, "TZwField", "actNewZwField", "Zwischentext", 44, "field_zw"},
+    {fkRadioField, "TRadioField", "actNewRadioField", "RadioButtons", 45, "field_radio"},
+    {fkFileField, "TFileField", "actNewFileField", "Datei-Upload Feld", 46, "field_file"},
+    {fkCheckBoxList, "TCheckBoxList", "actNewCheckBoxList", "Checkbox-Liste", 47, "field_checkboxlist"},
+    {fkCalField, "TCalField", "actNewCalField", "Kalender-Feld", 48, "field_cal"},
 };
 
-// A new field of the kind, with its class's defaults.
-std::unique_ptr<TFormField> NewField(TFieldKind kind) {
-    switch (kind) {
-        case fkEinzField: return std::make_unique<TEinzField>();
-        case fkPassField: return std::make_unique<TPassField>();
-        case fkMehrzField: return std::make_unique<TMehrzField>();
-        case fkDropDownField: return std::make_unique<TDropDownField>();
-        case fkCheckBoxField: return std::make_unique<TCheckBoxField>();
-        case fkZwField: return std::make_unique<TZwField>();
-        case fkRadioField: return std::make_unique<TRadioField>();
-        case fkFileField: return std::make_unique<TFileField>();
-        case fkCheckBoxList: return std::make_unique<TCheckBoxList>();
-        case fkCalField: return std::make_unique<TCalField>();
-        case fkCheckBoxFieldSimple: break;
-    }
-    return nullptr;
+// The entry of a kind; a box inside a checkbox list counts as a checkbox.
+const FieldKindEntry& EntryOf(TFieldKind kind) {
+    if (kind == fkCheckBoxFieldSimple) kind = fkCheckBoxField;
+    for (const FieldKindEntry& entry : kFieldKinds)
+        if (entry.kind == kind) return entry;
+    return kFieldKinds[0];
 }
 
 }  // namespace
+
+int TfrmMain::FieldKindKey(TFieldKind kind) { return EntryOf(kind).key; }
 
 void TfrmMain::ConnectFieldCommands() {
     fieldKindMenu_ = new QMenu(this);
@@ -123,46 +117,36 @@ TFieldDialog* TfrmMain::LifetimeFieldDialog(TFieldKind kind) {
     return dialog;
 }
 
-namespace {
-
-// The dialog for one add or edit: the kind's lifetime dialog, or a new one
-// for the calendar and the checkbox list that goes away with this object.
-class FieldDialogUse {
-public:
-    FieldDialogUse(TFieldDialog* lifetime, std::unique_ptr<TFieldDialog> perUse)
-        : lifetime_(lifetime), perUse_(std::move(perUse)) {}
-    TFieldDialog* operator->() const { return Get(); }
-    TFieldDialog& operator*() const { return *Get(); }
-    TFieldDialog* Get() const { return perUse_ ? perUse_.get() : lifetime_; }
-
-private:
-    TFieldDialog* lifetime_;
-    std::unique_ptr<TFieldDialog> perUse_;
-};
-
-}  // namespace
+TFieldDialog* TfrmMain::FieldDialogFor(TFieldKind kind, bool newField, std::unique_ptr<TFieldDialog>& perUse) {
+    // The calendar and the checkbox list get a new dialog for each use; it goes away with `perUse`.
+    if (kind == fkCalField) {
+        auto calendar = std::make_unique<TfrmCalender>(document_, this);
+        calendar->SetCalendarDesign(&document_.ExtSettings.CalendarDesign);
+        perUse = std::move(calendar);
+        return perUse.get();
+    }
+    if (kind == fkCheckBoxList) {
+        perUse = std::make_unique<TfrmCheckBoxList>(document_, this);
+        return perUse.get();
+    }
+    TFieldDialog* dialog = LifetimeFieldDialog(kind);
+    if (!dialog) return nullptr;
+    auto* box = qobject_cast<TfrmCheckBox*>(dialog);
+    if (box) box->SetListItemMode(false);
+    // A new field starts empty; what the last use left must not show through an edited box either.
+    if (newField || box) dialog->ClearAll();
+    return dialog;
+}
 
 void TfrmMain::AddField(TFieldKind kind) {
     RunCommand([this, kind] {
         std::unique_ptr<TFieldDialog> perUse;
-        TFieldDialog* dialog = nullptr;
-        if (kind == fkCalField) {
-            auto calendar = std::make_unique<TfrmCalender>(document_, this);
-            calendar->SetCalendarDesign(&document_.ExtSettings.CalendarDesign);
-            perUse = std::move(calendar);
-        } else if (kind == fkCheckBoxList) {
-            perUse = std::make_unique<TfrmCheckBoxList>(document_, this);
-        } else {
-            dialog = LifetimeFieldDialog(kind);
-            if (!dialog) return;
-            if (auto* box = qobject_cast<TfrmCheckBox*>(dialog)) box->SetListItemMode(false);
-            dialog->ClearAll();
-        }
-        FieldDialogUse use(dialog, std::move(perUse));
-        const int result = Ui().Exec(*use);
-        if (result == QDialog::Accepted) {
-            std::unique_ptr<TFormField> field = NewField(kind);
-            use->SaveToObject(*field);
+        TFieldDialog* dialog = FieldDialogFor(kind, true, perUse);
+        if (!dialog) return;
+        if (Ui().Exec(*dialog) == QDialog::Accepted) {
+            // A new field of the kind, with its class's defaults.
+            std::unique_ptr<TFormField> field = CreateFieldForTyp(EntryOf(kind).typ);
+            dialog->SaveToObject(*field);
             document_.fields.Add(std::move(field));
         }
         UpdateUI();
@@ -174,32 +158,16 @@ void TfrmMain::EditField() {
         const int index = SelectedField();
         if (index < 0) return;
         TFormField* field = &document_.fields[index];
-        const TFieldKind kind = field->Kind();
 
         std::unique_ptr<TFieldDialog> perUse;
-        TFieldDialog* dialog = nullptr;
-        if (kind == fkCalField) {
-            auto calendar = std::make_unique<TfrmCalender>(document_, this);
-            calendar->SetCalendarDesign(&document_.ExtSettings.CalendarDesign);
-            perUse = std::move(calendar);
-        } else if (kind == fkCheckBoxList) {
-            perUse = std::make_unique<TfrmCheckBoxList>(document_, this);
-        } else {
-            dialog = LifetimeFieldDialog(kind);
-            if (!dialog) return;
-            if (auto* box = qobject_cast<TfrmCheckBox*>(dialog)) {
-                // What the last use left must not show through an edited box.
-                box->SetListItemMode(false);
-                box->ClearAll();
-            }
-        }
-        FieldDialogUse use(dialog, std::move(perUse));
-        use->EditIndex = index;
-        use->LoadFromObject(*field);
-        const int result = Ui().Exec(*use);
+        TFieldDialog* dialog = FieldDialogFor(field->Kind(), false, perUse);
+        if (!dialog) return;
+        dialog->EditIndex = index;
+        dialog->LoadFromObject(*field);
+        const int result = Ui().Exec(*dialog);
         // The field is written only if it is still the one the dialog was filled from.
         if (result == QDialog::Accepted && index < document_.fields.Count() && &document_.fields[index] == field)
-            use->SaveToObject(*field);
+            dialog->SaveToObject(*field);
         UpdateUI();
     });
 }

@@ -153,6 +153,16 @@ QWidget* Page(const char* name, int key) {
     return page;
 }
 
+// A frameless scroll area holding `content`, for a tab whose controls may not fit the window.
+QScrollArea* ScrollArea(const char* name, QWidget* content, QWidget* page) {
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(name);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    return scroll;
+}
+
 }  // namespace
 
 void TfrmMain::CreateActions() {
@@ -400,14 +410,9 @@ QWidget* TfrmMain::CreateSettingsPage() {
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(2, 1);
 
-    auto* scroll = new QScrollArea(page);
-    scroll->setObjectName("scrEinstellungen");
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    layout->addWidget(ScrollArea("scrEinstellungen", content, page));
     return page;
 }
 
@@ -470,23 +475,16 @@ QWidget* TfrmMain::CreateCssPage() {
     auto* panels = new QWidget;
     panels->setObjectName("pnlDesign");
     standardPanel_ = new TStandardDesign(document_, *binder_, panels);
-    standardPanel_->setObjectName("StandardDesignPanel");
     bootstrapPanel_ = new TBootstrapDesign(document_, *binder_, panels);
-    bootstrapPanel_->setObjectName("BootstrapDesignPanel");
     auto* panelLayout = new QVBoxLayout(panels);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->addWidget(standardPanel_);
     panelLayout->addWidget(bootstrapPanel_);
     panelLayout->addStretch(1);
-    auto* scroll = new QScrollArea(page);
-    scroll->setObjectName("scrDesign");
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(panels);
 
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(top);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(ScrollArea("scrDesign", panels, page), 1);
     return page;
 }
 

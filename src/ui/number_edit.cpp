@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include "ui/setting_binder.h"
 
@@ -33,10 +34,7 @@ void TNumberEdit::SetText(const QString& text) {
     bool isNumber = false;
     const int number = text.trimmed().toInt(&isNumber);
     if (isNumber && number >= minimum() && number <= maximum()) {
-        empty_ = false;
-        setValue(number);
-        // setValue leaves the edit alone when the number did not change.
-        if (lineEdit()->text() != QString::number(number)) lineEdit()->setText(QString::number(number));
+        ShowNumber(number);
     } else {
         // Empty, or a value no spin field can hold: shown as the document holds it.
         empty_ = text.trimmed().isEmpty();
@@ -45,12 +43,17 @@ void TNumberEdit::SetText(const QString& text) {
     NoteShownText();
 }
 
+void TNumberEdit::ShowNumber(int number) {
+    empty_ = false;
+    setValue(number);
+    // setValue leaves the edit alone when the number did not change.
+    if (lineEdit()->text() != QString::number(number)) lineEdit()->setText(QString::number(number));
+}
+
 void TNumberEdit::stepBy(int steps) {
     if (empty_) {
         // Stepping out of an empty field starts at the nearest end of the range.
-        empty_ = false;
-        setValue(steps > 0 ? minimum() : maximum());
-        if (lineEdit()->text() != QString::number(value())) lineEdit()->setText(QString::number(value()));
+        ShowNumber(steps > 0 ? minimum() : maximum());
         NoteShownText();
         return;
     }
@@ -64,20 +67,15 @@ QAbstractSpinBox::StepEnabled TNumberEdit::stepEnabled() const {
     return QSpinBox::stepEnabled();
 }
 
+// Both sizes are measured as if a number were shown.
 QSize TNumberEdit::sizeHint() const {
-    const bool empty = empty_;
-    empty_ = false;
-    const QSize size = QSpinBox::sizeHint();
-    empty_ = empty;
-    return size;
+    const QScopedValueRollback<bool> asNumber(empty_, false);
+    return QSpinBox::sizeHint();
 }
 
 QSize TNumberEdit::minimumSizeHint() const {
-    const bool empty = empty_;
-    empty_ = false;
-    const QSize size = QSpinBox::minimumSizeHint();
-    empty_ = empty;
-    return size;
+    const QScopedValueRollback<bool> asNumber(empty_, false);
+    return QSpinBox::minimumSizeHint();
 }
 
 QValidator::State TNumberEdit::validate(QString& input, int& pos) const {

@@ -44,6 +44,8 @@ protected:
 private:
     // Reports the shown text once per change, whether typed, stepped or set.
     void NoteShownText();
+    // Shows a number of the range, ending the empty state.
+    void ShowNumber(int number);
 
     QString shown_;
     // While set, the field shows the empty text whatever its value.

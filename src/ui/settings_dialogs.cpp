@@ -66,6 +66,25 @@ QToolButton* LinkTestButton(const char* name, QLineEdit* edit, QWidget* parent) 
     return button;
 }
 
+// A row "caption: edit" of a grid; the key goes on the caption, so a translation never touches the text.
+QLineEdit* AddEdit(QGridLayout* grid, int row, const char* name, const QString& caption, int key, QWidget* parent) {
+    auto* label = Caption(caption, key, parent);
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    AttachLabel(edit, label);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1);
+    return edit;
+}
+
+// An error page's address with its link test beside it.
+QLineEdit* AddErrorPage(QGridLayout* grid, int row, const char* name, const QString& caption, int key,
+                        const char* testButtonName, QWidget* parent) {
+    QLineEdit* edit = AddEdit(grid, row, name, caption, key, parent);
+    grid->addWidget(LinkTestButton(testButtonName, edit, parent), row, 2);
+    return edit;
+}
+
 // "OK" and "Abbrechen" at the bottom right.
 QHBoxLayout* OkCancelRow(QDialog* dialog) {
     auto* ok = Button("btOK", "OK", 155, dialog);
@@ -104,18 +123,6 @@ TfrmErwEinstellungen::TfrmErwEinstellungen(QWidget* parent) : QDialog(parent) {
     layout->addWidget(pages_, 1);
     layout->addLayout(OkCancelRow(this));
     resize(720, 520);
-}
-
-QLineEdit* TfrmErwEinstellungen::AddErrorPage(QGridLayout* grid, int row, const char* name, const QString& caption,
-                                              int key, const char* testButtonName, QWidget* parent) {
-    auto* label = Caption(caption, key, parent);
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    AttachLabel(edit, label);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(edit, row, 1);
-    grid->addWidget(LinkTestButton(testButtonName, edit, parent), row, 2);
-    return edit;
 }
 
 QWidget* TfrmErwEinstellungen::CreateSettingsPage() {
@@ -268,19 +275,10 @@ TfrmProjectSettings::TfrmProjectSettings(const mq::TProjectSettings& settings, Q
     setSizeGripEnabled(true);
 
     auto* grid = new QGridLayout;
-    auto edit = [this, grid](int row, const char* name, const QString& caption, int key) {
-        auto* label = Caption(caption, key, this);
-        auto* line = new QLineEdit(this);
-        line->setObjectName(name);
-        AttachLabel(line, label);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(line, row, 1);
-        return line;
-    };
-    edtTitle_ = edit(0, "edtTitle", "Titel:", 68);
-    edtAuthor_ = edit(1, "edtAuthor", "Autor:", 225);
-    edtCompany_ = edit(2, "edtCompany", "Firma:", 226);
-    edtURL_ = edit(3, "edtURL", "URL:", 190);
+    edtTitle_ = AddEdit(grid, 0, "edtTitle", "Titel:", 68, this);
+    edtAuthor_ = AddEdit(grid, 1, "edtAuthor", "Autor:", 225, this);
+    edtCompany_ = AddEdit(grid, 2, "edtCompany", "Firma:", 226, this);
+    edtURL_ = AddEdit(grid, 3, "edtURL", "URL:", 190, this);
     grid->addWidget(LinkTestButton("btTestURL", edtURL_, this), 3, 2);
     auto* commentLabel = Caption("Kommentar:", 227, this);
     edtComment_ = new QPlainTextEdit(this);

@@ -13,7 +13,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
@@ -47,8 +46,6 @@ private:
     QWidget* CreateSettingsPage();
     QWidget* CreateTemplatePage(const char* pageName, int key, const char* memoName, const char* restoreName,
                                 bool bootstrap);
-    QLineEdit* AddErrorPage(QGridLayout* grid, int row, const char* name, const QString& caption, int key,
-                            const char* testButtonName, QWidget* parent);
 
     QTabWidget* pages_ = nullptr;
     QComboBox* cboEncoding_ = nullptr;

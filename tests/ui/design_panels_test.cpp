@@ -20,6 +20,7 @@
 #include "ui/number_edit.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
+#include "ui_test_support.h"
 
 using namespace mq;
 using namespace mq::ui;
@@ -544,9 +545,7 @@ private slots:
     void screenshots() {
         const QString folder = qEnvironmentVariable("MQ_SCREENSHOT_DIR");
         if (folder.isEmpty()) QSKIP("set MQ_SCREENSHOT_DIR to take screenshots");
-        const std::pair<const char*, const char*> languages[] = {
-            {"Deutsch", "de"}, {"English", "en"}, {"Français", "fr"}, {"Italiano", "it"}};
-        for (const auto& [language, code] : languages) {
+        for (const auto& [language, code] : mqtest::kScreenshotLanguages) {
             Document document;
             document.cboStandardButton = false;
             document.cboStandardFeld = false;

@@ -34,24 +34,15 @@
 using namespace mq;
 using namespace mq::ui;
 using mqtest::DesignerSandbox;
+using mqtest::German;
+using mqtest::ShownWindow;
 
 namespace {
-
-QString German(const char* key) {
-    return QString::fromStdString(LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini").Text("Deutsch", key));
-}
 
 // The sandbox plus the page templates an export reads beside the program.
 class FieldSandbox : public DesignerSandbox {
 public:
-    FieldSandbox() {
-        QDir(AppFolder()).mkpath("cal");
-        QDir(AppFolder()).mkpath("captcha");
-        for (const char* name : {"template.htm", "template_bootstrap.htm", "cal/cal.js", "cal/cal.css",
-                                 "cal/cal_bootstrap.js", "cal/cal_bootstrap.css", "captcha/captcha_html.html",
-                                 "captcha/captcha_bootstrap.html", "captcha/captcha_refresh.js"})
-            CopyInto(QString(MQ_RESOURCE_DIR) + "/" + name, AppFile(name));
-    }
+    FieldSandbox() { CopyPageResources(); }
     // Replaces the user's template file.
     void Templates(const QByteArray& xml) { WriteFile(DataFile("vorlagen.xml"), xml); }
 };
@@ -151,12 +142,6 @@ QByteArray TemplateFile(const QByteArray& felder) {
 class FieldCommandsTest : public QObject {
     Q_OBJECT
 
-    static std::unique_ptr<TfrmMain> ShownWindow() {
-        auto window = std::make_unique<TfrmMain>();
-        window->show();
-        window->findChild<QTimer*>("StartupTimer")->stop();
-        return window;
-    }
     static QTreeWidget* List(TfrmMain& w) { return w.findChild<QTreeWidget*>("itemList"); }
     static QComboBox* Templates(TfrmMain& w) { return w.findChild<QComboBox*>("cboVorlagen"); }
     static void Trigger(TfrmMain& w, const char* action) {

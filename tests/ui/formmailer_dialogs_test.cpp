@@ -21,14 +21,12 @@
 using namespace mq;
 using namespace mq::ui;
 using mqtest::DesignerSandbox;
+using mqtest::Items;
+using mqtest::LangText;
 
 namespace {
 
 using Links = std::vector<std::string>;
-
-QString LangText(const char* language, const char* key) {
-    return QString::fromStdString(LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini").Text(language, key));
-}
 
 Links Stored() { return TFormMailerManager::LoadFormMailers(ProgramSetting().Platform()); }
 void Store(const Links& links) { TFormMailerManager::SaveFormMailers(ProgramSetting().Platform(), links); }
@@ -40,12 +38,6 @@ QTreeWidget* List(QDialog& d) { return d.findChild<QTreeWidget*>("lstLinks"); }
 void Select(QDialog& d, int row) { List(d)->setCurrentItem(List(d)->topLevelItem(row)); }
 
 void Trigger(QDialog& d, const char* action) { d.findChild<QAction*>(action)->trigger(); }
-
-QStringList Items(const QComboBox* list) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
-    return items;
-}
 
 // The main window with a known list, its items loaded and a document address that is not among them.
 struct Window {
@@ -316,11 +308,7 @@ private slots:
         DesignerSandbox sandbox;
         Store({"https://www.example.com/cgi-bin/formmailer.php", "https://forms.example.org/mail.php",
                "http://localhost/formmailer.php"});
-        const struct {
-            const char* language;
-            const char* code;
-        } languages[] = {{"Deutsch", "de"}, {"English", "en"}, {"Fran\xC3\xA7" "ais", "fr"}, {"Italiano", "it"}};
-        for (const auto& l : languages) {
+        for (const auto& l : mqtest::kScreenshotLanguages) {
             ProgramSetting().SetLanguage(l.language);
             TfrmFormMailerTemplates list;
             list.show();

@@ -26,12 +26,11 @@
 using namespace mq;
 using namespace mq::ui;
 using mqtest::DesignerSandbox;
+using mqtest::AddField;
+using mqtest::German;
+using mqtest::ShownWindow;
 
 namespace {
-
-QString German(const char* key) {
-    return QString::fromStdString(LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini").Text("Deutsch", key));
-}
 
 const QByteArray kUmlautUtf8 = "\xC3\xA4";  // ä
 
@@ -41,12 +40,7 @@ class PageSandbox : public DesignerSandbox {
 public:
     PageSandbox(const char* language = "Deutsch")
         : DesignerSandbox({"default_de.qvf", "default_Deutsch.qvf", "default_en.qvf"}, language) {
-        QDir(AppFolder()).mkpath("cal");
-        QDir(AppFolder()).mkpath("captcha");
-        for (const char* name : {"template.htm", "template_bootstrap.htm", "cal/cal.js", "cal/cal.css",
-                                 "cal/cal_bootstrap.js", "cal/cal_bootstrap.css", "captcha/captcha_html.html",
-                                 "captcha/captcha_bootstrap.html", "captcha/captcha_refresh.js"})
-            CopyInto(QString(MQ_RESOURCE_DIR) + "/" + name, AppFile(name));
+        CopyPageResources();
         oldTmp_ = qgetenv("TMPDIR");
         qputenv("TMPDIR", temp.path().toUtf8());
     }
@@ -60,13 +54,6 @@ private:
     QByteArray oldTmp_;
 };
 
-template <class Field>
-Field& AddField(Document& doc, const char* name) {
-    auto field = std::make_unique<Field>();
-    field->name = name;
-    return static_cast<Field&>(doc.fields.Add(std::move(field)));
-}
-
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
@@ -74,13 +61,6 @@ QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 class MainWindowCommandsTest : public QObject {
     Q_OBJECT
 
-    // A window on screen whose start-up document never comes.
-    static std::unique_ptr<TfrmMain> ShownWindow() {
-        auto window = std::make_unique<TfrmMain>();
-        window->show();
-        window->findChild<QTimer*>("StartupTimer")->stop();
-        return window;
-    }
     static QTabWidget* Tabs(TfrmMain& w) { return w.findChild<QTabWidget*>("PageControl"); }
     static CodeView* Code(TfrmMain& w) { return w.findChild<CodeView*>("memoHTMLCode"); }
     static void ShowCodeTab(TfrmMain& w) {

@@ -37,15 +37,14 @@
 using namespace mq;
 using namespace mq::ui;
 using mqtest::DesignerSandbox;
+using mqtest::AddField;
+using mqtest::German;
+using mqtest::Items;
+using mqtest::ShowWithoutStartupDocument;
 
 namespace {
 
-QString German(const char* key) {
-    return QString::fromStdString(LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini").Text("Deutsch", key));
-}
-QString English(const char* key) {
-    return QString::fromStdString(LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini").Text("English", key));
-}
+QString English(const char* key) { return mqtest::LangText("English", key); }
 
 // Chooser answers.
 int ChooseNew(QDialog&) { return QDialog::Accepted; }
@@ -70,27 +69,10 @@ QString ExpectedInternalInformation(const QString& path) {
     return "no failure";
 }
 
-template <class Field>
-Field& AddField(Document& doc, const char* name, const char* label = "", bool pflicht = false,
-                const char* meldung = "") {
-    auto field = std::make_unique<Field>();
-    field->name = name;
-    field->beschriftung = label;
-    field->pflicht = pflicht;
-    field->meldung = meldung;
-    return static_cast<Field&>(doc.fields.Add(std::move(field)));
-}
-
 QStringList RowTexts(const QTreeWidgetItem* row) {
     QStringList cells;
     for (int i = 0; i < row->columnCount(); ++i) cells << row->text(i);
     return cells;
-}
-
-QStringList Items(const QComboBox* list) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
-    return items;
 }
 
 // One setting control and the document member it edits.
@@ -140,11 +122,6 @@ class MainWindowTest : public QObject {
 
     // A main window over the sandbox; its start-up timer never fires in these tests.
     static std::unique_ptr<TfrmMain> NewWindow() { return std::make_unique<TfrmMain>(); }
-
-    static void ShowWithoutStartupDocument(TfrmMain& window) {
-        window.show();
-        window.findChild<QTimer*>("StartupTimer")->stop();
-    }
 
     static void MakeNamed(TfrmMain& window, DesignerSandbox& box, const QString& name = "named.qvf") {
         const QString path = box.WorkFile(name);

@@ -8,6 +8,21 @@
 
 using namespace mq::ui;
 
+namespace {
+
+// A field bound to a setting of its own, showing the setting's first value.
+struct BoundNumber {
+    BoundNumber(const std::string& value, int minimum, int maximum) : setting(value), number(minimum, maximum) {
+        number.BindTo(binder, &setting);
+        binder.RefreshAll();
+    }
+    std::string setting;
+    SettingBinder binder;
+    TNumberEdit number;
+};
+
+}  // namespace
+
 class NumberEditTest : public QObject {
     Q_OBJECT
 
@@ -21,11 +36,8 @@ class NumberEditTest : public QObject {
 
 private slots:
     void everyChangeOfTheTextReachesTheSetting() {
-        std::string setting = "5";
-        SettingBinder binder;
-        TNumberEdit number(1, 99);
-        number.BindTo(binder, &setting);
-        binder.RefreshAll();
+        BoundNumber bound("5", 1, 99);
+        auto& [setting, binder, number] = bound;
         QCOMPARE(number.Text(), QString("5"));
 
         Retype(number, "17");
@@ -45,11 +57,8 @@ private slots:
     }
 
     void theEmptyTextStaysEmptyUntilAStep() {
-        std::string setting = "";
-        SettingBinder binder;
-        TNumberEdit number(2, 10);
-        number.BindTo(binder, &setting);
-        binder.RefreshAll();
+        BoundNumber bound("", 2, 10);
+        auto& [setting, binder, number] = bound;
         QCOMPARE(number.Text(), QString());
         QTest::keyClick(&number, Qt::Key_Return);
         QCOMPARE(number.Text(), QString());
@@ -69,11 +78,8 @@ private slots:
     void aRefreshToTheHeldNumberAfterAnEmptyTextIsStillNoticed() {
         // The field holds 7 while it shows nothing; showing 7 again must count as a change,
         // or clearing it afterwards would not reach the setting.
-        std::string setting = "7";
-        SettingBinder binder;
-        TNumberEdit number(1, 99);
-        number.BindTo(binder, &setting);
-        binder.RefreshAll();
+        BoundNumber bound("7", 1, 99);
+        auto& [setting, binder, number] = bound;
         setting = "";
         binder.RefreshAll();
         setting = "7";
@@ -90,11 +96,8 @@ private slots:
     }
     void textsNoSpinFieldCanHoldAreShownAsTheyAre() {
         QFETCH(QString, stored);
-        std::string setting = stored.toStdString();
-        SettingBinder binder;
-        TNumberEdit number(1, 99);
-        number.BindTo(binder, &setting);
-        binder.RefreshAll();
+        BoundNumber bound(stored.toStdString(), 1, 99);
+        auto& [setting, binder, number] = bound;
         QCOMPARE(number.Text(), stored);
         QCOMPARE(setting, stored.toStdString());
     }

@@ -24,12 +24,9 @@
 using namespace mq;
 using namespace mq::ui;
 using mqtest::DesignerSandbox;
+using mqtest::LangText;
 
 namespace {
-
-QString LangText(const char* language, const char* key) {
-    return QString::fromStdString(LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini").Text(language, key));
-}
 
 // The program's template files, as the editors show them (LF line ends).
 QString TemplateFile(const char* name) {
@@ -383,11 +380,7 @@ private slots:
         const QString folder = qEnvironmentVariable("MQ_SCREENSHOT_DIR");
         if (folder.isEmpty()) QSKIP("set MQ_SCREENSHOT_DIR to take screenshots");
         Sandbox sandbox;
-        const struct {
-            const char* language;
-            const char* code;
-        } languages[] = {{"Deutsch", "de"}, {"English", "en"}, {"Fran\xC3\xA7" "ais", "fr"}, {"Italiano", "it"}};
-        for (const auto& l : languages) {
+        for (const auto& l : mqtest::kScreenshotLanguages) {
             ProgramSetting().SetLanguage(l.language);
             Document doc;
             doc.ExtSettings.encoding = "utf-8";

@@ -3,21 +3,71 @@
 // folder with the language table, the seed lists and the test's own default
 // projects, a fresh data folder that has already made its first-start choice,
 // and the scripted UI services. Nothing touches the real home folder.
+// Also the small pieces several window tests share.
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
 
 #include "fake_ui_services.h"
 #include "model/reporter.h"
+#include "settings/language.h"
 #include "settings/program_settings.h"
 #include "test_paths.h"
+#include "ui/main_window.h"
 #include "ui/ui_services.h"
 
 namespace mqtest {
+
+// The text of a key in the program's own language table.
+inline QString LangText(const char* language, const char* key) {
+    return QString::fromStdString(mq::LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini").Text(language, key));
+}
+inline QString German(const char* key) { return LangText("Deutsch", key); }
+
+// The interface languages, with the codes that name their screenshots.
+struct ScreenshotLanguage {
+    const char* language;
+    const char* code;
+};
+inline constexpr ScreenshotLanguage kScreenshotLanguages[] = {
+    {"Deutsch", "de"}, {"English", "en"}, {"Fran\xC3\xA7" "ais", "fr"}, {"Italiano", "it"}};
+
+// Appends a field of the class to the document.
+template <class Field>
+Field& AddField(mq::Document& doc, const char* name, const char* label = "", bool pflicht = false,
+                const char* meldung = "") {
+    auto field = std::make_unique<Field>();
+    field->name = name;
+    field->beschriftung = label;
+    field->pflicht = pflicht;
+    field->meldung = meldung;
+    return static_cast<Field&>(doc.fields.Add(std::move(field)));
+}
+
+// The items of a drop-down list, in order.
+inline QStringList Items(const QComboBox* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+    return items;
+}
+
+// Shows a main window and stops its start-up timer, so the start-up document never comes.
+inline void ShowWithoutStartupDocument(mq::ui::TfrmMain& window) {
+    window.show();
+    window.findChild<QTimer*>("StartupTimer")->stop();
+}
+// A main window on screen whose start-up document never comes.
+inline std::unique_ptr<mq::ui::TfrmMain> ShownWindow() {
+    auto window = std::make_unique<mq::ui::TfrmMain>();
+    ShowWithoutStartupDocument(*window);
+    return window;
+}
 
 class DesignerSandbox {
 public:
@@ -45,6 +95,16 @@ public:
     }
     DesignerSandbox(const DesignerSandbox&) = delete;
     DesignerSandbox& operator=(const DesignerSandbox&) = delete;
+
+    // What a page export reads beside the program: the page templates, the calendar and the captcha files.
+    void CopyPageResources() {
+        QDir(AppFolder()).mkpath("cal");
+        QDir(AppFolder()).mkpath("captcha");
+        for (const char* name : {"template.htm", "template_bootstrap.htm", "cal/cal.js", "cal/cal.css",
+                                 "cal/cal_bootstrap.js", "cal/cal_bootstrap.css", "captcha/captcha_html.html",
+                                 "captcha/captcha_bootstrap.html", "captcha/captcha_refresh.js"})
+            CopyInto(QString(MQ_RESOURCE_DIR) + "/" + name, AppFile(name));
+    }
 
     // A new settings object over the same folders, as a new program run would make.
     void Install() {
