@@ -32,18 +32,30 @@ QLineEdit* AddEdit(QFormLayout* form, QWidget* parent, const char* objectName, c
     edit->setObjectName(objectName);
     auto* label = new QLabel(U(caption), parent);
     SetTag(label, key);
-    label->setBuddy(edit);
-    AttachLabel(edit, label);
+    AttachLabel(edit, label);  // also makes the edit the label's buddy
     form->addRow(label, edit);
     return edit;
 }
 
-QWidget* MakePage(QTabWidget* pages, const char* objectName, const char* caption, int key) {
-    auto* page = new QWidget;
-    page->setObjectName(objectName);
-    pages->addTab(page, U(caption));
-    SetTag(page, key);
-    return page;
+QTabWidget* MakePages(QWidget* parent) {
+    auto* pages = new QTabWidget(parent);
+    pages->setObjectName("pages");
+    return pages;
+}
+
+// A form for the field's edits without a frame of its own.
+QFormLayout* PlainForm(QWidget* parent) {
+    auto* form = new QFormLayout(new QWidget(parent));
+    form->setContentsMargins(0, 0, 0, 0);
+    return form;
+}
+
+// The dialog's frame: `content` above, OK and Abbrechen below.
+void Frame(QDialog* dialog, QWidget* content, QDialogButtonBox* buttons, int width, int height) {
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(content);
+    layout->addWidget(buttons);
+    dialog->resize(width, height);
 }
 
 // A note under an edit, translated by its own key.
@@ -78,59 +90,35 @@ TfrmListBox::TfrmListBox(const Document& doc, QWidget* parent) : TFieldDialog(do
     setWindowTitle(U("ListBox / Dropdown Feld"));
     SetTag(this, 530);
 
-    pages = new QTabWidget(this);
-    pages->setObjectName("pages");
-    QWidget* settings = MakePage(pages, "tabEinstellungen", "Einstellungen", 531);
+    pages = MakePages(this);
+    QWidget* settings = AddPage("Einstellungen", 531, "tabEinstellungen");
     auto* group = new QGroupBox(U("Feldeinstellungen"), settings);
     group->setObjectName("grpFeldeinstellungen");
     SetTag(group, 533);
     auto* form = new QFormLayout(group);
-    edtName = AddEdit(form, group, "edtName", "Name", 534);
-    InstallNameFilter(edtName);
-    edtBeschriftung = AddEdit(form, group, "edtBeschriftung", "Beschriftung", 535);
+    Common.name = AddEdit(form, group, "edtName", "Name", 534);
+    InstallNameFilter(Common.name);
+    Common.label = AddEdit(form, group, "edtBeschriftung", "Beschriftung", 535);
     edtGroesse = AddEdit(form, group, "edtGroesse", "Gr\xC3\xB6sse", 536);
     AddNote(form, group, "1 f\xC3\xBCr Dropdown-Feld ein.", 537);
     edtFelder = AddEdit(form, group, "edtFelder", "Auswahl Werte:", 538);
     AddNote(form, group, kSeparatorNote, 539);
-    edtTextNach = AddEdit(form, group, "edtTextNach", "Text nach Feld:", 540);
-    mandatory = new TMandatoryCheck(settings);
-    auto* settingsLayout = new QVBoxLayout(settings);
-    settingsLayout->addWidget(group);
-    settingsLayout->addWidget(mandatory);
-    settingsLayout->addStretch();
+    Common.textAfter = AddEdit(form, group, "edtTextNach", "Text nach Feld:", 540);
+    AddMandatoryCheck(settings, group);
 
-    QWidget* extended = MakePage(pages, "tabErweitert", "Erweitert", 532);
-    cookie = new TFrameCookie(extended);
-    auto* extendedLayout = new QVBoxLayout(extended);
-    extendedLayout->addWidget(cookie);
-    extendedLayout->addStretch();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pages);
-    layout->addWidget(MakeButtons());
-    resize(520, 520);
+    AddCookiePage(532, "tabErweitert");
+    Frame(this, pages, MakeButtons(), 520, 520);
     ClearAll();
 }
 
 void TfrmListBox::ClearAll() {
-    edtName->clear();
-    edtBeschriftung->clear();
+    ClearCommon();
     edtGroesse->setText("5");
     edtFelder->clear();
-    edtTextNach->clear();
-    mandatory->SetChecked(false);
-    mandatory->SetText({});
-    cookie->SetChecked(false);
-    EditIndex = -1;
 }
 
 void TfrmListBox::LoadFromObject(const TFormField& field) {
-    edtName->setText(ToQString(field.name));
-    edtBeschriftung->setText(ToQString(field.beschriftung));
-    edtTextNach->setText(ToQString(field.beschriftungnach));
-    mandatory->SetChecked(field.pflicht);
-    mandatory->SetText(ToQString(field.meldung));
-    cookie->SetChecked(field.Cookie);
+    LoadCommon(field);
     if (const auto* list = dynamic_cast<const TDropDownFieldData*>(&field)) {
         edtGroesse->setText(ToQString(list->groesse));
         edtFelder->setText(ToQString(list->felder));
@@ -138,20 +126,11 @@ void TfrmListBox::LoadFromObject(const TFormField& field) {
 }
 
 void TfrmListBox::SaveToObject(TFormField& field) {
-    field.name = ToUtf8(edtName->text());
-    field.beschriftung = ToUtf8(edtBeschriftung->text());
-    field.beschriftungnach = ToUtf8(edtTextNach->text());
-    field.pflicht = mandatory->Checked();
-    field.meldung = ToUtf8(mandatory->Text());
-    field.Cookie = cookie->Checked();
+    SaveCommon(field);
     if (auto* list = dynamic_cast<TDropDownFieldData*>(&field)) {
         list->groesse = ToUtf8(edtGroesse->text());
         list->felder = ToUtf8(edtFelder->text());
     }
-}
-
-void TfrmListBox::showEvent(QShowEvent* event) {
-    TFieldDialog::showEvent(event);
 }
 
 // ----------------------------------------------------------- TfrmRadioButtons
@@ -161,26 +140,22 @@ TfrmRadioButtons::TfrmRadioButtons(const Document& doc, QWidget* parent) : TFiel
     setWindowTitle(U("Radio Buttons"));
     SetTag(this, 541);
 
-    pages = new QTabWidget(this);
-    pages->setObjectName("pages");
-    QWidget* settings = MakePage(pages, "tabEinstellungen", "Einstellungen", 531);
-    auto* fields = new QWidget(settings);
-    auto* form = new QFormLayout(fields);
-    form->setContentsMargins(0, 0, 0, 0);
-    edtName = AddEdit(form, fields, "edtName", "Name", 534);
-    InstallNameFilter(edtName);
-    edtBeschriftung = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
+    pages = MakePages(this);
+    QWidget* settings = AddPage("Einstellungen", 531, "tabEinstellungen");
+    QFormLayout* form = PlainForm(settings);
+    QWidget* fields = form->parentWidget();
+    Common.name = AddEdit(form, fields, "edtName", "Name", 534);
+    InstallNameFilter(Common.name);
+    Common.label = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
     edtFelder = AddEdit(form, fields, "edtFelder", "Auswahl Werte:", 538);
     AddNote(form, fields, kSeparatorNote, 539);
-    edtTextAfter = AddEdit(form, fields, "edtTextAfter", "Text nach Feld", 542);
-    mandatory = new TMandatoryCheck(settings);
-    auto* settingsLayout = new QVBoxLayout(settings);
-    settingsLayout->addWidget(fields);
-    settingsLayout->addWidget(mandatory);
-    settingsLayout->addStretch();
+    Common.textAfter = AddEdit(form, fields, "edtTextAfter", "Text nach Feld", 542);
+    AddMandatoryCheck(settings, fields);
 
-    QWidget* extended = MakePage(pages, "tabErweitert", "Erweitert", 532);
-    cookie = new TFrameCookie(extended);
+    // "Erweitert" holds the one-row option below the cookie panel.
+    QWidget* extended = AddPage("Erweitert", 532, "tabErweitert");
+    auto* cookie = new TFrameCookie(extended);
+    Common.cookie = cookie->CheckBox();
     CheckSingleRow = new QCheckBox(U("Radio Buttons in einer Zeile"), extended);
     CheckSingleRow->setObjectName("CheckSingleRow");
     SetTag(CheckSingleRow, 543);
@@ -189,33 +164,19 @@ TfrmRadioButtons::TfrmRadioButtons(const Document& doc, QWidget* parent) : TFiel
     extendedLayout->addWidget(CheckSingleRow);
     extendedLayout->addStretch();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pages);
-    layout->addWidget(MakeButtons());
-    resize(520, 460);
+    Frame(this, pages, MakeButtons(), 520, 460);
     ClearAll();
 }
 
 void TfrmRadioButtons::ClearAll() {
-    edtName->clear();
-    edtBeschriftung->clear();
+    ClearCommon();
     edtFelder->clear();
-    edtTextAfter->clear();
-    mandatory->SetChecked(false);
-    mandatory->SetText({});
-    cookie->SetChecked(false);
     // CheckSingleRow keeps what the last use left: a user who lays radio groups
     // out in one row usually wants the next one the same way.
-    EditIndex = -1;
 }
 
 void TfrmRadioButtons::LoadFromObject(const TFormField& field) {
-    edtName->setText(ToQString(field.name));
-    edtBeschriftung->setText(ToQString(field.beschriftung));
-    edtTextAfter->setText(ToQString(field.beschriftungnach));
-    mandatory->SetChecked(field.pflicht);
-    mandatory->SetText(ToQString(field.meldung));
-    cookie->SetChecked(field.Cookie);
+    LoadCommon(field);
     if (const auto* radio = dynamic_cast<const TRadioFieldData*>(&field)) {
         edtFelder->setText(ToQString(radio->felder));
         CheckSingleRow->setChecked(radio->singleline);
@@ -223,20 +184,11 @@ void TfrmRadioButtons::LoadFromObject(const TFormField& field) {
 }
 
 void TfrmRadioButtons::SaveToObject(TFormField& field) {
-    field.name = ToUtf8(edtName->text());
-    field.beschriftung = ToUtf8(edtBeschriftung->text());
-    field.beschriftungnach = ToUtf8(edtTextAfter->text());
-    field.pflicht = mandatory->Checked();
-    field.meldung = ToUtf8(mandatory->Text());
-    field.Cookie = cookie->Checked();
+    SaveCommon(field);
     if (auto* radio = dynamic_cast<TRadioFieldData*>(&field)) {
         radio->felder = ToUtf8(edtFelder->text());
         radio->singleline = CheckSingleRow->isChecked();
     }
-}
-
-void TfrmRadioButtons::showEvent(QShowEvent* event) {
-    TFieldDialog::showEvent(event);
 }
 
 // --------------------------------------------------------------- TfrmCheckBox
@@ -246,82 +198,48 @@ TfrmCheckBox::TfrmCheckBox(const Document& doc, QWidget* parent) : TFieldDialog(
     setWindowTitle(U("CheckBox Feld"));
     SetTag(this, 544);
 
-    pages = new QTabWidget(this);
-    pages->setObjectName("pages");
-    QWidget* settings = MakePage(pages, "tabEinstellungen", "Einstellungen", 531);
-    auto* fields = new QWidget(settings);
-    auto* form = new QFormLayout(fields);
-    form->setContentsMargins(0, 0, 0, 0);
-    edtName = AddEdit(form, fields, "edtName", "Name", 534);
-    InstallNameFilter(edtName);
-    edtBeschriftung = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
+    pages = MakePages(this);
+    QWidget* settings = AddPage("Einstellungen", 531, "tabEinstellungen");
+    QFormLayout* form = PlainForm(settings);
+    QWidget* fields = form->parentWidget();
+    Common.name = AddEdit(form, fields, "edtName", "Name", 534);
+    InstallNameFilter(Common.name);
+    Common.label = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
     edtVorgabewert = AddEdit(form, fields, "edtVorgabewert", "Vorgabewert", 545);
-    edtTextNach = AddEdit(form, fields, "edtTextNach", "Text nach Feld:", 540);
-    lblTextNach = qobject_cast<QLabel*>(form->labelForField(edtTextNach));
-    mandatory = new TMandatoryCheck(settings);
-    auto* settingsLayout = new QVBoxLayout(settings);
-    settingsLayout->addWidget(fields);
-    settingsLayout->addWidget(mandatory);
-    settingsLayout->addStretch();
+    Common.textAfter = AddEdit(form, fields, "edtTextNach", "Text nach Feld:", 540);
+    lblTextNach = qobject_cast<QLabel*>(form->labelForField(Common.textAfter));
+    AddMandatoryCheck(settings, fields);
 
-    QWidget* extended = MakePage(pages, "tabErweitert", "Erweitert", 532);
-    cookie = new TFrameCookie(extended);
-    auto* extendedLayout = new QVBoxLayout(extended);
-    extendedLayout->addWidget(cookie);
-    extendedLayout->addStretch();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pages);
-    layout->addWidget(MakeButtons());
-    resize(520, 420);
+    AddCookiePage(532, "tabErweitert");
+    Frame(this, pages, MakeButtons(), 520, 420);
     ClearAll();
 }
 
 void TfrmCheckBox::ClearAll() {
-    edtName->clear();
-    edtBeschriftung->clear();
+    ClearCommon();
     edtVorgabewert->setText(LanguageText("txtCheckbox3"));
-    edtTextNach->clear();
-    mandatory->SetChecked(false);
-    mandatory->SetText({});
-    cookie->SetChecked(false);
-    EditIndex = -1;
     listItemMode = false;
 }
 
 void TfrmCheckBox::LoadFromObject(const TFormField& field) {
-    edtName->setText(ToQString(field.name));
-    edtBeschriftung->setText(ToQString(field.beschriftung));
-    edtTextNach->setText(ToQString(field.beschriftungnach));
-    mandatory->SetChecked(field.pflicht);
-    mandatory->SetText(ToQString(field.meldung));
-    cookie->SetChecked(field.Cookie);
+    LoadCommon(field);
     if (const auto* box = dynamic_cast<const TCheckBoxFieldData*>(&field))
         edtVorgabewert->setText(ToQString(box->vorgabewert));
 }
 
 void TfrmCheckBox::SaveToObject(TFormField& field) {
-    field.name = ToUtf8(edtName->text());
-    field.beschriftung = ToUtf8(edtBeschriftung->text());
-    field.beschriftungnach = ToUtf8(edtTextNach->text());
-    field.pflicht = mandatory->Checked();
-    field.meldung = ToUtf8(mandatory->Text());
-    field.Cookie = cookie->Checked();
+    SaveCommon(field);
     if (auto* box = dynamic_cast<TCheckBoxFieldData*>(&field)) box->vorgabewert = ToUtf8(edtVorgabewert->text());
 }
 
 void TfrmCheckBox::SetTextAfterVisible(bool visible) {
-    edtTextNach->setVisible(visible);
+    Common.textAfter->setVisible(visible);
     if (lblTextNach) lblTextNach->setVisible(visible);
 }
 
-QString TfrmCheckBox::NameText() const { return edtName->text(); }
+QString TfrmCheckBox::NameText() const { return Common.name->text(); }
 
-bool TfrmCheckBox::ValidateInput() { return NameTests(edtName, pages, !listItemMode); }
-
-void TfrmCheckBox::showEvent(QShowEvent* event) {
-    TFieldDialog::showEvent(event);
-}
+bool TfrmCheckBox::ValidateInput() { return NameTests(!listItemMode); }
 
 // ----------------------------------------------------------- TfrmCheckBoxList
 
@@ -331,21 +249,22 @@ TfrmCheckBoxList::TfrmCheckBoxList(const Document& doc, QWidget* parent, TfrmChe
     setWindowTitle(U("Checkbox-Liste"));
     SetTag(this, 546);
 
-    auto* fields = new QWidget(this);
-    auto* form = new QFormLayout(fields);
-    form->setContentsMargins(0, 0, 0, 0);
-    edtName = AddEdit(form, fields, "edtName", "Name", 534);
-    InstallNameFilter(edtName);
-    edtBeschriftung = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
+    QFormLayout* form = PlainForm(this);
+    QWidget* fields = form->parentWidget();
+    Common.name = AddEdit(form, fields, "edtName", "Name", 534);
+    InstallNameFilter(Common.name);
+    Common.label = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
 
     auto* check = new QGroupBox(U("\xC3\x9C" "berpr\xC3\xBC" "fung"), this);
     check->setObjectName("grpUeberpruefung");
     SetTag(check, 232);
-    chkCheck = new QCheckBox(U("mindestens ein Element muss ausgew\xC3\xA4hlt werden?"), check);
+    // The list's `pflicht` asks for at least one ticked box; `meldung` is the message when none is.
+    auto* chkCheck = new QCheckBox(U("mindestens ein Element muss ausgew\xC3\xA4hlt werden?"), check);
     chkCheck->setObjectName("chkCheck");
     SetTag(chkCheck, 547);
+    Common.mandatory = chkCheck;
     auto* checkForm = new QFormLayout;
-    edtErrorMessage = AddEdit(checkForm, check, "edtErrorMessage", "Fehlermeldung:", 548);
+    Common.message = AddEdit(checkForm, check, "edtErrorMessage", "Fehlermeldung:", 548);
     AddNote(checkForm, check,
             "Diese Meldung erscheint, wenn keine Checkbox ausgew\xC3\xA4hlt wurde. Wenn leer, erscheint eine "
             "Standardmeldung.",
@@ -413,20 +332,13 @@ TfrmCheckBoxList::TfrmCheckBoxList(const Document& doc, QWidget* parent, TfrmChe
 TfrmCheckBoxList::~TfrmCheckBoxList() = default;
 
 void TfrmCheckBoxList::ClearAll() {
-    edtName->clear();
-    edtBeschriftung->clear();
-    chkCheck->setChecked(false);
-    edtErrorMessage->clear();
+    ClearCommon();
     BoxList.clear();
-    EditIndex = -1;
     RebuildView(-1);
 }
 
 void TfrmCheckBoxList::LoadFromObject(const TFormField& field) {
-    edtName->setText(ToQString(field.name));
-    edtBeschriftung->setText(ToQString(field.beschriftung));
-    chkCheck->setChecked(field.pflicht);
-    edtErrorMessage->setText(ToQString(field.meldung));
+    LoadCommon(field);
     BoxList.clear();
     if (const auto* list = dynamic_cast<const TCheckBoxListData*>(&field)) {
         for (const auto& box : list->ItemList) BoxList.push_back(CopyBox(*box));
@@ -435,10 +347,8 @@ void TfrmCheckBoxList::LoadFromObject(const TFormField& field) {
 }
 
 void TfrmCheckBoxList::SaveToObject(TFormField& field) {
-    field.beschriftung = ToUtf8(edtBeschriftung->text());
-    field.pflicht = chkCheck->isChecked();
-    field.meldung = ToUtf8(edtErrorMessage->text());
-    field.name = ToUtf8(edtName->text());
+    // No text after the list and no cookie option: those keep their values.
+    SaveCommon(field);
     if (auto* list = dynamic_cast<TCheckBoxListData*>(&field)) {
         list->ItemList.clear();
         for (const auto& box : BoxList) list->ItemList.push_back(CopyBox(*box));
@@ -559,10 +469,6 @@ int TfrmCheckBoxList::SelectedIndex() const {
     const QList<QTreeWidgetItem*> selected = ListItems->selectedItems();
     if (selected.isEmpty()) return -1;
     return ListItems->indexOfTopLevelItem(selected.first());
-}
-
-void TfrmCheckBoxList::showEvent(QShowEvent* event) {
-    TFieldDialog::showEvent(event);
 }
 
 }  // namespace mq::ui

@@ -9,8 +9,6 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QTabWidget;
 class QTreeWidget;
 
 namespace mq::ui {
@@ -23,20 +21,9 @@ public:
     void LoadFromObject(const TFormField& field) override;
     void SaveToObject(TFormField& field) override;
 
-protected:
-    QLineEdit* NameEdit() const override { return edtName; }
-    QTabWidget* Pages() const override { return pages; }
-    void showEvent(QShowEvent* event) override;
-
 private:
-    QTabWidget* pages = nullptr;
-    QLineEdit* edtName = nullptr;
-    QLineEdit* edtBeschriftung = nullptr;
     QLineEdit* edtGroesse = nullptr;
     QLineEdit* edtFelder = nullptr;
-    QLineEdit* edtTextNach = nullptr;
-    TMandatoryCheck* mandatory = nullptr;
-    TFrameCookie* cookie = nullptr;
 };
 
 class TfrmRadioButtons : public TFieldDialog {
@@ -47,19 +34,8 @@ public:
     void LoadFromObject(const TFormField& field) override;
     void SaveToObject(TFormField& field) override;
 
-protected:
-    QLineEdit* NameEdit() const override { return edtName; }
-    QTabWidget* Pages() const override { return pages; }
-    void showEvent(QShowEvent* event) override;
-
 private:
-    QTabWidget* pages = nullptr;
-    QLineEdit* edtName = nullptr;
-    QLineEdit* edtBeschriftung = nullptr;
     QLineEdit* edtFelder = nullptr;
-    QLineEdit* edtTextAfter = nullptr;
-    TMandatoryCheck* mandatory = nullptr;
-    TFrameCookie* cookie = nullptr;
     QCheckBox* CheckSingleRow = nullptr;
 };
 
@@ -80,21 +56,12 @@ public:
     QString NameText() const;
 
 protected:
-    QLineEdit* NameEdit() const override { return edtName; }
-    QTabWidget* Pages() const override { return pages; }
     bool ValidateInput() override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     bool listItemMode = false;
-    QTabWidget* pages = nullptr;
-    QLineEdit* edtName = nullptr;
-    QLineEdit* edtBeschriftung = nullptr;
     QLineEdit* edtVorgabewert = nullptr;
     QLabel* lblTextNach = nullptr;
-    QLineEdit* edtTextNach = nullptr;
-    TMandatoryCheck* mandatory = nullptr;
-    TFrameCookie* cookie = nullptr;
 };
 
 class TfrmCheckBoxList : public TFieldDialog {
@@ -122,20 +89,12 @@ public:
     void MoveBoxUp();
     void MoveBoxDown();
 
-protected:
-    QLineEdit* NameEdit() const override { return edtName; }
-    void showEvent(QShowEvent* event) override;
-
 private:
     void RebuildView(int select);
     int SelectedIndex() const;
     TfrmCheckBox* BoxDialog();
 
     TfrmCheckBox* boxDialog_ = nullptr;  // not owned when handed in
-    QLineEdit* edtName = nullptr;
-    QLineEdit* edtBeschriftung = nullptr;
-    QCheckBox* chkCheck = nullptr;
-    QLineEdit* edtErrorMessage = nullptr;
     QTreeWidget* ListItems = nullptr;
 };
 

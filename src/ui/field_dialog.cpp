@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 #include "ui/ui_services.h"
@@ -19,24 +21,22 @@ namespace {
 
 bool IsAsciiLetter(QChar c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// Discards the typed characters NameKeyDown refuses.
-class NameFilter : public QObject {
+class KeyFilter : public QObject {
 public:
-    using QObject::QObject;
+    KeyFilter(QLineEdit* edit, std::function<bool(const QLineEdit&, const QKeyEvent&)> refuse)
+        : QObject(edit), edit_(edit), refuse_(std::move(refuse)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        // Only typed characters; shortcuts (paste, undo) and movement keys pass.
-        if (text.size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-            return false;
-        const QChar c = text[0];
-        if (c.unicode() < 32 && c.unicode() != 8) return false;  // Enter, Tab, Escape keep their meaning
-        auto* edit = qobject_cast<QLineEdit*>(watched);
-        return edit && !NameKeyDown(edit->text(), c);
+        if (watched != edit_ || event->type() != QEvent::KeyPress) return false;
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        return refuse_(*edit_, key);
     }
+
+private:
+    QLineEdit* edit_;
+    std::function<bool(const QLineEdit&, const QKeyEvent&)> refuse_;
 };
 
 }  // namespace
@@ -58,11 +58,6 @@ TMandatoryCheck::TMandatoryCheck(QWidget* parent) : QGroupBox("\xC3\x9C" "berpr\
     layout->addWidget(edtMeldung_);
 }
 
-bool TMandatoryCheck::Checked() const { return chkPflicht_->isChecked(); }
-void TMandatoryCheck::SetChecked(bool checked) { chkPflicht_->setChecked(checked); }
-QString TMandatoryCheck::Text() const { return edtMeldung_->text(); }
-void TMandatoryCheck::SetText(const QString& text) { edtMeldung_->setText(text); }
-
 TFrameCookie::TFrameCookie(QWidget* parent) : QWidget(parent) {
     setObjectName("TFrameCookie");
     chkCookie_ = new QCheckBox("Daten nach Absenden in Cookie speichern", this);
@@ -80,15 +75,25 @@ TFrameCookie::TFrameCookie(QWidget* parent) : QWidget(parent) {
     layout->addWidget(hint);
 }
 
-bool TFrameCookie::Checked() const { return chkCookie_->isChecked(); }
-void TFrameCookie::SetChecked(bool checked) { chkCookie_->setChecked(checked); }
-
 bool NameKeyDown(const QString& currentText, QChar typed) {
     if (typed.unicode() == 8 || typed == '_' || IsAsciiLetter(typed)) return true;
     return !currentText.isEmpty() && typed >= '0' && typed <= '9';
 }
 
-void InstallNameFilter(QLineEdit* edit) { edit->installEventFilter(new NameFilter(edit)); }
+void FilterKeys(QLineEdit* edit, std::function<bool(const QLineEdit&, const QKeyEvent&)> refuse) {
+    edit->installEventFilter(new KeyFilter(edit, std::move(refuse)));
+}
+
+void InstallNameFilter(QLineEdit* edit) {
+    FilterKeys(edit, [](const QLineEdit& self, const QKeyEvent& key) {
+        // Only typed characters; movement keys pass, and so do Enter, Tab and Escape.
+        const QString text = key.text();
+        if (text.size() != 1) return false;
+        const QChar c = text[0];
+        if (c.unicode() < 32 && c.unicode() != 8) return false;
+        return !NameKeyDown(self.text(), c);
+    });
+}
 
 TFieldDialog::TFieldDialog(const Document& doc, QWidget* parent) : QDialog(parent), Doc(doc) { setModal(true); }
 
@@ -97,19 +102,76 @@ void TFieldDialog::done(int result) {
     QDialog::done(result);
 }
 
-bool TFieldDialog::ValidateInput() { return NameEdit() == nullptr || NameTests(NameEdit(), Pages()); }
+void TFieldDialog::ClearCommon() {
+    for (QLineEdit* edit : {Common.name, Common.label, Common.textAfter, Common.message})
+        if (edit) edit->clear();
+    for (QAbstractButton* box : {Common.mandatory, Common.cookie})
+        if (box) box->setChecked(false);
+    EditIndex = -1;
+}
 
-bool TFieldDialog::NameTests(QLineEdit* nameEdit, QTabWidget* pages, bool testInUse) {
+void TFieldDialog::LoadCommon(const TFormField& field) {
+    const std::pair<QLineEdit*, const std::string*> texts[] = {{Common.name, &field.name},
+                                                               {Common.label, &field.beschriftung},
+                                                               {Common.textAfter, &field.beschriftungnach},
+                                                               {Common.message, &field.meldung}};
+    for (const auto& [edit, value] : texts)
+        if (edit) edit->setText(ToQString(*value));
+    if (Common.mandatory) Common.mandatory->setChecked(field.pflicht);
+    if (Common.cookie) Common.cookie->setChecked(field.Cookie);
+}
+
+void TFieldDialog::SaveCommon(TFormField& field) const {
+    const std::pair<QLineEdit*, std::string*> texts[] = {{Common.name, &field.name},
+                                                         {Common.label, &field.beschriftung},
+                                                         {Common.textAfter, &field.beschriftungnach},
+                                                         {Common.message, &field.meldung}};
+    for (const auto& [edit, value] : texts)
+        if (edit) *value = ToUtf8(edit->text());
+    if (Common.mandatory) field.pflicht = Common.mandatory->isChecked();
+    if (Common.cookie) field.Cookie = Common.cookie->isChecked();
+}
+
+QWidget* TFieldDialog::AddPage(const char* caption, int key, const char* objectName) {
+    auto* page = new QWidget;
+    if (objectName) page->setObjectName(objectName);
+    SetTag(page, key);
+    pages->addTab(page, caption);
+    return page;
+}
+
+void TFieldDialog::AddMandatoryCheck(QWidget* page, QWidget* fields) {
+    auto* panel = new TMandatoryCheck(page);
+    Common.mandatory = panel->CheckBox();
+    Common.message = panel->MessageEdit();
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(fields);
+    layout->addWidget(panel);
+    layout->addStretch();
+}
+
+void TFieldDialog::AddCookiePage(int key, const char* objectName) {
+    QWidget* page = AddPage("Erweitert", key, objectName);
+    auto* panel = new TFrameCookie(page);
+    Common.cookie = panel->CheckBox();
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(panel);
+    layout->addStretch();
+}
+
+bool TFieldDialog::ValidateInput() { return Common.name == nullptr || NameTests(); }
+
+bool TFieldDialog::NameTests(bool testInUse) {
     bool accepted = true;
     auto refuse = [&](const char* key) {
         Ui().ShowMessage(this, LanguageText(key));
         if (pages) pages->setCurrentIndex(0);
-        nameEdit->setFocus();
+        Common.name->setFocus();
         accepted = false;
     };
-    if (nameEdit->text().isEmpty()) refuse("txtCalender0");
+    if (Common.name->text().isEmpty()) refuse("txtCalender0");
     if (testInUse) {
-        const int n = Doc.GetFieldNr(ToUtf8(nameEdit->text()));
+        const int n = Doc.GetFieldNr(ToUtf8(Common.name->text()));
         if (n != -1 && n != EditIndex) refuse("txtCalender1");
     }
     return accepted;
@@ -129,12 +191,17 @@ QDialogButtonBox* TFieldDialog::MakeButtons() {
     return buttons;
 }
 
+void TFieldDialog::ShowForStandardDesignOnly(std::initializer_list<QWidget*> controls) const {
+    const bool standard = Doc.ComboFormType == 0;
+    for (QWidget* control : controls) control->setVisible(standard);
+}
+
 void TFieldDialog::showEvent(QShowEvent* event) {
     SetLanguage(this);
     QDialog::showEvent(event);
     // Every showing starts on the first page with the focus in the name.
-    if (Pages()) Pages()->setCurrentIndex(0);
-    if (NameEdit()) NameEdit()->setFocus();
+    if (pages) pages->setCurrentIndex(0);
+    if (Common.name) Common.name->setFocus();
 }
 
 }  // namespace mq::ui

@@ -1,50 +1,55 @@
 #pragma once
 // What every field dialog shares: the panel for the mandatory check and its
-// message, the cookie panel, the character filter of the name edit, the name
-// tests on OK, and the protocol with the main window (ClearAll,
-// LoadFromObject, SaveToObject, EditIndex, OK or Cancel).
+// message, the cookie panel, the character filter of the name edit, the
+// properties every field has, the name tests on OK, and the protocol with the
+// main window (ClearAll, LoadFromObject, SaveToObject, EditIndex, OK or Cancel).
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 
+#include <functional>
+#include <initializer_list>
+
 #include "model/document.h"
 
+class QAbstractButton;
 class QCheckBox;
+class QKeyEvent;
 class QLineEdit;
 class QTabWidget;
 
 namespace mq::ui {
 
-// Group "Überprüfung": the field's `pflicht` and `meldung`.
+// Group "Überprüfung": the controls of the field's `pflicht` and `meldung`.
 class TMandatoryCheck : public QGroupBox {
     Q_OBJECT
 public:
     explicit TMandatoryCheck(QWidget* parent = nullptr);
-    bool Checked() const;
-    void SetChecked(bool checked);
-    QString Text() const;
-    void SetText(const QString& text);
+    QCheckBox* CheckBox() const { return chkPflicht_; }
+    QLineEdit* MessageEdit() const { return edtMeldung_; }
 
 private:
     QCheckBox* chkPflicht_ = nullptr;
     QLineEdit* edtMeldung_ = nullptr;
 };
 
-// The cookie option: the field's `Cookie`.
+// The cookie option: the control of the field's `Cookie`.
 class TFrameCookie : public QWidget {
     Q_OBJECT
 public:
     explicit TFrameCookie(QWidget* parent = nullptr);
-    bool Checked() const;
-    void SetChecked(bool checked);
+    QCheckBox* CheckBox() const { return chkCookie_; }
 
 private:
     QCheckBox* chkCookie_ = nullptr;
 };
 
+// Discards the key presses in `edit` that `refuse` names. Shortcuts (Ctrl, Alt
+// or Meta held) always pass; pasted or programmatic text is not filtered.
+void FilterKeys(QLineEdit* edit, std::function<bool(const QLineEdit& edit, const QKeyEvent& key)> refuse);
+
 // Whether a character typed into a field-name edit is taken: a letter A-Z/a-z
-// or "_" first, then also digits; backspace always. Pasted or programmatic
-// text is not filtered.
+// or "_" first, then also digits; backspace always.
 bool NameKeyDown(const QString& currentText, QChar typed);
 // Filters every character typed into the edit by NameKeyDown.
 void InstallNameFilter(QLineEdit* edit);
@@ -65,18 +70,47 @@ public:
     void done(int result) override;
 
 protected:
+    // The controls of the properties every field has. Each dialog sets the ones
+    // it shows; a property without a control keeps its value in the field.
+    struct CommonControls {
+        QLineEdit* name = nullptr;             // `name`; the name tests look at it
+        QLineEdit* label = nullptr;            // `beschriftung`
+        QLineEdit* textAfter = nullptr;        // `beschriftungnach`
+        QAbstractButton* mandatory = nullptr;  // `pflicht`
+        QLineEdit* message = nullptr;          // `meldung`
+        QAbstractButton* cookie = nullptr;     // `Cookie`
+    };
+    CommonControls Common;
+    // The dialog's pages, if it has any: a refused name and every showing bring the first to the front.
+    QTabWidget* pages = nullptr;
+
+    // A new field: the common controls empty and unticked, no edited position.
+    void ClearCommon();
+    void LoadCommon(const TFormField& field);
+    void SaveCommon(TFormField& field) const;
+
+    // A new page of `pages`, translated by `key`.
+    QWidget* AddPage(const char* caption, int key, const char* objectName = nullptr);
+    // Lays `page` out as `fields` above a new mandatory-check panel, which then
+    // edits `pflicht` and `meldung`.
+    void AddMandatoryCheck(QWidget* page, QWidget* fields);
+    // A new page "Erweitert" holding only the cookie panel, which then edits `Cookie`.
+    void AddCookiePage(int key, const char* objectName = nullptr);
+
     // The dialog's tests on OK; true lets it close. By default the two name tests.
     virtual bool ValidateInput();
     // The two name tests, each independent of the other: an empty name
     // (txtCalender0) and a name another field already has (txtCalender1). A
-    // refused name brings the first page of `pages` to the front and focuses
-    // the edit. `testInUse` false skips the second test.
-    bool NameTests(QLineEdit* nameEdit, QTabWidget* pages, bool testInUse = true);
-    virtual QLineEdit* NameEdit() const { return nullptr; }
-    virtual QTabWidget* Pages() const { return nullptr; }
+    // refused name brings the first page to the front and focuses the edit.
+    // `testInUse` false skips the second test.
+    bool NameTests(bool testInUse = true);
 
     // The "OK" (key 155) and "Abbrechen" (key 156) buttons, wired to accept and reject.
     QDialogButtonBox* MakeButtons();
+
+    // The Bootstrap design sizes its inputs itself: these controls are shown for
+    // the Standard design only. Their values stay in the field either way.
+    void ShowForStandardDesignOnly(std::initializer_list<QWidget*> controls) const;
 
     // Translated every time it is shown, then the first page and the name edit come to the front.
     void showEvent(QShowEvent* event) override;

@@ -1,5 +1,6 @@
 #include "ui/other_field_dialogs.h"
 
+#include <QCheckBox>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -25,8 +26,7 @@ QLineEdit* LabeledEdit(QGridLayout* grid, int row, const char* objectName, const
     SetTag(label, key);
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(objectName);
-    label->setBuddy(edit);
-    AttachLabel(edit, label);
+    AttachLabel(edit, label);  // also makes the edit the label's buddy
     grid->addWidget(label, row, 0);
     grid->addWidget(edit, row, 1);
     if (labelOut) *labelOut = label;
@@ -89,62 +89,48 @@ TfrmFileUpload::TfrmFileUpload(const mq::Document& doc, QWidget* parent) : TFiel
     group->setObjectName("grpFeldeinstellungen");
     SetTag(group, 573);
     auto* grid = new QGridLayout(group);
-    edtName_ = LabeledEdit(grid, 0, "edtName", "Name", 574, group);
-    InstallNameFilter(edtName_);
-    edtBeschriftung_ = LabeledEdit(grid, 1, "edtBeschriftung", "Beschriftung", 575, group);
+    Common.name = LabeledEdit(grid, 0, "edtName", "Name", 574, group);
+    InstallNameFilter(Common.name);
+    Common.label = LabeledEdit(grid, 1, "edtBeschriftung", "Beschriftung", 575, group);
     edtGroesse_ = LabeledEdit(grid, 2, "edtGroesse", U("Gr\xC3\xB6\xC3\x9F" "e"), 576, group, &lblGroesse_);
     edtGroesse_->setMaximumWidth(80);
-    edtTextNach_ = LabeledEdit(grid, 3, "edtTextNach", "Text nach Feld:", 577, group);
+    Common.textAfter = LabeledEdit(grid, 3, "edtTextNach", "Text nach Feld:", 577, group);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(1, 280);
 
-    mandatory_ = new TMandatoryCheck(this);
+    // No cookie option: an uploaded file cannot be put back into the field.
+    auto* mandatory = new TMandatoryCheck(this);
+    Common.mandatory = mandatory->CheckBox();
+    Common.message = mandatory->MessageEdit();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addWidget(mandatory_);
+    layout->addWidget(mandatory);
     layout->addStretch(1);
     layout->addWidget(MakeButtons());
     ClearAll();
 }
 
 void TfrmFileUpload::ClearAll() {
-    edtName_->clear();
-    edtBeschriftung_->clear();
+    ClearCommon();
     edtGroesse_->setText("15");
-    edtTextNach_->clear();
-    mandatory_->SetChecked(false);
-    mandatory_->SetText(QString());
-    EditIndex = -1;
 }
 
 void TfrmFileUpload::LoadFromObject(const mq::TFormField& field) {
-    edtName_->setText(ToQString(field.name));
-    edtBeschriftung_->setText(ToQString(field.beschriftung));
-    edtTextNach_->setText(ToQString(field.beschriftungnach));
-    mandatory_->SetChecked(field.pflicht);
-    mandatory_->SetText(ToQString(field.meldung));
+    LoadCommon(field);
     if (auto* file = dynamic_cast<const mq::TFileFieldData*>(&field)) edtGroesse_->setText(ToQString(file->groesse));
 }
 
 void TfrmFileUpload::SaveToObject(mq::TFormField& field) {
-    field.name = ToUtf8(edtName_->text());
-    field.beschriftung = ToUtf8(edtBeschriftung_->text());
-    field.beschriftungnach = ToUtf8(edtTextNach_->text());
-    field.pflicht = mandatory_->Checked();
-    field.meldung = ToUtf8(mandatory_->Text());
+    SaveCommon(field);
     // Hidden in the Bootstrap design, the size still goes back into the field unchanged.
     if (auto* file = dynamic_cast<mq::TFileFieldData*>(&field)) file->groesse = ToUtf8(edtGroesse_->text());
 }
 
 void TfrmFileUpload::showEvent(QShowEvent* event) {
     TFieldDialog::showEvent(event);
-    // The Bootstrap design sizes its inputs itself; the size only counts for the Standard design.
-    const bool standard = Doc.ComboFormType == 0;
-    edtGroesse_->setVisible(standard);
-    lblGroesse_->setVisible(standard);
+    ShowForStandardDesignOnly({edtGroesse_, lblGroesse_});
     adjustSize();
-    edtName_->setFocus();
 }
 
 }  // namespace mq::ui

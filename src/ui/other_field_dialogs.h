@@ -42,16 +42,11 @@ public:
     void SaveToObject(mq::TFormField& field) override;
 
 protected:
-    QLineEdit* NameEdit() const override { return edtName_; }
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLineEdit* edtName_ = nullptr;
-    QLineEdit* edtBeschriftung_ = nullptr;
     QLineEdit* edtGroesse_ = nullptr;
     QLabel* lblGroesse_ = nullptr;
-    QLineEdit* edtTextNach_ = nullptr;
-    TMandatoryCheck* mandatory_ = nullptr;
 };
 
 }  // namespace mq::ui

@@ -114,13 +114,6 @@ QGroupBox* Group(const char* title, int key, QWidget* parent) {
     return group;
 }
 
-QWidget* Page(QTabWidget* pages, const char* caption, int key) {
-    auto* page = new QWidget;
-    SetTag(page, key);
-    pages->addTab(page, U(caption));
-    return page;
-}
-
 QTabWidget* MakePages(QWidget* parent) {
     auto* pages = new QTabWidget(parent);
     pages->setObjectName("PageControl");
@@ -138,6 +131,36 @@ QFormLayout* Form(QWidget* parent) {
     return form;
 }
 
+// An edit of the group "Feldeinstellungen" with its caption and the caption's
+// key. A caption the dialog hides goes to `label`; its object name is the
+// edit's with "lbl" for "edt".
+struct EditRow {
+    const char* name;
+    const char* caption;
+    int key;
+    QLineEdit** edit;
+    QLabel** label = nullptr;
+};
+
+// The group "Feldeinstellungen" on `page`: the edits in the order given, then
+// the box "Vorgabewert löschen beim bearbeiten?". Further rows go below it.
+QFormLayout* FieldGroup(QWidget* page, std::initializer_list<EditRow> rows, QCheckBox** clearDefault) {
+    QGroupBox* group = Group("Feldeinstellungen", kFieldGroup, page);
+    QFormLayout* form = Form(group);
+    for (const EditRow& row : rows) {
+        *row.edit = Edit(row.name, group);
+        QLabel* caption = Caption(row.caption, row.key, *row.edit, group);
+        if (row.label) {
+            caption->setObjectName(QString(row.name).replace(0, 3, "lbl"));
+            *row.label = caption;
+        }
+        form->addRow(caption, *row.edit);
+    }
+    *clearDefault = Check("chkVorgabeLoeschen", "Vorgabewert l\xC3\xB6schen beim bearbeiten?", kClearDefault, group);
+    form->addRow(*clearDefault);
+    return form;
+}
+
 // The dialog's frame: the pages above, OK and Abbrechen below.
 void Frame(TFieldDialog* dialog, QTabWidget* pages, QDialogButtonBox* buttons) {
     dialog->setMinimumWidth(460);
@@ -146,40 +169,20 @@ void Frame(TFieldDialog* dialog, QTabWidget* pages, QDialogButtonBox* buttons) {
     layout->addWidget(buttons);
 }
 
-// The page "Erweitert" with the cookie panel.
-TFrameCookie* CookiePage(QTabWidget* pages) {
-    QWidget* page = Page(pages, "Erweitert", kPageAdvanced);
-    auto* layout = new QVBoxLayout(page);
-    auto* cookie = new TFrameCookie(page);
-    layout->addWidget(cookie);
-    layout->addStretch();
-    return cookie;
-}
-
 // The minimum length takes typed digits only, at most three; backspace and
-// every other typed character are discarded. Enter, Tab, Escape, Delete,
-// movement keys and shortcuts keep their meaning.
-class MinLengthFilter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-        if (key->key() == Qt::Key_Backspace) return true;
-        const QString text = key->text();
-        if (text.size() != 1) return false;
-        const QChar c = text[0];
-        if (c.unicode() == 8) return true;
-        if (c.unicode() < 32 || c.unicode() == 127) return false;
-        auto* edit = qobject_cast<QLineEdit*>(watched);
-        if (!edit || c < '0' || c > '9') return true;
-        // Typing over a selection replaces it, so only the rest counts.
-        return edit->text().size() - edit->selectedText().size() >= 3;
-    }
-};
+// every other typed character are discarded. Enter, Tab, Escape, Delete and
+// movement keys keep their meaning.
+bool RefusedInMinLength(const QLineEdit& edit, const QKeyEvent& key) {
+    if (key.key() == Qt::Key_Backspace) return true;
+    const QString text = key.text();
+    if (text.size() != 1) return false;
+    const QChar c = text[0];
+    if (c.unicode() == 8) return true;
+    if (c.unicode() < 32 || c.unicode() == 127) return false;
+    if (c < '0' || c > '9') return true;
+    // Typing over a selection replaces it, so only the rest counts.
+    return edit.text().size() - edit.selectedText().size() >= 3;
+}
 
 // A number as the minimum length holds it; an emptied edit reads as 0.
 int MinLengthOf(const QString& text) {
@@ -198,8 +201,6 @@ QComboBox* EditableList(const char* name, const QStringList& items, QWidget* par
     return list;
 }
 
-bool IsStandardDesign(const Document& doc) { return doc.ComboFormType == 0; }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -211,36 +212,26 @@ TfrmEinzField::TfrmEinzField(const Document& doc, QWidget* parent) : TFieldDialo
     setWindowTitle("Einzeiliges Feld");
 
     pages = MakePages(this);
-    QWidget* page = Page(pages, "Einstellungen", kPageSettings);
+    QWidget* page = AddPage("Einstellungen", kPageSettings);
+    QFormLayout* form = FieldGroup(page,
+                                   {{"edtName", "Name", kName, &Common.name},
+                                    {"edtBeschriftung", "Beschriftung", kLabel, &Common.label},
+                                    {"edtTextNach", "Text nach Feld:", kTextAfter, &Common.textAfter},
+                                    {"edtVorgabewert", "Vorgabewert", kDefault, &edtVorgabewert},
+                                    {"edtGroesse", "Gr\xC3\xB6\xC3\x9F" "e", kSize, &edtGroesse, &lblGroesse},
+                                    {"edtLaenge", "max. L\xC3\xA4nge", kMaxLength, &edtLaenge}},
+                                   &chkVorgabeLoeschen);
+    Common.name->setMaxLength(100);
+    InstallNameFilter(Common.name);
     auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->addWidget(form->parentWidget());
 
-    QGroupBox* fieldGroup = Group("Feldeinstellungen", kFieldGroup, page);
-    QFormLayout* form = Form(fieldGroup);
-    edtName = Edit("edtName", fieldGroup);
-    edtName->setMaxLength(100);
-    InstallNameFilter(edtName);
-    Row(form, "Name", kName, edtName);
-    edtBeschriftung = Edit("edtBeschriftung", fieldGroup);
-    Row(form, "Beschriftung", kLabel, edtBeschriftung);
-    edtTextNach = Edit("edtTextNach", fieldGroup);
-    Row(form, "Text nach Feld:", kTextAfter, edtTextNach);
-    edtVorgabewert = Edit("edtVorgabewert", fieldGroup);
-    Row(form, "Vorgabewert", kDefault, edtVorgabewert);
-    edtGroesse = Edit("edtGroesse", fieldGroup);
-    lblGroesse = Caption("Gr\xC3\xB6\xC3\x9F" "e", kSize, edtGroesse, fieldGroup);
-    lblGroesse->setObjectName("lblGroesse");
-    form->addRow(lblGroesse, edtGroesse);
-    edtLaenge = Edit("edtLaenge", fieldGroup);
-    Row(form, "max. L\xC3\xA4nge", kMaxLength, edtLaenge);
-    chkVorgabeLoeschen =
-        Check("chkVorgabeLoeschen", "Vorgabewert l\xC3\xB6schen beim bearbeiten?", kClearDefault, fieldGroup);
-    form->addRow(chkVorgabeLoeschen);
-    pageLayout->addWidget(fieldGroup);
-
+    // Not the shared mandatory-check panel: the check type and the minimum length sit between its controls.
     QGroupBox* checkGroup = Group("\xC3\x9C" "berpr\xC3\xBC" "fung", kCheckGroup, page);
     checkGroup->setObjectName("grpCheck");
     auto* checkLayout = new QVBoxLayout(checkGroup);
-    chkPflicht = Check("chkPflicht", "Pflichtfeld", kMandatory, checkGroup);
+    auto* chkPflicht = Check("chkPflicht", "Pflichtfeld", kMandatory, checkGroup);
+    Common.mandatory = chkPflicht;
     checkLayout->addWidget(chkPflicht);
     auto* checkForm = new QFormLayout;
     checkForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -251,13 +242,13 @@ TfrmEinzField::TfrmEinzField(const Document& doc, QWidget* parent) : TFieldDialo
     SetTag(cboCheckType, kCheckType);
     checkForm->addRow(Caption("\xC3\x9C" "berpr\xC3\xBC" "fung auf:", kCheckType, cboCheckType, checkGroup),
                       cboCheckType);
-    edtMeldung = Edit("edtMeldung", checkGroup);
-    checkForm->addRow(Caption("Fehlermeldung:", kMessageColon, edtMeldung, checkGroup), edtMeldung);
+    Common.message = Edit("edtMeldung", checkGroup);
+    checkForm->addRow(Caption("Fehlermeldung:", kMessageColon, Common.message, checkGroup), Common.message);
     edtMindestLaenge = Edit("edtMindestLaenge", checkGroup);
     edtMindestLaenge->setText("0");
     edtMindestLaenge->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), edtMindestLaenge));
-    edtMindestLaenge->installEventFilter(new MinLengthFilter(edtMindestLaenge));
+    FilterKeys(edtMindestLaenge, RefusedInMinLength);
     edtMindestLaenge->setMaximumWidth(edtMindestLaenge->fontMetrics().horizontalAdvance("0000") + 24);
     lblMindestLaenge = Caption("Mindestl\xC3\xA4nge:", kMinLengthColon, edtMindestLaenge, checkGroup);
     lblMindestLaenge->setObjectName("lblMindestLaenge");
@@ -270,7 +261,7 @@ TfrmEinzField::TfrmEinzField(const Document& doc, QWidget* parent) : TFieldDialo
     pageLayout->addWidget(checkGroup);
     pageLayout->addStretch();
 
-    frameCookie = CookiePage(pages);
+    AddCookiePage(kPageAdvanced);
     Frame(this, pages, MakeButtons());
 
     connect(cboCheckType, &QComboBox::currentIndexChanged, this, [this] { UpdateMinLengthRow(); });
@@ -286,26 +277,15 @@ void TfrmEinzField::UpdateMinLengthRow() {
 
 void TfrmEinzField::ClearAll() {
     // The check type and the minimum length stay as the last use left them.
-    edtName->clear();
-    edtBeschriftung->clear();
-    edtTextNach->clear();
+    ClearCommon();
     edtVorgabewert->clear();
     edtGroesse->setText("15");
     edtLaenge->setText("100");
     chkVorgabeLoeschen->setChecked(false);
-    chkPflicht->setChecked(false);
-    edtMeldung->clear();
-    frameCookie->SetChecked(false);
-    EditIndex = -1;
 }
 
 void TfrmEinzField::LoadFromObject(const TFormField& field) {
-    edtName->setText(ToQString(field.name));
-    edtBeschriftung->setText(ToQString(field.beschriftung));
-    edtTextNach->setText(ToQString(field.beschriftungnach));
-    chkPflicht->setChecked(field.pflicht);
-    edtMeldung->setText(ToQString(field.meldung));
-    frameCookie->SetChecked(field.Cookie);
+    LoadCommon(field);
     if (const auto* f = dynamic_cast<const TEinzFieldData*>(&field)) {
         edtVorgabewert->setText(ToQString(f->vorgabewert));
         edtGroesse->setText(ToQString(f->groesse));
@@ -319,12 +299,7 @@ void TfrmEinzField::LoadFromObject(const TFormField& field) {
 }
 
 void TfrmEinzField::SaveToObject(TFormField& field) {
-    field.name = ToUtf8(edtName->text());
-    field.beschriftung = ToUtf8(edtBeschriftung->text());
-    field.beschriftungnach = ToUtf8(edtTextNach->text());
-    field.pflicht = chkPflicht->isChecked();
-    field.meldung = ToUtf8(edtMeldung->text());
-    field.Cookie = frameCookie->Checked();
+    SaveCommon(field);
     if (auto* f = dynamic_cast<TEinzFieldData*>(&field)) {
         f->vorgabewert = ToUtf8(edtVorgabewert->text());
         f->groesse = ToUtf8(edtGroesse->text());
@@ -339,10 +314,7 @@ void TfrmEinzField::SaveToObject(TFormField& field) {
 void TfrmEinzField::showEvent(QShowEvent* event) {
     TFieldDialog::showEvent(event);
     if (cboCheckType->currentIndex() < 0) cboCheckType->setCurrentIndex(0);
-    // The Bootstrap design sizes its inputs itself; the stored size stays in the field.
-    const bool standard = IsStandardDesign(Doc);
-    edtGroesse->setVisible(standard);
-    lblGroesse->setVisible(standard);
+    ShowForStandardDesignOnly({edtGroesse, lblGroesse});
 }
 
 // ---------------------------------------------------------------------------
@@ -354,35 +326,20 @@ TfrmMehrzField::TfrmMehrzField(const Document& doc, QWidget* parent) : TFieldDia
     setWindowTitle("Mehrzeiliges Textfeld");
 
     pages = MakePages(this);
-    QWidget* page = Page(pages, "Einstellungen", kPageSettings);
-    auto* pageLayout = new QVBoxLayout(page);
+    QWidget* page = AddPage("Einstellungen", kPageSettings);
+    QFormLayout* form = FieldGroup(page,
+                                   {{"edtName", "Name", kName, &Common.name},
+                                    {"edtBeschriftung", "Beschriftung", kLabel, &Common.label},
+                                    {"edtVorgabewert", "Vorgabewert", kDefault, &edtVorgabewert},
+                                    {"edtHoehe", "H\xC3\xB6he", kHeight, &edtHoehe},
+                                    {"edtBreite", "Breite", kWidth, &edtBreite, &lblBreite},
+                                    {"edtTextNach", "Text nach Feld:", kTextAfter, &Common.textAfter}},
+                                   &chkVorgabeLoeschen);
+    InstallNameFilter(Common.name);
+    AddMandatoryCheck(page, form->parentWidget());
 
-    QGroupBox* fieldGroup = Group("Feldeinstellungen", kFieldGroup, page);
-    QFormLayout* form = Form(fieldGroup);
-    edtName = Edit("edtName", fieldGroup);
-    InstallNameFilter(edtName);
-    Row(form, "Name", kName, edtName);
-    edtBeschriftung = Edit("edtBeschriftung", fieldGroup);
-    Row(form, "Beschriftung", kLabel, edtBeschriftung);
-    edtVorgabewert = Edit("edtVorgabewert", fieldGroup);
-    Row(form, "Vorgabewert", kDefault, edtVorgabewert);
-    edtHoehe = Edit("edtHoehe", fieldGroup);
-    Row(form, "H\xC3\xB6he", kHeight, edtHoehe);
-    edtBreite = Edit("edtBreite", fieldGroup);
-    lblBreite = Caption("Breite", kWidth, edtBreite, fieldGroup);
-    lblBreite->setObjectName("lblBreite");
-    form->addRow(lblBreite, edtBreite);
-    edtTextNach = Edit("edtTextNach", fieldGroup);
-    Row(form, "Text nach Feld:", kTextAfter, edtTextNach);
-    chkVorgabeLoeschen =
-        Check("chkVorgabeLoeschen", "Vorgabewert l\xC3\xB6schen beim bearbeiten?", kClearDefault, fieldGroup);
-    form->addRow(chkVorgabeLoeschen);
-    pageLayout->addWidget(fieldGroup);
-    mandatoryCheck = new TMandatoryCheck(page);
-    pageLayout->addWidget(mandatoryCheck);
-    pageLayout->addStretch();
-
-    QWidget* advanced = Page(pages, "Erweitert", kPageAdvanced);
+    // "Erweitert" holds the character limit above the cookie panel.
+    QWidget* advanced = AddPage("Erweitert", kPageAdvanced);
     auto* advancedLayout = new QVBoxLayout(advanced);
     grpZeichen = Group("Zeichenbegrenzung", kCharLimitGroup, advanced);
     grpZeichen->setObjectName("grpZeichenbegrenzung");
@@ -398,8 +355,9 @@ TfrmMehrzField::TfrmMehrzField(const Document& doc, QWidget* parent) : TFieldDia
     limitLayout->addWidget(edtZeichenUebrig, 2, 1, 1, 2);
     limitLayout->setColumnStretch(1, 1);
     advancedLayout->addWidget(grpZeichen);
-    frameCookie = new TFrameCookie(advanced);
-    advancedLayout->addWidget(frameCookie);
+    auto* cookie = new TFrameCookie(advanced);
+    Common.cookie = cookie->CheckBox();
+    advancedLayout->addWidget(cookie);
     advancedLayout->addStretch();
 
     Frame(this, pages, MakeButtons());
@@ -410,29 +368,18 @@ TfrmMehrzField::TfrmMehrzField(const Document& doc, QWidget* parent) : TFieldDia
 }
 
 void TfrmMehrzField::ClearAll() {
-    edtName->clear();
-    edtBeschriftung->clear();
+    ClearCommon();
     edtVorgabewert->clear();
     edtHoehe->setText("5");
     edtBreite->setText("40");
-    edtTextNach->clear();
     chkVorgabeLoeschen->setChecked(false);
-    mandatoryCheck->SetChecked(false);
-    mandatoryCheck->SetText({});
     edtMaxZeichen->clear();
     chkZeichenUebrig->setChecked(false);
     edtZeichenUebrig->setText(LanguageText("txtMultiline0"));
-    frameCookie->SetChecked(false);
-    EditIndex = -1;
 }
 
 void TfrmMehrzField::LoadFromObject(const TFormField& field) {
-    edtName->setText(ToQString(field.name));
-    edtBeschriftung->setText(ToQString(field.beschriftung));
-    edtTextNach->setText(ToQString(field.beschriftungnach));
-    mandatoryCheck->SetChecked(field.pflicht);
-    mandatoryCheck->SetText(ToQString(field.meldung));
-    frameCookie->SetChecked(field.Cookie);
+    LoadCommon(field);
     if (const auto* f = dynamic_cast<const TMehrzFieldData*>(&field)) {
         edtVorgabewert->setText(ToQString(f->vorgabewert));
         edtHoehe->setText(ToQString(f->hoehe));
@@ -445,12 +392,7 @@ void TfrmMehrzField::LoadFromObject(const TFormField& field) {
 }
 
 void TfrmMehrzField::SaveToObject(TFormField& field) {
-    field.name = ToUtf8(edtName->text());
-    field.beschriftung = ToUtf8(edtBeschriftung->text());
-    field.beschriftungnach = ToUtf8(edtTextNach->text());
-    field.pflicht = mandatoryCheck->Checked();
-    field.meldung = ToUtf8(mandatoryCheck->Text());
-    field.Cookie = frameCookie->Checked();
+    SaveCommon(field);
     if (auto* f = dynamic_cast<TMehrzFieldData*>(&field)) {
         f->vorgabewert = ToUtf8(edtVorgabewert->text());
         f->hoehe = ToUtf8(edtHoehe->text());
@@ -464,11 +406,8 @@ void TfrmMehrzField::SaveToObject(TFormField& field) {
 
 void TfrmMehrzField::showEvent(QShowEvent* event) {
     TFieldDialog::showEvent(event);
-    // The Bootstrap text area spans its column and has no counter; the stored values stay.
-    const bool standard = IsStandardDesign(Doc);
-    edtBreite->setVisible(standard);
-    lblBreite->setVisible(standard);
-    grpZeichen->setVisible(standard);
+    // The Bootstrap text area spans its column and has no counter.
+    ShowForStandardDesignOnly({edtBreite, lblBreite, grpZeichen});
 }
 
 // ---------------------------------------------------------------------------
@@ -480,60 +419,33 @@ TfrmPassField::TfrmPassField(const Document& doc, QWidget* parent) : TFieldDialo
     setWindowTitle("Passwort Textfeld");
 
     pages = MakePages(this);
-    QWidget* page = Page(pages, "Einstellungen", kPageSettings);
-    auto* pageLayout = new QVBoxLayout(page);
+    QWidget* page = AddPage("Einstellungen", kPageSettings);
+    QFormLayout* form = FieldGroup(page,
+                                   {{"edtName", "Name", kName, &Common.name},
+                                    {"edtBeschriftung", "Beschriftung", kLabel, &Common.label},
+                                    {"edtTextNach", "Text nach Feld:", kTextAfter, &Common.textAfter},
+                                    {"edtVorgabewert", "Vorgabewert", kDefault, &edtVorgabewert},
+                                    {"edtGroesse", "Gr\xC3\xB6\xC3\x9F" "e", kSize, &edtGroesse, &lblGroesse},
+                                    {"edtLaenge", "max. L\xC3\xA4nge", kMaxLength, &edtLaenge}},
+                                   &chkVorgabeLoeschen);
+    InstallNameFilter(Common.name);
+    AddMandatoryCheck(page, form->parentWidget());
 
-    QGroupBox* fieldGroup = Group("Feldeinstellungen", kFieldGroup, page);
-    QFormLayout* form = Form(fieldGroup);
-    edtName = Edit("edtName", fieldGroup);
-    InstallNameFilter(edtName);
-    Row(form, "Name", kName, edtName);
-    edtBeschriftung = Edit("edtBeschriftung", fieldGroup);
-    Row(form, "Beschriftung", kLabel, edtBeschriftung);
-    edtTextNach = Edit("edtTextNach", fieldGroup);
-    Row(form, "Text nach Feld:", kTextAfter, edtTextNach);
-    edtVorgabewert = Edit("edtVorgabewert", fieldGroup);
-    Row(form, "Vorgabewert", kDefault, edtVorgabewert);
-    edtGroesse = Edit("edtGroesse", fieldGroup);
-    lblGroesse = Caption("Gr\xC3\xB6\xC3\x9F" "e", kSize, edtGroesse, fieldGroup);
-    lblGroesse->setObjectName("lblGroesse");
-    form->addRow(lblGroesse, edtGroesse);
-    edtLaenge = Edit("edtLaenge", fieldGroup);
-    Row(form, "max. L\xC3\xA4nge", kMaxLength, edtLaenge);
-    chkVorgabeLoeschen =
-        Check("chkVorgabeLoeschen", "Vorgabewert l\xC3\xB6schen beim bearbeiten?", kClearDefault, fieldGroup);
-    form->addRow(chkVorgabeLoeschen);
-    pageLayout->addWidget(fieldGroup);
-    mandatoryCheck = new TMandatoryCheck(page);
-    pageLayout->addWidget(mandatoryCheck);
-    pageLayout->addStretch();
-
-    frameCookie = CookiePage(pages);
+    AddCookiePage(kPageAdvanced);
     Frame(this, pages, MakeButtons());
     ClearAll();
 }
 
 void TfrmPassField::ClearAll() {
-    edtName->clear();
-    edtBeschriftung->clear();
-    edtTextNach->clear();
+    ClearCommon();
     edtVorgabewert->clear();
     edtGroesse->setText("15");
     edtLaenge->setText("100");
     chkVorgabeLoeschen->setChecked(false);
-    mandatoryCheck->SetChecked(false);
-    mandatoryCheck->SetText({});
-    frameCookie->SetChecked(false);
-    EditIndex = -1;
 }
 
 void TfrmPassField::LoadFromObject(const TFormField& field) {
-    edtName->setText(ToQString(field.name));
-    edtBeschriftung->setText(ToQString(field.beschriftung));
-    edtTextNach->setText(ToQString(field.beschriftungnach));
-    mandatoryCheck->SetChecked(field.pflicht);
-    mandatoryCheck->SetText(ToQString(field.meldung));
-    frameCookie->SetChecked(field.Cookie);
+    LoadCommon(field);
     if (const auto* f = dynamic_cast<const TPassFieldData*>(&field)) {
         edtVorgabewert->setText(ToQString(f->vorgabewert));
         edtGroesse->setText(ToQString(f->groesse));
@@ -543,12 +455,7 @@ void TfrmPassField::LoadFromObject(const TFormField& field) {
 }
 
 void TfrmPassField::SaveToObject(TFormField& field) {
-    field.name = ToUtf8(edtName->text());
-    field.beschriftung = ToUtf8(edtBeschriftung->text());
-    field.beschriftungnach = ToUtf8(edtTextNach->text());
-    field.pflicht = mandatoryCheck->Checked();
-    field.meldung = ToUtf8(mandatoryCheck->Text());
-    field.Cookie = frameCookie->Checked();
+    SaveCommon(field);
     if (auto* f = dynamic_cast<TPassFieldData*>(&field)) {
         f->vorgabewert = ToUtf8(edtVorgabewert->text());
         f->groesse = ToUtf8(edtGroesse->text());
@@ -559,9 +466,7 @@ void TfrmPassField::SaveToObject(TFormField& field) {
 
 void TfrmPassField::showEvent(QShowEvent* event) {
     TFieldDialog::showEvent(event);
-    const bool standard = IsStandardDesign(Doc);
-    edtGroesse->setVisible(standard);
-    lblGroesse->setVisible(standard);
+    ShowForStandardDesignOnly({edtGroesse, lblGroesse});
 }
 
 // ---------------------------------------------------------------------------
@@ -573,25 +478,16 @@ TfrmCalender::TfrmCalender(const Document& doc, QWidget* parent) : TFieldDialog(
     setWindowTitle("Kalenderfeld bearbeiten");
 
     pages = MakePages(this);
-    QWidget* page = Page(pages, "Einstellungen", kPageSettings);
-    auto* pageLayout = new QVBoxLayout(page);
-
-    QGroupBox* fieldGroup = Group("Feldeinstellungen", kFieldGroup, page);
-    QFormLayout* form = Form(fieldGroup);
-    edtName = Edit("edtName", fieldGroup);
-    InstallNameFilter(edtName);
-    Row(form, "Name:", kNameColon, edtName);
-    edtBeschriftung = Edit("edtBeschriftung", fieldGroup);
-    Row(form, "Beschriftung:", kLabelColon, edtBeschriftung);
-    edtTextNach = Edit("edtTextNach", fieldGroup);
-    Row(form, "Text nach Feld:", kTextAfter, edtTextNach);
-    edtVorgabewert = Edit("edtVorgabewert", fieldGroup);
-    Row(form, "Vorgabewert:", kDefaultColon, edtVorgabewert);
-    chkVorgabeLoeschen =
-        Check("chkVorgabeLoeschen", "Vorgabewert l\xC3\xB6schen beim bearbeiten?", kClearDefault, fieldGroup);
-    form->addRow(chkVorgabeLoeschen);
-    auto year = [fieldGroup](const char* name) {
-        auto* spin = new QSpinBox(fieldGroup);
+    QWidget* page = AddPage("Einstellungen", kPageSettings);
+    QFormLayout* form = FieldGroup(page,
+                                   {{"edtName", "Name:", kNameColon, &Common.name},
+                                    {"edtBeschriftung", "Beschriftung:", kLabelColon, &Common.label},
+                                    {"edtTextNach", "Text nach Feld:", kTextAfter, &Common.textAfter},
+                                    {"edtVorgabewert", "Vorgabewert:", kDefaultColon, &edtVorgabewert}},
+                                   &chkVorgabeLoeschen);
+    InstallNameFilter(Common.name);
+    auto year = [group = form->parentWidget()](const char* name) {
+        auto* spin = new QSpinBox(group);
         spin->setObjectName(name);
         spin->setRange(kFirstYear, kLastYear);
         return spin;
@@ -600,12 +496,9 @@ TfrmCalender::TfrmCalender(const Document& doc, QWidget* parent) : TFieldDialog(
     Row(form, "Startjahr:", kStartYear, edtStartYear);
     edtEndYear = year("edtEndYear");
     Row(form, "Endjahr:", kEndYear, edtEndYear);
-    pageLayout->addWidget(fieldGroup);
-    mandatoryCheck = new TMandatoryCheck(page);
-    pageLayout->addWidget(mandatoryCheck);
-    pageLayout->addStretch();
+    AddMandatoryCheck(page, form->parentWidget());
 
-    QWidget* design = Page(pages, "Design", kPageDesign);
+    QWidget* design = AddPage("Design", kPageDesign);
     auto* designLayout = new QVBoxLayout(design);
     auto* grid = new QGridLayout;
     int row = 0;
@@ -656,34 +549,23 @@ TfrmCalender::TfrmCalender(const Document& doc, QWidget* parent) : TFieldDialog(
     designLayout->addWidget(lblDesignNote);
     designLayout->addStretch();
 
-    frameCookie = CookiePage(pages);
+    AddCookiePage(kPageAdvanced);
     Frame(this, pages, MakeButtons());
     ClearAll();
 }
 
 void TfrmCalender::ClearAll() {
     pages->setCurrentIndex(0);
-    edtName->clear();
-    edtBeschriftung->clear();
-    edtTextNach->clear();
+    ClearCommon();
     edtVorgabewert->clear();
     chkVorgabeLoeschen->setChecked(false);
     const int thisYear = QDate::currentDate().year();
     edtStartYear->setValue(thisYear);
     edtEndYear->setValue(thisYear + 5);
-    mandatoryCheck->SetChecked(false);
-    mandatoryCheck->SetText({});
-    frameCookie->SetChecked(false);
-    EditIndex = -1;
 }
 
 void TfrmCalender::LoadFromObject(const TFormField& field) {
-    edtName->setText(ToQString(field.name));
-    edtBeschriftung->setText(ToQString(field.beschriftung));
-    edtTextNach->setText(ToQString(field.beschriftungnach));
-    mandatoryCheck->SetChecked(field.pflicht);
-    mandatoryCheck->SetText(ToQString(field.meldung));
-    frameCookie->SetChecked(field.Cookie);
+    LoadCommon(field);
     if (const auto* f = dynamic_cast<const TEinzFieldData*>(&field)) {
         edtVorgabewert->setText(ToQString(f->vorgabewert));
         chkVorgabeLoeschen->setChecked(f->vorgabeloeschen);
@@ -696,12 +578,7 @@ void TfrmCalender::LoadFromObject(const TFormField& field) {
 
 void TfrmCalender::SaveToObject(TFormField& field) {
     // Size, maximum length, check type and minimum length have no control here and keep their values.
-    field.name = ToUtf8(edtName->text());
-    field.beschriftung = ToUtf8(edtBeschriftung->text());
-    field.beschriftungnach = ToUtf8(edtTextNach->text());
-    field.pflicht = mandatoryCheck->Checked();
-    field.meldung = ToUtf8(mandatoryCheck->Text());
-    field.Cookie = frameCookie->Checked();
+    SaveCommon(field);
     if (auto* f = dynamic_cast<TEinzFieldData*>(&field)) {
         f->vorgabewert = ToUtf8(edtVorgabewert->text());
         f->vorgabeloeschen = chkVorgabeLoeschen->isChecked();
@@ -751,7 +628,7 @@ void TfrmCalender::done(int result) {
 }
 
 bool TfrmCalender::ValidateInput() {
-    bool accepted = NameTests(edtName, pages);
+    bool accepted = NameTests();
     if (edtStartYear->value() > edtEndYear->value()) {
         Ui().ShowMessage(this, LanguageText("txtCalender2"));
         pages->setCurrentIndex(0);  // the page that holds the year
@@ -766,8 +643,6 @@ void TfrmCalender::showEvent(QShowEvent* event) {
     lblBorderColor->setText(LanguageText(kBorderColourKey));
     lblDateFormat->setText(LanguageText(kDateFormatKey));
     lblDesignNote->setText(LanguageText(kDesignNoteKey));
-    pages->setCurrentIndex(0);
-    edtName->setFocus();
     ShowDesign();
 }
 

@@ -10,7 +10,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
-class QTabWidget;
 
 namespace mq {
 struct TCalendarDesign;
@@ -33,28 +32,19 @@ public:
     void SaveToObject(TFormField& field) override;
 
 protected:
-    QLineEdit* NameEdit() const override { return edtName; }
-    QTabWidget* Pages() const override { return pages; }
     void showEvent(QShowEvent* event) override;
 
 private:
     void UpdateMinLengthRow();
 
-    QTabWidget* pages = nullptr;
-    QLineEdit* edtName = nullptr;
-    QLineEdit* edtBeschriftung = nullptr;
-    QLineEdit* edtTextNach = nullptr;
     QLineEdit* edtVorgabewert = nullptr;
     QLabel* lblGroesse = nullptr;
     QLineEdit* edtGroesse = nullptr;
     QLineEdit* edtLaenge = nullptr;
     QCheckBox* chkVorgabeLoeschen = nullptr;
-    QCheckBox* chkPflicht = nullptr;
     QComboBox* cboCheckType = nullptr;
-    QLineEdit* edtMeldung = nullptr;
     QLabel* lblMindestLaenge = nullptr;
     QLineEdit* edtMindestLaenge = nullptr;
-    TFrameCookie* frameCookie = nullptr;
 };
 
 // "Mehrzeiliges Textfeld": a TMehrzField. Lives for the program.
@@ -68,26 +58,18 @@ public:
     void SaveToObject(TFormField& field) override;
 
 protected:
-    QLineEdit* NameEdit() const override { return edtName; }
-    QTabWidget* Pages() const override { return pages; }
     void showEvent(QShowEvent* event) override;
 
 private:
-    QTabWidget* pages = nullptr;
-    QLineEdit* edtName = nullptr;
-    QLineEdit* edtBeschriftung = nullptr;
     QLineEdit* edtVorgabewert = nullptr;
     QLineEdit* edtHoehe = nullptr;
     QLabel* lblBreite = nullptr;
     QLineEdit* edtBreite = nullptr;
-    QLineEdit* edtTextNach = nullptr;
     QCheckBox* chkVorgabeLoeschen = nullptr;
-    TMandatoryCheck* mandatoryCheck = nullptr;
     QGroupBox* grpZeichen = nullptr;
     QLineEdit* edtMaxZeichen = nullptr;
     QCheckBox* chkZeichenUebrig = nullptr;
     QLineEdit* edtZeichenUebrig = nullptr;
-    TFrameCookie* frameCookie = nullptr;
 };
 
 // "Passwort Textfeld": a TPassField. Lives for the program.
@@ -101,22 +83,14 @@ public:
     void SaveToObject(TFormField& field) override;
 
 protected:
-    QLineEdit* NameEdit() const override { return edtName; }
-    QTabWidget* Pages() const override { return pages; }
     void showEvent(QShowEvent* event) override;
 
 private:
-    QTabWidget* pages = nullptr;
-    QLineEdit* edtName = nullptr;
-    QLineEdit* edtBeschriftung = nullptr;
-    QLineEdit* edtTextNach = nullptr;
     QLineEdit* edtVorgabewert = nullptr;
     QLabel* lblGroesse = nullptr;
     QLineEdit* edtGroesse = nullptr;
     QLineEdit* edtLaenge = nullptr;
     QCheckBox* chkVorgabeLoeschen = nullptr;
-    TMandatoryCheck* mandatoryCheck = nullptr;
-    TFrameCookie* frameCookie = nullptr;
 };
 
 // "Kalenderfeld bearbeiten": a TCalField, plus the form's calendar design on
@@ -147,16 +121,10 @@ private:
 
     TCalendarDesign* Design = nullptr;
 
-    QTabWidget* pages = nullptr;
-    QLineEdit* edtName = nullptr;
-    QLineEdit* edtBeschriftung = nullptr;
-    QLineEdit* edtTextNach = nullptr;
     QLineEdit* edtVorgabewert = nullptr;
     QCheckBox* chkVorgabeLoeschen = nullptr;
     QSpinBox* edtStartYear = nullptr;
     QSpinBox* edtEndYear = nullptr;
-    TMandatoryCheck* mandatoryCheck = nullptr;
-    TFrameCookie* frameCookie = nullptr;
 
     QComboBox* cboFont = nullptr;
     TNumberEdit* edtFontSize = nullptr;

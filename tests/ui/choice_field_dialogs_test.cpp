@@ -74,6 +74,12 @@ QStringList Rows(QWidget& w) {
     return rows;
 }
 
+// The properties every field has, side by side, to compare two fields at once.
+QStringList CommonProperties(const TFormField& f) {
+    return {ToQString(f.name), ToQString(f.beschriftung), ToQString(f.beschriftungnach),
+            f.pflicht ? "pflicht" : "-", ToQString(f.meldung), f.Cookie ? "Cookie" : "-"};
+}
+
 void Select(QWidget& w, int row) {
     QTreeWidget* view = View(w);
     view->setCurrentItem(view->topLevelItem(row), 0, QItemSelectionModel::ClearAndSelect);
@@ -184,14 +190,9 @@ private slots:
         TDropDownField copy;
         copy.vorgabewert = "own";
         dialog.SaveToObject(copy);
-        QCOMPARE(copy.name, field.name);
-        QCOMPARE(copy.beschriftung, field.beschriftung);
-        QCOMPARE(copy.beschriftungnach, field.beschriftungnach);
+        QCOMPARE(CommonProperties(copy), CommonProperties(field));
         QCOMPARE(copy.groesse, field.groesse);
         QCOMPARE(copy.felder, field.felder);
-        QCOMPARE(copy.pflicht, true);
-        QCOMPARE(copy.meldung, field.meldung);
-        QCOMPARE(copy.Cookie, true);
         QCOMPARE(copy.vorgabewert, std::string("own"));
     }
 
@@ -270,14 +271,9 @@ private slots:
         dialog.LoadFromObject(field);
         TRadioField copy;
         dialog.SaveToObject(copy);
-        QCOMPARE(copy.name, field.name);
-        QCOMPARE(copy.beschriftung, field.beschriftung);
-        QCOMPARE(copy.beschriftungnach, field.beschriftungnach);
+        QCOMPARE(CommonProperties(copy), CommonProperties(field));
         QCOMPARE(copy.felder, field.felder);
         QCOMPARE(copy.singleline, true);
-        QCOMPARE(copy.pflicht, true);
-        QCOMPARE(copy.meldung, field.meldung);
-        QCOMPARE(copy.Cookie, true);
         QVERIFY(copy.vorgabewert.empty());
 
         // The next new radio field still has one row ticked, and an empty text-after edit.
@@ -321,13 +317,8 @@ private slots:
         dialog.LoadFromObject(field);
         TCheckBoxField copy;
         dialog.SaveToObject(copy);
-        QCOMPARE(copy.name, field.name);
-        QCOMPARE(copy.beschriftung, field.beschriftung);
-        QCOMPARE(copy.beschriftungnach, field.beschriftungnach);
+        QCOMPARE(CommonProperties(copy), CommonProperties(field));
         QCOMPARE(copy.vorgabewert, field.vorgabewert);
-        QCOMPARE(copy.pflicht, true);
-        QCOMPARE(copy.meldung, field.meldung);
-        QCOMPARE(copy.Cookie, true);
 
         // The language decides the proposed value.
         ProgramSetting().SetLanguage("English");

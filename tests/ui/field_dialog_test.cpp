@@ -1,5 +1,6 @@
-// The pieces every field dialog shares: the name filter, the name tests on OK
-// and the two panels.
+// The pieces every field dialog shares: the name filter, the name tests on OK,
+// the two panels and the properties every field has.
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -15,7 +16,7 @@ using namespace mq::ui;
 
 namespace {
 
-// The smallest real field dialog: a name edit on the second of two pages' first page.
+// The smallest real field dialog: a name edit on the first of two pages.
 class NameOnlyDialog : public TFieldDialog {
 public:
     explicit NameOnlyDialog(const Document& doc) : TFieldDialog(doc, nullptr) {
@@ -24,20 +25,39 @@ public:
         name = new QLineEdit(first);
         name->setObjectName("edtName");
         InstallNameFilter(name);
+        Common.name = name;
         pages->addTab(first, "Feld");
         pages->addTab(new QWidget, "Design");
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(pages);
         layout->addWidget(MakeButtons());
     }
-    void ClearAll() override { name->clear(); EditIndex = -1; }
-    void LoadFromObject(const TFormField& f) override { name->setText(ToQString(f.name)); }
-    void SaveToObject(TFormField& f) override { f.name = ToUtf8(name->text()); }
-    QLineEdit* NameEdit() const override { return name; }
-    QTabWidget* Pages() const override { return pages; }
+    void ClearAll() override { ClearCommon(); }
+    void LoadFromObject(const TFormField& f) override { LoadCommon(f); }
+    void SaveToObject(TFormField& f) override { SaveCommon(f); }
 
+    using TFieldDialog::pages;
     QLineEdit* name;
-    QTabWidget* pages;
+};
+
+// A field dialog with both panels and an edit for each other common property.
+class PanelsDialog : public TFieldDialog {
+public:
+    explicit PanelsDialog(const Document& doc) : TFieldDialog(doc, nullptr) {
+        pages = new QTabWidget(this);
+        QWidget* settings = AddPage("Einstellungen", 531);
+        auto* fields = new QWidget(settings);
+        for (auto [edit, objectName] : {std::pair{&Common.name, "edtName"}, {&Common.label, "edtBeschriftung"},
+                                        {&Common.textAfter, "edtTextNach"}}) {
+            *edit = new QLineEdit(fields);
+            (*edit)->setObjectName(objectName);
+        }
+        AddMandatoryCheck(settings, fields);
+        AddCookiePage(532);
+    }
+    void ClearAll() override { ClearCommon(); }
+    void LoadFromObject(const TFormField& f) override { LoadCommon(f); }
+    void SaveToObject(TFormField& f) override { SaveCommon(f); }
 };
 
 template <class T>
@@ -133,14 +153,54 @@ private slots:
 
     void panelsHoldTheirValues() {
         TMandatoryCheck mandatory;
-        mandatory.SetChecked(true);
-        mandatory.SetText("Bitte ausf\xC3\xBCllen");
-        QVERIFY(mandatory.Checked());
-        QCOMPARE(mandatory.Text(), QString::fromUtf8("Bitte ausf\xC3\xBCllen"));
+        QCOMPARE(mandatory.CheckBox()->objectName(), QString("chkPflicht"));
+        QCOMPARE(mandatory.MessageEdit()->objectName(), QString("edtMeldung"));
         TFrameCookie cookie;
-        QVERIFY(!cookie.Checked());
-        cookie.SetChecked(true);
-        QVERIFY(cookie.Checked());
+        QCOMPARE(cookie.CheckBox()->objectName(), QString("chkCookie"));
+        QVERIFY(!cookie.CheckBox()->isChecked());
+
+        // Through the panels, the properties every field has go there and back.
+        mqtest::DesignerSandbox sandbox;
+        Document doc;
+        PanelsDialog dialog(doc);
+        TZwField field;
+        field.name = "feld";
+        field.beschriftung = "Beschriftung";
+        field.beschriftungnach = "danach";
+        field.pflicht = true;
+        field.meldung = "Bitte ausf\xC3\xBCllen";
+        field.Cookie = true;
+        dialog.LoadFromObject(field);
+        QVERIFY(dialog.findChild<QCheckBox*>("chkPflicht")->isChecked());
+        QCOMPARE(dialog.findChild<QLineEdit*>("edtMeldung")->text(), QString::fromUtf8("Bitte ausf\xC3\xBCllen"));
+        QVERIFY(dialog.findChild<QCheckBox*>("chkCookie")->isChecked());
+        TZwField copy;
+        dialog.SaveToObject(copy);
+        QCOMPARE(copy.name, field.name);
+        QCOMPARE(copy.beschriftung, field.beschriftung);
+        QCOMPARE(copy.beschriftungnach, field.beschriftungnach);
+        QVERIFY(copy.pflicht && copy.Cookie);
+        QCOMPARE(copy.meldung, field.meldung);
+
+        // A new field: everything empty and unticked, no edited position.
+        dialog.EditIndex = 4;
+        dialog.ClearAll();
+        dialog.SaveToObject(copy);
+        QCOMPARE(copy.name + copy.beschriftung + copy.beschriftungnach + copy.meldung, std::string());
+        QVERIFY(!copy.pflicht && !copy.Cookie);
+        QCOMPARE(dialog.EditIndex, -1);
+
+        // A dialog without a control for a property leaves that property alone.
+        NameOnlyDialog nameOnly(doc);
+        nameOnly.LoadFromObject(field);
+        TZwField kept = field;
+        kept.name = "anders";
+        nameOnly.name->setText("neu");
+        nameOnly.SaveToObject(kept);
+        QCOMPARE(kept.name, std::string("neu"));
+        QCOMPARE(kept.beschriftung, field.beschriftung);
+        QVERIFY(kept.pflicht && kept.Cookie);
+        QCOMPARE(kept.meldung, field.meldung);
     }
 };
 

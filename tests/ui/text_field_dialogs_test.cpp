@@ -48,6 +48,12 @@ void Add(Document& doc, const std::string& name) {
     doc.fields.Add(std::move(f));
 }
 
+// The properties every field has, side by side, to compare two fields at once.
+QStringList CommonProperties(const TFormField& f) {
+    return {ToQString(f.name), ToQString(f.beschriftung), ToQString(f.beschriftungnach),
+            f.pflicht ? "pflicht" : "-", ToQString(f.meldung), f.Cookie ? "Cookie" : "-"};
+}
+
 // Every text a dialog shows: its title, tabs, captions, buttons, group titles and list items.
 QStringList ShownTexts(QWidget& dialog) {
     QStringList texts{dialog.windowTitle()};
@@ -87,14 +93,11 @@ private slots:
         fresh.mindestLaenge = 7;
         fresh.pflichttyp = 2;
         dialog.SaveToObject(fresh);
-        QCOMPARE(fresh.name, std::string());
-        QCOMPARE(fresh.beschriftung, std::string());
-        QCOMPARE(fresh.beschriftungnach, std::string());
+        QCOMPARE(CommonProperties(fresh), CommonProperties(TEinzField()));
         QCOMPARE(fresh.vorgabewert, std::string());
         QCOMPARE(fresh.groesse, std::string("15"));
         QCOMPARE(fresh.maxLaenge, std::string("100"));
-        QVERIFY(!fresh.vorgabeloeschen && !fresh.pflicht && !fresh.Cookie);
-        QCOMPARE(fresh.meldung, std::string());
+        QVERIFY(!fresh.vorgabeloeschen);
         QCOMPARE(fresh.pflichttyp, 0);
         QCOMPARE(fresh.mindestLaenge, 0);
         QCOMPARE(dialog.EditIndex, -1);
@@ -117,18 +120,13 @@ private slots:
         QCOMPARE(EditOf(dialog, "edtMindestLaenge")->text(), QString("5"));
         TEinzField copy;
         dialog.SaveToObject(copy);
-        QCOMPARE(copy.name, field.name);
-        QCOMPARE(copy.beschriftung, field.beschriftung);
-        QCOMPARE(copy.beschriftungnach, field.beschriftungnach);
+        QCOMPARE(CommonProperties(copy), CommonProperties(field));
         QCOMPARE(copy.vorgabewert, field.vorgabewert);
         QCOMPARE(copy.groesse, field.groesse);
         QCOMPARE(copy.maxLaenge, field.maxLaenge);
         QCOMPARE(copy.vorgabeloeschen, true);
-        QCOMPARE(copy.pflicht, true);
         QCOMPARE(copy.pflichttyp, 3);
-        QCOMPARE(copy.meldung, field.meldung);
         QCOMPARE(copy.mindestLaenge, 5);
-        QCOMPARE(copy.Cookie, true);
 
         // A minimum length that a file brought beyond three digits is shown and kept whole.
         field.mindestLaenge = 1500;
@@ -244,9 +242,9 @@ private slots:
         QCOMPARE(fresh.maxLaenge, std::string());
         QCOMPARE(fresh.zeichenAnzeigeText, ToUtf8(LanguageText("txtMultiline0")));
         QCOMPARE(fresh.zeichenAnzeigeText, std::string("Zeichen \xC3\xBC" "brig"));
-        QVERIFY(!fresh.zeichenAnzeige && !fresh.vorgabeloeschen && !fresh.pflicht && !fresh.Cookie);
-        QCOMPARE(fresh.name + fresh.beschriftung + fresh.beschriftungnach + fresh.vorgabewert + fresh.meldung,
-                 std::string());
+        QVERIFY(!fresh.zeichenAnzeige && !fresh.vorgabeloeschen);
+        QCOMPARE(CommonProperties(fresh), CommonProperties(TMehrzField()));
+        QCOMPARE(fresh.vorgabewert, std::string());
 
         TMehrzField field;
         field.name = "nachricht";
@@ -265,19 +263,14 @@ private slots:
         dialog.LoadFromObject(field);
         TMehrzField copy;
         dialog.SaveToObject(copy);
-        QCOMPARE(copy.name, field.name);
-        QCOMPARE(copy.beschriftung, field.beschriftung);
-        QCOMPARE(copy.beschriftungnach, field.beschriftungnach);
+        QCOMPARE(CommonProperties(copy), CommonProperties(field));
         QCOMPARE(copy.vorgabewert, field.vorgabewert);
         QCOMPARE(copy.hoehe, field.hoehe);
         QCOMPARE(copy.breite, field.breite);
         QCOMPARE(copy.maxLaenge, field.maxLaenge);
         QCOMPARE(copy.vorgabeloeschen, true);
-        QCOMPARE(copy.pflicht, true);
-        QCOMPARE(copy.meldung, field.meldung);
         QCOMPARE(copy.zeichenAnzeige, true);
         QCOMPARE(copy.zeichenAnzeigeText, field.zeichenAnzeigeText);
-        QCOMPARE(copy.Cookie, true);
 
         // A lifetime dialog keeps what the last use left until ClearAll.
         TMehrzField again;
@@ -301,9 +294,9 @@ private slots:
         dialog.SaveToObject(fresh);
         QCOMPARE(fresh.groesse, std::string("15"));
         QCOMPARE(fresh.maxLaenge, std::string("100"));
-        QVERIFY(!fresh.vorgabeloeschen && !fresh.pflicht && !fresh.Cookie);
-        QCOMPARE(fresh.name + fresh.beschriftung + fresh.beschriftungnach + fresh.vorgabewert + fresh.meldung,
-                 std::string());
+        QVERIFY(!fresh.vorgabeloeschen);
+        QCOMPARE(CommonProperties(fresh), CommonProperties(TPassField()));
+        QCOMPARE(fresh.vorgabewert, std::string());
 
         TPassField field;
         field.name = "kennwort";
@@ -319,16 +312,11 @@ private slots:
         dialog.LoadFromObject(field);
         TPassField copy;
         dialog.SaveToObject(copy);
-        QCOMPARE(copy.name, field.name);
-        QCOMPARE(copy.beschriftung, field.beschriftung);
-        QCOMPARE(copy.beschriftungnach, field.beschriftungnach);
+        QCOMPARE(CommonProperties(copy), CommonProperties(field));
         QCOMPARE(copy.vorgabewert, field.vorgabewert);
         QCOMPARE(copy.groesse, field.groesse);
         QCOMPARE(copy.maxLaenge, field.maxLaenge);
         QCOMPARE(copy.vorgabeloeschen, true);
-        QCOMPARE(copy.pflicht, true);
-        QCOMPARE(copy.meldung, field.meldung);
-        QCOMPARE(copy.Cookie, true);
     }
 
     void bootstrapHidesSizeWidthAndCharacterLimit() {
@@ -487,9 +475,9 @@ private slots:
         dialog.SaveToObject(fresh);
         QCOMPARE(fresh.StartYear, thisYear);
         QCOMPARE(fresh.EndYear, thisYear + 5);
-        QVERIFY(!fresh.pflicht && !fresh.vorgabeloeschen && !fresh.Cookie);
-        QCOMPARE(fresh.name + fresh.beschriftung + fresh.beschriftungnach + fresh.vorgabewert + fresh.meldung,
-                 std::string());
+        QVERIFY(!fresh.vorgabeloeschen);
+        QCOMPARE(CommonProperties(fresh), CommonProperties(TCalField()));
+        QCOMPARE(fresh.vorgabewert, std::string());
 
         TCalField field;
         field.name = "termin";
@@ -513,16 +501,12 @@ private slots:
         copy.pflicht = copy.Cookie = copy.vorgabeloeschen = false;
         copy.StartYear = copy.EndYear = 0;
         dialog.SaveToObject(copy);
-        QCOMPARE(copy.name, field.name);
-        QCOMPARE(copy.beschriftung, field.beschriftung);
-        QCOMPARE(copy.beschriftungnach, field.beschriftungnach);
+        QCOMPARE(CommonProperties(copy), CommonProperties(field));
+        QCOMPARE(copy.meldung, std::string("Bitte ein Datum"));
         QCOMPARE(copy.vorgabewert, field.vorgabewert);
         QCOMPARE(copy.vorgabeloeschen, true);
         QCOMPARE(copy.StartYear, 2020);
         QCOMPARE(copy.EndYear, 2030);
-        QCOMPARE(copy.pflicht, true);
-        QCOMPARE(copy.meldung, std::string("Bitte ein Datum"));
-        QCOMPARE(copy.Cookie, true);
         QCOMPARE(copy.groesse, std::string("12"));
         QCOMPARE(copy.maxLaenge, std::string("10"));
         QCOMPARE(copy.pflichttyp, 1);
