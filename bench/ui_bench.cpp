@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "model/reporter.h"
@@ -20,6 +21,42 @@
 #include "settings/program_settings.h"
 #include "ui/main_window.h"
 #include "../tests/ui/fake_ui_services.h"
+
+namespace {
+
+// The main window on screen with a generated form of COUNT fields, its start-up
+// question put aside.
+std::unique_ptr<mq::ui::TfrmMain> WindowWithFields(int count) {
+    auto window = std::make_unique<mq::ui::TfrmMain>();
+    window->show();
+    QApplication::processEvents();
+    if (auto* timer = window->findChild<QTimer*>("StartupTimer")) timer->stop();
+    window->Doc().fields = std::move(mqbench::MakeProject(count).fields);
+    return window;
+}
+
+struct Times {
+    double min;
+    double median;
+};
+
+// RUNS timings of STEP with the repaint it causes; BEFORE prepares each run
+// outside the clock.
+Times Measure(int runs, const std::function<void()>& before, const std::function<void()>& step) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        before();
+        QElapsedTimer clock;
+        clock.start();
+        step();
+        QApplication::processEvents();
+        times.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return {times.front(), times[times.size() / 2]};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -33,23 +70,9 @@ int main(int argc, char** argv) {
 
     std::printf("%-8s %14s %14s\n", "fields", "UpdateUI min ms", "median ms");
     for (int count : {100, 1000, 10000}) {
-        auto window = std::make_unique<mq::ui::TfrmMain>();
-        window->show();
-        QApplication::processEvents();
-        if (auto* timer = window->findChild<QTimer*>("StartupTimer")) timer->stop();
-        window->Doc().fields = std::move(mqbench::MakeProject(count).fields);
-
-        const int runs = count >= 10000 ? 5 : 20;
-        std::vector<double> times;
-        for (int i = 0; i < runs; ++i) {
-            QElapsedTimer clock;
-            clock.start();
-            window->UpdateUI();
-            QApplication::processEvents();  // the repaint belongs to the refresh
-            times.push_back(clock.nsecsElapsed() / 1e6);
-        }
-        std::sort(times.begin(), times.end());
-        std::printf("%-8d %14.2f %14.2f\n", count, times.front(), times[times.size() / 2]);
+        auto window = WindowWithFields(count);
+        const Times t = Measure(count >= 10000 ? 5 : 20, [] {}, [&] { window->UpdateUI(); });
+        std::printf("%-8d %14.2f %14.2f\n", count, t.min, t.median);
     }
 
     // Showing the "HTML-Code" tab: the page generated afresh and put into the
@@ -57,28 +80,18 @@ int main(int argc, char** argv) {
     // second for a form of 1,000 fields.
     std::printf("\n%-8s %18s %14s %10s\n", "fields", "HTML-Code min ms", "median ms", "lines");
     for (int count : {100, 1000, 10000}) {
-        auto window = std::make_unique<mq::ui::TfrmMain>();
-        window->show();
-        QApplication::processEvents();
-        if (auto* timer = window->findChild<QTimer*>("StartupTimer")) timer->stop();
-        window->Doc().fields = std::move(mqbench::MakeProject(count).fields);
+        auto window = WindowWithFields(count);
         auto* tabs = window->findChild<QTabWidget*>("PageControl");
         auto* codePage = window->findChild<QWidget*>("tabHTMLCode");
-
-        const int runs = count >= 10000 ? 5 : 20;
-        std::vector<double> times;
-        for (int i = 0; i < runs; ++i) {
-            tabs->setCurrentIndex(0);
-            QApplication::processEvents();
-            QElapsedTimer clock;
-            clock.start();
-            tabs->setCurrentWidget(codePage);
-            QApplication::processEvents();
-            times.push_back(clock.nsecsElapsed() / 1e6);
-        }
-        std::sort(times.begin(), times.end());
+        const Times t = Measure(
+            count >= 10000 ? 5 : 20,
+            [&] {
+                tabs->setCurrentIndex(0);
+                QApplication::processEvents();
+            },
+            [&] { tabs->setCurrentWidget(codePage); });
         const int lines = window->findChild<QPlainTextEdit*>("memoHTMLCode")->blockCount();
-        std::printf("%-8d %18.2f %14.2f %10d\n", count, times.front(), times[times.size() / 2], lines);
+        std::printf("%-8d %18.2f %14.2f %10d\n", count, t.min, t.median, lines);
     }
     // The field commands in a form of 1,000 fields: adding a single-line field
     // through its dialog (OK pressed at once), editing the selected field, and
@@ -87,11 +100,7 @@ int main(int argc, char** argv) {
         auto services = std::make_unique<mqtest::FakeUiServices>();
         mqtest::FakeUiServices* fake = services.get();
         mq::ui::SetUiServices(std::move(services));
-        auto window = std::make_unique<mq::ui::TfrmMain>();
-        window->show();
-        QApplication::processEvents();
-        if (auto* timer = window->findChild<QTimer*>("StartupTimer")) timer->stop();
-        window->Doc().fields = std::move(mqbench::MakeProject(1000).fields);
+        auto window = WindowWithFields(1000);
         window->UpdateUI();
         auto* list = window->findChild<QTreeWidget*>("itemList");
         int serial = 0;
@@ -104,28 +113,17 @@ int main(int argc, char** argv) {
             d.reject();
             return int(QDialog::Rejected);
         };
-        auto measure = [&](const char* what, const std::function<void()>& before, const std::function<void()>& step) {
-            std::vector<double> times;
-            for (int i = 0; i < 20; ++i) {
-                before();
-                QElapsedTimer clock;
-                clock.start();
-                step();
-                QApplication::processEvents();
-                times.push_back(clock.nsecsElapsed() / 1e6);
-            }
-            std::sort(times.begin(), times.end());
-            std::printf("%-24s %10.2f %10.2f\n", what, times.front(), times[times.size() / 2]);
-        };
+        auto report = [](const char* what, Times t) { std::printf("%-24s %10.2f %10.2f\n", what, t.min, t.median); };
         std::printf("\n%-24s %10s %10s\n", "1000 fields", "min ms", "median ms");
-        measure("add (single line)", [&] { fake->dialogs.push_back(pressOk); },
-                [&] { window->AddField(mq::fkEinzField); });
-        measure("edit (row 500)", [&] {
-            fake->dialogs.push_back(pressOk);
-            list->setCurrentItem(list->topLevelItem(500));
-        }, [&] { window->EditField(); });
-        measure("move up (row 500)", [&] { list->setCurrentItem(list->topLevelItem(500)); },
-                [&] { window->MoveFieldUp(); });
+        auto selectRow500 = [&] { list->setCurrentItem(list->topLevelItem(500)); };
+        report("add (single line)", Measure(20, [&] { fake->dialogs.push_back(pressOk); },
+                                            [&] { window->AddField(mq::fkEinzField); }));
+        report("edit (row 500)", Measure(20, [&] {
+                                             fake->dialogs.push_back(pressOk);
+                                             selectRow500();
+                                         },
+                                         [&] { window->EditField(); }));
+        report("move up (row 500)", Measure(20, selectRow500, [&] { window->MoveFieldUp(); }));
         window.reset();
         mq::ui::SetUiServices(nullptr);
     }
