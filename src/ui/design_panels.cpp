@@ -19,6 +19,7 @@
 #include "ui/number_edit.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
+#include "ui/tagged_widgets.h"
 
 namespace mq::ui {
 
@@ -70,25 +71,6 @@ enum Key {
     // The label of the field-size list shares the key of the list, whose items the translator replaces.
     kFieldSize = 299,
 };
-
-QLabel* Caption(const QString& text, int key, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    SetTag(label, key);
-    return label;
-}
-
-QGroupBox* Group(const QString& title, int key, QWidget* parent) {
-    auto* group = new QGroupBox(title, parent);
-    SetTag(group, key);
-    return group;
-}
-
-QCheckBox* Check(const char* name, const QString& text, int key, QWidget* parent) {
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(name);
-    SetTag(box, key);
-    return box;
-}
 
 // An editable list; the widest item decides the width, so a family name is never cut off.
 QComboBox* EditableList(const char* name, const QStringList& items, QWidget* parent) {

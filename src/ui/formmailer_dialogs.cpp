@@ -27,20 +27,13 @@
 #include "ui/translator.h"
 #include "ui/program_icons.h"
 #include "ui/ui_services.h"
+#include "ui/tagged_widgets.h"
 
 namespace mq::ui {
 
 namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QAction* MakeAction(QObject* parent, const char* objectName, const QString& caption, int key, const char* icon) {
-    auto* action = new QAction(caption, parent);
-    action->setObjectName(objectName);
-    SetTag(action, key);
-    action->setIcon(ProgramIcon(icon));
-    return action;
-}
 
 }  // namespace
 

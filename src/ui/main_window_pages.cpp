@@ -32,21 +32,13 @@
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 #include "ui/program_icons.h"
+#include "ui/tagged_widgets.h"
 
 namespace mq::ui {
 
 namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QAction* MakeAction(QObject* parent, const char* objectName, const QString& caption, int key,
-                    const char* icon = nullptr) {
-    auto* action = new QAction(caption, parent);
-    action->setObjectName(objectName);
-    SetTag(action, key);
-    if (icon) action->setIcon(ProgramIcon(icon));
-    return action;
-}
 
 // A hint in the current language. Hints are no captions, so the key rides on
 // an action that is never shown: the translator sets its text, and every change
@@ -72,12 +64,6 @@ QToolButton* SpeedButton(QAction* action, const char* objectName, QWidget* paren
     return button;
 }
 
-QLabel* Caption(const QString& text, int key, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    SetTag(label, key);
-    return label;
-}
-
 QLineEdit* AddEdit(QGridLayout* grid, int row, const char* name, const QString& caption, int key, QWidget* parent) {
     auto* label = Caption(caption, key, parent);
     auto* edit = new QLineEdit(parent);
@@ -100,20 +86,6 @@ QComboBox* AddList(QGridLayout* grid, int row, const char* name, const QString& 
     grid->addWidget(label, row, 0);
     grid->addWidget(list, row, 1);
     return list;
-}
-
-QCheckBox* MakeCheck(const char* name, const QString& caption, int key, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    SetTag(box, key);
-    return box;
-}
-
-QGroupBox* MakeGroup(const char* name, const QString& title, int key, QWidget* parent) {
-    auto* group = new QGroupBox(title, parent);
-    group->setObjectName(name);
-    SetTag(group, key);
-    return group;
 }
 
 // Tab captions share keys with menu titles ("&Einstellungen"); on a tab the
@@ -331,7 +303,7 @@ QWidget* TfrmMain::CreateSettingsPage() {
     content->setObjectName("pnlEinstellungen");
 
     // E-mail settings
-    QGroupBox* mail = MakeGroup("grpMail", "E-Mail Einstellungen", 58, content);
+    QGroupBox* mail = Group("E-Mail Einstellungen", 58, content, "grpMail");
     auto* mailGrid = new QGridLayout(mail);
     AddEdit(mailGrid, 0, "edtEMail", U("Empf\xC3\xA4nger 1:"), 61, mail);
     AddEdit(mailGrid, 1, "edtEMail1", U("Empf\xC3\xA4nger 2:"), 62, mail);
@@ -340,8 +312,8 @@ QWidget* TfrmMain::CreateSettingsPage() {
     QComboBox* mailFormat = AddList(mailGrid, 4, "cboMailFormat", "E-Mail Format:", 65, false,
                                     {"html", "plain", "xml"}, mail);
     TranslatedHint(mailFormat, 67, "html = HTML Format / plain = Nur Text Format / xml = XML-Format");
-    mailGrid->addWidget(MakeCheck("chkAbsender", "Kopie an Absender", 76, mail), 5, 0, 1, 2);
-    mailGrid->addWidget(MakeCheck("cbCryptAddr", U("Adressen verschl\xC3\xBCsseln"), 75, mail), 6, 0, 1, 2);
+    mailGrid->addWidget(Check("chkAbsender", "Kopie an Absender", 76, mail), 5, 0, 1, 2);
+    mailGrid->addWidget(Check("cbCryptAddr", U("Adressen verschl\xC3\xBCsseln"), 75, mail), 6, 0, 1, 2);
     auto* extSettings = new QPushButton("Erweiterte Einstellungen", mail);
     extSettings->setObjectName("btErwEinstellungen");
     SetTag(extSettings, 77);
@@ -350,7 +322,7 @@ QWidget* TfrmMain::CreateSettingsPage() {
     mailGrid->setRowStretch(8, 1);
 
     // The HTML page
-    QGroupBox* html = MakeGroup("grpHtml", "Einstellungen HTML Seite", 59, content);
+    QGroupBox* html = Group("Einstellungen HTML Seite", 59, content, "grpHtml");
     auto* htmlGrid = new QGridLayout(html);
     AddEdit(htmlGrid, 0, "edtTitel", "Titel:", 68, html);
     QLineEdit* danke = AddEdit(htmlGrid, 1, "edtDanke", "Danke Seite:", 69, html);
@@ -366,7 +338,7 @@ QWidget* TfrmMain::CreateSettingsPage() {
     htmlGrid->setRowStretch(5, 1);
 
     // The form mailer
-    QGroupBox* mailer = MakeGroup("grpFormMailer", "FormMailer Einstellungen", 60, content);
+    QGroupBox* mailer = Group("FormMailer Einstellungen", 60, content, "grpFormMailer");
     auto* mailerGrid = new QGridLayout(mailer);
     // Addresses are long: the caption stands above the list, which gets the group's whole width.
     auto* mailerLabel = Caption("Pfad zum FormMailer", 74, mailer);
@@ -395,9 +367,9 @@ QWidget* TfrmMain::CreateSettingsPage() {
     mailerGrid->setColumnStretch(1, 1);
 
     // Spam protection
-    QGroupBox* spam = MakeGroup("grpSpam", "Spamschutz", 128, content);
+    QGroupBox* spam = Group("Spamschutz", 128, content, "grpSpam");
     auto* spamGrid = new QGridLayout(spam);
-    spamGrid->addWidget(MakeCheck("chkCaptcha", "Captcha-Spamschutz aktivieren", 129, spam), 0, 0, 1, 2);
+    spamGrid->addWidget(Check("chkCaptcha", "Captcha-Spamschutz aktivieren", 129, spam), 0, 0, 1, 2);
     AddEdit(spamGrid, 1, "edtCaptchaText1", "Beschriftung:", 130, spam);
     spamGrid->setColumnStretch(1, 1);
 
@@ -434,15 +406,15 @@ QWidget* TfrmMain::CreateCaptionsPage() {
     addMemo(1, "memoEinleitung", "Einleitungstext", 85);
     addMemo(2, "memoTextEnde", "Text Formular Ende", 86);
 
-    QGroupBox* buttons = MakeGroup("grpButtons", "Button Beschriftungen", 101, page);
+    QGroupBox* buttons = Group("Button Beschriftungen", 101, page, "grpButtons");
     auto* buttonGrid = new QGridLayout(buttons);
     AddEdit(buttonGrid, 0, "edtSendenButton", "Senden:", 102, buttons);
-    auto* reset = MakeCheck("chkResetButton", U("Zur\xC3\xBC" "cksetzen:"), 103, buttons);
+    auto* reset = Check("chkResetButton", U("Zur\xC3\xBC" "cksetzen:"), 103, buttons);
     auto* cancelEdit = new QLineEdit(buttons);
     cancelEdit->setObjectName("edtCancelButton");
     buttonGrid->addWidget(reset, 1, 0);
     buttonGrid->addWidget(cancelEdit, 1, 1);
-    auto* print = MakeCheck("chkPrintButton", "Drucken:", 104, buttons);
+    auto* print = Check("chkPrintButton", "Drucken:", 104, buttons);
     auto* printEdit = new QLineEdit(buttons);
     printEdit->setObjectName("edtPrint");
     buttonGrid->addWidget(print, 2, 0);

@@ -28,18 +28,13 @@
 #include "ui/translator.h"
 #include "ui/program_icons.h"
 #include "ui/ui_services.h"
+#include "ui/tagged_widgets.h"
 
 namespace mq::ui {
 
 namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QLabel* Caption(const QString& text, int key, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    SetTag(label, key);
-    return label;
-}
 
 QPushButton* Button(const char* name, const QString& caption, int key, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
