@@ -23,9 +23,7 @@ private slots:
         for (const char* picture : {"formtype_standard.png", "formtype_bootstrap.png"})
             mqtest::DesignerSandbox::CopyInto(QString(MQ_RESOURCE_DIR) + "/" + picture, sandbox.AppFile(picture));
 
-        const struct { const char* language; const char* code; } languages[] = {
-            {"Deutsch", "de"}, {"English", "en"}, {"Fran\xC3\xA7" "ais", "fr"}, {"Italiano", "it"}};
-        for (const auto& l : languages) {
+        for (const auto& l : mqtest::kScreenshotLanguages) {
             mq::ProgramSetting().SetLanguage(l.language);
 
             mq::ui::TFormType chooser;
@@ -41,7 +39,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&error));
             QVERIFY(error.grab().save(folder + "/error_dialog_" + l.code + ".png"));
         }
-        for (const auto& l : languages) {
+        for (const auto& l : mqtest::kScreenshotLanguages) {
             mq::ProgramSetting().SetLanguage(l.language);
             mq::ui::TfrmMain window;
             window.resize(1000, 720);

@@ -22,9 +22,7 @@ namespace {
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
-QString German(const char* key) {
-    return QString::fromStdString(LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini").Text("Deutsch", key));
-}
+using mqtest::German;
 
 template <class T>
 T& AddField(Document& doc, const std::string& name) {

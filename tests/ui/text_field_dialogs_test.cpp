@@ -718,9 +718,7 @@ private slots:
         const QString folder = qEnvironmentVariable("MQ_SCREENSHOT_DIR");
         if (folder.isEmpty()) QSKIP("set MQ_SCREENSHOT_DIR to take screenshots");
         mqtest::DesignerSandbox sandbox;
-        const struct { const char* language; const char* code; } languages[] = {
-            {"Deutsch", "de"}, {"English", "en"}, {"Fran\xC3\xA7" "ais", "fr"}, {"Italiano", "it"}};
-        for (const auto& l : languages) {
+        for (const auto& l : mqtest::kScreenshotLanguages) {
             mq::ProgramSetting().SetLanguage(l.language);
             Document doc;
             TCalendarDesign& design = doc.ExtSettings.CalendarDesign;
