@@ -1,6 +1,8 @@
 // mailquill-cli: checks, re-saves and exports Mailquill projects without the
 // designer. It prepares and uses the same data folder as the designer, and
 // reads and writes projects exactly as the designer does.
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -10,6 +12,7 @@
 #include "export/code_export.h"
 #include "export/export_context.h"
 #include "export/page_file.h"
+#include "export/receiver_config.h"
 #include "model/document.h"
 #include "model/errors.h"
 #include "model/reporter.h"
@@ -34,6 +37,8 @@ constexpr const char* kUsage =
     "  mailquill-cli export FILE.qvf [-o OUT.html] [--form-type 0|1] [--form-id N] [--language NAME]\n"
     "                                          write the form's HTML page, exactly as the designer's\n"
     "                                          \"HTML Export\" writes it (to standard output without -o)\n"
+    "  mailquill-cli receiver FILE.qvf -o DIR  write the form mailer for this form into DIR, ready to upload:\n"
+    "                                          its files and config.php (config.new.php beside an existing one)\n"
     "\n"
     "Export options:\n"
     "  -o, --output FILE   the page file to write\n"
@@ -180,7 +185,8 @@ int Check(const Options& o) {
     Session session(o);
     const auto doc = session.Load(o.files[0]);
     std::cout << "fields: " << doc->fields.Count() << "\n"
-              << "form type: " << doc->ComboFormType << (doc->ComboFormType == 1 ? " (Bootstrap)" : " (Standard)")
+              << "form type: " << doc->ComboFormType
+              << (doc->ComboFormType == 1 ? " (Bootstrap)" : doc->ComboFormType == 0 ? " (Standard)" : " (unknown)")
               << "\n";
     return kExitOk;
 }
@@ -200,10 +206,27 @@ int Export(const Options& o) {
     const std::string page = session.GeneratePage(*doc, o);
     if (o.output.empty()) {
         // The same bytes the page file would hold, its closing line feed included.
+        errno = 0;
         std::cout << mq::EncodePageForFile(*doc, page) << '\n';
-        return std::cout.flush() ? kExitOk : kExitFailed;
+        if (std::cout.flush()) return kExitOk;
+        // A full disk or a closed pipe: the caller must learn why the page is missing.
+        const int error = errno;
+        throw mq::EInOutError(std::string("Cannot write the page to standard output") +
+                              (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
     }
     return mq::ExportHTMLFile(*doc, o.output, page, session.GetReporter()) ? kExitOk : kExitFailed;
+}
+
+int Receiver(const Options& o) {
+    RequireFiles(o, 1);
+    if (o.output.empty()) throw UsageError{"receiver needs -o DIR, the folder to write the form mailer into"};
+    Session session(o);
+    const auto doc = session.Load(o.files[0]);
+    auto& settings = mq::TProgramSettings::GetInstance();
+    const auto notes = mq::WriteReceiver(*doc, settings.Platform().GetApplicationFolder("receiver"), o.output,
+                                         settings.FormMailerKey(), settings.LanguageShort());
+    for (const auto& note : notes) std::cout << note.text << "\n";
+    return kExitOk;
 }
 
 int Run(int argc, char** argv) {
@@ -220,6 +243,7 @@ int Run(int argc, char** argv) {
     if (o.command == "check") return Check(o);
     if (o.command == "resave") return Resave(o);
     if (o.command == "export") return Export(o);
+    if (o.command == "receiver") return Receiver(o);
     throw UsageError{"unknown command " + o.command};
 }
 

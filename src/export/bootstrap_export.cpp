@@ -7,6 +7,7 @@
 #include "export/field_generators.h"
 #include "export/html_tools.h"
 #include "export/text_replace.h"
+#include "model/errors.h"
 #include "persistence/xml_helper.h"
 
 namespace mq {
@@ -23,6 +24,8 @@ std::string TBootstrapExport::GenCodeFromTemplate(const std::string& templateFil
     // order they are replaced. Together they bring in nearly all of the page
     // (the field block and one calendar script per calendar field), so
     // ReplaceInOrder does them in one pass whenever that gives the same page.
+    // Checked before any work: a width the grid cannot show stops the export.
+    const int leftColumns = LeftColumnWidth();
     PageSteps steps;
     std::string page = RunSharedSteps(templateFileName, steps);
     steps.emplace_back("<!-- WIDTH -->", Doc.edtTabWidth.empty() ? "" : " style=\"width:" + Doc.edtTabWidth + "\"");
@@ -48,11 +51,20 @@ std::string TBootstrapExport::GenCodeFromTemplate(const std::string& templateFil
     steps.emplace_back("<!-- FORMMAIL -->", Doc.cboFormMailer);
     steps.emplace_back("<!-- BootstrapFormFieldBackground -->", Doc.BootstrapFormFieldBackground);
     ReplaceInOrder(page, steps);
-    // Not a whole number: a conversion error that stops the export.
-    const int leftColumns = StrToInt(Doc.Bootstrap_SpinBoxLeftColumn);
     // The template's own widths: every class would be replaced by itself.
     if (leftColumns == 2) return page;
     return ApplyGridWidths(page, leftColumns);
+}
+
+int TBootstrapExport::LeftColumnWidth() const {
+    // Not a whole number: the conversion error of StrToInt.
+    const int width = StrToInt(Doc.Bootstrap_SpinBoxLeftColumn);
+    // A 12-column grid shows a label column of 1 to 11 beside the field column.
+    if (width < 1 || width > 11) {
+        throw EConvertError("The left column width (Bootstrap_SpinBoxLeftColumn) is " + Doc.Bootstrap_SpinBoxLeftColumn +
+                            "; it must be a whole number from 1 to 11.");
+    }
+    return width;
 }
 
 std::string TBootstrapExport::ApplyGridWidths(const std::string& page, int leftColumns) {

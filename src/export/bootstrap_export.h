@@ -25,6 +25,8 @@ public:
     static const char* DateFormat(int index);
     // Rewrites the grid classes for a label column of `leftColumns`, in one pass.
     static std::string ApplyGridWidths(const std::string& page, int leftColumns);
+    // The label column width of the grid, 1 to 11; raises EConvertError otherwise.
+    int LeftColumnWidth() const;
 };
 
 }  // namespace mq

@@ -9,6 +9,7 @@
 #include "export/gen_html.h"
 #include "export/html_tools.h"
 #include "export/text_replace.h"
+#include "model/errors.h"
 #include "persistence/base64.h"
 
 namespace mq {
@@ -224,9 +225,12 @@ void InsertCalendarKeys(std::string& script, const ExportContext& context, size_
 }
 
 std::string TExportFactory::GenerateHTML(int formType, const ExportContext& context) {
+    const TextSizeLimit limit(context.maxPageBytes);
     if (formType == 0) return GenerateStandard(context);
     if (formType == 1) return GenerateBootstrap(context);
-    return {};
+    // An empty page would look like a successful export; say what is wrong instead.
+    throw EConvertError("The form type (ComboFormType) is " + std::to_string(formType) +
+                        "; it must be 0 (Standard) or 1 (Bootstrap).");
 }
 
 std::string TExportFactory::GenerateStandard(const ExportContext& context) {

@@ -7,9 +7,11 @@ namespace mq {
 ExportContext ExportContext::FromProgramSettings(const Document& doc, const std::optional<std::string>& language) {
     TProgramSettings& settings = TProgramSettings::GetInstance();
     const TQVPlatform& platform = settings.Platform();
-    return ExportContext(doc, platform, LanguageTable::LoadFile(platform.GetApplicationFolder("lang.ini")),
-                         language.value_or(settings.GetLanguage()), static_cast<unsigned char>(settings.FormMailerKey()),
-                         settings.GetReporter());
+    ExportContext context(doc, platform, LanguageTable::LoadFile(platform.GetApplicationFolder("lang.ini")),
+                          language.value_or(settings.GetLanguage()), static_cast<unsigned char>(settings.FormMailerKey()),
+                          settings.GetReporter());
+    context.maxPageBytes = static_cast<size_t>(settings.MaxPageMB()) << 20;
+    return context;
 }
 
 std::string ExportContext::Text(const std::string& key) const {

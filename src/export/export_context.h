@@ -47,6 +47,11 @@ public:
     // exports can be compared; otherwise every export draws a new one.
     std::optional<std::string> fixedFormId;
 
+    // No step of the export may make a text larger than this: placeholders
+    // that a project repeats in its settings or template could otherwise
+    // grow a page without bound.
+    size_t maxPageBytes = size_t{64} << 20;
+
 private:
     const Document& doc_;
     const TQVPlatform& platform_;

@@ -74,7 +74,9 @@ std::string TStandardSingleLine::GenScript() {
         case 1:
             out += "if(!document.QVFORM.";
             out += name;
-            out += ".value.match(/^[A-Z0-9._%-]+@[A-Z0-9.-]+\\.[A-Z]{2,6}$/i))  {\r\n";
+            // Close to the HTML standard's e-mail rule: "+" and apostrophes before the "@",
+            // top-level domains of any length, and at least one dot in the domain.
+            out += R"(.value.match(/^[A-Z0-9.!#$%&'*+\/=?^_{|}~-]+@[A-Z0-9](?:[A-Z0-9-]{0,61}[A-Z0-9])?(?:\.[A-Z0-9](?:[A-Z0-9-]{0,61}[A-Z0-9])?)+$/i))  {)" "\r\n";
             break;
         case 2:
             // A decimal comma counts as a point; an empty value is refused too.

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <tuple>
 #include <vector>
+
+#include "model/errors.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -94,6 +97,22 @@ size_t detail::FindTextNarrow(std::string_view text, std::string_view pattern, s
 #endif
 }
 
+namespace {
+thread_local size_t currentTextLimit = std::numeric_limits<size_t>::max();
+}  // namespace
+
+TextSizeLimit::TextSizeLimit(size_t bytes) : outer_(currentTextLimit) { currentTextLimit = std::min(bytes, outer_); }
+
+TextSizeLimit::~TextSizeLimit() { currentTextLimit = outer_; }
+
+void TextSizeLimit::Check(size_t size) {
+    if (size <= currentTextLimit) return;
+    const size_t mb = currentTextLimit >> 20;
+    throw EPageTooLarge("The page would grow past " + std::to_string(mb) +
+                        " MB (the limit MaxPageMB in section Export of ProgramSettings.ini). Placeholders that the "
+                        "project repeats in its settings, texts or template are each replaced by their content.");
+}
+
 void ReplaceAllIn(std::string& text, std::string_view from, std::string_view to) {
     if (from.empty()) return;
     const size_t first = FindText(text, from);
@@ -102,6 +121,7 @@ void ReplaceAllIn(std::string& text, std::string_view from, std::string_view to)
     // moves the rest of the text within its own buffer, where building a new
     // text would touch fresh memory for the whole page at every step.
     if (FindText(text, from, first + from.size()) == std::string::npos) {
+        TextSizeLimit::Check(text.size() - from.size() + to.size());
         text.replace(first, from.size(), to);
         return;
     }
@@ -190,6 +210,7 @@ struct Occurrence {
 std::string Assemble(std::string_view text, const std::vector<Occurrence>& found, const Replacement* replacements) {
     size_t size = text.size();
     for (const Occurrence& o : found) size = size - replacements[o.index].from.size() + replacements[o.index].to.size();
+    TextSizeLimit::Check(size);
     std::string out;
     out.reserve(size);
     size_t start = 0;
@@ -386,9 +407,13 @@ void RepeatedFill::AppendFilled(std::string& out, const std::vector<std::string>
     if (!FillsInOnePass(values)) {
         std::string filled = text_;
         for (size_t i = 0; i < patterns_.size() && i < values.size(); ++i) ReplaceAllIn(filled, patterns_[i], values[i]);
+        TextSizeLimit::Check(out.size() + filled.size());
         out += filled;
         return;
     }
+    size_t size = out.size() + text_.size();
+    for (const auto& [pos, index] : found_) size = size - patterns_[index].size() + values[index].size();
+    TextSizeLimit::Check(size);
     size_t start = 0;
     for (const auto& [pos, index] : found_) {
         out.append(text_, start, pos - start);

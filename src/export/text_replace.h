@@ -28,6 +28,23 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 // In place, for the pipelines that thread one page text through many steps.
 void ReplaceAllIn(std::string& text, std::string_view from, std::string_view to);
 
+// While alive, every primitive below refuses to make a text larger than
+// `bytes` on this thread: it raises EPageTooLarge before it allocates. An
+// export sets it from its context; nested limits restore the outer one.
+class TextSizeLimit {
+public:
+    explicit TextSizeLimit(size_t bytes);
+    ~TextSizeLimit();
+    TextSizeLimit(const TextSizeLimit&) = delete;
+    TextSizeLimit& operator=(const TextSizeLimit&) = delete;
+
+    // Raises EPageTooLarge when a text of `size` bytes would break the current limit.
+    static void Check(size_t size);
+
+private:
+    size_t outer_;
+};
+
 struct Replacement {
     std::string_view from;
     std::string_view to;

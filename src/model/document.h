@@ -6,6 +6,7 @@
 // bools, everything else is the text it holds, so an empty number or colour
 // stays empty.
 #include <string>
+#include <string_view>
 
 #include "model/form_fields.h"
 
@@ -174,5 +175,14 @@ public:
     // True when a field of the list (not a box inside a checkbox list) has exactly this name.
     static bool HasFieldWithName(const FieldList& fields, const std::string& name);
 };
+
+// Gives a field that is about to join the document names no field of the
+// document uses yet: a name in use gets the first free of name2, name3, ...;
+// so do the boxes of a checkbox list. Free names stay as they are.
+void GiveFreeNames(const Document& doc, TFormField& field);
+
+// A name the page's scripts can address as "document.QVFORM.name": an ASCII
+// letter or "_", then letters, digits and "_" only.
+bool IsValidFieldName(std::string_view name);
 
 }  // namespace mq

@@ -34,6 +34,13 @@ public:
     const char* ClassName() const noexcept override { return "EXMLReadError"; }
 };
 
+// A page that would grow past the export's size limit.
+class EPageTooLarge : public Exception {
+public:
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "EPageTooLarge"; }
+};
+
 // The class name of any exception, for the error dialog's internal information.
 inline std::string ExceptionClassName(const std::exception& e) {
     if (auto* mqe = dynamic_cast<const Exception*>(&e)) return mqe->ClassName();

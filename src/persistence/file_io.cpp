@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 #include "model/errors.h"
 
@@ -35,51 +36,101 @@ std::string ReadWholeFile(const std::string& path) {
     return data;
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+namespace {
 
-    int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) throw EInOutError(ErrnoText("Cannot create file", path, errno));
-
-    auto fail = [&](const char* what) {
-        const int err = errno;
-        if (fd >= 0) ::close(fd);
-        ::unlink(tmpl.c_str());
-        throw EInOutError(ErrnoText(what, path, err));
-    };
-
-    // Keep the permissions an existing file had; a new file gets the usual 0666 & ~umask.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        ::fchmod(fd, st.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
-
+// Writes all bytes, then flushes them to the disk.
+bool WriteAndSync(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            fail("Cannot write file");
+            return false;
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) fail("Cannot write file");
+    return ::fsync(fd) == 0;
+}
+
+// A fresh hidden name beside the target, ".NAME.XXXXXX".
+std::string TemporaryName(const std::filesystem::path& folder, const std::filesystem::path& target) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937 random(std::random_device{}());
+    std::string suffix(6, 'x');
+    for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
+    return (folder / ("." + target.filename().string() + "." + suffix)).string();
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+
+    // A file nobody may write is protected on purpose: refuse as editors do, rather than
+    // renaming over it. Decided by the mode bits, since access() says yes to root.
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
+        throw EInOutError("Cannot write file \"" + path + "\": the file is read-only");
+    }
+    // Keep the permissions an existing file had; a new file gets the usual 0666 & ~umask.
+    mode_t mode = 0;
+    if (exists) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    // Preferably an unnamed file: a save killed while writing leaves nothing behind.
+    // It gets a name only once complete, just before it replaces the target.
+    int fd = -1;
+#ifdef O_TMPFILE
+    fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+#endif
+    const bool unnamed = fd >= 0;
+    std::string tmpName;
+    if (!unnamed) {
+        // Not supported by this file system: a named temporary file.
+        tmpName = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+        fd = ::mkstemp(tmpName.data());
+        if (fd < 0) throw EInOutError(ErrnoText("Cannot create file", path, errno));
+    }
+
+    auto fail = [&](const char* what) {
+        const int err = errno;
+        if (fd >= 0) ::close(fd);
+        if (!tmpName.empty()) ::unlink(tmpName.c_str());
+        throw EInOutError(ErrnoText(what, path, err));
+    };
+
+    if (::fchmod(fd, mode) != 0) fail("Cannot write file");
+    if (!WriteAndSync(fd, bytes)) fail("Cannot write file");
+
+    if (unnamed) {
+        // linkat with AT_EMPTY_PATH needs a capability; the /proc link works for everyone.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        for (int attempt = 0;; ++attempt) {
+            std::string name = TemporaryName(folder, target);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                tmpName = std::move(name);
+                break;
+            }
+            if (errno != EEXIST || attempt == 100) fail("Cannot create file");
+        }
+    }
+    if (::rename(tmpName.c_str(), path.c_str()) != 0) fail("Cannot replace file");
+    tmpName.clear();  // it is the target now
     if (::close(fd) != 0) {
         fd = -1;
         fail("Cannot write file");
     }
-    fd = -1;
-    if (::rename(tmpl.c_str(), path.c_str()) != 0) fail("Cannot replace file");
 }
 
 }  // namespace mq

@@ -9,10 +9,12 @@ namespace mq {
 // cannot be opened or read.
 std::string ReadWholeFile(const std::string& path);
 
-// Writes the bytes to a temporary file in the target's folder, flushes it to
+// Writes the bytes to an unnamed temporary file in the target's folder (a named
+// one where the file system has no unnamed files), flushes it to
 // disk and renames it over the target. A failure at any point raises
 // EInOutError naming the target, removes the temporary file and leaves any
-// previous file untouched: a save never truncates or loses what was there.
+// previous file untouched: a save never truncates or loses what was there. A
+// file without any write bit is read-only on purpose and is refused.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace mq

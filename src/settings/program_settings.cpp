@@ -1,6 +1,9 @@
 #include "settings/program_settings.h"
 
 #include <SimpleIni.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <system_error>
@@ -42,11 +45,17 @@ void SaveIni(const CSimpleIniA& ini, const std::string& path) {
 }
 
 // One level only: a missing parent folder is not created.
+// Creates the folder and any missing parents (a fresh account may have no
+// ~/.config yet), each private to the user as the XDG base-directory rules ask.
 bool EnsureFolder(const std::string& folder) {
     if (TQVPlatform::DirectoryExists(folder)) return true;
-    std::error_code ec;
-    std::filesystem::create_directory(folder, ec);
-    return !ec && TQVPlatform::DirectoryExists(folder);
+    std::filesystem::path partial;
+    for (const auto& part : std::filesystem::path(folder)) {
+        partial /= part;
+        if (part.empty() || TQVPlatform::DirectoryExists(partial.string())) continue;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return TQVPlatform::DirectoryExists(folder);
 }
 
 }  // namespace
@@ -146,6 +155,13 @@ int TProgramSettings::FormMailerKey() {
     int key = 0;
     if (!TryStrToInt(text, key) || key < 0 || key > 255) return kDefaultFormMailerKey;
     return key;
+}
+
+int TProgramSettings::MaxPageMB() {
+    const std::string text = ReadQuietly("Export", "MaxPageMB", "");
+    int mb = 0;
+    if (!TryStrToInt(text, mb) || mb < 1 || mb > 4096) return kDefaultMaxPageMB;
+    return mb;
 }
 
 void TConfigFile::Init(const TQVPlatform& platform) {

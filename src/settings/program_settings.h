@@ -18,6 +18,8 @@ namespace mq {
 // The byte that scrambles addresses and texts in the generated page; the form
 // mailer on the server must use the same one.
 inline constexpr int kDefaultFormMailerKey = 77;
+// The largest page an export may make, in MB, unless Export/MaxPageMB says otherwise.
+inline constexpr int kDefaultMaxPageMB = 64;
 
 class TProgramSettings {
 public:
@@ -65,6 +67,8 @@ public:
     // when the file or the key is missing or the value is not a whole number
     // from 0 to 255.
     int FormMailerKey();
+    // Export/MaxPageMB; kDefaultMaxPageMB when missing or not a whole number from 1 to 4096.
+    int MaxPageMB();
 
     const TQVPlatform& Platform() const { return platform_; }
     Reporter& GetReporter() const { return reporter_; }

@@ -77,7 +77,7 @@ TErrorMessageDialog::TErrorMessageDialog(QWidget* owner) : QDialog(owner) {
     okButton->setDefault(true);
 
     connect(copyButton, &QPushButton::clicked, this, [this] { Ui().SetClipboardText(internalBox_->toPlainText()); });
-    connect(contactButton, &QPushButton::clicked, this, [] { Ui().OpenUrl(ContactAddress()); });
+    connect(contactButton, &QPushButton::clicked, this, [this] { OpenUrlOrSay(this, ContactAddress()); });
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* text = new QVBoxLayout;

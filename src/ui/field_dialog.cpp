@@ -174,6 +174,9 @@ bool TFieldDialog::NameTests(bool testInUse) {
         const int n = Doc.GetFieldNr(ToUtf8(Common.name->text()));
         if (n != -1 && n != EditIndex) refuse("txtCalender1");
     }
+    // The name becomes a JavaScript identifier in the page's checks ("document.QVFORM.name"),
+    // so anything else would break every check of the page.
+    if (!Common.name->text().isEmpty() && !IsValidFieldName(ToUtf8(Common.name->text()))) refuse("txtFieldNameChars");
     return accepted;
 }
 

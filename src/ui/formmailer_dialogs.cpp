@@ -100,7 +100,7 @@ QString TfrmFormMailLinkEdit::Link() const { return edtFormmailLink_->text(); }
 
 void TfrmFormMailLinkEdit::SetLink(const QString& link) { edtFormmailLink_->setText(link); }
 
-void TfrmFormMailLinkEdit::TestLink() { Ui().OpenUrl(edtFormmailLink_->text() + "?action=checkurl"); }
+void TfrmFormMailLinkEdit::TestLink() { OpenUrlOrSay(this, edtFormmailLink_->text() + "?action=checkurl"); }
 
 // ---------------------------------------------------------------- link list
 

@@ -254,8 +254,9 @@ void TfrmMain::FileNew() {
 }
 
 void TfrmMain::FileSave(const QString& fileName) {
-    HasFileName = true;
+    // A failed save raises here and leaves the document under its old name.
     TSaveLoadLogic::Save(document_, ToUtf8(fileName));
+    HasFileName = true;
     CurrentFileName = fileName;
     SetStatusFile(fileName);
 }
@@ -300,9 +301,7 @@ void TfrmMain::SaveAs() {
     const QString path =
         TOpenSaveDialogHelper::SaveDialogQvf(this, QString::fromStdString(TQVPlatform::GetHomeDir()));
     if (path.isEmpty()) return;
-    HasFileName = true;
-    CurrentFileName = path;
-    SetStatusFile(path);
+    // The new name is taken only once the file is there.
     FileSave(path);
 }
 

@@ -99,19 +99,19 @@ void TfrmMain::ConnectPageCommands() {
     // check query is appended even when the address holds a query already.
     auto* thanks = findChild<QLineEdit*>("edtDanke");
     connect(findChild<QAction*>("actTestDanke"), &QAction::triggered, this,
-            [thanks] { Ui().OpenUrl(thanks->text()); });
+            [this, thanks] { OpenUrlOrSay(this, thanks->text()); });
     connect(findChild<QAction*>("actTestFormMailer"), &QAction::triggered, this,
-            [this] { Ui().OpenUrl(cboFormMailer_->currentText() + kCheckUrlQuery); });
+            [this] { OpenUrlOrSay(this, cboFormMailer_->currentText() + kCheckUrlQuery); });
 
-    connect(findChild<QAction*>("actFormMailerHelp"), &QAction::triggered, this, [] {
+    connect(findChild<QAction*>("actFormMailerHelp"), &QAction::triggered, this, [this] {
         const std::string page = ProgramSetting().GetHelpFormmailHtmFile();
-        Ui().OpenDocument(QString::fromStdString(ProgramSetting().Platform().GetApplicationFolder(page)));
+        OpenDocumentOrSay(this, QString::fromStdString(ProgramSetting().Platform().GetApplicationFolder(page)));
     });
-    connect(actHelp_, &QAction::triggered, this, [] {
-        Ui().OpenUrl(kHelpBaseAddress + QString::fromStdString(ProgramSetting().LanguageShort()) + "_osx/");
+    connect(actHelp_, &QAction::triggered, this, [this] {
+        OpenUrlOrSay(this, kHelpBaseAddress + QString::fromStdString(ProgramSetting().LanguageShort()) + "_osx/");
     });
     connect(findChild<QPushButton*>("btDownloadFormMailer"), &QPushButton::clicked, this,
-            [] { Ui().OpenUrl(kFormMailerDownloadAddress); });
+            [this] { OpenUrlOrSay(this, kFormMailerDownloadAddress); });
 }
 
 std::string TfrmMain::GenerateHTML() {
@@ -153,7 +153,7 @@ void TfrmMain::CommandPreview() {
         ExportHTMLFile(path, page);
         Pause(100);
         if (!self) return;
-        Ui().OpenDocument(path);
+        OpenDocumentOrSay(this, path);
     });
     if (self) previewRunning_ = false;
 }

@@ -209,8 +209,11 @@ void TfrmMain::InsertTemplate() {
         if (k < 0) return;
         // Built completely before it joins the form, so a broken template adds nothing.
         std::unique_ptr<TFormField> field = TFormFieldTemplateManager::GetField(ProgramSetting().Platform(), k);
+        // Two inputs of one name would break the page's checks: a copy gets the first free name.
+        GiveFreeNames(document_, *field);
         document_.fields.Add(std::move(field));
         UpdateUI();
+        itemList_->setCurrentItem(itemList_->topLevelItem(document_.fields.Count() - 1));
     });
 }
 

@@ -57,7 +57,7 @@ QToolButton* LinkTestButton(const char* name, QLineEdit* edit, QWidget* parent) 
     SetTag(hint, 652);
     QObject::connect(hint, &QAction::changed, button, [button, hint] { button->setToolTip(hint->text()); });
     if (button->icon().isNull()) button->setText("...");
-    QObject::connect(button, &QToolButton::clicked, parent, [edit, parent] { Ui().OpenUrl(edit->text()); });
+    QObject::connect(button, &QToolButton::clicked, parent, [edit, parent] { OpenUrlOrSay(parent, edit->text()); });
     return button;
 }
 

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "ui/error_dialog.h"
+#include "ui/translator.h"
 
 namespace mq::ui {
 
@@ -86,9 +87,17 @@ void QtUiServices::ShowError(QWidget* parent, const QString& message, const QStr
     TErrorMessageDialog::ShowDialog(parent, message, internalInformation);
 }
 
-void QtUiServices::OpenDocument(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+bool QtUiServices::OpenDocument(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
-void QtUiServices::OpenUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+bool QtUiServices::OpenUrl(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }
+
+void OpenUrlOrSay(QWidget* parent, const QString& url) {
+    if (!Ui().OpenUrl(url)) Ui().ShowMessage(parent, LanguageText("txtNoBrowser").replace("%1", url));
+}
+
+void OpenDocumentOrSay(QWidget* parent, const QString& path) {
+    if (!Ui().OpenDocument(path)) Ui().ShowMessage(parent, LanguageText("txtNoBrowser").replace("%1", path));
+}
 
 void QtUiServices::SetClipboardText(const QString& text) { QApplication::clipboard()->setText(text); }
 

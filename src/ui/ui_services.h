@@ -55,8 +55,9 @@ public:
 
     // Opens a file with its default application, or an address in the browser;
     // the text is handed over as one argument, never through a shell.
-    virtual void OpenDocument(const QString& path) = 0;
-    virtual void OpenUrl(const QString& url) = 0;
+    // Both say whether a program could be started.
+    virtual bool OpenDocument(const QString& path) = 0;
+    virtual bool OpenUrl(const QString& url) = 0;
 
     virtual void SetClipboardText(const QString& text) = 0;
     virtual QString ClipboardText() = 0;
@@ -80,11 +81,16 @@ public:
     std::optional<QColor> PickColor(QWidget* parent, const QColor& initial) override;
     int Exec(QDialog& dialog) override;
     void ShowError(QWidget* parent, const QString& message, const QString& internalInformation) override;
-    void OpenDocument(const QString& path) override;
-    void OpenUrl(const QString& url) override;
+    bool OpenDocument(const QString& path) override;
+    bool OpenUrl(const QString& url) override;
     void SetClipboardText(const QString& text) override;
     QString ClipboardText() override;
 };
+
+// Open an address or a file; when no program could be started, the user is
+// told so in the interface language instead of seeing nothing happen.
+void OpenUrlOrSay(QWidget* parent, const QString& url);
+void OpenDocumentOrSay(QWidget* parent, const QString& path);
 
 // Turns the "a|*.x|b|*.y" filter texts of the project into Qt's "a;;b" form.
 QString QtFileFilter(const QString& pipeFilter);

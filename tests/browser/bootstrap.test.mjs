@@ -14,7 +14,7 @@ import { after, before, beforeEach, describe, test } from 'node:test';
 import { missingCdnPackages, routeCdn } from './lib/cdn.mjs';
 import {
   exportFixture, languageTexts, launchBrowser, missingPrerequisite, openPage, startServer, unscramble,
-  assertContactSettings, defaultAlert as defaultAlertIn, formSubmitters, postedValue, postedValues,
+  assertContactSettings, assertRobotFilters, assertRobotTrapHidden, defaultAlert as defaultAlertIn, formSubmitters, postedValue, postedValues,
 } from './lib/harness.mjs';
 
 let server;
@@ -198,6 +198,9 @@ describe('contact form (label column 3 of 12, two date fields, captcha, UTF-8)',
       alert: () => defaultAlert('Ihr Name *'), focus: 'name' },
     { what: 'an e-mail address without a domain', change: (form) => { form.email.value = 'joerg@'; },
       alert: () => 'Bitte geben Sie eine gültige E-Mail-Adresse ein.', focus: 'email' },
+    ...['a@b', 'a@@b.c', 'a b@c.de'].map((address) => ({
+      what: `the e-mail address "${address}"`, change: `(form) => { form.email.value = ${JSON.stringify(address)}; }`,
+      alert: () => 'Bitte geben Sie eine gültige E-Mail-Adresse ein.', focus: 'email' })),
     { what: 'the dropdown left at its prompt', change: (form) => { form.anrede.selectedIndex = 0; },
       alert: () => 'Bitte wählen Sie etwas im Feld Anrede * aus!', focus: 'anrede' },
     { what: 'no radio button chosen', change: (form) => { form.rueckruf[0].checked = false; },
@@ -214,6 +217,16 @@ describe('contact form (label column 3 of 12, two date fields, captcha, UTF-8)',
       await page.evaluate(`(${c.change})(document.forms.QVFORM)`);
       assert.equal(await submitRefused(page), c.alert());
       if (c.focus) assert.equal(await page.evaluate(() => document.activeElement.name), c.focus);
+    });
+  }
+
+  for (const address of ['alice+news@example.com', "o'brien@example.ie", 'info@studio.photography']) {
+    test(`accepts the e-mail address "${address}"`, async () => {
+      const page = await load(url.contact);
+      await setValidContact(page);
+      await page.fill('[name=email]', address);
+      const post = await submitAccepted(page);
+      assert.equal(postedValue(post, 'email'), address);
     });
   }
 
@@ -293,6 +306,10 @@ describe('contact form (label column 3 of 12, two date fields, captcha, UTF-8)',
     assert.equal(await page.inputValue('[name=abreise]'), '07.12.2011');
   });
 
+  test('the robot trap is out of sight, out of the tab order and hidden from screen readers', async () => {
+    await assertRobotTrapHidden(await load(url.contact));
+  });
+
   test('a filled form posts every hidden input and every field to the form mailer', async () => {
     const page = await load(url.contact);
     await page.fill('[name=name]', 'Jörg Müller');
@@ -312,9 +329,10 @@ describe('contact form (label column 3 of 12, two date fields, captcha, UTF-8)',
     const hidden = await page.$$eval('input[type=hidden]', (inputs) => inputs.map((input) => [input.name, input.value]));
     const post = await submitAccepted(page);
 
-    for (const [name, value] of hidden) assert.equal(postedValue(post, name), value, name);
+    for (const [name, value] of hidden) if (name !== 'mq_elapsed') assert.equal(postedValue(post, name), value, name);
+    assertRobotFilters(post);
     assert.deepEqual(hidden.map(([name]) => name).sort(), ['ReturnToSender', 'admin', 'admin1', 'admin2', 'formid',
-      'settings', 'settings_copyfields', 'settings_crypt', 'settings_encoding', 'settings_error_captcha',
+      'mq_elapsed', 'settings', 'settings_copyfields', 'settings_crypt', 'settings_encoding', 'settings_error_captcha',
       'settings_error_fileerror', 'settings_hideemptyfields', 'settings_ipinfo', 'settings_mailformat',
       'settings_mailtext', 'settings_redirect', 'settings_subject'].sort());
 

@@ -12,7 +12,7 @@ import { after, before, beforeEach, describe, test } from 'node:test';
 
 import {
   exportFixture, languageTexts, launchBrowser, missingPrerequisite, openPage, startServer, unscramble,
-  assertContactSettings, defaultAlert as defaultAlertIn, formSubmitters, postedValue, postedValues,
+  assertContactSettings, assertRobotFilters, assertRobotTrapHidden, defaultAlert as defaultAlertIn, formSubmitters, postedValue, postedValues,
 } from './lib/harness.mjs';
 
 let server;
@@ -110,6 +110,12 @@ describe('contact form (styled, scrambled addresses, captcha, UTF-8)', () => {
       alert: () => 'Bitte geben Sie eine gültige E-Mail-Adresse ein.' },
     { what: 'an e-mail address with a blank', field: 'email', value: 'anna maier@example.com',
       alert: () => 'Bitte geben Sie eine gültige E-Mail-Adresse ein.' },
+    { what: 'an e-mail address without a dot in the domain', field: 'email', value: 'a@b',
+      alert: () => 'Bitte geben Sie eine gültige E-Mail-Adresse ein.' },
+    { what: 'an e-mail address with two @', field: 'email', value: 'a@@b.c',
+      alert: () => 'Bitte geben Sie eine gültige E-Mail-Adresse ein.' },
+    { what: 'an e-mail address with a blank before the @', field: 'email', value: 'a b@c.de',
+      alert: () => 'Bitte geben Sie eine gültige E-Mail-Adresse ein.' },
     { what: 'a number field holding a word', field: 'personen', value: 'zwei', alert: () => defaultAlert('Personen *') },
     { what: 'an empty number field', field: 'personen', value: '', alert: () => defaultAlert('Personen *') },
     { what: 'text shorter than the minimum length', field: 'plz', value: '1011', alert: () => defaultAlert('Postleitzahl *') },
@@ -136,6 +142,9 @@ describe('contact form (styled, scrambled addresses, captcha, UTF-8)', () => {
 
   const acceptances = [
     { what: 'an e-mail address in capitals', field: 'email', value: 'ANNA.MAIER@EXAMPLE.DE' },
+    { what: 'an e-mail address with a plus', field: 'email', value: 'alice+news@example.com' },
+    { what: 'an e-mail address with an apostrophe', field: 'email', value: "o'brien@example.ie" },
+    { what: 'an e-mail address with a long top-level domain', field: 'email', value: 'info@studio.photography' },
     { what: 'a whole number', field: 'personen', value: '3' },
     { what: 'a number with a decimal point', field: 'personen', value: '1.5' },
     { what: 'text exactly as long as the minimum', field: 'plz', value: '12345' },
@@ -150,6 +159,10 @@ describe('contact form (styled, scrambled addresses, captcha, UTF-8)', () => {
       });
   }
 
+  test('the robot trap is out of sight, out of the tab order and hidden from screen readers', async () => {
+    await assertRobotTrapHidden(await load(url.contact));
+  });
+
   test('a filled form posts every hidden input and every field to the form mailer', async () => {
     const page = await load(url.contact);
     await typeValidContact(page);
@@ -159,13 +172,14 @@ describe('contact form (styled, scrambled addresses, captcha, UTF-8)', () => {
     const hidden = await hiddenInputs(page);
     const post = await submitAccepted(page);
 
-    // Every hidden input of the page arrives unchanged.
-    for (const [name, value] of hidden) assert.equal(postedValue(post, name), value, name);
+    // Every hidden input of the page arrives unchanged, but for the time the page was open.
+    for (const [name, value] of hidden) if (name !== 'mq_elapsed') assert.equal(postedValue(post, name), value, name);
     const names = hidden.map(([name]) => name).sort();
-    assert.deepEqual(names, ['ReturnToSender', 'admin', 'admin1', 'admin2', 'formid', 'settings',
+    assert.deepEqual(names, ['ReturnToSender', 'admin', 'admin1', 'admin2', 'formid', 'mq_elapsed', 'settings',
       'settings_copyfields', 'settings_crypt', 'settings_encoding', 'settings_error_fileerror',
       'settings_hideemptyfields', 'settings_ipinfo', 'settings_mailformat', 'settings_mailtext',
       'settings_redirect', 'settings_subject'].sort());
+    assertRobotFilters(post);
 
     // ... and carries the document's settings.
     assertContactSettings(post, server.origin);

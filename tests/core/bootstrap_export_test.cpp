@@ -121,6 +121,9 @@ TEST_F(BootstrapPageTest, GridWidthsNeverSubstituteTheirOwnOutput) {
         {"2", "<div class=\"col-md-2\"></div><div class=\"col-md-10 col-md-offset-2\"></div>col-md-2"},
         {"4", "<div class=\"col-md-4\"></div><div class=\"col-md-8 col-md-offset-4\"></div>col-md-4"},
         {"10", "<div class=\"col-md-10\"></div><div class=\"col-md-2 col-md-offset-10\"></div>col-md-10"},
+        // the widths a 12-column grid can show reach from 1 to 11
+        {"1", "<div class=\"col-md-1\"></div><div class=\"col-md-11 col-md-offset-1\"></div>col-md-1"},
+        {"11", "<div class=\"col-md-11\"></div><div class=\"col-md-1 col-md-offset-11\"></div>col-md-11"},
     };
     for (const auto& c : cases) {
         doc.Bootstrap_SpinBoxLeftColumn = c.left;
@@ -129,6 +132,20 @@ TEST_F(BootstrapPageTest, GridWidthsNeverSubstituteTheirOwnOutput) {
     for (const char* bad : {"x", "2.5", ""}) {
         doc.Bootstrap_SpinBoxLeftColumn = bad;
         EXPECT_THROW(Page(tmpl), EConvertError) << bad;
+    }
+    // Whole numbers outside the grid stop the export with the setting and its range named,
+    // before any arithmetic on them (the lowest ones used to overflow).
+    for (const char* outside : {"0", "12", "13", "-5", "-2147483637", "-2147483648", "2147483647"}) {
+        doc.Bootstrap_SpinBoxLeftColumn = outside;
+        try {
+            Page(tmpl);
+            ADD_FAILURE() << outside << " was accepted";
+        } catch (const EConvertError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("Bootstrap_SpinBoxLeftColumn"), std::string::npos) << message;
+            EXPECT_NE(message.find("from 1 to 11"), std::string::npos) << message;
+            EXPECT_NE(message.find(outside), std::string::npos) << message;
+        }
     }
 }
 

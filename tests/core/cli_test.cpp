@@ -6,7 +6,9 @@
 
 #include <filesystem>
 
+#include "model/document.h"
 #include "persistence/file_io.h"
+#include "persistence/project_file.h"
 #include "test_paths.h"
 #include "test_support.h"
 
@@ -23,7 +25,8 @@ struct CliResult {
 class CliTest : public ::testing::Test {
 protected:
     // Runs the CLI with the fixture program folder and a fresh data folder.
-    CliResult Run(std::vector<std::string> args, bool withFolders = true) {
+    // Standard output goes to a file of the test's, or to `stdoutPath` when given (/dev/full, say).
+    CliResult Run(std::vector<std::string> args, bool withFolders = true, const std::string& stdoutPath = {}) {
         if (withFolders) {
             args.insert(args.end(), {"--app-folder", MQ_FIXTURE_DIR "/cli/app", "--data-folder", dataFolder()});
         }
@@ -33,7 +36,8 @@ protected:
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
 
-        const std::string outPath = tmp_.Path("stdout.txt"), errPath = tmp_.Path("stderr.txt");
+        const std::string outPath = stdoutPath.empty() ? tmp_.Path("stdout.txt") : stdoutPath;
+        const std::string errPath = tmp_.Path("stderr.txt");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -46,7 +50,7 @@ protected:
             r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
         posix_spawn_file_actions_destroy(&actions);
-        r.out = mq::ReadWholeFile(outPath);
+        if (stdoutPath.empty()) r.out = mq::ReadWholeFile(outPath);
         r.err = mq::ReadWholeFile(errPath);
         return r;
     }
@@ -77,6 +81,9 @@ TEST_F(CliTest, CheckPrintsTheFieldCountAndFormType) {
     const CliResult r = Run({"--data-folder", dataFolder(), "check", Fixture("handwritten.qvf")}, false);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "fields: 4\nform type: 1 (Bootstrap)\n");
+    const CliResult unknown = Run({"--data-folder", dataFolder(), "check", Fixture("unknown_form_type.qvf")}, false);
+    EXPECT_EQ(unknown.exitCode, 0) << unknown.err;
+    EXPECT_EQ(unknown.out, "fields: 0\nform type: 2 (unknown)\n");
 }
 
 TEST_F(CliTest, TheDataFolderIsPreparedAsTheDesignerDoes) {
@@ -183,6 +190,53 @@ TEST_F(CliExportTest, AFailedExportLeavesNoFile) {
     const CliResult unwritable = Export({Fixture("initial_document.qvf"), "--form-type", "0", "-o", tmp_.Path("no/dir/x.html")});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.err.find("no/dir/x.html"), std::string::npos) << unwritable.err;
+}
+
+TEST_F(CliExportTest, AnUnknownFormTypeIsAFailureWithAMessage) {
+    const std::string out = tmp_.Path("form.html");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {Fixture("unknown_form_type.qvf"), "-o", out},
+             {Fixture("unknown_form_type.qvf")},
+         }) {
+        const CliResult r = Export(args);
+        EXPECT_EQ(r.exitCode, 1) << args.size();
+        EXPECT_NE(r.err.find("ComboFormType) is 2"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    // The design chosen for this export alone still works for such a project.
+    EXPECT_EQ(Export({Fixture("unknown_form_type.qvf"), "--form-type", "0"}).exitCode, 0);
+}
+
+TEST_F(CliExportTest, StandardOutputThatCannotBeWrittenIsReported) {
+    const CliResult r = Run({"export", Fixture("initial_document.qvf"), "--form-type", "0", "--app-folder",
+                             MQ_FIXTURE_DIR "/pipeline", "--data-folder", dataFolder()},
+                            false, "/dev/full");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("standard output"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+}
+
+TEST_F(CliExportTest, ThePageSizeLimitComesFromTheProgramSettings) {
+    mq::Document doc;
+    doc.ComboFormType = 0;
+    for (int i = 0; i < 20000; ++i) doc.ExtSettings.HtmlTemplate += "<!-- TEXTENDE -->";
+    doc.memoTextEnde = std::string(100, 'e');  // a page of 2 MB
+    const std::string project = tmp_.Path("repeats.qvf"), out = tmp_.Path("form.html");
+    mq::TSaveLoadLogic::Save(doc, project);
+
+    std::filesystem::create_directories(dataFolder());
+    mq::WriteFileAtomically(dataFolder() + "/ProgramSettings.ini",
+                            "[Language]\nlang=Deutsch\nfirst=0\n[Export]\nMaxPageMB=1\n");
+    const CliResult refused = Export({project, "-o", out});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("MaxPageMB"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    mq::WriteFileAtomically(dataFolder() + "/ProgramSettings.ini",
+                            "[Language]\nlang=Deutsch\nfirst=0\n[Export]\nMaxPageMB=2\n");
+    const CliResult made = Export({project, "-o", out});
+    EXPECT_EQ(made.exitCode, 0) << made.err;
 }
 
 TEST_F(CliExportTest, OptionValuesAreChecked) {

@@ -378,9 +378,47 @@ TEST_F(PipelineTest, TheTemplateComesFromTheDocumentOrTheProgramFolder) {
 
 TEST_F(PipelineTest, OnlyTheTwoFormTypesMakeAPage) {
     doc.ExtSettings.HtmlTemplate = "x";
+    doc.ExtSettings.HtmlTemplateBootstrap = "y";
     const ExportContext ctx = Context();
-    EXPECT_EQ(TExportFactory::GenerateHTML(2, ctx), "");
-    EXPECT_EQ(TExportFactory::GenerateHTML(-1, ctx), "");
+    EXPECT_NE(TExportFactory::GenerateHTML(0, ctx), "");
+    EXPECT_NE(TExportFactory::GenerateHTML(1, ctx), "");
+    // Any other type is an error with a message, never an empty page that looks like success.
+    for (int formType : {2, -1, 100}) {
+        try {
+            TExportFactory::GenerateHTML(formType, ctx);
+            ADD_FAILURE() << formType << " made a page";
+        } catch (const EConvertError& e) {
+            EXPECT_NE(std::string(e.what()).find("ComboFormType) is " + std::to_string(formType)), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+TEST_F(PipelineTest, APageThatWouldGrowPastTheLimitIsRefusedInBothDesigns) {
+    // A template that repeats a placeholder is filled at every occurrence, as designed...
+    std::string repeated;
+    for (int i = 0; i < 20000; ++i) repeated += "<!-- TEXTENDE -->";
+    doc.memoTextEnde = std::string(100, 'e');
+    doc.ExtSettings.HtmlTemplate = repeated;
+    doc.ExtSettings.HtmlTemplateBootstrap = repeated;
+    ExportContext ctx = Context();
+    EXPECT_EQ(TExportFactory::GenerateHTML(0, ctx).size(), 2000000u);
+    // ...until the page would pass the limit: then nothing is made, with a message.
+    ctx.maxPageBytes = 1999999;
+    for (int formType : {0, 1}) EXPECT_THROW(TExportFactory::GenerateHTML(formType, ctx), EPageTooLarge) << formType;
+    ctx.maxPageBytes = 2000000;
+    EXPECT_NO_THROW(TExportFactory::GenerateHTML(0, ctx));
+
+    // A setting that repeats placeholders of later steps, under the default limit of 64 MB.
+    std::string title;
+    for (int i = 0; i < 100000; ++i) title += "<!-- TEXTENDE -->";
+    doc.edtFormTitel = title;
+    doc.memoTextEnde = std::string(1000, 'e');  // 100 MB
+    doc.ExtSettings.HtmlTemplate = "<!-- FORMTITLE -->";
+    doc.ExtSettings.HtmlTemplateBootstrap = "<!-- FORMTITLE -->";
+    const ExportContext defaults = Context();
+    EXPECT_EQ(defaults.maxPageBytes, size_t{64} << 20);
+    for (int formType : {0, 1}) EXPECT_THROW(TExportFactory::GenerateHTML(formType, defaults), EPageTooLarge) << formType;
 }
 
 TEST_F(PipelineTest, EveryExportDrawsAFreshFormId) {

@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "model/document.h"
+#include "test_support.h"
 
 using namespace mq;
 
-namespace {
+using mqtest::AddField;
 
-template <class T>
-T& AddField(Document& doc, const std::string& name) {
-    auto field = std::make_unique<T>();
-    field->name = name;
-    return static_cast<T&>(doc.fields.Add(std::move(field)));
-}
+namespace {
 
 void AddBox(TCheckBoxList& list, const std::string& name) {
     auto box = std::make_unique<TCheckBoxFieldSimple>();
@@ -157,4 +153,48 @@ TEST(DocumentTest, InitialSettings) {
     EXPECT_FALSE(doc.edtEMail.empty());
     EXPECT_FALSE(doc.cboFormMailer.empty());
     EXPECT_TRUE(doc.fields.Empty());
+}
+
+TEST(DocumentTest, FieldNamesThePagesScriptsCanAddress) {
+    const struct { const char* name; bool valid; } cases[] = {
+        {"comments", true}, {"_x1", true}, {"Z_9", true}, {"a", true}, {"_", true},
+        {"", false}, {"1comments", false}, {"a b", false}, {"a-b", false}, {"a.b", false},
+        {"gr\xC3\xB6\xC3\x9F" "e", false}, {"a\n", false}, {"a[]", false}, {"$x", false},
+        {"@", false}, {"[", false}, {"`", false}, {"{", false}, {"/", false}, {":", false},  // beside the letters and digits
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsValidFieldName(c.name), c.valid) << c.name;
+}
+
+TEST(DocumentTest, FreeNamesForAFieldThatJoinsTheForm) {
+    Document doc;
+    AddField<TEinzField>(doc, "kunde");
+    AddField<TEinzField>(doc, "kunde2");
+    auto& list = AddField<TCheckBoxList>(doc, "themen");
+    AddBox(list, "a");
+
+    TEinzField single;
+    single.name = "kunde";
+    GiveFreeNames(doc, single);
+    EXPECT_EQ(single.name, "kunde3");
+    single.name = "frei";
+    GiveFreeNames(doc, single);
+    EXPECT_EQ(single.name, "frei");
+    single.name = "a";  // a box's name is taken too
+    GiveFreeNames(doc, single);
+    EXPECT_EQ(single.name, "a2");
+    single.name = "";  // intermediate texts have no name
+    GiveFreeNames(doc, single);
+    EXPECT_EQ(single.name, "");
+
+    TCheckBoxList copy;
+    copy.name = "themen";
+    for (const char* box : {"a", "b", "b"}) {
+        copy.ItemList.push_back(std::make_unique<TCheckBoxFieldSimple>());
+        copy.ItemList.back()->name = box;
+    }
+    GiveFreeNames(doc, copy);
+    EXPECT_EQ(copy.name, "themen2");
+    EXPECT_EQ(copy.ItemList[0]->name, "a2");
+    EXPECT_EQ(copy.ItemList[1]->name, "b");
+    EXPECT_EQ(copy.ItemList[2]->name, "b2");
 }

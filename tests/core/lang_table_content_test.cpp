@@ -172,7 +172,7 @@ TEST_F(LangTable, HoldsEveryKeyTheProgramLooksUp) {
         "MsgInformation", "txtMainFrmCopyToClipboard1", "txtMainFrmCopyToClipboard2", "txtMainFrmDelete",
         "txtMainFrmEmailField", "txtMainFrmExtUnknown", "txtMainFrmFileNotFound", "txtMainFrmNoQVFile",
         "txtMainFrmSave1", "txtMainFrmSave2", "txtMainFrmSpamProt",
-        "txtCalender0", "txtCalender1", "txtCalender2", "txtCheckbox3", "txtMultiline0",
+        "txtCalender0", "txtCalender1", "txtCalender2", "txtFieldNameChars", "txtNoBrowser", "txtCheckbox3", "txtMultiline0",
         "txtSaveChanges", "txtStandardTemplateRecover",
         // items of the translated drop-down lists
         "ComboFormType0", "ComboFormType1", "280", "281",

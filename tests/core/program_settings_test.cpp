@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -150,6 +151,26 @@ TEST(ProgramSettings, LanguageShortAndHelpPage) {
     EXPECT_EQ(w.settings->LanguageShort(), "de");
 }
 
+TEST(ProgramSettings, MaxPageMB) {
+    const struct { const char* ini; int mb; } cases[] = {
+        {"[Export]\nMaxPageMB=8\n", 8},
+        {"[Export]\nMaxPageMB=1\n", 1},
+        {"[Export]\nMaxPageMB=4096\n", 4096},
+        {"[Export]\nMaxPageMB=0\n", 64},
+        {"[Export]\nMaxPageMB=4097\n", 64},
+        {"[Export]\nMaxPageMB=-5\n", 64},
+        {"[Export]\nMaxPageMB=1.5\n", 64},
+        {"[Export]\nMaxPageMB=\n", 64},
+        {"[FormMailer]\nMaxPageMB=8\n", 64},  // another section
+    };
+    for (const auto& c : cases) {
+        WithSettingsFile w(c.ini);
+        EXPECT_EQ(w.settings->MaxPageMB(), c.mb) << c.ini;
+        EXPECT_TRUE(w.reporter.messages.empty()) << c.ini;
+    }
+    EXPECT_EQ(mq::kDefaultMaxPageMB, 64);
+}
+
 TEST(ProgramSettings, FormMailerKey) {
     const struct { const char* ini; int key; } cases[] = {
         {"[FormMailer]\nKey=77\n", 77},
@@ -183,11 +204,12 @@ TEST(ProgramSettings, LanguagesAreTheSectionsOfLangIniInFileOrder) {
 }
 
 TEST(ProgramSettings, WithoutSettingsFile) {
-    // The data folder's parent is missing, so the folder and the file cannot be made.
+    // The data folder's parent is a file, so the folder and the file cannot be made.
     TempDir root;
+    WriteBytes(root.path + "missing", "a file");
     RecordingReporter reporter;
     TProgramSettings s(TQVPlatform(root.path + "app", root.path + "missing/data"), reporter);
-    ASSERT_FALSE(fs::exists(root.path + "missing"));
+    ASSERT_TRUE(fs::is_regular_file(root.path + "missing"));
     EXPECT_TRUE(reporter.messages.empty());
 
     // Quiet reads answer their defaults.
@@ -201,7 +223,7 @@ TEST(ProgramSettings, WithoutSettingsFile) {
     s.SetInitialLanguage("English");
     s.SetNumLastUsed(3);
     s.WriteSetting("A", "b", "c");
-    EXPECT_FALSE(fs::exists(root.path + "missing"));
+    EXPECT_EQ(mq::ReadWholeFile(root.path + "missing"), "a file");
     EXPECT_TRUE(reporter.messages.empty());
 
     // Plain reads say so and answer "".
@@ -284,10 +306,33 @@ TEST(ConfigFile, MissingSeedOrFolderIsNotReported) {
     EXPECT_TRUE(fs::is_directory(f.data));
     EXPECT_FALSE(fs::exists(f.data + "formmailers.xml"));
 
-    // A missing parent folder is not created.
-    const TQVPlatform deep(f.app, f.root.path + "a/b/");
-    EXPECT_NO_THROW(TConfigFile::Init(deep));
-    EXPECT_FALSE(fs::exists(f.root.path + "a"));
+}
+
+TEST(ConfigFile, MissingParentsAreCreatedPrivateToTheUser) {
+    // A fresh account without ~/.config: the whole chain is made, each folder 0700.
+    Folders f;
+    WriteBytes(f.app + "formmailers.xml", "seed links");
+    WriteBytes(f.app + "vorlagen.xml", "seed templates");
+    const mode_t mask = ::umask(022);
+    const TQVPlatform deep(f.app, f.root.path + "home/.config/mailquill/");
+    TConfigFile::Init(deep);
+    RecordingReporter reporter;
+    TProgramSettings settings(deep, reporter);
+    ::umask(mask);
+    for (const char* folder : {"home", "home/.config", "home/.config/mailquill"}) {
+        EXPECT_TRUE(fs::is_directory(f.root.path + folder)) << folder;
+        EXPECT_EQ(fs::status(f.root.path + folder).permissions(), fs::perms::owner_all) << folder;
+    }
+    EXPECT_EQ(mq::ReadWholeFile(f.root.path + "home/.config/mailquill/vorlagen.xml"), "seed templates");
+    EXPECT_TRUE(fs::exists(f.root.path + "home/.config/mailquill/ProgramSettings.ini"));
+    EXPECT_TRUE(settings.IsFirstStart());
+    EXPECT_TRUE(reporter.messages.empty());
+
+    // An existing folder keeps its own permissions.
+    fs::permissions(f.root.path + "home", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    TConfigFile::Init(TQVPlatform(f.app, f.root.path + "home/other/"));
+    EXPECT_EQ(fs::status(f.root.path + "home").permissions(),
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
 TEST(ConfigFile, TheProgramsSeedListIsCopied) {

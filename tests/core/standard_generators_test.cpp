@@ -107,7 +107,7 @@ TEST_F(StandardTextGenerators, TextsGoInVerbatim) {
 
 TEST_F(StandardTextGenerators, SingleLineCheckByCheckType) {
     const std::string emailTest =
-        "if(!document.QVFORM.Alter.value.match(/^[A-Z0-9._%-]+@[A-Z0-9.-]+\\.[A-Z]{2,6}$/i))  {\r\n";
+        "if(!document.QVFORM.Alter" R"(.value.match(/^[A-Z0-9.!#$%&'*+\/=?^_{|}~-]+@[A-Z0-9](?:[A-Z0-9-]{0,61}[A-Z0-9])?(?:\.[A-Z0-9](?:[A-Z0-9-]{0,61}[A-Z0-9])?)+$/i))  {)" "\r\n";
     const struct {
         int pflichttyp;
         int mindestLaenge;
@@ -436,7 +436,7 @@ TEST_F(FieldExportStandard, FlagReachesOnlyTheMarkup) {
     EXPECT_EQ(mq::GenCode(f, ctx, true), Row("Ihr Name", cellStart + " class=\"field\"> (Pflicht)"));
     EXPECT_EQ(mq::GenCode(f, ctx, false), Row("Ihr Name", cellStart + "> (Pflicht)"));
     EXPECT_EQ(mq::GenScript(f, ctx),
-              "if(!document.QVFORM.Name.value.match(/^[A-Z0-9._%-]+@[A-Z0-9.-]+\\.[A-Z]{2,6}$/i))  {\r\n" +
+              "if(!document.QVFORM.Name" R"(.value.match(/^[A-Z0-9.!#$%&'*+\/=?^_{|}~-]+@[A-Z0-9](?:[A-Z0-9-]{0,61}[A-Z0-9])?(?:\.[A-Z0-9](?:[A-Z0-9-]{0,61}[A-Z0-9])?)+$/i))  {)" "\r\n" +
                   DefaultTail("Name", "Ihr Name"));
     EXPECT_EQ(mq::GenSetCookieValues(f, ctx), "   document.QVFORM.Name.value = GetCookie(\"Name\");\r\n\r\n");
     EXPECT_EQ(mq::GenSetCookie(f, ctx), "   cookie_Name = 'Name=' + escape(document.QVFORM.Name.value);\r\n"

@@ -5,9 +5,20 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "model/document.h"
+
 namespace mqtest {
+
+// Appends a field of kind T with the name to the document's list.
+template <class T>
+T& AddField(mq::Document& doc, const std::string& name) {
+    auto field = std::make_unique<T>();
+    field->name = name;
+    return static_cast<T&>(doc.fields.Add(std::move(field)));
+}
 
 // A fresh folder below the system's temporary folder, removed again at the end.
 class TempDir {

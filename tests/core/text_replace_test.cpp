@@ -4,11 +4,13 @@
 // and meet at every edge.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "export/text_replace.h"
+#include "model/errors.h"
 #include "settings/process_tuning.h"
 
 using namespace mq;
@@ -191,6 +193,65 @@ TEST(RepeatedFill, EachFillingIsWhatStepByStepReplacementGives) {
             ASSERT_EQ(filled, "=" + StepByStep(text, steps)) << text;
         }
     }
+}
+
+TEST(TextSizeLimit, EveryPrimitiveRefusesATextPastTheLimitBeforeMakingIt) {
+    const TextSizeLimit limit(10);
+    // Each case makes a text of n + 2 bytes: 10 fits the limit, 11 does not.
+    const struct {
+        const char* what;
+        std::function<void(size_t n)> run;
+    } cases[] = {
+        {"ReplaceAll", [](size_t n) { ReplaceAll("aXa", "X", std::string(n, 'v')); }},
+        {"ReplaceAllIn, one occurrence",
+         [](size_t n) {
+             std::string text = "aXa";
+             ReplaceAllIn(text, "X", std::string(n, 'v'));
+         }},
+        {"ReplaceAllIn, two occurrences",
+         [](size_t n) {
+             std::string text = "XX" + std::string(n % 2, 'a');
+             ReplaceAllIn(text, "X", std::string((n + 2) / 2, 'v'));
+         }},
+        {"ReplaceEach", [](size_t n) { ReplaceEach("aXa", {{"X", std::string(n, 'v')}, {"Y", "z"}}); }},
+        {"ReplaceInOrder",
+         [](size_t n) {
+             std::string text = "aXYa";
+             ReplaceInOrder(text, {{"X", std::string(n - 1, 'v')}, {"Y", "z"}});
+         }},
+        {"RepeatedFill",
+         [](size_t n) {
+             std::string out = "a";
+             RepeatedFill("Xa", {"X"}).AppendFilled(out, {std::string(n, 'v')});
+         }},
+        {"RepeatedFill, step by step",
+         [](size_t n) {
+             std::string out = "a";
+             RepeatedFill("XYa", {"X", "Y"}).AppendFilled(out, {"", std::string(n, 'v')});
+         }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NO_THROW(c.run(8)) << c.what;
+        EXPECT_THROW(c.run(9), EPageTooLarge) << c.what;
+    }
+}
+
+TEST(TextSizeLimit, NamesTheSettingAndRestoresTheOuterLimit) {
+    {
+        const TextSizeLimit outer(size_t{3} << 20);
+        {
+            const TextSizeLimit inner(size_t{5} << 20);  // never widens the outer limit
+            try {
+                ReplaceAll(std::string(1024, 'X'), "X", std::string(4 << 10, 'y'));
+                ADD_FAILURE() << "4 MB passed a 3 MB limit";
+            } catch (const EPageTooLarge& e) {
+                EXPECT_NE(std::string(e.what()).find("3 MB"), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find("MaxPageMB"), std::string::npos) << e.what();
+            }
+        }
+        EXPECT_THROW(ReplaceAll(std::string(1024, 'X'), "X", std::string(4 << 10, 'y')), EPageTooLarge);
+    }
+    EXPECT_EQ(ReplaceAll(std::string(1024, 'X'), "X", std::string(4 << 10, 'y')).size(), size_t{4} << 20);
 }
 
 TEST(ProcessTuning, TheCLibraryTakesTheSettings) {

@@ -37,6 +37,8 @@ public:
     std::vector<QString> executedDialogs; // object names of dialogs run through Exec
     std::vector<QString> openedDocuments;
     std::vector<QString> openedUrls;
+    // Whether the platform could start a program for OpenUrl and OpenDocument.
+    bool browserStarts = true;
     QString clipboard;
     int unexpected = 0;
 
@@ -89,8 +91,14 @@ public:
     void ShowError(QWidget*, const QString& message, const QString& internal) override {
         shown.push_back({"error", message, internal});
     }
-    void OpenDocument(const QString& path) override { openedDocuments.push_back(path); }
-    void OpenUrl(const QString& url) override { openedUrls.push_back(url); }
+    bool OpenDocument(const QString& path) override {
+        openedDocuments.push_back(path);
+        return browserStarts;
+    }
+    bool OpenUrl(const QString& url) override {
+        openedUrls.push_back(url);
+        return browserStarts;
+    }
     void SetClipboardText(const QString& text) override { clipboard = text; }
     QString ClipboardText() override { return clipboard; }
 

@@ -347,25 +347,30 @@ private slots:
         QCOMPARE(doc.fields[1].beschriftung, std::string("neu"));
     }
 
-    void twoEqualNamesFromTemplatesOnlyTheLastKeepsItsName() {
+    void anInsertedTemplateGetsTheFirstFreeNameAndIsSelected() {
         FieldSandbox box;
         box.Templates(TemplateFile("<feld><name>kunde</name><typ>TEinzField</typ></feld>\n"));
         auto w = ShownWindow();
         Templates(*w)->setCurrentIndex(0);
         Trigger(*w, "actInsertTemplate");
+        QCOMPARE(Names(w->Doc()), (QStringList{"kunde"}));
+        QCOMPARE(List(*w)->currentItem(), List(*w)->topLevelItem(0));
+        // A name of the user's in between is skipped over.
+        Add<TEinzField>(w->Doc(), "kunde3");
+        Refresh(*w);
         Trigger(*w, "actInsertTemplate");
-        QCOMPARE(Names(w->Doc()), (QStringList{"kunde", "kunde"}));
+        Trigger(*w, "actInsertTemplate");
+        QCOMPARE(Names(w->Doc()), (QStringList{"kunde", "kunde3", "kunde2", "kunde4"}));
+        QCOMPARE(List(*w)->currentItem(), List(*w)->topLevelItem(3));
+        QVERIFY(box.fake->shown.empty());
+
+        // Each copy passes the name test when edited.
         bool refused = false;
-        Select(*w, 1);
-        box.fake->dialogs.push_back(Fill("kunde", "eins", &refused));
+        Select(*w, 2);
+        box.fake->dialogs.push_back(Fill("kunde2", "zwei", &refused));
         Trigger(*w, "actFieldEdit");
         QVERIFY(!refused);
-        Select(*w, 0);
-        box.fake->dialogs.push_back(Fill("kunde", "null", &refused));
-        Trigger(*w, "actFieldEdit");
-        QVERIFY(refused);
-        QCOMPARE(w->Doc().fields[0].beschriftung, std::string());
-        QCOMPARE(w->Doc().fields[1].beschriftung, std::string("eins"));
+        QCOMPARE(w->Doc().fields[2].beschriftung, std::string("zwei"));
     }
 
     // ---------------------------------------------------------------- editing
@@ -535,16 +540,20 @@ private slots:
         Templates(*w)->setCurrentIndex(1);
         Trigger(*w, "actInsertTemplate");
         Trigger(*w, "actInsertTemplate");
-        QCOMPARE(Names(w->Doc()), (QStringList{"themen", "themen", "themen"}));
+        // The copies and their boxes get free names: "geaendert" freed "a", the original keeps "b".
+        QCOMPARE(Names(w->Doc()), (QStringList{"themen", "themen2", "themen3"}));
         auto& one = static_cast<TCheckBoxList&>(w->Doc().fields[1]);
         auto& two = static_cast<TCheckBoxList&>(w->Doc().fields[2]);
         QVERIFY(&one != &two);
         QCOMPARE(int(one.ItemList.size()), 2);
         QCOMPARE(one.ItemList[0]->name, std::string("a"));
+        QCOMPARE(one.ItemList[1]->name, std::string("b2"));
+        QCOMPARE(two.ItemList[0]->name, std::string("a2"));
+        QCOMPARE(two.ItemList[1]->name, std::string("b3"));
         QVERIFY(one.pflicht && two.pflicht);
         QVERIFY(one.ItemList[0].get() != two.ItemList[0].get());
         one.ItemList[0]->name = "nur_eins";
-        QCOMPARE(two.ItemList[0]->name, std::string("a"));
+        QCOMPARE(two.ItemList[0]->name, std::string("a2"));
         QCOMPARE(List(*w)->topLevelItemCount(), 3);
         QVERIFY(box.fake->shown.empty());
         QVERIFY(box.fake->executedDialogs.empty());  // no dialog, no name test

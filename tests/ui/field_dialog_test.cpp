@@ -151,6 +151,58 @@ private slots:
         QVERIFY(sandbox.fake->shown.empty());
     }
 
+    void nameMustBeAScriptIdentifier_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("letters") << "comments" << true;
+        QTest::newRow("underscore first") << "_x1" << true;
+        QTest::newRow("capitals and digits") << "Z_9" << true;
+        QTest::newRow("one letter") << "a" << true;
+        QTest::newRow("digit first") << "1comments" << false;
+        QTest::newRow("blank") << "a b" << false;
+        QTest::newRow("hyphen") << "a-b" << false;
+        QTest::newRow("umlaut") << QString::fromUtf8("gr\xc3\xb6\xc3\x9fe") << false;
+        QTest::newRow("dot") << "a.b" << false;
+        QTest::newRow("bracket") << "a[]" << false;
+        QTest::newRow("trailing line feed") << "abc\n" << false;
+    }
+
+    void nameMustBeAScriptIdentifier() {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        mqtest::DesignerSandbox sandbox;
+        Document doc;
+        NameOnlyDialog dialog(doc);
+        dialog.show();
+        dialog.pages->setCurrentIndex(1);
+        dialog.name->setText(name);  // pasted: the key filter does not see it
+        dialog.accept();
+        if (accepted) {
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QVERIFY(sandbox.fake->shown.empty());
+            return;
+        }
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.pages->currentIndex(), 0);
+        QCOMPARE(sandbox.fake->Of("message").size(), size_t(1));
+        QCOMPARE(sandbox.fake->Of("message").back().text, mq::ui::LanguageText("txtFieldNameChars"));
+    }
+
+    void aStoredNameThatIsNoIdentifierLoadsAndIsRefusedOnOk() {
+        // Projects written before the test keep their names until the user edits them.
+        mqtest::DesignerSandbox sandbox;
+        Document doc;
+        Add<TEinzField>(doc, "1alt");
+        NameOnlyDialog dialog(doc);
+        dialog.LoadFromObject(doc.fields[0]);
+        QCOMPARE(dialog.name->text(), QString("1alt"));
+        dialog.show();
+        dialog.EditIndex = 0;
+        dialog.accept();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(sandbox.fake->Of("message").back().text, mq::ui::LanguageText("txtFieldNameChars"));
+    }
+
     void panelsHoldTheirValues() {
         TMandatoryCheck mandatory;
         QCOMPARE(mandatory.CheckBox()->objectName(), QString("chkPflicht"));

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "model/form_fields.h"
@@ -21,6 +22,7 @@
 #include "ui/code_view.h"
 #include "ui/main_window.h"
 #include "ui/setting_binder.h"
+#include "ui/translator.h"
 #include "ui_test_support.h"
 
 using namespace mq;
@@ -425,6 +427,38 @@ private slots:
         QVERIFY(box.fake->openedUrls[0].startsWith("https://"));
         QVERIFY(box.fake->openedUrls[0].endsWith("/" + code + "_osx/"));
         QVERIFY(box.fake->openedUrls[1].startsWith("https://www.example.com/"));
+    }
+
+    void withoutABrowserEveryOpeningCommandSaysSo() {
+        PageSandbox box;
+        auto window = ShownWindow();
+        box.fake->browserStarts = false;
+        window->findChild<QLineEdit*>("edtDanke")->setText("https://www.example.com/danke.html");
+        const struct { const char* what; std::function<void()> run; } commands[] = {
+            {"preview", [&] { window->CommandPreview(); }},
+            {"help", [&] { window->findChild<QAction*>("actHelp")->trigger(); }},
+            {"form-mailer help", [&] { window->findChild<QAction*>("actFormMailerHelp")->trigger(); }},
+            {"download", [&] { window->findChild<QPushButton*>("btDownloadFormMailer")->click(); }},
+            {"thank-you link test", [&] { window->findChild<QAction*>("actTestDanke")->trigger(); }},
+        };
+        for (const auto& c : commands) {
+            box.fake->shown.clear();
+            c.run();
+            const auto messages = box.fake->Of("message");
+            QVERIFY2(messages.size() == 1, c.what);
+            const QString opened = box.fake->openedDocuments.empty() && box.fake->openedUrls.empty()
+                                       ? QString()
+                                       : (!box.fake->openedUrls.empty() ? box.fake->openedUrls.back()
+                                                                       : box.fake->openedDocuments.back());
+            QCOMPARE(messages[0].text, mq::ui::LanguageText("txtNoBrowser").replace("%1", opened));
+            box.fake->openedUrls.clear();
+            box.fake->openedDocuments.clear();
+        }
+        // With a browser nothing is said.
+        box.fake->browserStarts = true;
+        box.fake->shown.clear();
+        window->findChild<QAction*>("actHelp")->trigger();
+        QVERIFY(box.fake->shown.empty());
     }
 
     // The help pages lie beside the program and tell the user what the page

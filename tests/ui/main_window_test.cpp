@@ -491,6 +491,38 @@ private slots:
         QCOMPARE(box.fake->unexpected, 0);
     }
 
+    void aFailedSaveAsKeepsTheOldName() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        // Root writes through read-only folders; a "folder" that is a regular file stops everyone.
+        const QString notAFolder = box.WorkFile("plain-file");
+        DesignerSandbox::WriteFile(notAFolder, "x");
+        const QString blocked = notAFolder + "/form.qvf";
+
+        // Unnamed: the document stays unnamed, and the next "Speichern" asks again.
+        box.fake->saveFileNames.push_back(blocked);
+        window->CommandSaveAs();
+        QCOMPARE(box.fake->Of("message").size(), size_t(1));
+        QVERIFY(!window->HasFileName);
+        QVERIFY(window->CurrentFileName.isEmpty());
+        QVERIFY(window->StatusText() != blocked);
+
+        // Named: a failed "Speichern unter" keeps the old name, and "Speichern" still writes there.
+        const QString first = box.WorkFile("first.qvf");
+        box.fake->saveFileNames.push_back(first);
+        window->CommandSave();
+        QCOMPARE(box.fake->dialogTitles.size(), size_t(2));
+        box.fake->saveFileNames.push_back(blocked);
+        window->CommandSaveAs();
+        QCOMPARE(box.fake->Of("message").size(), size_t(2));
+        QCOMPARE(window->CurrentFileName, first);
+        QCOMPARE(window->StatusText(), first);
+        window->findChild<QLineEdit*>("edtTitel")->setText("Nach dem Fehler");
+        window->CommandSave();
+        QCOMPARE(box.fake->Of("message").size(), size_t(2));
+        QVERIFY(DesignerSandbox::ReadFile(first).contains("<edtTitel>Nach dem Fehler</edtTitel>"));
+    }
+
     void aFailedSaveShowsItsMessageKeepsTheOldFileAndStopsTheCommand() {
         DesignerSandbox box;
         auto window = NewWindow();

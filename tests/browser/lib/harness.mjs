@@ -349,6 +349,25 @@ export function postedValue(post, name, encoding = 'utf8') {
   return values[0];
 }
 
+// The robot filters of both designs: the hidden text input stays empty, and the
+// page's script tells how long the page was open, in whole milliseconds.
+export function assertRobotFilters(post) {
+  assert.equal(postedValue(post, 'mq_hp'), '', 'the robot trap stays empty');
+  assert.match(postedValue(post, 'mq_elapsed'), /^\d+$/, 'the time the page was open');
+}
+
+// The trap input is there for robots only: out of sight, out of the tab order,
+// hidden from screen readers and from the browser's autofill.
+export async function assertRobotTrapHidden(page) {
+  const trap = await page.$eval('[name=mq_hp]', (input) => {
+    const box = input.getBoundingClientRect();
+    return { right: box.right, tabIndex: input.tabIndex, ariaHidden: !!input.closest('[aria-hidden="true"]'),
+             autocomplete: input.getAttribute('autocomplete') };
+  });
+  assert.ok(trap.right <= 0, 'left of the page');
+  assert.deepEqual([trap.tabIndex, trap.ariaHidden, trap.autocomplete], [-1, true, 'off']);
+}
+
 // The form-wide settings both contact fixtures give the form mailer: the
 // recipients, the captcha setting and the extra mail text travel scrambled,
 // the rest in plain text. ORIGIN is the local form mailer's address.

@@ -1,0 +1,123 @@
+// Crash-safe writing: the target is always the complete old or the complete new file.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "model/errors.h"
+#include "persistence/file_io.h"
+#include "test_support.h"
+
+using namespace mq;
+
+namespace {
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+// Runs one save in a child process and returns how that process ended.
+template <typename Setup>
+int SaveInChild(const std::string& path, const std::string& bytes, Setup setup) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        setup();
+        try {
+            WriteFileAtomically(path, bytes);
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    return pid;
+}
+
+}  // namespace
+
+TEST(FileIo, AFileWithoutWriteBitsIsRefusedAndKept) {
+    // Decided by the mode bits alone, so this holds for root as well.
+    const struct { mode_t mode; bool refused; } cases[] = {
+        {0444, true}, {0400, true}, {0000, true}, {0555, true},
+        {0644, false}, {0200, false}, {0464, false}, {0446, false},
+    };
+    for (const auto& c : cases) {
+        mqtest::TempDir tmp;
+        const std::string path = tmp.Path("form.qvf");
+        WriteFileAtomically(path, "old");
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        if (c.refused) {
+            try {
+                WriteFileAtomically(path, "new");
+                ADD_FAILURE() << std::oct << c.mode << " was overwritten";
+            } catch (const EInOutError& e) {
+                EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            }
+            ::chmod(path.c_str(), 0600);
+            EXPECT_EQ(ReadWholeFile(path), "old") << std::oct << c.mode;
+            ::chmod(path.c_str(), c.mode);
+        } else {
+            EXPECT_NO_THROW(WriteFileAtomically(path, "new")) << std::oct << c.mode;
+            ::chmod(path.c_str(), 0600);
+            EXPECT_EQ(ReadWholeFile(path), "new") << std::oct << c.mode;
+            ::chmod(path.c_str(), c.mode);
+        }
+        EXPECT_EQ(ModeOf(path), c.mode) << "the protection stays as it was";
+        EXPECT_EQ(tmp.EntryCount(), 1u) << std::oct << c.mode;
+    }
+}
+
+TEST(FileIo, ANewFileFollowsTheUmaskAndAnExistingOneKeepsItsMode) {
+    mqtest::TempDir tmp;
+    const mode_t mask = ::umask(022);
+    WriteFileAtomically(tmp.Path("new.txt"), "x");
+    EXPECT_EQ(ModeOf(tmp.Path("new.txt")), 0644u);
+    ::chmod(tmp.Path("new.txt").c_str(), 0640);
+    WriteFileAtomically(tmp.Path("new.txt"), "y");
+    EXPECT_EQ(ModeOf(tmp.Path("new.txt")), 0640u);
+    ::umask(mask);
+}
+
+TEST(FileIo, AWriterKilledMidWayLeavesTheOldFileAndNothingElse) {
+    mqtest::TempDir tmp;
+    const std::string path = tmp.Path("big.qvf");
+    WriteFileAtomically(path, "old");
+    const std::string bytes(8 << 20, 'n');
+    // The file-size limit with its default action kills the writer at its first write past it.
+    const pid_t pid = SaveInChild(path, bytes, [] {
+        ::signal(SIGXFSZ, SIG_DFL);
+        rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    });
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer should have been killed";
+    EXPECT_EQ(ReadWholeFile(path), "old");
+    EXPECT_EQ(tmp.EntryCount(), 1u) << "a killed save left a temporary file behind";
+}
+
+TEST(FileIo, SavesKilledAtAnyMomentLeaveTheOldOrTheNewFile) {
+    mqtest::TempDir tmp;
+    const std::string path = tmp.Path("big.qvf");
+    const std::string oldBytes(3 << 20, 'o'), newBytes(24 << 20, 'n');
+    WriteFileAtomically(path, oldBytes);
+    for (int round = 0; round < 20; ++round) {
+        const pid_t pid = SaveInChild(path, newBytes, [] {});
+        std::this_thread::sleep_for(std::chrono::microseconds(round * 1500));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const std::string now = ReadWholeFile(path);
+        EXPECT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size() << " bytes";
+        // Only a kill in the moment between naming the finished file and renaming it can leave a name.
+        EXPECT_EQ(tmp.EntryCount(), 1u) << "round " << round;
+        if (now == newBytes) WriteFileAtomically(path, oldBytes);
+    }
+}
