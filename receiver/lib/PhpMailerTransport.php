@@ -90,8 +90,8 @@ final class PhpMailerTransport implements MailTransport
         // PHPMailer's own address check is stricter than the page's; every address here
         // was checked already (recipients strictly, the visitor's by the page's rule).
         $previous = PHPMailer::$validator;
-        PHPMailer::$validator = static fn (string $address): bool =>
-            AddressParser::strict($address) !== null || AddressParser::visitor($address) === $address;
+        PHPMailer::$validator = static fn (string $address): bool => AddressParser::strict($address) !== null
+            || AddressParser::visitor((string) preg_replace('~^"([^"\\\\\r\n]+)"@~', '$1@', $address)) === $address;
         try {
             $m->setFrom($this->from, $this->fromName, true);
             foreach ($mail->to as $address) {
