@@ -67,7 +67,7 @@ final class SubmissionStore
     {
         return $this->db->run(
             "UPDATE submissions SET status = 'failed', attempts = attempts + 1, claim = NULL, note = ? WHERE id = ? AND claim = ? AND status = 'stored'",
-            [TextDecoder::cut($note, 500), $id, $claim]
+            [TextDecoder::cut(Logger::withoutAddresses($note), 500), $id, $claim]
         )->rowCount() === 1;
     }
 

@@ -154,6 +154,13 @@ final class ConfigTest extends TestCase
         }
     }
 
+    public function testARelativeDataFolderLiesBelowTheReceiverWhereverCronStarts(): void
+    {
+        self::assertSame('/srv/www/receiver/data', Config::fromArray(['data_dir' => 'data/'], '/srv/www/receiver')->dataDir());
+        self::assertSame('/var/mq', Config::fromArray(['data_dir' => '/var/mq'], '/srv/www/receiver')->dataDir());
+        self::assertSame('/srv/www/mailquill-data', Config::fromArray([], '/srv/www/receiver')->dataDir());
+    }
+
     public function testABrokenFileGivesAnIncompleteConfigurationAndNoOutput(): void
     {
         $broken = Config::load($this->file("<?php\nreturn [ 'key' => ;\n"));
