@@ -24,9 +24,10 @@ final class ConfigTest extends TestCase
 
     private function file(string $php): string
     {
-        $path = tempnam(sys_get_temp_dir(), 'mq-config-') . '.php';
+        $base = tempnam(sys_get_temp_dir(), 'mq-config-');
+        $path = $base . '.php';
         file_put_contents($path, $php);
-        $this->temp[] = $path;
+        array_push($this->temp, $base, $path);
         return $path;
     }
 
