@@ -4,12 +4,16 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps test-deps configure build run test bench clean
 
 all: build
 
 deps:
 	@bash scripts/install-deps.sh
+
+# What only the tests need comes on top (browser, PHP, web server, mail sink).
+test-deps:
+	@bash scripts/install-deps.sh --tests
 
 configure: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
@@ -20,7 +24,7 @@ build: configure
 run: build
 	$(BUILD_DIR)/bin/mailquill
 
-test: build
+test: test-deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: build

@@ -3,12 +3,24 @@
 # those that are missing, so a second run costs a few dpkg queries.
 set -euo pipefail
 
+# With --tests: also what only the tests need (browser, PHP, web server, mail sink).
+with_tests=0
+[ "${1:-}" = "--tests" ] && with_tests=1
+
+# Building and running the designer. PHPMailer is copied into the form mailer
+# that the build lays beside the program.
 packages=(cmake g++ make pkg-config libpugixml-dev libsimpleini-dev libgtest-dev libbenchmark-dev
           qt6-base-dev qt6-tools-dev qt6-svg-dev qt6-translations-l10n libgl1-mesa-dev
-          libxml2-utils time)
+          libphp-phpmailer)
 
-# The browser tests run the exported pages in Debian's Chromium.
-packages+=(chromium)
+if [ "$with_tests" = 1 ]; then
+  # Benchmarks and loading figures; the browser tests run the pages in Debian's Chromium.
+  packages+=(libxml2-utils time chromium)
+  # The form mailer's tests: PHP with its extensions, PHPUnit, Apache with mod_php,
+  # an SMTP sink, PostgreSQL.
+  packages+=(php-cli php-gd php-mbstring php-sqlite3 php-pgsql php-xml phpunit
+             apache2 libapache2-mod-php8.2 python3-aiosmtpd postgresql-15 openssl curl)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -16,8 +28,10 @@ for p in "${packages[@]}"; do
 done
 # Node.js may come from elsewhere (NodeSource's nodejs brings its own npm and
 # conflicts with Debian's npm package), so these two follow the commands.
-command -v node >/dev/null 2>&1 || missing+=(nodejs)
-command -v npm >/dev/null 2>&1 || missing+=(npm)
+if [ "$with_tests" = 1 ]; then
+  command -v node >/dev/null 2>&1 || missing+=(nodejs)
+  command -v npm >/dev/null 2>&1 || missing+=(npm)
+fi
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing missing packages: ${missing[*]}"
@@ -25,8 +39,22 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Servers the tests start on their own (Apache, PostgreSQL) must not come up
+  # as system services: invoke-rc.d asks policy-rc.d, and 101 means "do not start".
+  policy=/usr/sbin/policy-rc.d
+  made_policy=0
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+    $SUDO chmod 755 "$policy"
+    made_policy=1
+  fi
+  status=0
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" || status=$?
+  [ "$made_policy" = 1 ] && $SUDO rm -f "$policy"
+  [ "$status" = 0 ] || exit "$status"
 fi
+
+[ "$with_tests" = 1 ] || exit 0
 
 # playwright-core for the browser tests, exactly as package-lock.json pins it;
 # it drives the Chromium above and downloads no browser of its own.

@@ -318,7 +318,9 @@ std::vector<ReceiverNote> WriteReceiver(const Document& doc, const std::string& 
             continue;
         }
         // The configuration is the site's own: never taken from beside the program.
-        if (!it->is_regular_file() || relative == "config.php" || relative == "config.new.php") continue;
+        if (!it->is_regular_file() || relative == "config.php" || relative == "config.new.php" ||
+            relative.filename() == ".gitignore")
+            continue;
         WriteFileAtomically((target / relative).string(), ReadWholeFile(it->path().string()));
     }
     if (ec) throw EInOutError("Cannot read folder \"" + source.string() + "\": " + ec.message());
