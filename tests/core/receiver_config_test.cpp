@@ -208,6 +208,7 @@ TEST(ReceiverConfig, WritingCopiesTheFilesAndNeverOverwritesTheConfiguration) {
     EXPECT_EQ(config, ReceiverConfigText(ReceiverConfigFor(doc, 77, "de", notes)))
         << "the program folder's own config.php is never copied";
     EXPECT_FALSE(std::filesystem::exists(target + "/config.new.php"));
+    EXPECT_FALSE(std::filesystem::exists(target + "/.gitignore"));
 
     // A second form of the site: config.php stays, config.new.php holds both forms' lists.
     doc.edtEMail = "zweites@example.com";
