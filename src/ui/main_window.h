@@ -101,6 +101,7 @@ public:
     // user and gives false.
     bool ExportHTMLFile(const QString& fileName, const std::string& html);
     void CommandExport();      // "HTML Export"
+    void CommandExportReceiver();  // the form mailer for this form, with its configuration
     void CommandPreview();     // "Vorschau"
     void CommandCopyHtml();    // "HTML-Quelltext kopieren"
     void InsertPlaceholder();  // "Einfügen" on the "Mailtext" tab
@@ -209,6 +210,7 @@ private:
     QAction* actExit_ = nullptr;
     QAction* actCopyHtml_ = nullptr;
     QAction* actExport_ = nullptr;
+    QAction* actExportReceiver_ = nullptr;
     QAction* actPreview_ = nullptr;
     QAction* actTemplates_ = nullptr;
     QAction* actFormMailers_ = nullptr;

@@ -20,6 +20,7 @@
 #include "export/code_export.h"
 #include "export/export_context.h"
 #include "export/page_file.h"
+#include "export/receiver_config.h"
 #include "settings/program_settings.h"
 #include "ui/code_view.h"
 #include "ui/main_window.h"
@@ -80,6 +81,7 @@ QtReporter& FileErrorReporter() {
 
 void TfrmMain::ConnectPageCommands() {
     connect(actExport_, &QAction::triggered, this, &TfrmMain::CommandExport);
+    connect(actExportReceiver_, &QAction::triggered, this, &TfrmMain::CommandExportReceiver);
     connect(actPreview_, &QAction::triggered, this, &TfrmMain::CommandPreview);
     connect(actCopyHtml_, &QAction::triggered, this, &TfrmMain::CommandCopyHtml);
 
@@ -134,6 +136,23 @@ void TfrmMain::CommandExport() {
         LastExportFolder = QFileInfo(path).absolutePath();
         if (!LastExportFolder.endsWith('/')) LastExportFolder += '/';
         ExportHTMLFile(path, GenerateHTML());
+    });
+}
+
+void TfrmMain::CommandExportReceiver() {
+    RunCommand([this] {
+        const QString preset =
+            LastExportFolder.isEmpty() ? QString::fromStdString(TQVPlatform::GetHomeDir()) : LastExportFolder;
+        const QString folder = Ui().GetExistingFolder(this, LanguageText("658"), preset);
+        if (folder.isEmpty()) return;
+        TProgramSettings& settings = ProgramSetting();
+        const std::vector<ReceiverNote> notes =
+            WriteReceiver(document_, settings.Platform().GetApplicationFolder("receiver"), ToUtf8(folder),
+                          settings.FormMailerKey(), settings.LanguageShort());
+        QStringList texts;
+        for (const ReceiverNote& note : notes)
+            texts << LanguageText(note.key).replace("%1", QString::fromStdString(note.arg));
+        Ui().ShowInformation(this, LanguageText("MsgInformation"), texts.join("\n\n"));
     });
 }
 

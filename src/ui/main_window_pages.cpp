@@ -151,6 +151,8 @@ void TfrmMain::CreateActions() {
     actExit_ = MakeAction(this, "actExit", "&Beenden", 8, "exit");
     actCopyHtml_ = MakeAction(this, "actCopyHtml", "HTML-Quelltext kopieren", 653, "copy");
     actExport_ = MakeAction(this, "actExport", "HTML Export", 13, "export");
+    actExportReceiver_ =
+        MakeAction(this, "actExportReceiver", "FormMailer f\u00fcr dieses Formular schreiben\u2026", 657, "formmailer");
     actPreview_ = MakeAction(this, "actPreview", "Vorschau", 26, "preview");
     actTemplates_ = MakeAction(this, "actTemplates", "&Vorlagen verwalten", 17, "templates");
     actFormMailers_ = MakeAction(this, "actFormMailers", "Formmailer-Links verwalten", 19, "formmailer");
@@ -196,7 +198,9 @@ void TfrmMain::CreateMenus() {
     file->addAction(actExit_);
 
     addMenu("mnuEdit", "&Bearbeiten", 9)->addAction(actCopyHtml_);
-    addMenu("mnuExport", "E&xport", 12)->addAction(actExport_);
+    QMenu* exportMenu = addMenu("mnuExport", "E&xport", 12);
+    exportMenu->addAction(actExport_);
+    exportMenu->addAction(actExportReceiver_);
 
     QMenu* settings = addMenu("mnuSettings", "&Einstellungen", 16);
     settings->addAction(actTemplates_);

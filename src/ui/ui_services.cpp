@@ -75,6 +75,10 @@ QString QtUiServices::GetSaveFileName(QWidget* parent, const QString& title, con
     return dialog.selectedFiles().first();
 }
 
+QString QtUiServices::GetExistingFolder(QWidget* parent, const QString& title, const QString& presetPath) {
+    return QFileDialog::getExistingDirectory(parent, title, presetPath);
+}
+
 std::optional<QColor> QtUiServices::PickColor(QWidget* parent, const QColor& initial) {
     const QColor colour = QColorDialog::getColor(initial, parent);
     if (!colour.isValid()) return std::nullopt;

@@ -43,6 +43,9 @@ public:
     virtual QString GetSaveFileName(QWidget* parent, const QString& title, const QString& presetPath,
                                     const QString& filter, const QString& defaultSuffix) = 0;
 
+    // A folder to write into; an empty text means the user cancelled.
+    virtual QString GetExistingFolder(QWidget* parent, const QString& title, const QString& presetPath) = 0;
+
     // The platform's colour picker; nothing when cancelled.
     virtual std::optional<QColor> PickColor(QWidget* parent, const QColor& initial) = 0;
 
@@ -78,6 +81,7 @@ public:
                             const QString& filter) override;
     QString GetSaveFileName(QWidget* parent, const QString& title, const QString& presetPath, const QString& filter,
                             const QString& defaultSuffix) override;
+    QString GetExistingFolder(QWidget* parent, const QString& title, const QString& presetPath) override;
     std::optional<QColor> PickColor(QWidget* parent, const QColor& initial) override;
     int Exec(QDialog& dialog) override;
     void ShowError(QWidget* parent, const QString& message, const QString& internalInformation) override;

@@ -26,6 +26,7 @@ public:
     std::deque<mq::ui::Answer> answers;
     std::deque<QString> openFileNames;
     std::deque<QString> saveFileNames;
+    std::deque<QString> folderNames;
     std::deque<std::optional<QColor>> colours;
     // Each runs one of our own dialogs in place of exec(): fill it in, return the result code.
     std::deque<std::function<int(QDialog&)>> dialogs;
@@ -68,6 +69,11 @@ public:
         dialogTitles.push_back(title);
         dialogPresets.push_back(preset);
         return Next(saveFileNames);
+    }
+    QString GetExistingFolder(QWidget*, const QString& title, const QString& preset) override {
+        dialogTitles.push_back(title);
+        dialogPresets.push_back(preset);
+        return Next(folderNames);
     }
     std::optional<QColor> PickColor(QWidget*, const QColor&) override {
         if (colours.empty()) {

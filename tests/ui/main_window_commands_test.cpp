@@ -429,6 +429,50 @@ private slots:
         QVERIFY(box.fake->openedUrls[1].startsWith("https://www.example.com/"));
     }
 
+    void theFormMailerIsWrittenIntoTheChosenFolder() {
+        PageSandbox box;
+        QDir(box.AppFolder()).mkpath("receiver/lib");
+        for (const char* name : {"formmail.php", "lib/Mailer.php"})
+            QFile::copy(QString(MQ_FIXTURE_DIR "/receiver_src/") + name, box.AppFile("receiver/") + name);
+        auto window = ShownWindow();
+        window->Doc().chkCaptcha = false;
+        window->Doc().chkAbsender = true;
+        const QString folder = box.temp.path() + "/site/formmailer";
+
+        // Cancelled: nothing written, nothing said.
+        box.fake->folderNames.push_back(QString());
+        window->findChild<QAction*>("actExportReceiver")->trigger();
+        QVERIFY(!QFile::exists(folder));
+        QVERIFY(box.fake->shown.empty());
+        QCOMPARE(box.fake->dialogTitles.back(), mq::ui::LanguageText("658"));
+
+        box.fake->folderNames.push_back(folder);
+        window->findChild<QAction*>("actExportReceiver")->trigger();
+        QVERIFY(QFile::exists(folder + "/formmail.php"));
+        QVERIFY(QFile::exists(folder + "/lib/Mailer.php"));
+        const QByteArray config = DesignerSandbox::ReadFile(folder + "/config.php");
+        QVERIFY(config.contains("'sender_copy' => false,"));
+        auto info = box.fake->Of("information");
+        QCOMPARE(info.size(), size_t(1));
+        QCOMPARE(info[0].text, mq::ui::LanguageText("txtReceiverNoCopy") + "\n\n" +
+                                   mq::ui::LanguageText("txtReceiverWritten").replace("%1", folder));
+
+        // A second time: the configuration stays, its merged copy comes beside it.
+        box.fake->folderNames.push_back(folder);
+        window->findChild<QAction*>("actExportReceiver")->trigger();
+        QCOMPARE(DesignerSandbox::ReadFile(folder + "/config.php"), config);
+        QVERIFY(QFile::exists(folder + "/config.new.php"));
+        info = box.fake->Of("information");
+        QVERIFY(info.back().text.endsWith(mq::ui::LanguageText("txtReceiverConfigNew").replace("%1", folder)));
+
+        // Without the form mailer's files beside the program: a message, nothing written.
+        QDir(box.AppFile("receiver")).removeRecursively();
+        box.fake->folderNames.push_back(box.temp.path() + "/other");
+        window->findChild<QAction*>("actExportReceiver")->trigger();
+        QCOMPARE(box.fake->Of("message").size(), size_t(1));
+        QVERIFY(!QFile::exists(box.temp.path() + "/other"));
+    }
+
     void withoutABrowserEveryOpeningCommandSaysSo() {
         PageSandbox box;
         auto window = ShownWindow();
