@@ -1,0 +1,42 @@
+<?php
+
+/*
+ * Mailquill form mailer. Receives the posts of the pages Mailquill writes, checks them
+ * against config.php, stores them and mails them to the configured recipients.
+ *
+ *   web:  POST (a form), GET ?action=captcha&id=N, GET ?action=checkurl
+ *   cron: php formmail.php --resend        deliver posts whose mail failed
+ *         php formmail.php --purge DAYS    remove sent and spam posts older than DAYS days
+ *
+ * See README.txt.
+ */
+
+declare(strict_types=1);
+
+// Visitors never see PHP's messages; they go to the server's log.
+ini_set('display_errors', '0');
+ini_set('log_errors', '1');
+error_reporting(E_ALL);
+
+require __DIR__ . '/lib/bootstrap.php';
+
+use Mailquill\Receiver\Application;
+use Mailquill\Receiver\Request;
+
+$mailLibrary = __DIR__ . '/phpmailer/autoload.php';
+if (is_file($mailLibrary)) {
+    require $mailLibrary;
+}
+
+$app = Application::create(__DIR__);
+
+// Command-line options only from a real command line: a web server may fill $argv from
+// the query string.
+if (PHP_SAPI === 'cli') {
+    exit($app->cli()->run(array_slice($_SERVER['argv'] ?? [], 1)));
+}
+
+ob_start();
+$response = $app->handle(Request::fromGlobals());
+ob_end_clean(); // nothing but the response reaches the visitor
+$response->emit();

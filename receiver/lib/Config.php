@@ -1,0 +1,307 @@
+<?php
+
+declare(strict_types=1);
+
+namespace Mailquill\Receiver;
+
+/**
+ * The receiver's configuration (config.php beside formmail.php). A missing or mistyped
+ * key falls back to the sample's default; a missing or broken recipient list or From
+ * address leaves the configuration incomplete, and an incomplete one sends nothing.
+ */
+final class Config
+{
+    public const DEFAULTS = [
+        'key' => 77,
+        'recipients' => [],
+        'redirect_hosts' => [],
+        'sender_fields' => ['email'],
+        'from' => '',
+        'from_name' => 'Mailquill',
+        'language' => 'en',
+        'captcha_required' => false,
+        'sender_copy' => false,
+        'ip_info' => false,
+        'data_dir' => null, // beside the receiver's folder, see dataDir()
+        'database' => ['dsn' => '', 'user' => '', 'password' => ''],
+        'smtp' => ['host' => '', 'port' => 587, 'secure' => 'tls', 'user' => '', 'password' => '', 'cafile' => ''],
+        'uploads' => [
+            'max_file_bytes' => 2097152,
+            'max_files' => 5,
+            'max_total_bytes' => 8388608,
+            'extensions' => ['pdf', 'txt', 'jpg', 'jpeg', 'png', 'gif', 'webp', 'doc', 'docx', 'odt', 'xls', 'xlsx', 'ods', 'zip'],
+        ],
+        'rate_limit' => ['per_ip_per_hour' => 20, 'total_per_hour' => 500],
+        'trusted_proxies' => [],
+        'post_too_large_page' => '',
+    ];
+
+    public const LANGUAGES = ['de', 'en', 'fr', 'it'];
+
+    /** @var list<string> what was wrong with the file, for the log and the link test (no values) */
+    public array $problems = [];
+
+    private int $key;
+    /** @var list<string> */
+    private array $recipients = [];
+    /** @var list<string> */
+    private array $redirectHosts = [];
+    /** @var list<string> */
+    private array $senderFields = [];
+    private ?string $from = null;
+    private string $fromName;
+    private string $language;
+    private bool $captchaRequired;
+    private bool $senderCopy;
+    private bool $ipInfo;
+    private string $dataDir;
+    /** @var array{dsn: string, user: string, password: string} */
+    private array $database;
+    /** @var array{host: string, port: int, secure: string, user: string, password: string, cafile: string} */
+    private array $smtp;
+    /** @var array{max_file_bytes: int, max_files: int, max_total_bytes: int, extensions: list<string>} */
+    private array $uploads;
+    /** @var array{per_ip_per_hour: int, total_per_hour: int} */
+    private array $rateLimit;
+    /** @var list<string> */
+    private array $trustedProxies = [];
+    private string $postTooLargePage;
+
+    /** @param array<mixed> $raw */
+    private function __construct(array $raw, string $receiverDir)
+    {
+        $d = self::DEFAULTS;
+        $this->key = $this->intIn($raw, 'key', $d['key'], 0, 255);
+
+        foreach ($this->stringList($raw, 'recipients') as $entry) {
+            $address = AddressParser::strict($entry);
+            if ($address === null) {
+                $this->problems[] = 'a recipient is no plain address and is ignored';
+                continue;
+            }
+            if (!in_array(strtolower($address), array_map('strtolower', $this->recipients), true)) {
+                $this->recipients[] = $address;
+            }
+        }
+        foreach ($this->stringList($raw, 'redirect_hosts') as $entry) {
+            $host = RedirectPolicy::normaliseHostEntry($entry);
+            if ($host === null) {
+                $this->problems[] = 'a redirect host is not a host name and is ignored';
+            } elseif (!in_array($host, $this->redirectHosts, true)) {
+                $this->redirectHosts[] = $host;
+            }
+        }
+        $this->senderFields = array_key_exists('sender_fields', $raw)
+            ? $this->stringList($raw, 'sender_fields') : $d['sender_fields'];
+
+        if (isset($raw['from']) && is_string($raw['from']) && $raw['from'] !== '') {
+            $this->from = AddressParser::strict($raw['from']);
+            if ($this->from === null) {
+                $this->problems[] = "'from' is no plain address";
+            }
+        }
+        $this->fromName = TextDecoder::singleLine($this->string($raw, 'from_name', $d['from_name']));
+        $language = strtolower($this->string($raw, 'language', $d['language']));
+        $this->language = in_array($language, self::LANGUAGES, true) ? $language : $d['language'];
+        $this->captchaRequired = $this->bool($raw, 'captcha_required', $d['captcha_required']);
+        $this->senderCopy = $this->bool($raw, 'sender_copy', $d['sender_copy']);
+        $this->ipInfo = $this->bool($raw, 'ip_info', $d['ip_info']);
+
+        $dataDir = $this->string($raw, 'data_dir', '');
+        $this->dataDir = $dataDir !== '' ? rtrim($dataDir, '/\\') : dirname($receiverDir) . '/mailquill-data';
+
+        $db = $this->section($raw, 'database');
+        $this->database = [
+            'dsn' => $this->string($db, 'dsn', ''),
+            'user' => $this->string($db, 'user', ''),
+            'password' => $this->string($db, 'password', ''),
+        ];
+        $smtp = $this->section($raw, 'smtp');
+        $ds = $d['smtp'];
+        $secure = strtolower($this->string($smtp, 'secure', $ds['secure']));
+        if (!in_array($secure, ['tls', 'ssl', ''], true)) {
+            $this->problems[] = "smtp 'secure' is not tls, ssl or empty; tls is used";
+            $secure = 'tls';
+        }
+        $this->smtp = [
+            'host' => trim($this->string($smtp, 'host', $ds['host'])),
+            'port' => $this->intIn($smtp, 'port', $ds['port'], 1, 65535),
+            'secure' => $secure,
+            'user' => $this->string($smtp, 'user', $ds['user']),
+            'password' => $this->string($smtp, 'password', $ds['password']),
+            'cafile' => $this->string($smtp, 'cafile', $ds['cafile']),
+        ];
+        $up = $this->section($raw, 'uploads');
+        $du = $d['uploads'];
+        $extensions = array_key_exists('extensions', $up) ? $this->stringList($up, 'extensions') : $du['extensions'];
+        $this->uploads = [
+            'max_file_bytes' => $this->intIn($up, 'max_file_bytes', $du['max_file_bytes'], 0, PHP_INT_MAX),
+            'max_files' => $this->intIn($up, 'max_files', $du['max_files'], 0, 1000),
+            'max_total_bytes' => $this->intIn($up, 'max_total_bytes', $du['max_total_bytes'], 0, PHP_INT_MAX),
+            'extensions' => array_values(array_unique(array_map(
+                static fn (string $e): string => strtolower(ltrim(trim($e), '.')),
+                $extensions
+            ))),
+        ];
+        $rl = $this->section($raw, 'rate_limit');
+        $this->rateLimit = [
+            'per_ip_per_hour' => $this->intIn($rl, 'per_ip_per_hour', $d['rate_limit']['per_ip_per_hour'], 0, PHP_INT_MAX),
+            'total_per_hour' => $this->intIn($rl, 'total_per_hour', $d['rate_limit']['total_per_hour'], 0, PHP_INT_MAX),
+        ];
+        foreach ($this->stringList($raw, 'trusted_proxies') as $proxy) {
+            if (filter_var($proxy, FILTER_VALIDATE_IP) === false) {
+                $this->problems[] = 'a trusted proxy is no IP address and is ignored';
+            } else {
+                $this->trustedProxies[] = $proxy;
+            }
+        }
+        $this->postTooLargePage = trim($this->string($raw, 'post_too_large_page', ''));
+    }
+
+    /** @param array<mixed> $raw */
+    public static function fromArray(array $raw, string $receiverDir): self
+    {
+        return new self($raw, $receiverDir);
+    }
+
+    /**
+     * Reads config.php. Null when the file is missing; a file that does not load or does
+     * not return an array gives an incomplete configuration with the reason noted.
+     */
+    public static function load(string $file): ?self
+    {
+        if (!is_file($file)) {
+            return null;
+        }
+        $problem = null;
+        ob_start(); // stray text around the PHP tags must not reach the visitor
+        try {
+            $raw = (static fn (string $f): mixed => require $f)($file);
+        } catch (\Throwable $e) {
+            $raw = null;
+            $problem = 'config.php does not load: ' . get_class($e) . ' on line ' . $e->getLine();
+        } finally {
+            ob_end_clean();
+        }
+        if (!is_array($raw)) {
+            $config = new self([], dirname($file));
+            $config->problems[] = $problem ?? 'config.php does not return an array';
+            return $config;
+        }
+        return new self($raw, dirname($file));
+    }
+
+    public function isComplete(): bool
+    {
+        return $this->recipients !== [] && $this->from !== null;
+    }
+
+    public function key(): int { return $this->key; }
+    /** @return list<string> */
+    public function recipients(): array { return $this->recipients; }
+    /** @return list<string> */
+    public function redirectHosts(): array { return $this->redirectHosts; }
+    /** @return list<string> */
+    public function senderFields(): array { return $this->senderFields; }
+    public function from(): ?string { return $this->from; }
+    public function fromName(): string { return $this->fromName; }
+    public function language(): string { return $this->language; }
+    public function captchaRequired(): bool { return $this->captchaRequired; }
+    public function senderCopy(): bool { return $this->senderCopy; }
+    public function ipInfo(): bool { return $this->ipInfo; }
+    public function dataDir(): string { return $this->dataDir; }
+    /** @return array{dsn: string, user: string, password: string} */
+    public function database(): array { return $this->database; }
+    /** @return array{host: string, port: int, secure: string, user: string, password: string, cafile: string} */
+    public function smtp(): array { return $this->smtp; }
+    /** @return array{max_file_bytes: int, max_files: int, max_total_bytes: int, extensions: list<string>} */
+    public function uploads(): array { return $this->uploads; }
+    /** @return array{per_ip_per_hour: int, total_per_hour: int} */
+    public function rateLimit(): array { return $this->rateLimit; }
+    /** @return list<string> */
+    public function trustedProxies(): array { return $this->trustedProxies; }
+    public function postTooLargePage(): string { return $this->postTooLargePage; }
+
+    /** @param array<mixed> $raw */
+    private function intIn(array $raw, string $name, int $default, int $min, int $max): int
+    {
+        if (!array_key_exists($name, $raw)) {
+            return $default;
+        }
+        $value = $raw[$name];
+        if (is_string($value) && preg_match('~^-?[0-9]+$~D', trim($value)) === 1) {
+            $value = (int) trim($value);
+        }
+        if (!is_int($value) || $value < $min || $value > $max) {
+            $this->problems[] = "'$name' is not a whole number from $min to $max; the default is used";
+            return $default;
+        }
+        return $value;
+    }
+
+    /** @param array<mixed> $raw */
+    private function string(array $raw, string $name, string $default): string
+    {
+        if (!array_key_exists($name, $raw) || $raw[$name] === null) {
+            return $default;
+        }
+        if (!is_string($raw[$name])) {
+            $this->problems[] = "'$name' is not a text; the default is used";
+            return $default;
+        }
+        return $raw[$name];
+    }
+
+    /** @param array<mixed> $raw */
+    private function bool(array $raw, string $name, bool $default): bool
+    {
+        if (!array_key_exists($name, $raw)) {
+            return $default;
+        }
+        if (!is_bool($raw[$name])) {
+            $this->problems[] = "'$name' is not true or false; the default is used";
+            return $default;
+        }
+        return $raw[$name];
+    }
+
+    /**
+     * @param array<mixed> $raw
+     * @return list<string>
+     */
+    private function stringList(array $raw, string $name): array
+    {
+        if (!array_key_exists($name, $raw)) {
+            return [];
+        }
+        if (!is_array($raw[$name])) {
+            $this->problems[] = "'$name' is not a list";
+            return [];
+        }
+        $list = [];
+        foreach ($raw[$name] as $entry) {
+            if (is_string($entry) && trim($entry) !== '') {
+                $list[] = trim($entry);
+            } elseif (!is_string($entry)) {
+                $this->problems[] = "an entry of '$name' is not a text and is ignored";
+            }
+        }
+        return $list;
+    }
+
+    /**
+     * @param array<mixed> $raw
+     * @return array<mixed>
+     */
+    private function section(array $raw, string $name): array
+    {
+        if (!array_key_exists($name, $raw)) {
+            return [];
+        }
+        if (!is_array($raw[$name])) {
+            $this->problems[] = "'$name' is not a list of settings; the defaults are used";
+            return [];
+        }
+        return $raw[$name];
+    }
+}

@@ -1,0 +1,25 @@
+<?php
+
+declare(strict_types=1);
+
+namespace Mailquill\Receiver;
+
+/** What a mail says, before it is written in one of the three formats. All text UTF-8. */
+final class MailContent
+{
+    /**
+     * @param list<array{0: string, 1: string}> $fields name and value, in posted order
+     * @param list<array{0: string, 1: int}> $attachments file name and size
+     * @param list<array{0: string, 1: string}> $senderDetails label and value; empty unless allowed
+     */
+    public function __construct(
+        public readonly string $subject,
+        public readonly string $mailText,
+        public readonly array $fields,
+        public readonly array $attachments,
+        public readonly array $senderDetails,
+        public readonly string $formId,
+        public readonly int $received,
+    ) {
+    }
+}

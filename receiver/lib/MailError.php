@@ -1,0 +1,10 @@
+<?php
+
+declare(strict_types=1);
+
+namespace Mailquill\Receiver;
+
+/** The mail server did not take a mail. The message is for the log, never for visitors. */
+final class MailError extends \RuntimeException
+{
+}

@@ -1,0 +1,29 @@
+<?php
+
+declare(strict_types=1);
+
+namespace Mailquill\Receiver;
+
+/** The extra mail text with its {#field#} placeholders filled in. */
+final class MailText
+{
+    /**
+     * One pass over the text: what a visitor typed is never scanned again, so an entry
+     * holding "{#x#}" stays as typed. A placeholder of a field that was not posted
+     * (an unticked box) becomes empty.
+     *
+     * @param list<array{0: string, 1: string}> $fields
+     */
+    public static function fill(string $template, array $fields): string
+    {
+        $values = [];
+        foreach ($fields as [$name, $value]) {
+            $values[$name] ??= $value;
+        }
+        return preg_replace_callback(
+            '~\{#([^#{}\r\n]{1,200})#\}~',
+            static fn (array $m): string => $values[$m[1]] ?? '',
+            $template
+        ) ?? $template;
+    }
+}

@@ -1,0 +1,12 @@
+<?php
+
+declare(strict_types=1);
+
+namespace Mailquill\Receiver;
+
+/** Hands a mail to a mail server. */
+interface MailTransport
+{
+    /** @throws MailError when the mail was not accepted */
+    public function send(OutgoingMail $mail): void;
+}

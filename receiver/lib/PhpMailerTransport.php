@@ -1,0 +1,93 @@
+<?php
+
+declare(strict_types=1);
+
+namespace Mailquill\Receiver;
+
+use PHPMailer\PHPMailer\Exception as PHPMailerException;
+use PHPMailer\PHPMailer\PHPMailer;
+
+/**
+ * Sends through PHPMailer: SMTP with login when a server is configured, else PHP's mail().
+ * Every header is built by PHPMailer; the receiver hands it only checked addresses and
+ * single-line texts.
+ */
+final class PhpMailerTransport implements MailTransport
+{
+    /** @param array{host: string, port: int, secure: string, user: string, password: string, cafile: string} $smtp */
+    public function __construct(
+        private readonly string $from,
+        private readonly string $fromName,
+        private readonly array $smtp,
+    ) {
+    }
+
+    public static function available(): bool
+    {
+        return class_exists(PHPMailer::class);
+    }
+
+    public function send(OutgoingMail $mail): void
+    {
+        if (!self::available()) {
+            throw new MailError('the mail library is missing');
+        }
+        // PHPMailer's own check is stricter than the page's; the receiver checked every
+        // address already (recipients strictly, the visitor's by the page's rule).
+        PHPMailer::$validator = static fn (string $address): bool =>
+            AddressParser::strict($address) !== null || AddressParser::visitor($address) === $address;
+        $m = new PHPMailer(true);
+        try {
+            $m->CharSet = PHPMailer::CHARSET_UTF8;
+            $m->Encoding = PHPMailer::ENCODING_BASE64;
+            $m->XMailer = ' '; // no library banner
+            if ($this->smtp['host'] !== '') {
+                $m->isSMTP();
+                $m->Host = $this->smtp['host'];
+                $m->Port = $this->smtp['port'];
+                $m->Timeout = 20;
+                $m->SMTPAuth = $this->smtp['user'] !== '';
+                $m->Username = $this->smtp['user'];
+                $m->Password = $this->smtp['password'];
+                $m->SMTPSecure = match ($this->smtp['secure']) {
+                    'ssl' => PHPMailer::ENCRYPTION_SMTPS,
+                    'tls' => PHPMailer::ENCRYPTION_STARTTLS,
+                    default => '',
+                };
+                // Empty 'secure' means plain SMTP, as on a loopback relay; with TLS the
+                // peer is always verified, against the configured CA file when there is one.
+                $m->SMTPAutoTLS = $this->smtp['secure'] !== '';
+                $ssl = ['verify_peer' => true, 'verify_peer_name' => true, 'allow_self_signed' => false];
+                if ($this->smtp['cafile'] !== '') {
+                    $ssl['cafile'] = $this->smtp['cafile'];
+                }
+                $m->SMTPOptions = ['ssl' => $ssl];
+            } else {
+                $m->isMail();
+            }
+            $m->setFrom($this->from, $this->fromName, true);
+            foreach ($mail->to as $address) {
+                $m->addAddress($address);
+            }
+            if ($mail->replyTo !== null) {
+                $m->addReplyTo($mail->replyTo);
+            }
+            $m->Subject = $mail->subject;
+            $m->ContentType = $mail->contentType;
+            $m->Body = $mail->body;
+            if ($mail->contentType === 'text/html' && $mail->altBody !== '') {
+                $m->AltBody = $mail->altBody;
+            }
+            foreach ($mail->attachments as $attachment) {
+                $m->addStringAttachment($attachment->content, $attachment->name, PHPMailer::ENCODING_BASE64, $attachment->mimeType);
+            }
+            if (!$m->send()) {
+                throw new MailError($m->ErrorInfo);
+            }
+        } catch (PHPMailerException $e) {
+            throw new MailError($e->getMessage(), 0, $e);
+        } finally {
+            PHPMailer::$validator = 'php';
+        }
+    }
+}

@@ -1,0 +1,190 @@
+<?php
+
+declare(strict_types=1);
+
+namespace Mailquill\Receiver;
+
+/**
+ * A post as the page sent it: the protocol inputs apart, the visitor's fields decoded to
+ * UTF-8 in the order they were posted. Nothing here is trusted; it is only read.
+ */
+final class PostedForm
+{
+    private const PROTOCOL = ['formid', 'settings', 'admin', 'admin1', 'admin2', 'ReturnToSender',
+        'captcha_code', 'mq_hp', 'mq_elapsed', 'MAX_FILE_SIZE'];
+
+    private TextDecoder $decoder;
+    /** @var list<array{0: string, 1: string}> */
+    private array $fields = [];
+
+    /** @param array<mixed> $post PHP's parsed post */
+    public function __construct(private readonly array $post)
+    {
+        $encoding = $this->protocolString('settings_encoding') ?? 'utf-8';
+        $this->decoder = TextDecoder::forEncoding($encoding);
+        foreach ($post as $name => $value) {
+            $name = (string) $name;
+            if (self::isProtocolInput($name)) {
+                continue;
+            }
+            // The length counter beside a limited text area posts its number too.
+            if (str_starts_with($name, 'anzeige_') && array_key_exists(substr($name, 8), $post)
+                && is_string($value) && preg_match('~^-?[0-9]*$~D', trim($value)) === 1) {
+                continue;
+            }
+            $this->fields[] = [$this->decoder->line($name), $this->flatten($value)];
+        }
+    }
+
+    public static function isProtocolInput(string $name): bool
+    {
+        return in_array($name, self::PROTOCOL, true) || str_starts_with($name, 'settings_');
+    }
+
+    public function decoder(): TextDecoder
+    {
+        return $this->decoder;
+    }
+
+    /** @return array<mixed> */
+    public function raw(): array
+    {
+        return $this->post;
+    }
+
+    /** A protocol input's raw text; null when it is missing or not a single text. */
+    public function protocolString(string $name): ?string
+    {
+        $value = $this->post[$name] ?? null;
+        return is_string($value) ? $value : null;
+    }
+
+    /** True when an input that must be one text arrived as a list (name[]=...). */
+    public function isList(string $name): bool
+    {
+        return isset($this->post[$name]) && is_array($this->post[$name]);
+    }
+
+    /** @return list<array{0: string, 1: string}> name and value, UTF-8, in posted order */
+    public function fields(): array
+    {
+        return $this->fields;
+    }
+
+    /** The form id when it is a plain number, else ''. */
+    public function formId(): string
+    {
+        $id = $this->protocolString('formid') ?? '';
+        return preg_match('~^[0-9]{1,12}$~D', $id) === 1 ? $id : '';
+    }
+
+    /** -1 (and 1) mean yes, anything else no. */
+    public function flag(string $name): bool
+    {
+        return in_array(trim($this->protocolString($name) ?? ''), ['-1', '1'], true);
+    }
+
+    public function subject(): string
+    {
+        return TextDecoder::cut($this->decoder->line($this->protocolString('settings_subject') ?? ''), 200);
+    }
+
+    public function mailFormat(): string
+    {
+        $format = strtolower(trim($this->protocolString('settings_mailformat') ?? ''));
+        return in_array($format, ['html', 'plain', 'xml'], true) ? $format : 'plain';
+    }
+
+    /** The extra mail text with its line breaks as LF; '' when absent or unreadable. */
+    public function mailText(int $key): string
+    {
+        $raw = $this->protocolString('settings_mailtext') ?? '';
+        $bytes = $raw === '' ? '' : Scrambler::descramble($raw, $key);
+        if ($bytes === null || $bytes === '') {
+            return '';
+        }
+        // The designer scrambles its own UTF-8 text; older pages may carry windows-1252.
+        $text = mb_check_encoding($bytes, 'UTF-8') ? $bytes : TextDecoder::fromWindows1252($bytes);
+        return TextDecoder::cleanMultiLine(str_replace('#br#', "\n", $text));
+    }
+
+    /** The page's own captcha switch: "true" scrambled. */
+    public function pageWantsCaptcha(int $key): bool
+    {
+        $raw = $this->protocolString('settings');
+        return $raw !== null && Scrambler::descramble($raw, $key) === 'true';
+    }
+
+    /** A posted address (thank-you page, or a Base64 error page decoded); '' when none. */
+    public function redirect(): string
+    {
+        return $this->decoder->line($this->protocolString('settings_redirect') ?? '');
+    }
+
+    public function errorPage(string $kind): string
+    {
+        $raw = $this->protocolString('settings_error_' . $kind);
+        $bytes = $raw === null ? null : Scrambler::decodeBase64(trim($raw));
+        return $bytes === null ? '' : TextDecoder::singleLine($bytes);
+    }
+
+    public function captchaCode(): string
+    {
+        return TextDecoder::cut(trim($this->decoder->line($this->protocolString('captcha_code') ?? '')), 32);
+    }
+
+    /** Why the robot filter caught the post ('' when it did not). */
+    public function robotReason(): string
+    {
+        if (array_key_exists('mq_hp', $this->post) && $this->post['mq_hp'] !== '') {
+            return 'honeypot filled';
+        }
+        if (!array_key_exists('mq_elapsed', $this->post)) {
+            return '';
+        }
+        $elapsed = $this->post['mq_elapsed'];
+        if (!is_string($elapsed)) {
+            return 'load time forged';
+        }
+        $elapsed = trim($elapsed);
+        if ($elapsed === '') {
+            return '';
+        }
+        // The page's script writes whole milliseconds; anything else was not written by it.
+        if (preg_match('~^-?[0-9]{1,15}$~D', $elapsed) !== 1) {
+            return 'load time forged';
+        }
+        return (int) $elapsed < 3000 ? 'sent too fast' : '';
+    }
+
+    /** The value of the first field of these names (case ignored), '' when none. */
+    public function firstFieldValue(array $names): string
+    {
+        foreach ($names as $wanted) {
+            foreach ($this->fields as [$name, $value]) {
+                if (strcasecmp($name, $wanted) === 0 && trim($value) !== '') {
+                    return $value;
+                }
+            }
+        }
+        return '';
+    }
+
+    private function flatten(mixed $value, int $depth = 0): string
+    {
+        if (is_string($value)) {
+            return $this->decoder->text($value);
+        }
+        if (!is_array($value) || $depth > 2) {
+            return '';
+        }
+        $parts = [];
+        foreach ($value as $part) {
+            $text = $this->flatten($part, $depth + 1);
+            if ($text !== '') {
+                $parts[] = $text;
+            }
+        }
+        return implode(', ', $parts);
+    }
+}

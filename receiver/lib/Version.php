@@ -1,0 +1,11 @@
+<?php
+
+declare(strict_types=1);
+
+namespace Mailquill\Receiver;
+
+/** The receiver's version, shown by the link test. */
+final class Version
+{
+    public const NUMBER = '3.2.6';
+}
