@@ -74,10 +74,14 @@ export async function fillAndSend(site, browser, formName, entries) {
   const wait = MIN_FILL_MS + 300 - (Date.now() - loaded);
   if (wait > 0) await page.waitForTimeout(wait);
   await Promise.all([
-    page.waitForURL(`${site.origin}/danke.html`, { timeout: 20000 }),
+    page.waitForURL((url) => !url.pathname.endsWith(`/${formName}.html`), { timeout: 20000, waitUntil: 'load' }),
     page.click('[type=submit]'),
   ]);
   assert.deepEqual(page.alerts, [], 'the form is accepted by its own checks');
+  if (page.url() !== `${site.origin}/danke.html`) {
+    const text = (await page.textContent('body').catch(() => '')).trim().replace(/\s+/g, ' ');
+    assert.fail(`the visitor lands on ${page.url()} instead of the thank-you page: ${text.slice(0, 500)}`);
+  }
   assert.equal(await page.textContent('#landing'), 'Vielen Dank');
   return page;
 }
