@@ -12,7 +12,8 @@ namespace Mailquill\Receiver;
 final class AddressParser
 {
     // RFC 5322 atext without '%': a '%' in a recipient is the old relay trick.
-    private const ATEXT = "A-Za-z0-9!#$&'*+\\/=?^_`{|}~-";
+    // '~' (the patterns' delimiter) and '-' escaped, so the class can be extended.
+    private const ATEXT = "A-Za-z0-9!#$&'*+\\/=?^_`{|}\\~\\-";
     private const LABEL = '[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?';
 
     /** The address with its domain in lower case, or null when it is not one plain address. */

@@ -167,7 +167,7 @@ final class Application
     private static function cookiePath(Request $request): string
     {
         $dir = str_replace('\\', '/', dirname($request->server('SCRIPT_NAME') ?: '/'));
-        return preg_match('~^/[A-Za-z0-9/._~-]*$~D', $dir) === 1 ? rtrim($dir, '/') . '/' : '/';
+        return preg_match('~^/[A-Za-z0-9/._\~-]*$~D', $dir) === 1 ? rtrim($dir, '/') . '/' : '/';
     }
 
     private static function overPostLimit(Request $request): bool

@@ -29,42 +29,70 @@ final class PhpMailerTransport implements MailTransport
 
     public function send(OutgoingMail $mail): void
     {
+        try {
+            $m = $this->prepare($mail);
+            if (!$m->postSend()) {
+                throw new MailError($m->ErrorInfo);
+            }
+        } catch (PHPMailerException $e) {
+            throw new MailError($e->getMessage(), 0, $e);
+        }
+    }
+
+    /**
+     * The whole message as PHPMailer will hand it over (headers and body), without sending.
+     *
+     * @throws MailError
+     */
+    public function render(OutgoingMail $mail): string
+    {
+        try {
+            return $this->prepare($mail)->getSentMIMEMessage();
+        } catch (PHPMailerException $e) {
+            throw new MailError($e->getMessage(), 0, $e);
+        }
+    }
+
+    /** @throws PHPMailerException|MailError */
+    private function prepare(OutgoingMail $mail): PHPMailer
+    {
         if (!self::available()) {
             throw new MailError('the mail library is missing');
         }
-        // PHPMailer's own check is stricter than the page's; the receiver checked every
-        // address already (recipients strictly, the visitor's by the page's rule).
-        PHPMailer::$validator = static fn (string $address): bool =>
-            AddressParser::strict($address) !== null || AddressParser::visitor($address) === $address;
         $m = new PHPMailer(true);
-        try {
-            $m->CharSet = PHPMailer::CHARSET_UTF8;
-            $m->Encoding = PHPMailer::ENCODING_BASE64;
-            $m->XMailer = ' '; // no library banner
-            if ($this->smtp['host'] !== '') {
-                $m->isSMTP();
-                $m->Host = $this->smtp['host'];
-                $m->Port = $this->smtp['port'];
-                $m->Timeout = 20;
-                $m->SMTPAuth = $this->smtp['user'] !== '';
-                $m->Username = $this->smtp['user'];
-                $m->Password = $this->smtp['password'];
-                $m->SMTPSecure = match ($this->smtp['secure']) {
-                    'ssl' => PHPMailer::ENCRYPTION_SMTPS,
-                    'tls' => PHPMailer::ENCRYPTION_STARTTLS,
-                    default => '',
-                };
-                // Empty 'secure' means plain SMTP, as on a loopback relay; with TLS the
-                // peer is always verified, against the configured CA file when there is one.
-                $m->SMTPAutoTLS = $this->smtp['secure'] !== '';
-                $ssl = ['verify_peer' => true, 'verify_peer_name' => true, 'allow_self_signed' => false];
-                if ($this->smtp['cafile'] !== '') {
-                    $ssl['cafile'] = $this->smtp['cafile'];
-                }
-                $m->SMTPOptions = ['ssl' => $ssl];
-            } else {
-                $m->isMail();
+        $m->CharSet = PHPMailer::CHARSET_UTF8;
+        $m->Encoding = PHPMailer::ENCODING_BASE64;
+        $m->XMailer = ' '; // no library banner
+        if ($this->smtp['host'] !== '') {
+            $m->isSMTP();
+            $m->Host = $this->smtp['host'];
+            $m->Port = $this->smtp['port'];
+            $m->Timeout = 20;
+            $m->SMTPAuth = $this->smtp['user'] !== '';
+            $m->Username = $this->smtp['user'];
+            $m->Password = $this->smtp['password'];
+            $m->SMTPSecure = match ($this->smtp['secure']) {
+                'ssl' => PHPMailer::ENCRYPTION_SMTPS,
+                'tls' => PHPMailer::ENCRYPTION_STARTTLS,
+                default => '',
+            };
+            // Empty 'secure' means plain SMTP, as on a loopback relay; with TLS the peer
+            // is always verified, against the configured CA file when there is one.
+            $m->SMTPAutoTLS = $this->smtp['secure'] !== '';
+            $ssl = ['verify_peer' => true, 'verify_peer_name' => true, 'allow_self_signed' => false];
+            if ($this->smtp['cafile'] !== '') {
+                $ssl['cafile'] = $this->smtp['cafile'];
             }
+            $m->SMTPOptions = ['ssl' => $ssl];
+        } else {
+            $m->isMail();
+        }
+        // PHPMailer's own address check is stricter than the page's; every address here
+        // was checked already (recipients strictly, the visitor's by the page's rule).
+        $previous = PHPMailer::$validator;
+        PHPMailer::$validator = static fn (string $address): bool => AddressParser::strict($address) !== null
+            || AddressParser::visitor((string) preg_replace('~^"([^"\\\\\r\n]+)"@~', '$1@', $address)) === $address;
+        try {
             $m->setFrom($this->from, $this->fromName, true);
             foreach ($mail->to as $address) {
                 $m->addAddress($address);
@@ -81,13 +109,10 @@ final class PhpMailerTransport implements MailTransport
             foreach ($mail->attachments as $attachment) {
                 $m->addStringAttachment($attachment->content, $attachment->name, PHPMailer::ENCODING_BASE64, $attachment->mimeType);
             }
-            if (!$m->send()) {
-                throw new MailError($m->ErrorInfo);
-            }
-        } catch (PHPMailerException $e) {
-            throw new MailError($e->getMessage(), 0, $e);
+            $m->preSend();
         } finally {
-            PHPMailer::$validator = 'php';
+            PHPMailer::$validator = $previous;
         }
+        return $m;
     }
 }

@@ -1,0 +1,215 @@
+<?php
+
+declare(strict_types=1);
+
+namespace Mailquill\Receiver\Tests;
+
+use Mailquill\Receiver\Scrambler;
+use PHPUnit\Framework\TestCase;
+
+/**
+ * formmail.php itself, under PHP's built-in server on a loopback port, sending through
+ * mail() into a capturing sendmail_path. The receiver is installed as the build installs
+ * it: its files plus PHPMailer's autoload.php, src/ and language/ in phpmailer/.
+ */
+final class EntryScriptTest extends TestCase
+{
+    private static string $root;
+    private static int $port;
+    /** @var resource|null */
+    private static $server = null;
+
+    public static function setUpBeforeClass(): void
+    {
+        self::$root = sys_get_temp_dir() . '/mq-entry-' . bin2hex(random_bytes(4));
+        $htdocs = self::$root . '/htdocs';
+        mkdir($htdocs, 0777, true);
+        $receiver = dirname(__DIR__, 3) . '/receiver';
+        exec('cp -R ' . escapeshellarg($receiver . '/formmail.php') . ' ' . escapeshellarg($receiver . '/lib') . ' '
+            . escapeshellarg($receiver . '/reload.png') . ' ' . escapeshellarg($htdocs));
+        $phpmailer = dirname(getenv('MAILQUILL_PHPMAILER') ?: '/usr/share/php/libphp-phpmailer/autoload.php');
+        mkdir($htdocs . '/phpmailer');
+        exec('cp -R ' . escapeshellarg("$phpmailer/autoload.php") . ' ' . escapeshellarg("$phpmailer/src") . ' '
+            . escapeshellarg("$phpmailer/language") . ' ' . escapeshellarg($htdocs . '/phpmailer'));
+        $config = file_get_contents($receiver . '/config.sample.php');
+        $config = str_replace(["'info@example.com',", "'www.example.com',"], ["'info@example.com',\n        'sales@example.com',", "'www.example.com',\n        '127.0.0.1',"], $config);
+        file_put_contents($htdocs . '/config.php', $config);
+        // mail() runs this instead of a real sendmail: every message appended to one file.
+        file_put_contents(self::$root . '/sendmail.sh', "#!/bin/sh\n{ cat; echo '=====END====='; } >> " . escapeshellarg(self::$root . '/mails.txt') . "\n");
+        chmod(self::$root . '/sendmail.sh', 0755);
+
+        $socket = stream_socket_server('tcp://127.0.0.1:0');
+        self::$port = (int) substr(strrchr(stream_socket_get_name($socket, false), ':'), 1);
+        fclose($socket);
+        self::$server = proc_open([PHP_BINARY, '-d', 'sendmail_path=' . self::$root . '/sendmail.sh', '-d', 'display_errors=1',
+            '-S', '127.0.0.1:' . self::$port, '-t', $htdocs], [0 => ['file', '/dev/null', 'r'], 1 => ['file', self::$root . '/server.log', 'a'],
+            2 => ['file', self::$root . '/server.log', 'a']], $pipes);
+        for ($i = 0; $i < 100; $i++) {
+            $probe = @fsockopen('127.0.0.1', self::$port, $errno, $error, 0.1);
+            if ($probe !== false) {
+                fclose($probe);
+                return;
+            }
+            usleep(50000);
+        }
+        self::fail('the built-in server did not start');
+    }
+
+    public static function tearDownAfterClass(): void
+    {
+        if (self::$server !== null) {
+            proc_terminate(self::$server);
+            proc_close(self::$server);
+        }
+        exec('rm -rf ' . escapeshellarg(self::$root));
+    }
+
+    /** @return array{0: int, 1: array<string, string>, 2: string} status, headers by lower-case name, body */
+    private static function request(string $method, string $query, string $body = '', array $headers = []): array
+    {
+        $context = stream_context_create(['http' => ['method' => $method, 'header' => $headers, 'content' => $body,
+            'follow_location' => 0, 'ignore_errors' => true, 'timeout' => 10]]);
+        $answer = file_get_contents('http://127.0.0.1:' . self::$port . '/formmail.php' . $query, false, $context);
+        $status = (int) explode(' ', $http_response_header[0])[1];
+        $named = [];
+        foreach (array_slice($http_response_header, 1) as $line) {
+            [$name, $value] = explode(':', $line, 2);
+            $named[strtolower($name)] = trim($value);
+        }
+        return [$status, $named, (string) $answer];
+    }
+
+    private static function post(array $fields, array $cookies = []): array
+    {
+        $headers = ['Content-Type: application/x-www-form-urlencoded'];
+        if ($cookies !== []) {
+            $headers[] = 'Cookie: ' . http_build_query($cookies, '', '; ');
+        }
+        return self::request('POST', '', http_build_query($fields), $headers);
+    }
+
+    /** @return list<string> the captured messages */
+    private static function mails(): array
+    {
+        $text = @file_get_contents(self::$root . '/mails.txt');
+        return $text === false ? [] : array_values(array_filter(explode("=====END=====\n", str_replace("\r\n", "\n", $text))));
+    }
+
+    private static function log(): string
+    {
+        return (string) @file_get_contents(self::$root . '/mailquill-data/receiver.log');
+    }
+
+    public function testAPostBecomesAMailThroughMailFunction(): void
+    {
+        $before = count(self::mails());
+        [$status, $headers] = self::post(TestReceiver::post(['settings_redirect' => 'http://127.0.0.1/thanks.html',
+            'admin1' => Scrambler::scramble('sales@example.com', 77)]));
+        self::assertSame(303, $status);
+        self::assertSame('http://127.0.0.1/thanks.html', $headers['location']);
+        $mails = self::mails();
+        self::assertCount($before + 1, $mails);
+        $mail = end($mails);
+        self::assertMatchesRegularExpression('~^To: info@example.com, sales@example.com$~m', $mail);
+        self::assertMatchesRegularExpression('~^From: Mailquill <noreply@example.com>$~m', $mail);
+        self::assertMatchesRegularExpression('~^Reply-To: erika@example.org$~m', $mail);
+        self::assertStringContainsString("name: Erika Muster\n", base64_decode(explode("\n\n", $mail, 2)[1]));
+        self::assertMatchesRegularExpression('~ sent id=[0-9a-f]{32}$~m', self::log());
+    }
+
+    public function testAForgedRecipientIsRefusedByTheRealEntryPoint(): void
+    {
+        $before = count(self::mails());
+        [$status, , $body] = self::post(TestReceiver::post(['admin' => Scrambler::scramble('victim@example.net', 77)]));
+        self::assertSame(403, $status);
+        self::assertStringContainsString('does not serve', $body);
+        self::assertCount($before, self::mails());
+        self::assertStringContainsString('kind=recipient reason="address not allowed in admin"', self::log());
+    }
+
+    public function testTheCaptchaRoundTrip(): void
+    {
+        [$status, $headers, $png] = self::request('GET', '?action=captcha&id=777');
+        self::assertSame(200, $status);
+        self::assertSame('image/png', $headers['content-type']);
+        self::assertStringStartsWith('no-store', $headers['cache-control']);
+        self::assertSame(1, preg_match('~^mq_visitor=([0-9a-f]{32}); Path=/; Max-Age=86400; HttpOnly; SameSite=Lax$~', $headers['set-cookie'], $m));
+        self::assertNotFalse(imagecreatefromstring($png));
+        $db = new \PDO('sqlite:' . self::$root . '/mailquill-data/mailquill.sqlite');
+        $code = $db->query("SELECT code FROM captcha WHERE visitor = '$m[1]' AND form_id = '777'")->fetchColumn();
+        $post = TestReceiver::post(['formid' => '777', 'settings' => Scrambler::scramble('true', 77), 'captcha_code' => $code]);
+        self::assertSame(403, self::post($post)[0], 'without the cookie');
+        self::assertSame(303, self::post($post, ['mq_visitor' => $m[1]])[0]);
+        self::assertSame(403, self::post($post, ['mq_visitor' => $m[1]])[0], 'replayed');
+    }
+
+    public function testTheLinkTestUnderTheBuiltInServer(): void
+    {
+        [$status, $headers, $body] = self::request('GET', '?action=checkurl');
+        self::assertSame(200, $status);
+        self::assertStringStartsWith('text/html', $headers['content-type']);
+        self::assertStringContainsString('Everything is ready.', $body);
+        self::assertStringContainsString('It lies outside the served folder.', $body);
+        self::assertStringNotContainsString('info@example.com', $body);
+    }
+
+    public function testCommandLineOptionsAreIgnoredOnTheWeb(): void
+    {
+        [$status] = self::request('GET', '?--purge+1');
+        self::assertSame(200, $status);
+        self::assertStringNotContainsString('purge', self::log());
+    }
+
+    public function testAFailedMailIsResentFromTheCommandLine(): void
+    {
+        // The mail() path fails while the sendmail program is missing ...
+        rename(self::$root . '/sendmail.sh', self::$root . '/sendmail.off');
+        $before = count(self::mails());
+        [$status] = self::post(TestReceiver::post(['message' => 'resend me']));
+        rename(self::$root . '/sendmail.off', self::$root . '/sendmail.sh');
+        self::assertSame(303, $status, 'the visitor is thanked all the same');
+        self::assertCount($before, self::mails());
+        self::assertMatchesRegularExpression('~ failed id=~', self::log());
+
+        // ... and cron delivers it once it is back.
+        $command = [PHP_BINARY, '-d', 'sendmail_path=' . self::$root . '/sendmail.sh', self::$root . '/htdocs/formmail.php', '--resend'];
+        exec(implode(' ', array_map('escapeshellarg', $command)) . ' 2>&1', $output, $code);
+        self::assertSame(0, $code, implode("\n", $output));
+        self::assertSame(['resend: 1 sent, 0 failed'], $output);
+        self::assertCount($before + 1, self::mails());
+        exec(implode(' ', array_map('escapeshellarg', $command)), $output2, $code);
+        self::assertCount($before + 1, self::mails(), 'exactly once');
+    }
+
+    public function testWithoutTheMailLibraryTheVisitorGetsAGenericPage(): void
+    {
+        $library = self::$root . '/htdocs/phpmailer';
+        rename($library, $library . '.off');
+        try {
+            [$status, , $body] = self::post(TestReceiver::post());
+        } finally {
+            rename($library . '.off', $library);
+        }
+        self::assertSame(503, $status);
+        self::assertStringContainsString('cannot take messages at the moment', $body);
+        self::assertStringNotContainsString('phpmailer', $body);
+        self::assertStringContainsString('mail library missing: phpmailer/autoload.php', self::log());
+    }
+
+    public function testABrokenDatabaseShowsNoInternals(): void
+    {
+        $file = self::$root . '/mailquill-data/mailquill.sqlite';
+        rename($file, $file . '.off');
+        mkdir($file); // a folder where the database should be
+        try {
+            [$status, , $body] = self::post(TestReceiver::post());
+        } finally {
+            rmdir($file);
+            rename($file . '.off', $file);
+        }
+        self::assertSame(500, $status);
+        self::assertStringNotContainsString('sqlite', strtolower($body));
+        self::assertStringNotContainsString('Stack trace', $body);
+        self::assertStringNotContainsString(self::$root, $body);
+    }
+}

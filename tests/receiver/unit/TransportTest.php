@@ -1,0 +1,104 @@
+<?php
+
+declare(strict_types=1);
+
+namespace Mailquill\Receiver\Tests;
+
+use Mailquill\Receiver\Attachment;
+use Mailquill\Receiver\MailError;
+use Mailquill\Receiver\OutgoingMail;
+use Mailquill\Receiver\PhpMailerTransport;
+use PHPMailer\PHPMailer\PHPMailer;
+use PHPUnit\Framework\TestCase;
+
+/** The message PHPMailer builds from what the receiver hands it. */
+final class TransportTest extends TestCase
+{
+    private const SMTP = ['host' => '127.0.0.1', 'port' => 2525, 'secure' => '', 'user' => '', 'password' => '', 'cafile' => ''];
+
+    /** @return array{0: array<string, list<string>>, 1: string} headers by lower-case name, and the rest */
+    private static function render(OutgoingMail $mail, string $from = 'noreply@example.com', string $fromName = 'Site'): array
+    {
+        $message = (new PhpMailerTransport($from, $fromName, self::SMTP))->render($mail);
+        [$head, $body] = explode("\r\n\r\n", $message, 2);
+        $headers = [];
+        foreach (preg_split('~\r\n(?![ \t])~', $head) as $line) {
+            [$name, $value] = explode(':', $line, 2);
+            $headers[strtolower($name)][] = trim((string) preg_replace('~\r\n[ \t]+~', ' ', $value));
+        }
+        return [$headers, $body];
+    }
+
+    public function testFromIsFixedReplyToIsTheVisitorAndTheSubjectIsEncoded(): void
+    {
+        [$h, $body] = self::render(new OutgoingMail(['info@example.com', 'sales@example.com'], '"a..b"@example.org',
+            "Anfrage f\u{00FC}r M\u{00FC}ller", "Body \u{00FC}", '', 'text/plain'), 'noreply@example.com', "O'Brien \u{00E9}");
+        self::assertCount(1, $h['from']);
+        self::assertSame("O'Brien \u{00E9} <noreply@example.com>", iconv_mime_decode($h['from'][0], 0, 'UTF-8'));
+        self::assertSame(['info@example.com, sales@example.com'], $h['to']);
+        self::assertSame(['"a..b"@example.org'], $h['reply-to']);
+        self::assertSame('Anfrage für Müller', iconv_mime_decode($h['subject'][0], 0, 'UTF-8'));
+        self::assertArrayNotHasKey('x-mailer', $h);
+        self::assertStringStartsWith('text/plain; charset=utf-8', $h['content-type'][0]);
+        self::assertSame("Body \u{00FC}", base64_decode($body));
+    }
+
+    /** @return iterable<string, array{string}> */
+    public static function injections(): iterable
+    {
+        yield 'CR LF' => ["Hi\r\nBcc: victim@example.net"];
+        yield 'LF' => ["Hi\nBcc: victim@example.net"];
+        yield 'CR' => ["Hi\rBcc: victim@example.net"];
+    }
+
+    /** @dataProvider injections */
+    public function testALineBreakInTheSubjectMakesNoHeader(string $subject): void
+    {
+        [$h] = self::render(new OutgoingMail(['info@example.com'], null, $subject, 'b', '', 'text/plain'));
+        self::assertArrayNotHasKey('bcc', $h);
+        self::assertCount(1, $h['subject']);
+    }
+
+    public function testHtmlMailCarriesThePlainAlternativeAndTheFiles(): void
+    {
+        $mail = new OutgoingMail(['info@example.com'], null, 's', '<p>x</p>', 'x', 'text/html',
+            [new Attachment('cv', "Pr\u{00FC}fung.pdf", 'application/pdf', "%PDF\x00\xFF")]);
+        $message = (new PhpMailerTransport('noreply@example.com', 'Site', self::SMTP))->render($mail);
+        self::assertStringContainsString('multipart/mixed', $message);
+        self::assertStringContainsString('multipart/alternative', $message);
+        self::assertStringContainsString('Content-Type: application/pdf; name=', $message);
+        self::assertStringContainsString(base64_encode("%PDF\x00\xFF"), $message);
+        self::assertStringContainsString('Content-Type: text/plain; charset=utf-8', $message);
+    }
+
+    public function testTheXmlFormatIsSentAsXml(): void
+    {
+        [$h] = self::render(new OutgoingMail(['info@example.com'], null, 's', '<?xml version="1.0"?><a/>', '', 'text/xml'));
+        self::assertStringStartsWith('text/xml; charset=utf-8', $h['content-type'][0]);
+    }
+
+    public function testAnAddressWithALineBreakIsRefusedByTheLibraryToo(): void
+    {
+        $this->expectException(MailError::class);
+        (new PhpMailerTransport('noreply@example.com', 'Site', self::SMTP))
+            ->render(new OutgoingMail(["info@example.com\r\nBcc: victim@example.net"], null, 's', 'b', '', 'text/plain'));
+    }
+
+    public function testTheLibrarysOwnAddressCheckIsPutBack(): void
+    {
+        (new PhpMailerTransport('noreply@example.com', 'Site', self::SMTP))
+            ->render(new OutgoingMail(['info@example.com'], null, 's', 'b', '', 'text/plain'));
+        self::assertSame('php', PHPMailer::$validator);
+    }
+
+    public function testAMailServerThatIsDownIsAMailError(): void
+    {
+        // A loopback port nothing listens on: refused at once.
+        $socket = stream_socket_server('tcp://127.0.0.1:0');
+        $port = (int) substr(strrchr(stream_socket_get_name($socket, false), ':'), 1);
+        fclose($socket);
+        $transport = new PhpMailerTransport('noreply@example.com', 'Site', ['port' => $port] + self::SMTP);
+        $this->expectException(MailError::class);
+        $transport->send(new OutgoingMail(['info@example.com'], null, 's', 'b', '', 'text/plain'));
+    }
+}

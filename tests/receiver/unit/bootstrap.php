@@ -1,0 +1,12 @@
+<?php
+
+declare(strict_types=1);
+
+// The receiver's classes, PHPMailer straight from Debian's package (the build copies the
+// same files beside formmail.php), and the tests' helpers.
+error_reporting(E_ALL);
+ini_set('display_errors', '1');
+require dirname(__DIR__, 3) . '/receiver/lib/bootstrap.php';
+$phpmailer = getenv('MAILQUILL_PHPMAILER') ?: '/usr/share/php/libphp-phpmailer/autoload.php';
+require $phpmailer;
+require __DIR__ . '/Support.php';
