@@ -108,6 +108,9 @@ final class Config
         $this->ipInfo = $this->bool($raw, 'ip_info', $d['ip_info']);
 
         $dataDir = $this->string($raw, 'data_dir', '');
+        if ($dataDir !== '' && !str_starts_with($dataDir, '/') && preg_match('~^[A-Za-z]:[\\\\/]~', $dataDir) !== 1) {
+            $dataDir = $receiverDir . '/' . $dataDir; // cron starts elsewhere than the web server
+        }
         $this->dataDir = $dataDir !== '' ? rtrim($dataDir, '/\\') : dirname($receiverDir) . '/mailquill-data';
 
         $db = $this->section($raw, 'database');

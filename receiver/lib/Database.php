@@ -52,6 +52,9 @@ final class Database
             // go on meanwhile.
             $pdo->exec('PRAGMA busy_timeout = 10000');
             $pdo->query('PRAGMA journal_mode = WAL')->closeCursor();
+            // Counters, captcha codes and status marks need no flush to disk of their own;
+            // a post itself is written with durableTransaction().
+            $pdo->exec('PRAGMA synchronous = NORMAL');
             $pdo->exec('PRAGMA foreign_keys = ON');
         }
         $database = new self($pdo, $driver);
@@ -91,6 +94,27 @@ final class Database
                 // the original error is the one worth reporting
             }
             throw $e;
+        }
+    }
+
+    /**
+     * A transaction that is on disk when it returns, also across a power loss (SQLite
+     * flushes its log; in WAL mode that also covers every earlier commit).
+     *
+     * @template T
+     * @param callable(): T $work
+     * @return T
+     */
+    public function durableTransaction(callable $work): mixed
+    {
+        if ($this->driver !== 'sqlite') {
+            return $this->transaction($work);
+        }
+        $this->pdo->exec('PRAGMA synchronous = FULL');
+        try {
+            return $this->transaction($work);
+        } finally {
+            $this->pdo->exec('PRAGMA synchronous = NORMAL');
         }
     }
 

@@ -25,7 +25,7 @@ class Logger
     {
         $line = gmdate('Y-m-d\TH:i:s\Z') . ' ' . $event;
         foreach ($details as $name => $value) {
-            $text = TextDecoder::cut(TextDecoder::singleLine((string) $value), 300);
+            $text = TextDecoder::cut(self::withoutAddresses(TextDecoder::singleLine((string) $value)), 300);
             $line .= ' ' . $name . '=' . (preg_match('~^[^\s"]*$~', $text) === 1 ? $text : '"' . str_replace('"', "'", $text) . '"');
         }
         $this->lines[] = $line;
@@ -37,5 +37,15 @@ class Logger
         if (!$written) {
             error_log('mailquill receiver: ' . $line);
         }
+    }
+
+    /**
+     * A mail server's error message may quote the addresses it refused; the log keeps
+     * their fingerprints instead.
+     */
+    public static function withoutAddresses(string $text): string
+    {
+        return preg_replace_callback('~[^\s<>()\[\]"\',;:]+@[^\s<>()\[\]"\',;:]+~',
+            static fn (array $m): string => 'address#' . AddressParser::fingerprint($m[0]), $text) ?? '';
     }
 }

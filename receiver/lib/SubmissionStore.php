@@ -11,6 +11,10 @@ namespace Mailquill\Receiver;
  * --resend), spam (caught by the robot filter; never mailed). A sender owns a row
  * through its claim token; --resend takes over a "stored" row only when its sender
  * has been gone for an hour.
+ *
+ * The post is flushed to disk before its mail goes out; the later status marks are
+ * not: a mark lost in a power cut leaves the row "stored", so --resend delivers it
+ * (possibly a second time) rather than never.
  */
 final class SubmissionStore
 {
@@ -31,7 +35,7 @@ final class SubmissionStore
     {
         $id = bin2hex(random_bytes(16));
         $claim = bin2hex(random_bytes(16));
-        $this->db->transaction(function () use ($id, $claim, $formId, $status, $fields, $mail, $attachments, $note, $now): void {
+        $this->db->durableTransaction(function () use ($id, $claim, $formId, $status, $fields, $mail, $attachments, $note, $now): void {
             $this->db->run(
                 'INSERT INTO submissions (id, form_id, created, status, attempts, claimed_at, claim, fields, mail, note)
                  VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?)',
@@ -67,7 +71,7 @@ final class SubmissionStore
     {
         return $this->db->run(
             "UPDATE submissions SET status = 'failed', attempts = attempts + 1, claim = NULL, note = ? WHERE id = ? AND claim = ? AND status = 'stored'",
-            [TextDecoder::cut($note, 500), $id, $claim]
+            [TextDecoder::cut(Logger::withoutAddresses($note), 500), $id, $claim]
         )->rowCount() === 1;
     }
 

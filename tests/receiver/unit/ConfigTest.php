@@ -24,9 +24,10 @@ final class ConfigTest extends TestCase
 
     private function file(string $php): string
     {
-        $path = tempnam(sys_get_temp_dir(), 'mq-config-') . '.php';
+        $base = tempnam(sys_get_temp_dir(), 'mq-config-');
+        $path = $base . '.php';
         file_put_contents($path, $php);
-        $this->temp[] = $path;
+        array_push($this->temp, $base, $path);
         return $path;
     }
 
@@ -152,6 +153,13 @@ final class ConfigTest extends TestCase
         foreach ([0, 255, '77'] as $key) {
             self::assertSame((int) $key, Config::fromArray(['key' => $key], '/x')->key());
         }
+    }
+
+    public function testARelativeDataFolderLiesBelowTheReceiverWhereverCronStarts(): void
+    {
+        self::assertSame('/srv/www/receiver/data', Config::fromArray(['data_dir' => 'data/'], '/srv/www/receiver')->dataDir());
+        self::assertSame('/var/mq', Config::fromArray(['data_dir' => '/var/mq'], '/srv/www/receiver')->dataDir());
+        self::assertSame('/srv/www/mailquill-data', Config::fromArray([], '/srv/www/receiver')->dataDir());
     }
 
     public function testABrokenFileGivesAnIncompleteConfigurationAndNoOutput(): void

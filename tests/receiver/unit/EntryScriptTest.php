@@ -117,6 +117,48 @@ final class EntryScriptTest extends TestCase
         self::assertMatchesRegularExpression('~ sent id=[0-9a-f]{32}$~m', self::log());
     }
 
+    /** @param list<array{0: string, 1: string, 2: string}> $files input name, file name, bytes */
+    private static function multipart(array $fields, array $files): array
+    {
+        $boundary = '----mq' . bin2hex(random_bytes(8));
+        $body = '';
+        foreach ($fields as $name => $value) {
+            $body .= "--$boundary\r\nContent-Disposition: form-data; name=\"$name\"\r\n\r\n$value\r\n";
+        }
+        foreach ($files as [$name, $file, $bytes]) {
+            $body .= "--$boundary\r\nContent-Disposition: form-data; name=\"$name\"; filename=\"$file\"\r\n"
+                . "Content-Type: application/octet-stream\r\n\r\n$bytes\r\n";
+        }
+        $body .= "--$boundary--\r\n";
+        return self::request('POST', '', $body, ["Content-Type: multipart/form-data; boundary=$boundary"]);
+    }
+
+    public function testAMultipartPostFromASingleBytePageWithAFile(): void
+    {
+        $before = count(self::mails());
+        [$status] = self::multipart(TestReceiver::post(['settings_encoding' => 'iso-8859-1', 'name' => "J\xFCrgen &#1055;",
+            'settings_subject' => "Gr\xFC\xDFe&#13;&#10;Bcc: victim@example.net"]), [['cv', "Lebenslauf M\xFCller.pdf", "%PDF-1.4\n\x00\xFF"]]);
+        self::assertSame(303, $status);
+        $mails = self::mails();
+        self::assertCount($before + 1, $mails);
+        $mail = end($mails);
+        self::assertDoesNotMatchRegularExpression('~^Bcc:~mi', $mail);
+        self::assertSame(1, preg_match('~^Subject: (.*)$~m', $mail, $subject));
+        self::assertSame('Grüße Bcc: victim@example.net', iconv_mime_decode($subject[1], 0, 'UTF-8'), 'one header line');
+        self::assertStringContainsString(base64_encode("%PDF-1.4\n\x00\xFF"), str_replace("\n", '', $mail));
+        self::assertMatchesRegularExpression('~filename=("?)(=\?utf-8\?Q\?Lebenslauf_M=C3=BCller\.pdf\?=|Lebenslauf Müller\.pdf)\1~i', $mail);
+    }
+
+    public function testAForbiddenUploadThroughTheRealEntryPoint(): void
+    {
+        $before = count(self::mails());
+        [$status, $headers] = self::multipart(TestReceiver::post(['settings_error_fileerror' => base64_encode('http://127.0.0.1/file-error.html')]),
+            [['cv', 'shell.php.jpg', '<?php echo 1;']]);
+        self::assertSame([303, 'http://127.0.0.1/file-error.html'], [$status, $headers['location']]);
+        self::assertCount($before, self::mails());
+        self::assertSame([], glob(self::$root . '/htdocs/*.jpg'), 'nothing written under the served folder');
+    }
+
     public function testAForgedRecipientIsRefusedByTheRealEntryPoint(): void
     {
         $before = count(self::mails());

@@ -265,6 +265,60 @@ final class RequestTest extends TestCase
         self::assertSame('%PDF-1.4 data', $this->r->db->run('SELECT content FROM attachments')->fetch()['content']);
     }
 
+    public function testAServerErrorQuotingAnAddressIsLoggedAndStoredWithoutIt(): void
+    {
+        $transport = new class implements \Mailquill\Receiver\MailTransport {
+            public function send(\Mailquill\Receiver\OutgoingMail $mail): void
+            {
+                throw new \Mailquill\Receiver\MailError('SMTP Error: The following recipients failed: info@example.com: <info@example.com> relay denied');
+            }
+        };
+        $app = new \Mailquill\Receiver\Application(sys_get_temp_dir(), $this->r->config, $this->r->log, fn () => $this->r->db, $transport,
+            fn (): int => $this->r->now);
+        $app->handle(new Request('POST', [], TestReceiver::post(), [], [], ['REMOTE_ADDR' => '192.0.2.1']));
+        $note = (string) $this->r->db->run('SELECT note FROM submissions')->fetch()['note'];
+        self::assertStringContainsString('recipients failed: address#', $note);
+        self::assertStringNotContainsString('info@example.com', $note);
+        self::assertStringNotContainsString('info@example.com', implode("\n", $this->r->log->lines));
+    }
+
+    public function testAPostOverPhpsLimitGoesToTheConfiguredPage(): void
+    {
+        $limit = \Mailquill\Receiver\Application::bytes((string) ini_get('post_max_size'));
+        self::assertGreaterThan(0, $limit);
+        $server = ['REMOTE_ADDR' => '192.0.2.1', 'CONTENT_LENGTH' => (string) ($limit + 1)];
+        $builtIn = $this->r->app->handle(new Request('POST', [], [], [], [], $server));
+        self::assertSame(413, $builtIn->status);
+        self::assertStringContainsString('larger than this server accepts', $builtIn->body);
+
+        $r = new TestReceiver(['post_too_large_page' => 'https://files.example.org/too-big.html']);
+        $redirect = $r->app->handle(new Request('POST', [], [], [], [], $server));
+        self::assertSame([303, 'https://files.example.org/too-big.html'], [$redirect->status, $redirect->header('Location')]);
+        $r = new TestReceiver(['post_too_large_page' => 'javascript:alert(1)']);
+        self::assertSame(413, $r->app->handle(new Request('POST', [], [], [], [], $server))->status);
+
+        // Exactly at the limit PHP keeps the post: an empty one is then just incomplete.
+        $atLimit = $this->r->app->handle(new Request('POST', [], [], [], [], ['REMOTE_ADDR' => '192.0.2.1', 'CONTENT_LENGTH' => (string) $limit]));
+        self::assertSame(403, $atLimit->status);
+        self::assertSame([], $this->r->transport->sent);
+    }
+
+    /** @return iterable<string, array{string, int}> */
+    public static function sizes(): iterable
+    {
+        yield 'megabytes' => ['8M', 8388608];
+        yield 'lower case kilobytes' => ['512k', 524288];
+        yield 'gigabytes' => ['1G', 1073741824];
+        yield 'bytes' => ['1000', 1000];
+        yield 'nonsense' => ['lots', 0];
+    }
+
+    /** @dataProvider sizes */
+    public function testPhpIniSizes(string $text, int $bytes): void
+    {
+        self::assertSame($bytes, \Mailquill\Receiver\Application::bytes($text));
+    }
+
     public function testUploadsTravelWithTheMailAndAreListed(): void
     {
         $files = $this->r->upload('cv', "../Lebenslauf\r\n.pdf", '%PDF-1.4 data') + $this->r->upload('empty', '', '');

@@ -72,15 +72,15 @@ final class UploadPolicyTest extends TestCase
 
     /**
      * @dataProvider limitCases
-     * @param list<array{0: string, 1: int, 2?: int}> $spec
+     * @param list<array{0: string, 1: int, 2?: int}> $wanted
      */
-    public function testLimitsAtTheirBoundaries(array $spec, ?string $reason): void
+    public function testLimitsAtTheirBoundaries(array $wanted, ?string $reason): void
     {
-        $files = array_map(fn (array $f): array => $this->file($f[0], $f[1], 'upload', $f[2] ?? UPLOAD_ERR_OK), $spec);
+        $files = array_map(fn (array $f): array => $this->file($f[0], $f[1], 'upload', $f[2] ?? UPLOAD_ERR_OK), $wanted);
         try {
             $accepted = self::policy()->accept($files, TextDecoder::forEncoding('utf-8'));
             self::assertNull($reason, 'accepted');
-            self::assertCount(count(array_filter($spec, static fn (array $f): bool => ($f[2] ?? 0) === UPLOAD_ERR_OK)), $accepted);
+            self::assertCount(count(array_filter($wanted, static fn (array $f): bool => ($f[2] ?? 0) === UPLOAD_ERR_OK)), $accepted);
         } catch (Rejection $e) {
             self::assertSame(Rejection::FILE, $e->kind);
             self::assertNotNull($reason, 'refused: ' . $e->reason);
