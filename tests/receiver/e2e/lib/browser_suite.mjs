@@ -45,12 +45,15 @@ export function browserSuite(database) {
     });
 
     for (const variant of chosen) {
-      test(`${variant.form}: ${variant.encoding} page, ${variant.mailFormat} mail`, async () => {
+      test(`${variant.form}: ${variant.encoding} page, ${variant.mailFormat} mail`, () => site.explain(async () => {
         const before = site.mails().length;
         const entries = visitorEntries(variant.form.replace('_', '-'));
         const page = await fillAndSend(site, browser, variant.form, entries);
         await page.close();
-        const mails = (await site.sink.waitForMessages(before + 2)).slice(before);
+        const mails = (await site.sink.waitForMessages(before + 2).catch((error) => {
+          error.message += ` (the page posted mq_elapsed=${page.postedElapsed}, ${page.elapsedOnPage} ms after goto)`;
+          throw error;
+        })).slice(before);
         checkMails(site, mails, entries, {
           format: variant.mailFormat,
           recipients: ['info@example.com', 'sales@example.com', 'technik@example.com'],
@@ -58,7 +61,7 @@ export function browserSuite(database) {
         });
         for (const m of mails) assert.equal(m.login, site.sink.user, 'the receiver logged in');
         assert.deepEqual(browser.cdn.refused, [], 'no request left the machine');
-      });
+      }));
     }
 
     test('the captcha code is used up by the post', async () => {

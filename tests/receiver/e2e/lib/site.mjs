@@ -57,7 +57,11 @@ export function cliHasReceiverCommand() {
   if (receiverCommand === undefined) {
     try {
       const help = execFileSync(paths.cli, ['--help'], { encoding: 'utf8' });
-      receiverCommand = /^\s*mailquill-cli receiver\b/m.test(help);
+      // The command copies the receiver the build put beside the program; a build
+      // without it cannot write one, and the tests stage the source folder instead.
+      receiverCommand = /^\s*mailquill-cli receiver\b/m.test(help)
+        && fs.existsSync(path.join(paths.appFolder, 'receiver', 'formmail.php'))
+        && !process.env.MQ_RECEIVER_SOURCE;
     } catch {
       receiverCommand = false;
     }
@@ -374,6 +378,25 @@ export async function startSite({ name = 'site', transport = 'smtp', database = 
     site.query = (sql, params) => dbQuery(site.db, sql, params);
     // Mails sent so far, whichever the transport.
     site.mails = () => (site.sink ? site.sink.messages() : site.sendmail.messages());
+    // The ends of the receiver's log and Apache's error log, for a failure's message.
+    site.diagnostics = () => {
+      const tail = (file, lines = 15) => (fs.existsSync(file)
+        ? fs.readFileSync(file, 'utf8').trimEnd().split('\n').slice(-lines).join('\n') : '(none)');
+      const logs = fs.existsSync(site.dataDir) ? fs.readdirSync(site.dataDir).filter((n) => n.endsWith('.log')) : [];
+      return [
+        ...logs.map((n) => `--- ${n}\n${tail(path.join(site.dataDir, n))}`),
+        `--- Apache error.log\n${tail(path.join(site.apache.root, 'error.log'))}`,
+      ].join('\n');
+    };
+    // Runs BODY; a failure's message gets the logs appended.
+    site.explain = async (body) => {
+      try {
+        return await body();
+      } catch (error) {
+        error.message += `\n${site.diagnostics()}`;
+        throw error;
+      }
+    };
     site.close = () => run.close();
     return site;
   } catch (error) {

@@ -34,7 +34,7 @@ export function visitorEntries(tag) {
 // receiver's table "captcha" (visitor, form_id, code).
 export async function captchaCode(site, context) {
   const cookieValues = new Set();
-  for (const cookie of await context.cookies(site.origin)) {
+  for (const cookie of (await context.cookies()).filter((c) => c.domain.replace(/^\./, "") === site.host)) {
     cookieValues.add(cookie.value);
     try { cookieValues.add(decodeURIComponent(cookie.value)); } catch { /* the page's own cookies, escaped */ }
   }
@@ -71,8 +71,15 @@ export async function fillAndSend(site, browser, formName, entries) {
   await page.setInputFiles('[name=upload8]', entries.upload);
   await page.fill('[name=captcha_code]', await captchaCode(site, browser.context));
 
-  const wait = MIN_FILL_MS + 300 - (Date.now() - loaded);
-  if (wait > 0) await page.waitForTimeout(wait);
+  // The load time the page's script posts, for a failure's message.
+  page.on('request', (request) => {
+    if (request.method() !== 'POST') return;
+    const body = request.postDataBuffer()?.toString('latin1') || '';
+    page.postedElapsed = /name="mq_elapsed"\r\n\r\n([^\r]*)/.exec(body)?.[1];
+  });
+  // The page counts from its own script's start, which comes later than goto() began.
+  await page.waitForFunction((min) => typeof mqLoadedAt === 'undefined' || Date.now() - mqLoadedAt > min,
+    MIN_FILL_MS + 300, { polling: 100, timeout: MIN_FILL_MS + 10000 });
   await Promise.all([
     page.waitForURL((url) => !url.pathname.endsWith(`/${formName}.html`), { timeout: 20000, waitUntil: 'load' }),
     page.click('[type=submit]'),
@@ -83,6 +90,7 @@ export async function fillAndSend(site, browser, formName, entries) {
     assert.fail(`the visitor lands on ${page.url()} instead of the thank-you page: ${text.slice(0, 500)}`);
   }
   assert.equal(await page.textContent('#landing'), 'Vielen Dank');
+  page.elapsedOnPage = Date.now() - loaded;
   return page;
 }
 
