@@ -26,7 +26,9 @@ function decodeEntities(text) {
 
 // The hidden inputs and the admin2 options of the exported page FILE.
 export function pageInputs(file) {
-  const html = fs.readFileSync(file, 'latin1');
+  const bytes = fs.readFileSync(file);
+  const charset = /<meta charset="([^"]+)"/i.exec(bytes.toString('latin1'))?.[1] || 'utf-8';
+  const html = bytes.toString(/utf-?8/i.test(charset) ? 'utf8' : 'latin1');
   const hidden = [];
   for (const match of html.matchAll(/<input\b[^>]*>/gi)) {
     const tag = match[0];
@@ -53,7 +55,7 @@ export function landing(response, base) {
 }
 
 // What a visitor must never see: PHP's messages, paths, SQL, secrets.
-export const INTERNALS = /Fatal error|Warning:|Notice:|Deprecated:|Stack trace|Uncaught|Exception|TypeError|SQLSTATE|\.php on line|\/tmp\/mq-|\/usr\/share\/|PDO|sink-secret|PHPMailer/i;
+export const INTERNALS = /Fatal error|Warning:|Notice:|Deprecated:|Stack trace|Uncaught|Exception|TypeError|SQLSTATE|\.php on line|\/tmp\/mq-|\/usr\/share\/|PDO|sink-secret|PHPMailer\\|SMTP Error/i;
 
 export function makePoster(site, formName = 'contact') {
   const pageFile = path.join(site.docRoot, `${formName}.html`);

@@ -195,6 +195,8 @@ export function designerConfig({ host }) {
 // Sets the top-level KEYS of the configuration FILE to new values: a key's
 // line (or, for a list written one entry a line, its whole block) is replaced,
 // a missing key is added at the end, a key given as undefined is removed.
+const configStamps = new Map();
+
 export function patchConfig(file, keys) {
   let lines = fs.readFileSync(file, 'utf8').split('\n');
   for (const [key, value] of Object.entries(keys)) {
@@ -213,6 +215,10 @@ export function patchConfig(file, keys) {
   }
   fs.writeFileSync(file, lines.join('\n'));
   lintPhp(file);
+  // OPcache notices a change by the file's time in whole seconds: give every version a new one.
+  const stamp = Math.max(Math.floor(Date.now() / 1000), (configStamps.get(file) || 0) + 1);
+  configStamps.set(file, stamp);
+  fs.utimesSync(file, stamp, stamp);
 }
 
 export function lintPhp(file) {
@@ -322,7 +328,8 @@ export async function startSite({ name = 'site', transport = 'smtp', database = 
     }
     if (database === 'postgres') site.postgres = await startPostgres(run);
 
-    const phpAdmin = { ...(apacheOptions.phpAdmin || {}) };
+    // Configuration changes in a test take effect at the next request.
+    const phpAdmin = { 'opcache.revalidate_freq': '0', ...(apacheOptions.phpAdmin || {}) };
     if (site.sendmail) phpAdmin.sendmail_path = site.sendmail.sendmailPath;
     site.apache = await startApache(run, docRoot, { ...apacheOptions, phpAdmin });
     const { port } = site.apache;
