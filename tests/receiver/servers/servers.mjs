@@ -138,7 +138,8 @@ function installExitHandlers() {
 // cleanup list. NAME shows in the folder's name.
 export async function openRun(name = 'run') {
   installExitHandlers();
-  const root = fs.mkdtempSync(path.join(os.tmpdir(), `mq-${name}-`));
+  // The name ends up in paths inside shell command lines (sendmail_path): letters and digits only.
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), `mq-${name.replace(/[^A-Za-z0-9_-]+/g, '-')}-`));
   fs.chmodSync(root, 0o755);
   const manifest = `${root}.cleanup`;
   const entries = [];  // { id, entry, stop }
