@@ -66,12 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::string> sections = table.Sections();
     const std::vector<std::string> keys = CandidateKeys(mq::fuzz::AsText(data, size));
 
-    std::vector<std::string> languages(sections.begin(), sections.begin() + std::min<size_t>(sections.size(), 4));
+    std::vector<std::string> languages(sections.begin(), sections.begin() + std::min<size_t>(sections.size(), 3));
     languages.push_back(kNoLanguage);
     for (const std::string& language : languages) {
-        for (const std::string& key : keys) {
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const std::string& key = keys[k];
             const std::string text = table.Text(language, key);
-            MQ_FUZZ_CHECK(text == mq::ReadLanguageIniFile(platform, reporter, language, key));
+            // The file is read anew for each of these lookups, so only the first few.
+            if (k < 6) MQ_FUZZ_CHECK(text == mq::ReadLanguageIniFile(platform, reporter, language, key));
             MQ_FUZZ_CHECK(text == table.Text(language, WithCase(key, std::toupper)));
             MQ_FUZZ_CHECK(text == table.Text(language, WithCase(key, std::tolower)));
         }

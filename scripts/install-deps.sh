@@ -10,6 +10,10 @@ packages=(cmake g++ make pkg-config libpugixml-dev libsimpleini-dev libgtest-dev
 # The browser tests run the exported pages in Debian's Chromium.
 packages+=(chromium)
 
+# The sanitizer build and the fuzz targets: clang with its sanitizer and
+# libFuzzer runtimes.
+packages+=(clang libclang-rt-14-dev)
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
