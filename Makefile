@@ -3,8 +3,17 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_TYPE ?= RelWithDebInfo
+# The sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer)
+# with the fuzz targets; `make sanitize-test` runs its suites and a short fuzz run.
+SANITIZE_DIR ?= build-sanitize
+# `make fuzz`: seconds per target, the targets, and where the corpus and the
+# findings are kept (outside the repository, so a run resumes where the last stopped).
+FUZZ_TIME ?= 180
+FUZZ_TARGETS ?= text lang_ini form_mailers field_templates project export
+FUZZ_HOME ?= $(HOME)/.cache/mailquill-fuzz
+FUZZ_SMOKE_TIME ?= 30
 
-.PHONY: all deps test-deps configure build run test bench clean
+.PHONY: all deps test-deps configure build run test bench clean sanitize-build sanitize-test fuzz
 
 all: build
 
@@ -27,8 +36,22 @@ run: build
 test: test-deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+sanitize-build: test-deps
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DMQ_FUZZ=ON
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+
+# The core and designer suites under the sanitizers, then every fuzz target
+# for $(FUZZ_SMOKE_TIME) seconds from its seed files (a corpus of its own that
+# is thrown away, findings in $(SANITIZE_DIR)/fuzz-findings).
+sanitize-test: sanitize-build
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -L 'core|ui'
+	bash fuzz/run.sh -t $(FUZZ_SMOKE_TIME) -c "" -o $(SANITIZE_DIR)/fuzz-findings $(SANITIZE_DIR)
+
+fuzz: sanitize-build
+	bash fuzz/run.sh -t $(FUZZ_TIME) -c $(FUZZ_HOME)/corpus -o $(FUZZ_HOME)/findings $(SANITIZE_DIR) $(FUZZ_TARGETS)
+
 bench: build
 	bash bench/run.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -20,6 +20,8 @@ if [ "$with_tests" = 1 ]; then
   # an SMTP sink, PostgreSQL.
   packages+=(php-cli php-gd php-mbstring php-sqlite3 php-pgsql php-xml phpunit
              apache2 libapache2-mod-php8.2 python3-aiosmtpd postgresql-15 openssl curl)
+  # The sanitizer build and the fuzz targets: clang with its sanitizer and libFuzzer runtimes.
+  packages+=(clang libclang-rt-14-dev)
 fi
 
 missing=()

@@ -255,7 +255,18 @@ TEST(TextSizeLimit, NamesTheSettingAndRestoresTheOuterLimit) {
 }
 
 TEST(ProcessTuning, TheCLibraryTakesTheSettings) {
+// GCC says it builds with the address sanitizer by a macro of its own, clang
+// through __has_feature; both must be asked.
 #if defined(__SANITIZE_ADDRESS__)
+#define MQ_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MQ_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+TEST(ProcessTuning, TheCLibraryTakesTheSettings) {
+#if defined(MQ_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the address sanitizer brings its own allocator";
 #elif defined(__GLIBC__)
     EXPECT_TRUE(KeepFreedMemoryForReuse());

@@ -545,7 +545,11 @@ private slots:
     void screenshots() {
         const QString folder = qEnvironmentVariable("MQ_SCREENSHOT_DIR");
         if (folder.isEmpty()) QSKIP("set MQ_SCREENSHOT_DIR to take screenshots");
-        for (const auto& [language, code] : mqtest::kScreenshotLanguages) {
+        for (const auto& shot : mqtest::kScreenshotLanguages) {
+            // Plain names, not a structured binding: the lambda below uses `code`,
+            // and clang before 16 cannot capture a structured binding.
+            const char* const language = shot.language;
+            const char* const code = shot.code;
             Document document;
             document.cboStandardButton = false;
             document.cboStandardFeld = false;

@@ -1,0 +1,63 @@
+// Both page designs of whatever project loads, with the program's own
+// resources and settings: an export either gives a page or stops with one of
+// the program's errors, and with a fixed form id it gives the same bytes
+// every time (and so does turning them into the page file's bytes).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "export/code_export.h"
+#include "export/export_context.h"
+#include "export/page_file.h"
+#include "fuzz_support.h"
+#include "model/reporter.h"
+#include "project_loading.h"
+#include "settings/platform.h"
+#include "settings/program_settings.h"
+
+namespace {
+
+struct Program {
+    mq::SilentReporter reporter;
+    mq::TQVPlatform platform{MQ_FUZZ_RESOURCES, mq::fuzz::ProcessFolder() + "data/"};
+    Program() {
+        // The data folder as the first start makes it: settings file and seed lists.
+        mq::TConfigFile::Init(platform);
+        mq::TProgramSettings::SetInstance(std::make_unique<mq::TProgramSettings>(platform, reporter));
+    }
+};
+
+// The page, or nothing when the export stops with one of the program's errors.
+std::optional<std::string> Export(const mq::Document& doc, int formType, const std::string& language) {
+    mq::ExportContext context = mq::ExportContext::FromProgramSettings(doc, language);
+    context.formTypeOverride = formType;
+    context.fixedFormId = "4711";
+    try {
+        return mq::TExportFactory::GenerateHTML(formType, context);
+    } catch (const mq::Exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Program program;
+    if (size > 262144) return 0;
+    const auto doc = mq::fuzz::LoadProject(mq::fuzz::AsText(data, size));
+    if (!doc) return 0;
+
+    // Each language's texts in turn, as the inputs come.
+    const auto& languages = mq::TProgramSettings::GetInstance().Languages();
+    const std::string language = languages.empty() ? std::string("Deutsch") : languages[size % languages.size()];
+    for (int formType : {0, 1}) {
+        const auto page = Export(*doc, formType, language);
+        if (!page) continue;
+        MQ_FUZZ_CHECK(!page->empty());
+        MQ_FUZZ_CHECK(Export(*doc, formType, language) == page);
+        const std::string bytes = mq::EncodePageForFile(*doc, *page);
+        MQ_FUZZ_CHECK(mq::EncodePageForFile(*doc, *page) == bytes);
+    }
+    return 0;
+}

@@ -1,0 +1,85 @@
+// The stored field templates: whatever "vorlagen.xml" holds either loads or
+// raises one of the program's errors; every template either becomes a field
+// or raises; a position outside the list always raises; and a field added as
+// a template comes back as the same field, then goes again on delete.
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "model/errors.h"
+#include "persistence/project_file.h"
+#include "persistence/xml_helper.h"
+#include "settings/field_templates.h"
+#include "settings/platform.h"
+
+namespace {
+
+using Templates = mq::TFormFieldTemplateManager;
+
+// The field as a template element, which is what the store keeps of it.
+std::string AsXml(const mq::TFormField& field) {
+    pugi::xml_document doc;
+    mq::TSaveLoadLogic::SetXMLNode(field, doc.append_child("feld"));
+    return mq::SerializeXml(doc);
+}
+
+bool Raises(const mq::TQVPlatform& platform, int index) {
+    try {
+        Templates::GetField(platform, index);
+    } catch (const mq::Exception&) {
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 65536) return 0;
+    const std::string& folder = mq::fuzz::ProcessFolder();
+    const mq::TQVPlatform platform(folder, folder);
+    {
+        std::ofstream out(Templates::GetFileName(platform), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+
+    std::vector<std::string> names;
+    try {
+        names = Templates::Load(platform);
+    } catch (const mq::Exception&) {
+        return 0;  // a broken file is refused with a message; anything else escapes and is a finding
+    }
+    const int count = static_cast<int>(names.size());
+    MQ_FUZZ_CHECK(Raises(platform, -1));
+    MQ_FUZZ_CHECK(Raises(platform, count));
+
+    std::unique_ptr<mq::TFormField> field;
+    for (int i = 0; i < std::min(count, 16); ++i) {
+        try {
+            auto made = Templates::GetField(platform, i);
+            MQ_FUZZ_CHECK(made != nullptr);
+            if (!field) field = std::move(made);
+        } catch (const mq::Exception&) {
+        }
+    }
+    if (!field) return 0;
+
+    Templates::AddField(platform, *field);
+    const std::vector<std::string> added = Templates::Load(platform);
+    MQ_FUZZ_CHECK(added.size() == names.size() + 1);
+    MQ_FUZZ_CHECK(std::equal(names.begin(), names.end(), added.begin()));
+    MQ_FUZZ_CHECK(added.back() == field->name);
+    const auto back = Templates::GetField(platform, count);
+    MQ_FUZZ_CHECK(AsXml(*back) == AsXml(*field));
+
+    Templates::DeleteField(platform, count);
+    MQ_FUZZ_CHECK(Templates::Load(platform) == names);
+    MQ_FUZZ_CHECK(Raises(platform, count));
+    return 0;
+}

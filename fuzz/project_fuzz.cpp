@@ -1,0 +1,30 @@
+// Project files: whatever loads is saved; the saved file, written to disk and
+// opened again, saves to the very same bytes (a save is canonical and loses
+// nothing the program keeps).
+#include <cstdint>
+#include <string>
+
+#include "fuzz_support.h"
+#include "persistence/file_io.h"
+#include "project_loading.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 262144) return 0;
+    const auto doc = mq::fuzz::LoadProject(mq::fuzz::AsText(data, size));
+    if (!doc) return 0;
+
+    const std::string saved = mq::TSaveLoadLogic::SaveToString(*doc);
+    const std::string path = mq::fuzz::ProcessFolder() + "project.qvf";
+    mq::TSaveLoadLogic::Save(*doc, path);
+    MQ_FUZZ_CHECK(mq::ReadWholeFile(path) == saved);
+
+    mq::Document reopened;
+    try {
+        mq::TSaveLoadLogic::Load(reopened, path, mq::fuzz::FixedLoadContext());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "reopening the saved project failed: %s\n", e.what());
+        MQ_FUZZ_CHECK(!"a saved project opens again");
+    }
+    MQ_FUZZ_CHECK(mq::TSaveLoadLogic::SaveToString(reopened) == saved);
+    return 0;
+}
