@@ -254,7 +254,6 @@ TEST(TextSizeLimit, NamesTheSettingAndRestoresTheOuterLimit) {
     EXPECT_EQ(ReplaceAll(std::string(1024, 'X'), "X", std::string(4 << 10, 'y')).size(), size_t{4} << 20);
 }
 
-TEST(ProcessTuning, TheCLibraryTakesTheSettings) {
 // GCC says it builds with the address sanitizer by a macro of its own, clang
 // through __has_feature; both must be asked.
 #if defined(__SANITIZE_ADDRESS__)
