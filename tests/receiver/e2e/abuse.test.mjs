@@ -47,8 +47,7 @@ before(async () => {
 });
 
 after(async () => {
-  if (site && process.env.MQ_E2E_KEEP) console.log(`kept ${site.run.root}`);
-  else await site?.close();
+  await site?.close();
 });
 
 afterEach(async () => {

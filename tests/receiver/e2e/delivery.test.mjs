@@ -146,3 +146,24 @@ withSite('a server that ignores .htaccess', { apache: { allowOverride: 'None' } 
     assert.match(check.body, /exposed/i);
   });
 });
+
+// Installing apache2 and postgresql-15 starts their system services on a
+// Debian that allows it; the tests need neither, and a web server left running
+// on port 80 is exactly what the set-up must not leave behind.
+describe('no system services', () => {
+  test('no apache2 or PostgreSQL runs but the tests\' own', () => {
+    const foreign = [];
+    for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+      let argv;
+      try {
+        argv = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0').filter(Boolean);
+      } catch {
+        continue;  // gone meanwhile
+      }
+      const program = path.basename(argv[0] || '');
+      const ours = argv.some((arg) => arg.includes('/mq-'));
+      if (/^(apache2|httpd|postgres|postmaster)$/.test(program) && !ours) foreign.push(`${pid}: ${argv.join(' ')}`);
+    }
+    assert.deepEqual(foreign, [], 'system services running');
+  });
+});

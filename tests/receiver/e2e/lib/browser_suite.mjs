@@ -40,8 +40,7 @@ export function browserSuite(database) {
 
     after(async () => {
       await browser?.close();
-      if (site && process.env.MQ_E2E_KEEP) console.log(`kept ${site.run.root}`);
-      else await site?.close();
+      await site?.close();
     });
 
     for (const variant of chosen) {
