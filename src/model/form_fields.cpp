@@ -44,6 +44,25 @@ TFormField& FieldList::Add(std::unique_ptr<TFormField> field) {
     return *items_.back();
 }
 
+TFormField& FieldList::Insert(int i, std::unique_ptr<TFormField> field) {
+    if (!field) throw std::invalid_argument("FieldList::Insert: no field");
+    if (i < 0 || i > Count()) throw std::out_of_range("FieldList::Insert: no such position");
+    return **items_.insert(items_.begin() + i, std::move(field));
+}
+
+std::unique_ptr<TFormField> FieldList::Take(int i) {
+    if (i < 0 || i >= Count()) throw std::out_of_range("FieldList::Take: no field at this position");
+    std::unique_ptr<TFormField> field = std::move(items_[static_cast<size_t>(i)]);
+    items_.erase(items_.begin() + i);
+    return field;
+}
+
+void FieldList::Move(int from, int to) {
+    if (from < 0 || from >= Count() || to < 0 || to >= Count())
+        throw std::out_of_range("FieldList::Move: no field at this position");
+    Insert(to, Take(from));
+}
+
 void FieldList::Delete(int i) {
     if (i < 0 || i >= Count()) throw std::out_of_range("FieldList::Delete: no field at this position");
     items_.erase(items_.begin() + i);

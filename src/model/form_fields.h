@@ -199,8 +199,14 @@ public:
     const TFormField& operator[](int i) const { return *items_.at(static_cast<size_t>(i)); }
 
     TFormField& Add(std::unique_ptr<TFormField> field);
+    // Puts the field at position i (0 to Count()); the fields from i on move back one.
+    TFormField& Insert(int i, std::unique_ptr<TFormField> field);
     void Delete(int i);
+    // Removes the field at position i and hands it over.
+    std::unique_ptr<TFormField> Take(int i);
     void Exchange(int i, int j);
+    // Moves the field at position from to position to; the fields between close up.
+    void Move(int from, int to);
     void Clear() { items_.clear(); }
 
     Storage::const_iterator begin() const { return items_.begin(); }

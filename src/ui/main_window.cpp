@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <QUrl>
 
 #include <exception>
@@ -25,6 +26,7 @@
 #include "settings/form_mailers.h"
 #include "settings/program_settings.h"
 #include "ui/about_box.h"
+#include "ui/document_commands.h"
 #include "ui/design_panels.h"
 #include "ui/form_type_dialog.h"
 #include "ui/open_save_dialog_helper.h"
@@ -62,7 +64,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(ProgramIcon("mailquill"));
     setAcceptDrops(true);
 
+    undoStack_ = new QUndoStack(this);
     binder_ = new SettingBinder(this);
+    binder_->SetUndoStack(undoStack_);
     CreateActions();
     CreateMenus();
     CreateToolBar();
@@ -91,6 +95,14 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     });
     binder_->RefreshAll();
     ShowDesignPanel(document_.ComboFormType);
+
+    // Undo and redo show a setting again in its control; what depends on it follows.
+    connect(binder_, &SettingBinder::SettingShown, this, [this] { ShowDesignPanel(document_.ComboFormType); });
+    connect(actUndo_, &QAction::triggered, undoStack_, &QUndoStack::undo);
+    connect(actRedo_, &QAction::triggered, undoStack_, &QUndoStack::redo);
+    connect(undoStack_, &QUndoStack::indexChanged, this, &TfrmMain::UpdateUndoTexts);
+    connect(undoStack_, &QUndoStack::cleanChanged, this, &TfrmMain::UpdateUndoTexts);
+    UpdateUndoTexts();
 
     aboutBox_ = new TfrmAbout(this);
 
@@ -180,6 +192,28 @@ void TfrmMain::UpdateUI() {
     itemList_->setUpdatesEnabled(true);
 }
 
+void TfrmMain::FieldsChanged(int row) {
+    UpdateUI();
+    if (row >= 0 && row < itemList_->topLevelItemCount()) itemList_->setCurrentItem(itemList_->topLevelItem(row));
+}
+
+void TfrmMain::SettingsChanged() {
+    binder_->RefreshAll();
+    UpdateUI();
+}
+
+void TfrmMain::Push(QUndoCommand* command) { undoStack_->push(command); }
+
+void TfrmMain::UpdateUndoTexts() {
+    auto named = [](const QString& action, const QString& step) {
+        return step.isEmpty() ? action : action + ": " + step;
+    };
+    actUndo_->setText(named(LanguageText("txtUndo"), undoStack_->undoText()));
+    actRedo_->setText(named(LanguageText("txtRedo"), undoStack_->redoText()));
+    actUndo_->setEnabled(undoStack_->canUndo());
+    actRedo_->setEnabled(undoStack_->canRedo());
+}
+
 int TfrmMain::GetFieldNr(const QString& name) const { return document_.GetFieldNr(ToUtf8(name)); }
 
 void TfrmMain::LoadFile(const QString& fileName, bool asTemplate) {
@@ -190,6 +224,7 @@ void TfrmMain::LoadFile(const QString& fileName, bool asTemplate) {
     };
     try {
         TSaveLoadLogic::Load(document_, ToUtf8(fileName), context);
+        undoStack_->clear();
         binder_->RefreshAll();
         UpdateUI();
         if (!asTemplate) {
@@ -199,6 +234,7 @@ void TfrmMain::LoadFile(const QString& fileName, bool asTemplate) {
         }
     } catch (const std::exception& e) {
         // What the reader changed before its error stays changed: show it.
+        undoStack_->clear();
         binder_->RefreshAll();
         UpdateUI();
         Ui().ShowError(this, LanguageText("txtMainFrmNoQVFile"),
@@ -251,6 +287,8 @@ void TfrmMain::FileNew() {
         comboFormType_->setCurrentIndex(chosenType);
         HandleComboFormTypeSelection(chosenType);
     }
+    // The chosen design is part of the new document, not a step to take back.
+    undoStack_->clear();
 }
 
 void TfrmMain::FileSave(const QString& fileName) {

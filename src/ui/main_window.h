@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "model/document.h"
+#include "ui/document_commands.h"
 #include "ui/ui_services.h"
 
 class QAction;
@@ -20,6 +21,8 @@ class QMenu;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
+class QUndoCommand;
+class QUndoStack;
 class QWidget;
 
 namespace mq::ui {
@@ -33,7 +36,7 @@ class TfrmProgramSet;
 class CodeView;
 class TFieldDialog;
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, public DocumentEditor {
     Q_OBJECT
 public:
     // Prepares the per-user data files and fills the field-template list.
@@ -44,6 +47,13 @@ public:
     mq::Document& Doc() { return document_; }
     const mq::Document& Doc() const { return document_; }
     SettingBinder& Binder() { return *binder_; }
+    // Every change to the document is a step here; new and open clear it.
+    QUndoStack& UndoStack() { return *undoStack_; }
+
+    // DocumentEditor: what the undo stack's steps change and how the window shows it.
+    mq::Document& EditedDocument() override { return document_; }
+    void FieldsChanged(int row) override;
+    void SettingsChanged() override;
     TfrmAbout& AboutBox() { return *aboutBox_; }
 
     // File state: the project file the document is saved to; empty while unnamed.
@@ -177,7 +187,13 @@ private:
     // kind without a dialog.
     TFieldDialog* FieldDialogFor(mq::TFieldKind kind, bool newField, std::unique_ptr<TFieldDialog>& perUse);
 
+    // Runs a step: applies it and puts it on the undo stack.
+    void Push(QUndoCommand* command);
+    // The undo and redo actions name the step they would take back or do again.
+    void UpdateUndoTexts();
+
     mq::Document document_;
+    QUndoStack* undoStack_ = nullptr;
     SettingBinder* binder_ = nullptr;
     TfrmAbout* aboutBox_ = nullptr;
     TfrmErwEinstellungen* extSettingsDialog_ = nullptr;  // made on first use, then kept
@@ -209,6 +225,8 @@ private:
     QAction* actExtSettings_ = nullptr;
     QAction* actExit_ = nullptr;
     QAction* actCopyHtml_ = nullptr;
+    QAction* actUndo_ = nullptr;
+    QAction* actRedo_ = nullptr;
     QAction* actExport_ = nullptr;
     QAction* actExportReceiver_ = nullptr;
     QAction* actPreview_ = nullptr;

@@ -8,12 +8,14 @@
 #include <QIcon>
 #include <QMenu>
 #include <QTreeWidget>
+#include <QUndoStack>
 
 #include <memory>
 
 #include "model/form_fields.h"
 #include "settings/field_templates.h"
 #include "settings/program_settings.h"
+#include "ui/document_commands.h"
 #include "ui/choice_field_dialogs.h"
 #include "ui/main_window.h"
 #include "ui/other_field_dialogs.h"
@@ -143,13 +145,24 @@ void TfrmMain::AddField(TFieldKind kind) {
         std::unique_ptr<TFieldDialog> perUse;
         TFieldDialog* dialog = FieldDialogFor(kind, true, perUse);
         if (!dialog) return;
+        // The calendar dialog edits the form's calendar design along with the field.
+        const TCalendarDesign design = document_.ExtSettings.CalendarDesign;
         if (Ui().Exec(*dialog) == QDialog::Accepted) {
             // A new field of the kind, with its class's defaults.
             std::unique_ptr<TFormField> field = CreateFieldForTyp(EntryOf(kind).typ);
             dialog->SaveToObject(*field);
-            document_.fields.Add(std::move(field));
+            const QString text = LanguageText("txtUndoAddField");
+            // One step: the field and the calendar design its dialog changed.
+            const TExtSettings edited = document_.ExtSettings;
+            document_.ExtSettings.CalendarDesign = design;
+            undoStack_->beginMacro(text);
+            if (kind == fkCalField) Push(new ExtSettingsCommand(*this, edited, text));
+            Push(new InsertFieldCommand(*this, document_.fields.Count(), std::move(field), text));
+            undoStack_->endMacro();
+        } else {
+            document_.ExtSettings.CalendarDesign = design;
+            UpdateUI();
         }
-        UpdateUI();
     });
 }
 
@@ -164,11 +177,21 @@ void TfrmMain::EditField() {
         if (!dialog) return;
         dialog->EditIndex = index;
         dialog->LoadFromObject(*field);
+        const TCalendarDesign design = document_.ExtSettings.CalendarDesign;
         const int result = Ui().Exec(*dialog);
         // The field is written only if it is still the one the dialog was filled from.
-        if (result == QDialog::Accepted && index < document_.fields.Count() && &document_.fields[index] == field)
-            dialog->SaveToObject(*field);
-        UpdateUI();
+        if (result == QDialog::Accepted && index < document_.fields.Count() && &document_.fields[index] == field) {
+            std::unique_ptr<TFormField> edited = field->Clone();
+            dialog->SaveToObject(*edited);
+            // The step holds the design as it was; the command swaps the edited one in.
+            const TCalendarDesign editedDesign = document_.ExtSettings.CalendarDesign;
+            document_.ExtSettings.CalendarDesign = design;
+            Push(new ReplaceFieldCommand(*this, index, std::move(edited), editedDesign,
+                                         LanguageText("txtUndoEditField")));
+        } else {
+            document_.ExtSettings.CalendarDesign = design;
+            FieldsChanged(index);
+        }
     });
 }
 
@@ -178,8 +201,8 @@ void TfrmMain::DeleteField() {
         if (index < 0) return;
         const Answer answer = Ui().Ask(this, QuestionKind::Information, LanguageText("MsgInformation"),
                                        LanguageText("txtMainFrmDelete"), false);
-        if (answer == Answer::Yes && index < document_.fields.Count()) document_.fields.Delete(index);
-        UpdateUI();
+        if (answer == Answer::Yes && index < document_.fields.Count())
+            Push(new RemoveFieldCommand(*this, index, LanguageText("txtUndoDeleteField")));
     });
 }
 
@@ -187,9 +210,7 @@ void TfrmMain::MoveFieldUp() {
     RunCommand([this] {
         const int index = SelectedField();
         if (index <= 0) return;
-        document_.fields.Exchange(index, index - 1);
-        UpdateUI();
-        itemList_->setCurrentItem(itemList_->topLevelItem(index - 1));
+        Push(new MoveFieldCommand(*this, index, index - 1, LanguageText("txtUndoMoveField")));
     });
 }
 
@@ -197,9 +218,7 @@ void TfrmMain::MoveFieldDown() {
     RunCommand([this] {
         const int index = SelectedField();
         if (index < 0 || index + 1 >= document_.fields.Count()) return;
-        document_.fields.Exchange(index, index + 1);
-        UpdateUI();
-        itemList_->setCurrentItem(itemList_->topLevelItem(index + 1));
+        Push(new MoveFieldCommand(*this, index, index + 1, LanguageText("txtUndoMoveField")));
     });
 }
 
@@ -211,9 +230,8 @@ void TfrmMain::InsertTemplate() {
         std::unique_ptr<TFormField> field = TFormFieldTemplateManager::GetField(ProgramSetting().Platform(), k);
         // Two inputs of one name would break the page's checks: a copy gets the first free name.
         GiveFreeNames(document_, *field);
-        document_.fields.Add(std::move(field));
-        UpdateUI();
-        itemList_->setCurrentItem(itemList_->topLevelItem(document_.fields.Count() - 1));
+        Push(new InsertFieldCommand(*this, document_.fields.Count(), std::move(field),
+                                    LanguageText("txtUndoInsertTemplate")));
     });
 }
 

@@ -150,6 +150,13 @@ void TfrmMain::CreateActions() {
     actExtSettings_ = MakeAction(this, "actExtSettings", "Erweiterte Einstellungen", 7, "settings");
     actExit_ = MakeAction(this, "actExit", "&Beenden", 8, "exit");
     actCopyHtml_ = MakeAction(this, "actCopyHtml", "HTML-Quelltext kopieren", 653, "copy");
+    // No language key: their texts name the step and follow the undo stack (UpdateUndoTexts).
+    actUndo_ = new QAction(ProgramIcon("undo"), QString::fromUtf8("R\xC3\xBC" "ckg\xC3\xA4ngig"), this);
+    actUndo_->setObjectName("actUndo");
+    actUndo_->setShortcut(QKeySequence::Undo);
+    actRedo_ = new QAction(ProgramIcon("redo"), "Wiederherstellen", this);
+    actRedo_->setObjectName("actRedo");
+    actRedo_->setShortcut(QKeySequence::Redo);
     actExport_ = MakeAction(this, "actExport", "HTML Export", 13, "export");
     actExportReceiver_ =
         MakeAction(this, "actExportReceiver", "FormMailer f\u00fcr dieses Formular schreiben\u2026", 657, "formmailer");
@@ -197,7 +204,11 @@ void TfrmMain::CreateMenus() {
     file->addSeparator();
     file->addAction(actExit_);
 
-    addMenu("mnuEdit", "&Bearbeiten", 9)->addAction(actCopyHtml_);
+    QMenu* edit = addMenu("mnuEdit", "&Bearbeiten", 9);
+    edit->addAction(actUndo_);
+    edit->addAction(actRedo_);
+    edit->addSeparator();
+    edit->addAction(actCopyHtml_);
     QMenu* exportMenu = addMenu("mnuExport", "E&xport", 12);
     exportMenu->addAction(actExport_);
     exportMenu->addAction(actExportReceiver_);
@@ -218,7 +229,7 @@ void TfrmMain::CreateToolBar() {
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     bar->setIconSize(QSize(24, 24));
-    for (QAction* action : {actNew_, actOpen_, actSave_, actExport_, actPreview_, actHelp_, actExit_})
+    for (QAction* action : {actNew_, actOpen_, actSave_, actUndo_, actRedo_, actExport_, actPreview_, actHelp_, actExit_})
         bar->addAction(action);
 }
 

@@ -5,6 +5,8 @@
 #include <QPushButton>
 
 #include "ui/formmailer_dialogs.h"
+#include "ui/document_commands.h"
+#include "ui/translator.h"
 #include "ui/main_window.h"
 #include "ui/settings_dialogs.h"
 #include "ui/ui_services.h"
@@ -25,14 +27,22 @@ void TfrmMain::ShowExtSettings() {
         // Kept for the program's run, so the encoding list remembers its last choice.
         if (!extSettingsDialog_) extSettingsDialog_ = new TfrmErwEinstellungen(this);
         extSettingsDialog_->LoadFromDocument(document_);
-        if (Ui().Exec(*extSettingsDialog_) == QDialog::Accepted) extSettingsDialog_->SaveToDocument(document_);
+        if (Ui().Exec(*extSettingsDialog_) != QDialog::Accepted) return;
+        // The dialog writes into a copy; the step then swaps it in.
+        mq::Document edited;
+        edited.ExtSettings = document_.ExtSettings;
+        extSettingsDialog_->SaveToDocument(edited);
+        Push(new ExtSettingsCommand(*this, edited.ExtSettings, LanguageText("txtUndoExtSettings")));
     });
 }
 
 void TfrmMain::ShowProperties() {
     RunCommand([this] {
         TfrmProjectSettings dialog(document_.ExtSettings.ProjectSettings, this);
-        if (Ui().Exec(dialog) == QDialog::Accepted) dialog.SaveToObject(document_.ExtSettings.ProjectSettings);
+        if (Ui().Exec(dialog) != QDialog::Accepted) return;
+        TExtSettings edited = document_.ExtSettings;
+        dialog.SaveToObject(edited.ProjectSettings);
+        Push(new ExtSettingsCommand(*this, edited, LanguageText("txtUndoProperties")));
     });
 }
 

@@ -3,7 +3,12 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QEvent>
 #include <QPlainTextEdit>
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include "ui/translator.h"
 
 namespace mq::ui {
 
@@ -24,18 +29,83 @@ std::string ToDocumentText(const QString& text) {
     return ToUtf8(crlf);
 }
 
+namespace {
+
+// One edit of one setting. Pushing applies it; the controls already show the
+// new value then, so only undo and redo show it again.
+template <class T>
+class SettingCommand : public QUndoCommand {
+public:
+    SettingCommand(SettingBinder& binder, T* setting, T before, T after, bool mergeable)
+        : QUndoCommand(LanguageText("txtUndoSetting")), binder_(binder), setting_(setting),
+          before_(std::move(before)), after_(std::move(after)), mergeable_(mergeable),
+          generation_(binder.MergeGeneration()) {}
+
+    void redo() override {
+        *setting_ = after_;
+        if (!first_) binder_.ShowSetting(setting_);
+        first_ = false;
+    }
+    void undo() override {
+        *setting_ = before_;
+        binder_.ShowSetting(setting_);
+    }
+    int id() const override { return mergeable_ ? 1 : -1; }
+    bool mergeWith(const QUndoCommand* other) override {
+        auto* next = dynamic_cast<const SettingCommand<T>*>(other);
+        if (!next || next->setting_ != setting_ || next->generation_ != generation_) return false;
+        after_ = next->after_;
+        // Typed back to where it started: no step at all.
+        setObsolete(after_ == before_);
+        return true;
+    }
+
+private:
+    SettingBinder& binder_;
+    T* setting_;
+    T before_;
+    T after_;
+    bool mergeable_;
+    int generation_;
+    bool first_ = true;
+};
+
+}  // namespace
+
+template <class T>
+void SettingBinder::Push(T* setting, const T& value, bool mergeable) {
+    if (refreshing_ || *setting == value) return;
+    if (!stack_) {
+        *setting = value;
+        return;
+    }
+    stack_->push(new SettingCommand<T>(*this, setting, *setting, value, mergeable));
+}
+
+void SettingBinder::Change(std::string* setting, const std::string& value, bool mergeable) {
+    Push(setting, value, mergeable);
+}
+void SettingBinder::Change(int* setting, int value) { Push(setting, value, false); }
+void SettingBinder::Change(bool* setting, bool value) { Push(setting, value, false); }
+
+void SettingBinder::Watch(QWidget* control) { control->installEventFilter(this); }
+
+bool SettingBinder::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) ++generation_;
+    return QObject::eventFilter(watched, event);
+}
+
 void SettingBinder::Text(QLineEdit* edit, std::string* setting) {
-    connect(edit, &QLineEdit::textChanged, this, [this, setting](const QString& text) {
-        if (!refreshing_) *setting = ToUtf8(text);
-    });
-    refreshers_.push_back([edit, setting] { edit->setText(ToQString(*setting)); });
+    connect(edit, &QLineEdit::textChanged, this, [this, setting](const QString& text) { Change(setting, ToUtf8(text)); });
+    Watch(edit);
+    refreshers_.emplace_back(setting, [edit, setting] { edit->setText(ToQString(*setting)); });
 }
 
 void SettingBinder::Text(QComboBox* list, std::string* setting) {
-    connect(list, &QComboBox::currentTextChanged, this, [this, setting](const QString& text) {
-        if (!refreshing_) *setting = ToUtf8(text);
-    });
-    refreshers_.push_back([list, setting] {
+    connect(list, &QComboBox::currentTextChanged, this,
+            [this, setting](const QString& text) { Change(setting, ToUtf8(text)); });
+    Watch(list);
+    refreshers_.emplace_back(setting, [list, setting] {
         const QString text = ToQString(*setting);
         const int index = list->findText(text);
         if (index >= 0) list->setCurrentIndex(index);
@@ -45,31 +115,42 @@ void SettingBinder::Text(QComboBox* list, std::string* setting) {
 
 void SettingBinder::Index(QComboBox* list, int* setting) {
     connect(list, &QComboBox::currentIndexChanged, this, [this, setting](int index) {
-        if (!refreshing_ && index >= 0) *setting = index;
+        if (index >= 0) Change(setting, index);
     });
-    refreshers_.push_back([list, setting] { list->setCurrentIndex(*setting < list->count() ? *setting : -1); });
+    refreshers_.emplace_back(setting,
+                             [list, setting] { list->setCurrentIndex(*setting < list->count() ? *setting : -1); });
 }
 
 void SettingBinder::Check(QAbstractButton* box, bool* setting) {
-    connect(box, &QAbstractButton::toggled, this, [this, setting](bool on) {
-        if (!refreshing_) *setting = on;
-    });
-    refreshers_.push_back([box, setting] { box->setChecked(*setting); });
+    connect(box, &QAbstractButton::toggled, this, [this, setting](bool on) { Change(setting, on); });
+    refreshers_.emplace_back(setting, [box, setting] { box->setChecked(*setting); });
 }
 
 void SettingBinder::Memo(QPlainTextEdit* memo, std::string* setting) {
-    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo, setting] {
-        if (!refreshing_) *setting = ToDocumentText(memo->toPlainText());
-    });
-    refreshers_.push_back([memo, setting] { memo->setPlainText(FromDocumentText(*setting)); });
+    connect(memo, &QPlainTextEdit::textChanged, this,
+            [this, memo, setting] { Change(setting, ToDocumentText(memo->toPlainText())); });
+    Watch(memo);
+    refreshers_.emplace_back(setting, [memo, setting] { memo->setPlainText(FromDocumentText(*setting)); });
 }
 
-void SettingBinder::Custom(std::function<void()> refresh) { refreshers_.push_back(std::move(refresh)); }
+void SettingBinder::Custom(const void* setting, QWidget* control, std::function<void()> refresh) {
+    if (control) Watch(control);
+    refreshers_.emplace_back(setting, std::move(refresh));
+}
 
 void SettingBinder::RefreshAll() {
     refreshing_ = true;
-    for (const auto& refresh : refreshers_) refresh();
+    for (const auto& [setting, refresh] : refreshers_) refresh();
     refreshing_ = false;
+}
+
+void SettingBinder::ShowSetting(const void* setting) {
+    refreshing_ = true;
+    for (const auto& [bound, refresh] : refreshers_)
+        if (bound == setting) refresh();
+    refreshing_ = false;
+    ++generation_;  // what comes next is a new step
+    emit SettingShown();
 }
 
 }  // namespace mq::ui

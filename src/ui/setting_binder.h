@@ -6,9 +6,12 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAbstractButton;
+class QUndoStack;
+class QWidget;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -21,26 +24,54 @@ std::string ToUtf8(const QString& text);
 QString FromDocumentText(const std::string& utf8);
 std::string ToDocumentText(const QString& text);
 
+// Every edit goes through Change: with an undo stack it becomes an undoable
+// step (text edits of one control merge into one step until the focus leaves
+// the control), without one it is written at once.
 class SettingBinder : public QObject {
     Q_OBJECT
 public:
     explicit SettingBinder(QObject* parent = nullptr) : QObject(parent) {}
+
+    void SetUndoStack(QUndoStack* stack) { stack_ = stack; }
 
     void Text(QLineEdit* edit, std::string* setting);
     void Text(QComboBox* editableList, std::string* setting);
     void Index(QComboBox* fixedList, int* setting);
     void Check(QAbstractButton* box, bool* setting);
     void Memo(QPlainTextEdit* memo, std::string* setting);
-    // For a composite control that writes through by itself: how to show the
-    // document's value, and a way to report an edit (called by the control).
-    void Custom(std::function<void()> refresh);
+    // For a composite control that reports its edits through Change itself:
+    // how to show the document's value of `setting`, and the widget whose
+    // focus ends a run of merged edits.
+    void Custom(const void* setting, QWidget* control, std::function<void()> refresh);
+
+    // A control's new value for its setting.
+    void Change(std::string* setting, const std::string& value, bool mergeable = true);
+    void Change(int* setting, int value);
+    void Change(bool* setting, bool value);
 
     void RefreshAll();
+    // Shows the document's value of one setting in its controls (after undo or redo).
+    void ShowSetting(const void* setting);
     bool Refreshing() const { return refreshing_; }
+    // Edits since the last focus change of a bound control may merge.
+    int MergeGeneration() const { return generation_; }
+
+signals:
+    // Undo or redo changed a setting the controls show.
+    void SettingShown();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::vector<std::function<void()>> refreshers_;
+    void Watch(QWidget* control);
+    template <class T>
+    void Push(T* setting, const T& value, bool mergeable);
+
+    std::vector<std::pair<const void*, std::function<void()>>> refreshers_;
     bool refreshing_ = false;
+    QUndoStack* stack_ = nullptr;
+    int generation_ = 0;
 };
 
 }  // namespace mq::ui

@@ -100,7 +100,11 @@ const visiblePicker = (page) => page.locator('#ui-datepicker-div:visible');
 
 // Opens the date picker of the field NAME with its calendar button.
 async function openPicker(page, name) {
-  await page.click(`.mq-date:has([name="${name}"]) .ui-datepicker-trigger`);
+  // Focus opens the picker too (a refused form focuses its first wrong field); the
+  // button would then close it again.
+  const showing = await page.evaluate((n) => !!window.jQuery && jQuery.datepicker._datepickerShowing &&
+    jQuery.datepicker._lastInput === document.querySelector(`[name="${n}"]`), name);
+  if (!showing) await page.click(`.mq-date:has([name="${name}"]) .ui-datepicker-trigger`);
   const picker = visiblePicker(page);
   await picker.waitFor();
   return picker;
@@ -448,6 +452,8 @@ describe('plain form (label column 4 of 12, large fields, plain addresses, no ca
     const page = await load(url.latin1);
     await page.fill('[name=name]', 'Zoë');
     assert.equal(await submitRefused(page), 'Bitte ein Datum wählen.');
+    // The refusal focuses the date field, which opens its picker; wait until it has.
+    await page.waitForFunction(() => document.activeElement && document.activeElement.name === 'datum');
     const picker = await openPicker(page, 'datum');
     await picker.locator('td:not(.ui-datepicker-other-month) a', { hasText: /^31$/ }).click();
     page.alerts.length = 0;

@@ -94,6 +94,45 @@ TEST(FieldListTest, DeleteExchangeAndClear) {
     EXPECT_TRUE(doc.fields.Empty());
 }
 
+namespace {
+std::string Names(const Document& doc) {
+    std::string names;
+    for (const auto& f : doc.fields) names += f->name;
+    return names;
+}
+}  // namespace
+
+TEST(FieldListTest, InsertTakeAndMove) {
+    Document doc;
+    for (const char* name : {"a", "b", "c", "d"}) AddField<TEinzField>(doc, name);
+    const struct { int from, to; const char* names; } moves[] = {
+        {0, 3, "bcda"}, {3, 0, "abcd"}, {1, 2, "acbd"}, {2, 1, "abcd"}, {2, 2, "abcd"},
+    };
+    for (const auto& m : moves) {
+        doc.fields.Move(m.from, m.to);
+        EXPECT_EQ(Names(doc), m.names) << m.from << "->" << m.to;
+    }
+    for (const auto& [from, to] : {std::pair{-1, 0}, {0, 4}, {4, 0}, {0, -1}})
+        EXPECT_THROW(doc.fields.Move(from, to), std::out_of_range) << from << "->" << to;
+    EXPECT_EQ(Names(doc), "abcd");
+
+    const TFormField* taken = &doc.fields[1];
+    std::unique_ptr<TFormField> b = doc.fields.Take(1);
+    EXPECT_EQ(b.get(), taken);
+    EXPECT_EQ(Names(doc), "acd");
+    EXPECT_EQ(&doc.fields.Insert(3, std::move(b)), taken);  // at the end
+    EXPECT_EQ(Names(doc), "acdb");
+    auto e = std::make_unique<TEinzField>();
+    e->name = "e";
+    doc.fields.Insert(0, std::move(e));
+    EXPECT_EQ(Names(doc), "eacdb");
+    EXPECT_THROW(doc.fields.Insert(6, std::make_unique<TEinzField>()), std::out_of_range);
+    EXPECT_THROW(doc.fields.Insert(-1, std::make_unique<TEinzField>()), std::out_of_range);
+    EXPECT_THROW(doc.fields.Insert(0, nullptr), std::invalid_argument);
+    EXPECT_THROW(doc.fields.Take(5), std::out_of_range);
+    EXPECT_EQ(Names(doc), "eacdb");
+}
+
 TEST(DocumentTest, GetFieldNrFindsFieldsAndBoxesAndTheLastMatchWins) {
     Document doc;
     AddField<TEinzField>(doc, "email");

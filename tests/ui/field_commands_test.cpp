@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <functional>
@@ -26,6 +27,7 @@
 #include "ui/choice_field_dialogs.h"
 #include "ui/field_dialog.h"
 #include "ui/main_window.h"
+#include "ui/number_edit.h"
 #include "ui/setting_binder.h"
 #include "ui/templates_dialog.h"
 #include "ui/translator.h"
@@ -207,9 +209,9 @@ private slots:
             QCOMPARE(added.beschriftung, ToUtf8(QString("Text ") + c.className));
             // An intermediate text has no name.
             QCOMPARE(QString::fromStdString(added.name), c.kind == fkZwField ? QString() : name);
-            // Appended, listed, and not selected.
+            // Appended, listed, and selected.
             QCOMPARE(List(*w)->topLevelItemCount(), expected);
-            QCOMPARE(Selected(*w), -1);
+            QCOMPARE(Selected(*w), expected - 1);
             QCOMPARE(List(*w)->topLevelItem(expected - 1)->text(2),
                      German(std::to_string(39 + int(&c - kKinds)).c_str()));
         }
@@ -373,6 +375,157 @@ private slots:
         QCOMPARE(w->Doc().fields[2].beschriftung, std::string("zwei"));
     }
 
+    // ---------------------------------------------------------------- undo and redo
+
+    // Each kind of step: the form before it, after undo (as before) and after redo (as after).
+    void everyStepIsUndoneAndRedone_data() {
+        QTest::addColumn<QString>("step");
+        for (const char* step : {"add", "edit", "delete", "up", "down", "template", "extended settings",
+                                 "properties", "check box", "list index", "calendar field with its design"})
+            QTest::newRow(step) << step;
+    }
+    void everyStepIsUndoneAndRedone() {
+        QFETCH(QString, step);
+        FieldSandbox box;
+        box.Templates(TemplateFile("<feld><name>kunde</name><typ>TEinzField</typ></feld>\n"));
+        auto w = ShownWindow();
+        for (const char* name : {"a", "b", "c"}) Add<TEinzField>(w->Doc(), name);
+        Refresh(*w);
+        QUndoStack& stack = w->UndoStack();
+        auto state = [&w] {
+            const Document& d = w->Doc();
+            QStringList parts = Names(d);
+            parts << QString::fromStdString(d.fields.Count() > 1 ? d.fields[1].beschriftung : "")
+                  << QString::fromStdString(d.ExtSettings.encoding)
+                  << QString::fromStdString(d.ExtSettings.ProjectSettings.ProjectSettings_author) << (d.chkCaptcha ? "captcha" : "-")
+                  << QString::number(d.cboMailFormat)
+                  << QString::fromStdString(d.ExtSettings.CalendarDesign.CalendarDesign_edtFontSize);
+            return parts.join('|');
+        };
+        const QString before = state();
+
+        if (step == "add") {
+            box.fake->dialogs.push_back(Fill("neu"));
+            Trigger(*w, "actNewEinzField");
+        } else if (step == "edit") {
+            Select(*w, 1);
+            box.fake->dialogs.push_back(Fill("b", "anders"));
+            Trigger(*w, "actFieldEdit");
+        } else if (step == "delete") {
+            Select(*w, 1);
+            box.fake->answers.push_back(Answer::Yes);
+            Trigger(*w, "actFieldDelete");
+        } else if (step == "up") {
+            Select(*w, 2);
+            Trigger(*w, "actFieldUp");
+        } else if (step == "down") {
+            Select(*w, 0);
+            Trigger(*w, "actFieldDown");
+        } else if (step == "template") {
+            Templates(*w)->setCurrentIndex(0);
+            Trigger(*w, "actInsertTemplate");
+        } else if (step == "extended settings") {
+            box.fake->dialogs.push_back([](QDialog& d) {
+                auto* encoding = d.findChild<QComboBox*>("cboEncoding");
+                encoding->setCurrentIndex(encoding->findText("utf-8"));
+                return PressOk(d);
+            });
+            w->ShowExtSettings();
+        } else if (step == "properties") {
+            box.fake->dialogs.push_back([](QDialog& d) {
+                d.findChild<QLineEdit*>("edtAuthor")->setText("Anna");
+                return PressOk(d);
+            });
+            w->ShowProperties();
+        } else if (step == "check box") {
+            w->findChild<QCheckBox*>("chkCaptcha")->toggle();
+        } else if (step == "list index") {
+            auto* format = w->findChild<QComboBox*>("cboMailFormat");
+            format->setCurrentIndex(format->currentIndex() == 0 ? 1 : 0);
+        } else if (step == "calendar field with its design") {
+            box.fake->dialogs.push_back([](QDialog& d) {
+                FillIn(d, "termin", "Termin");
+                d.findChild<TNumberEdit*>("edtFontSize")->SetText("17");
+                return PressOk(d);
+            });
+            Trigger(*w, "actNewCalField");
+        }
+        QVERIFY2(box.fake->Of("message").empty(), qPrintable(step));
+        const QString after = state();
+        QVERIFY2(after != before, qPrintable(step + ": the step changed nothing"));
+        QCOMPARE(stack.count(), 1);
+        QVERIFY(w->findChild<QAction*>("actUndo")->isEnabled());
+        QVERIFY(!w->findChild<QAction*>("actRedo")->isEnabled());
+
+        w->findChild<QAction*>("actUndo")->trigger();
+        QCOMPARE(state(), before);
+        QCOMPARE(List(*w)->topLevelItemCount(), w->Doc().fields.Count());
+        QVERIFY(w->findChild<QAction*>("actRedo")->isEnabled());
+        w->findChild<QAction*>("actRedo")->trigger();
+        QCOMPARE(state(), after);
+        QCOMPARE(List(*w)->topLevelItemCount(), w->Doc().fields.Count());
+        // The controls show the document again, and nothing of it went onto the stack.
+        QCOMPARE(w->findChild<QCheckBox*>("chkCaptcha")->isChecked(), w->Doc().chkCaptcha);
+        QCOMPARE(w->findChild<QComboBox*>("cboMailFormat")->currentIndex(), w->Doc().cboMailFormat);
+        QCOMPARE(stack.count(), 1);
+    }
+
+    void typingInOneControlIsOneStepUntilTheFocusLeaves() {
+        FieldSandbox box;
+        auto w = ShownWindow();
+        auto* subject = w->findChild<QLineEdit*>("edtBetreff");
+        auto* title = w->findChild<QLineEdit*>("edtTitel");
+        const std::string start = w->Doc().edtBetreff;
+        QUndoStack& stack = w->UndoStack();
+        subject->setFocus();
+        QApplication::processEvents();
+        subject->setText("A");
+        subject->setText("An");
+        subject->setText("Anf");
+        QCOMPARE(stack.count(), 1);
+        QCOMPARE(w->Doc().edtBetreff, std::string("Anf"));
+        QCOMPARE(w->findChild<QAction*>("actUndo")->text(),
+                 mq::ui::LanguageText("txtUndo") + ": " + mq::ui::LanguageText("txtUndoSetting"));
+
+        // Another control in between: a new step.
+        title->setFocus();
+        QApplication::processEvents();
+        title->setText("Titel");
+        subject->setFocus();
+        QApplication::processEvents();
+        subject->setText("Anfrage");
+        QCOMPARE(stack.count(), 3);
+
+        w->findChild<QAction*>("actUndo")->trigger();
+        QCOMPARE(subject->text(), QString("Anf"));
+        QCOMPARE(w->Doc().edtBetreff, std::string("Anf"));
+        w->findChild<QAction*>("actUndo")->trigger();
+        w->findChild<QAction*>("actUndo")->trigger();
+        QCOMPARE(subject->text(), QString::fromStdString(start));
+        QCOMPARE(w->Doc().edtBetreff, start);
+        QVERIFY(!w->findChild<QAction*>("actUndo")->isEnabled());
+        w->findChild<QAction*>("actRedo")->trigger();
+        QCOMPARE(subject->text(), QString("Anf"));
+
+        // Typing after an undo drops what could have been redone.
+        subject->setText("Neu");
+        QVERIFY(!w->findChild<QAction*>("actRedo")->isEnabled());
+    }
+
+    void newAndOpenClearTheStack() {
+        FieldSandbox box;
+        auto w = ShownWindow();
+        w->findChild<QLineEdit*>("edtBetreff")->setText("vorher");
+        QCOMPARE(w->UndoStack().count(), 1);
+        w->LoadFile(DesignerSandbox::Fixture("default_en.qvf"), false);
+        QCOMPARE(w->UndoStack().count(), 0);
+        QVERIFY(!w->findChild<QAction*>("actUndo")->isEnabled());
+        w->findChild<QLineEdit*>("edtBetreff")->setText("vorher");
+        box.fake->dialogs.push_back([](QDialog& d) { return PressOk(d); });  // the design chooser
+        w->FileNew();
+        QCOMPARE(w->UndoStack().count(), 0);
+    }
+
     // ---------------------------------------------------------------- editing
 
     void editingShowsTheFieldAndWritesIntoTheSameObject() {
@@ -387,7 +540,7 @@ private slots:
             Refresh(*w);
             const TFormField* object = &doc.fields[1];
 
-            // Cancel leaves the field as it was.
+            // Cancel leaves the field as it was, the very object.
             Select(*w, 1);
             int editIndex = -2;
             QString shown;
@@ -406,13 +559,14 @@ private slots:
             if (c.kind != fkZwField) QCOMPARE(editIndex, 1);
             QCOMPARE(doc.fields[1].name, std::string("alt"));
             QCOMPARE(doc.fields[1].beschriftung, std::string("Feld alt"));
-            QCOMPARE(Selected(*w), -1);
+            QCOMPARE(&doc.fields[1], object);
+            QCOMPARE(Selected(*w), 1);  // the edited field stays selected
 
-            // OK writes into the same object at the same position (a double click edits too).
+            // OK writes the field at the same position, as one step (a double click edits too).
             box.fake->dialogs.push_back(Fill("neu", "Neu"));
             Select(*w, 1);  // a double click selects the row it hits
             emit List(*w)->itemDoubleClicked(List(*w)->topLevelItem(1), 0);
-            QCOMPARE(&doc.fields[1], object);
+            QCOMPARE(QString(doc.fields[1].ClassName()), QString(c.className));
             QVERIFY2(doc.fields[1].beschriftung == "Neu", c.dialog);
             if (c.kind != fkZwField) QCOMPARE(doc.fields[1].name, std::string("neu"));
             QCOMPARE(Names(doc).first(), QString("davor"));
@@ -472,9 +626,11 @@ private slots:
         QCOMPARE(box.fake->shown[0].text, German("txtMainFrmDelete"));
         QCOMPARE(Names(w->Doc()), remaining);
         QCOMPARE(List(*w)->topLevelItemCount(), remaining.size());
-        QCOMPARE(Selected(*w), -1);  // the list was rebuilt in both cases
+        // Deleted: the field that took its place is selected; kept: it stays selected.
+        QCOMPARE(Selected(*w), 1);
 
         // Without a selection nothing is asked.
+        List(*w)->clearSelection();
         Trigger(*w, "actFieldDelete");
         QCOMPARE(int(box.fake->shown.size()), 1);
         QCOMPARE(Names(w->Doc()), remaining);

@@ -840,7 +840,8 @@ private slots:
         auto window = NewWindow();
         const std::pair<const char*, QKeySequence> shortcuts[] = {
             {"actNew", QKeySequence("Ctrl+N")}, {"actOpen", QKeySequence("Ctrl+O")},
-            {"actSave", QKeySequence("Ctrl+S")}, {"actProperties", QKeySequence("Ctrl+I")}};
+            {"actSave", QKeySequence("Ctrl+S")}, {"actProperties", QKeySequence("Ctrl+I")},
+            {"actUndo", QKeySequence(QKeySequence::Undo)}, {"actRedo", QKeySequence(QKeySequence::Redo)}};
         for (const auto& [name, keys] : shortcuts) QCOMPARE(window->findChild<QAction*>(name)->shortcut(), keys);
         QStringList menus;
         for (QAction* a : window->menuBar()->actions()) menus << a->text();
@@ -850,10 +851,14 @@ private slots:
             file << (a->isSeparator() ? "-" : a->objectName());
         QCOMPARE(file, (QStringList{"actNew", "actOpen", "-", "actSave", "actSaveAs", "-", "actProperties", "-",
                                     "actExtSettings", "-", "actExit"}));
+        QStringList edit;
+        for (QAction* a : window->findChild<QMenu*>("mnuEdit")->actions())
+            edit << (a->isSeparator() ? "-" : a->objectName());
+        QCOMPARE(edit, (QStringList{"actUndo", "actRedo", "-", "actCopyHtml"}));
         QStringList toolbar;
         for (QAction* a : window->findChild<QToolBar*>("ToolBar")->actions()) toolbar << a->objectName();
-        QCOMPARE(toolbar,
-                 (QStringList{"actNew", "actOpen", "actSave", "actExport", "actPreview", "actHelp", "actExit"}));
+        QCOMPARE(toolbar, (QStringList{"actNew", "actOpen", "actSave", "actUndo", "actRedo", "actExport", "actPreview",
+                                       "actHelp", "actExit"}));
     }
 };
 
