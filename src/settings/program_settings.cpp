@@ -3,6 +3,7 @@
 #include <SimpleIni.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <filesystem>
@@ -147,6 +148,51 @@ std::string TProgramSettings::LanguageShort() {
 }
 
 void TProgramSettings::SetNumLastUsed(int number) { WriteSetting("LastUsed", "ShownNumber", std::to_string(number)); }
+
+int TProgramSettings::NumLastUsed() {
+    int number = 0;
+    if (!TryStrToInt(ReadQuietly("LastUsed", "ShownNumber", ""), number) || number < 1 || number > 20) return 5;
+    return number;
+}
+
+std::vector<std::string> TProgramSettings::RecentFiles() {
+    std::vector<std::string> files;
+    const int shown = NumLastUsed();
+    for (int i = 1; i <= shown; ++i) {
+        const std::string path = ReadQuietly("LastUsed", "File" + std::to_string(i), "");
+        if (!path.empty() && std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
+    }
+    return files;
+}
+
+void TProgramSettings::StoreRecentFiles(const std::vector<std::string>& files) {
+    if (!SettingsFileExists()) return;
+    // One write of the file for the whole list.
+    CSimpleIniA ini;
+    LoadIni(settingsFile_, ini);
+    for (int i = 1; i <= 20; ++i) {
+        const std::string key = "File" + std::to_string(i);
+        if (i <= static_cast<int>(files.size()))
+            ini.SetValue("LastUsed", key.c_str(), files[static_cast<size_t>(i - 1)].c_str());
+        else
+            ini.Delete("LastUsed", key.c_str());
+    }
+    SaveIni(ini, settingsFile_);
+}
+
+void TProgramSettings::AddRecentFile(const std::string& path) {
+    std::vector<std::string> files = RecentFiles();
+    files.erase(std::remove(files.begin(), files.end(), path), files.end());
+    files.insert(files.begin(), path);
+    if (static_cast<int>(files.size()) > NumLastUsed()) files.resize(static_cast<size_t>(NumLastUsed()));
+    StoreRecentFiles(files);
+}
+
+void TProgramSettings::RemoveRecentFile(const std::string& path) {
+    std::vector<std::string> files = RecentFiles();
+    files.erase(std::remove(files.begin(), files.end(), path), files.end());
+    StoreRecentFiles(files);
+}
 
 std::string TProgramSettings::GetHelpFormmailHtmFile() { return LanguageShort() + "_formmailer.htm"; }
 

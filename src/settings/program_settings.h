@@ -59,6 +59,14 @@ public:
     // "de", "fr", "it" for Deutsch, Français, Italiano; "en" for every other.
     std::string LanguageShort();
     void SetNumLastUsed(int number);
+    // LastUsed/ShownNumber: how many recent projects the "Datei" menu lists;
+    // 5 when missing or not a whole number from 1 to 20.
+    int NumLastUsed();
+    // The recent projects, newest first (LastUsed/File1, File2, ...).
+    std::vector<std::string> RecentFiles();
+    // Puts a project at the top of the list, once, and keeps NumLastUsed of them.
+    void AddRecentFile(const std::string& path);
+    void RemoveRecentFile(const std::string& path);
     std::string GetHelpFormmailHtmFile();
 
     const std::vector<std::string>& Languages() const { return languages_; }
@@ -76,6 +84,7 @@ public:
 
 private:
     bool SettingsFileExists() const;
+    void StoreRecentFiles(const std::vector<std::string>& files);
     // The stored value, or def when the file or the key is missing; no message.
     std::string ReadQuietly(const std::string& section, const std::string& key, const std::string& def) const;
 

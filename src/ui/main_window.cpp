@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -103,6 +104,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     connect(undoStack_, &QUndoStack::indexChanged, this, &TfrmMain::UpdateUndoTexts);
     connect(undoStack_, &QUndoStack::cleanChanged, this, &TfrmMain::UpdateUndoTexts);
     UpdateUndoTexts();
+    UpdateRecentFiles();
 
     aboutBox_ = new TfrmAbout(this);
 
@@ -190,11 +192,20 @@ void TfrmMain::UpdateUI() {
     itemList_->addTopLevelItems(rows);
     cboPlatzhalter_->addItems(placeholders);
     itemList_->setUpdatesEnabled(true);
+    UpdateFieldActions();
 }
 
 void TfrmMain::FieldsChanged(int row) {
     UpdateUI();
     if (row >= 0 && row < itemList_->topLevelItemCount()) itemList_->setCurrentItem(itemList_->topLevelItem(row));
+    UpdateFieldActions();
+}
+
+void TfrmMain::UpdateFieldActions() {
+    const int row = SelectedField();
+    for (QAction* a : {actFieldEdit_, actFieldDelete_, actFieldDuplicate_, actAsTemplate_}) a->setEnabled(row >= 0);
+    actFieldUp_->setEnabled(row > 0);
+    actFieldDown_->setEnabled(row >= 0 && row + 1 < document_.fields.Count());
 }
 
 void TfrmMain::SettingsChanged() {
@@ -231,6 +242,8 @@ void TfrmMain::LoadFile(const QString& fileName, bool asTemplate) {
             HasFileName = true;
             CurrentFileName = fileName;
             SetStatusFile(fileName);
+            ProgramSetting().AddRecentFile(ToUtf8(QFileInfo(fileName).absoluteFilePath()));
+            UpdateRecentFiles();
         }
     } catch (const std::exception& e) {
         // What the reader changed before its error stays changed: show it.
@@ -254,6 +267,43 @@ void TfrmMain::OpenFile(const QString& fileName) {
         return;
     }
     LoadFile(fileName, false);
+}
+
+void TfrmMain::UpdateRecentFiles() {
+    for (QAction* action : recentActions_) {
+        fileMenu_->removeAction(action);
+        // It may be the one being triggered right now: it goes once that is over.
+        action->setObjectName(QString());
+        action->deleteLater();
+    }
+    recentActions_.clear();
+    int number = 0;
+    for (const std::string& file : ProgramSetting().RecentFiles()) {
+        const QString path = ToQString(file);
+        ++number;
+        // Numbered with an accelerator, as desktop editors do; "&&" keeps a "&" of the path.
+        const QString caption =
+            (number < 10 ? "&" + QString::number(number) : QString::number(number)) + "  " + QString(path).replace("&", "&&");
+        auto* action = new QAction(caption, fileMenu_);
+        action->setObjectName(QString("actRecentFile%1").arg(number));
+        action->setToolTip(path);
+        connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+        fileMenu_->insertAction(recentSeparator_, action);
+        recentActions_ << action;
+    }
+    recentSeparator_->setVisible(!recentActions_.isEmpty());
+}
+
+void TfrmMain::OpenRecentFile(const QString& path) {
+    RunCommand([this, path] {
+        if (!QFileInfo(path).isFile()) {
+            Ui().ShowMessage(this, LanguageText("txtMainFrmFileNotFound") + "\n" + path);
+            ProgramSetting().RemoveRecentFile(ToUtf8(path));
+            UpdateRecentFiles();
+            return;
+        }
+        if (AskToSave(QuestionKind::Confirmation)) OpenFile(path);
+    });
 }
 
 void TfrmMain::ExecuteOpenDialog() {
@@ -296,6 +346,8 @@ void TfrmMain::FileSave(const QString& fileName) {
     TSaveLoadLogic::Save(document_, ToUtf8(fileName));
     HasFileName = true;
     CurrentFileName = fileName;
+    ProgramSetting().AddRecentFile(ToUtf8(QFileInfo(fileName).absoluteFilePath()));
+    UpdateRecentFiles();
     SetStatusFile(fileName);
 }
 

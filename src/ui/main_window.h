@@ -130,6 +130,10 @@ public:
     void MoveFieldUp();
     void MoveFieldDown();
     void InsertTemplate();   // "Einfügen": the template selected in cboVorlagen, appended
+    void DuplicateField();   // "Duplizieren": a copy with free names right after the selected field
+    // The recent projects in the "Datei" menu, numbered; opening a missing one removes it.
+    void UpdateRecentFiles();
+    void OpenRecentFile(const QString& path);
     void FieldAsTemplate();  // "Feld als Vorlage": the selected field stored as a template
     void ManageTemplates();  // "&Vorlagen verwalten", then SetTemplates
     void ShowFieldKindMenu();  // "Neu": the field-kind menu at the mouse position
@@ -189,6 +193,8 @@ private:
 
     // Runs a step: applies it and puts it on the undo stack.
     void Push(QUndoCommand* command);
+    // The field commands that need a selected field are on only with one.
+    void UpdateFieldActions();
     // The undo and redo actions name the step they would take back or do again.
     void UpdateUndoTexts();
 
@@ -225,7 +231,16 @@ private:
     QAction* actExtSettings_ = nullptr;
     QAction* actExit_ = nullptr;
     QAction* actCopyHtml_ = nullptr;
+    QAction* actFieldEdit_ = nullptr;
+    QAction* actFieldDelete_ = nullptr;
+    QAction* actFieldUp_ = nullptr;
+    QAction* actFieldDown_ = nullptr;
+    QAction* actFieldDuplicate_ = nullptr;
+    QAction* actAsTemplate_ = nullptr;
     QAction* actUndo_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QAction* recentSeparator_ = nullptr;
+    QList<QAction*> recentActions_;
     QAction* actRedo_ = nullptr;
     QAction* actExport_ = nullptr;
     QAction* actExportReceiver_ = nullptr;

@@ -88,6 +88,7 @@ void TfrmMain::ConnectFieldCommands() {
     connectAction("actFieldUp", &TfrmMain::MoveFieldUp);
     connectAction("actFieldDown", &TfrmMain::MoveFieldDown);
     connectAction("actInsertTemplate", &TfrmMain::InsertTemplate);
+    connectAction("actFieldDuplicate", &TfrmMain::DuplicateField);
     connectAction("actAsTemplate", &TfrmMain::FieldAsTemplate);
     connect(actTemplates_, &QAction::triggered, this, &TfrmMain::ManageTemplates);
 }
@@ -232,6 +233,16 @@ void TfrmMain::InsertTemplate() {
         GiveFreeNames(document_, *field);
         Push(new InsertFieldCommand(*this, document_.fields.Count(), std::move(field),
                                     LanguageText("txtUndoInsertTemplate")));
+    });
+}
+
+void TfrmMain::DuplicateField() {
+    RunCommand([this] {
+        const int index = SelectedField();
+        if (index < 0) return;
+        std::unique_ptr<TFormField> copy = document_.fields[index].Clone();
+        GiveFreeNames(document_, *copy);
+        Push(new InsertFieldCommand(*this, index + 1, std::move(copy), LanguageText("txtUndoDuplicateField")));
     });
 }
 

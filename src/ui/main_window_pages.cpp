@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -149,6 +150,7 @@ void TfrmMain::CreateActions() {
     actProperties_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     actExtSettings_ = MakeAction(this, "actExtSettings", "Erweiterte Einstellungen", 7, "settings");
     actExit_ = MakeAction(this, "actExit", "&Beenden", 8, "exit");
+    actExit_->setShortcut(QKeySequence::Quit);
     actCopyHtml_ = MakeAction(this, "actCopyHtml", "HTML-Quelltext kopieren", 653, "copy");
     // No language key: their texts name the step and follow the undo stack (UpdateUndoTexts).
     actUndo_ = new QAction(ProgramIcon("undo"), QString::fromUtf8("R\xC3\xBC" "ckg\xC3\xA4ngig"), this);
@@ -165,6 +167,7 @@ void TfrmMain::CreateActions() {
     actFormMailers_ = MakeAction(this, "actFormMailers", "Formmailer-Links verwalten", 19, "formmailer");
     actProgramSettings_ = MakeAction(this, "actProgramSettings", "Programmeinstellungen", 269, "settings");
     actHelp_ = MakeAction(this, "actHelp", "&Hilfe", 22, "help");
+    actHelp_->setShortcut(QKeySequence::HelpContents);
     actInfo_ = MakeAction(this, "actInfo", "&Info", 24, "info");
 
     connect(actNew_, &QAction::triggered, this, &TfrmMain::CommandNew);
@@ -202,7 +205,11 @@ void TfrmMain::CreateMenus() {
     file->addSeparator();
     file->addAction(actExtSettings_);
     file->addSeparator();
+    // The recent projects come in here (UpdateRecentFiles).
+    recentSeparator_ = file->addSeparator();
+    recentSeparator_->setObjectName("sepRecentFiles");
     file->addAction(actExit_);
+    fileMenu_ = file;
 
     QMenu* edit = addMenu("mnuEdit", "&Bearbeiten", 9);
     edit->addAction(actUndo_);
@@ -233,6 +240,35 @@ void TfrmMain::CreateToolBar() {
         bar->addAction(action);
 }
 
+namespace {
+
+// Keys that run a command while a view has the focus. The view would take
+// Enter for itself, so they are caught before it sees them.
+class ListKeys : public QObject {
+public:
+    ListKeys(QWidget* view, std::initializer_list<std::pair<int, QAction*>> keys) : QObject(view), keys_(keys) {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        const auto* press = static_cast<QKeyEvent*>(event);
+        if (press->modifiers() & ~Qt::KeypadModifier) return false;
+        for (const auto& [key, action] : keys_) {
+            if (press->key() != key) continue;
+            action->trigger();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<std::pair<int, QAction*>> keys_;
+};
+
+}  // namespace
+
 QWidget* TfrmMain::CreateFieldsPage() {
     QWidget* page = Page("tabFelder", 27);
 
@@ -242,6 +278,8 @@ QWidget* TfrmMain::CreateFieldsPage() {
     auto* actFieldUp = MakeAction(page, "actFieldUp", "Nach oben", 650, "up");
     auto* actFieldDown = MakeAction(page, "actFieldDown", "Nach unten", 651, "down");
     auto* actInsertTemplate = MakeAction(page, "actInsertTemplate", U("Einf\xC3\xBCgen"), 37, "insert");
+    auto* actFieldDuplicate = MakeAction(page, "actFieldDuplicate", "Duplizieren", 659, "copy");
+    actFieldDuplicate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     // The field commands themselves belong to the field editing.
 
     auto* buttons = new QHBoxLayout;
@@ -299,9 +337,22 @@ QWidget* TfrmMain::CreateFieldsPage() {
     context->addAction(MakeAction(page, "actCtxNew", "&Neu", 2));
     context->addAction(actFieldEdit);
     context->addAction(actFieldDelete);
+    context->addAction(actFieldDuplicate);
     context->addSeparator();
-    context->addAction(MakeAction(page, "actAsTemplate", "Feld als Vorlage", 49));
+    actAsTemplate_ = MakeAction(page, "actAsTemplate", "Feld als Vorlage", 49);
+    context->addAction(actAsTemplate_);
     connect(itemList_, &QTreeWidget::itemDoubleClicked, actFieldEdit, &QAction::trigger);
+    // The keys of a list: Delete deletes, Enter edits the selected field (while the list has the focus).
+    new ListKeys(itemList_, {{Qt::Key_Delete, actFieldDelete}, {Qt::Key_Return, actFieldEdit}, {Qt::Key_Enter, actFieldEdit}});
+    itemList_->addAction(actFieldDuplicate);
+    actFieldDuplicate->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    // Without a selected field, the commands that need one are off.
+    actFieldEdit_ = actFieldEdit;
+    actFieldDelete_ = actFieldDelete;
+    actFieldUp_ = actFieldUp;
+    actFieldDown_ = actFieldDown;
+    actFieldDuplicate_ = actFieldDuplicate;
+    connect(itemList_, &QTreeWidget::itemSelectionChanged, this, &TfrmMain::UpdateFieldActions);
     itemList_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(itemList_, &QWidget::customContextMenuRequested, this,
             [this, context](const QPoint& at) { context->popup(itemList_->viewport()->mapToGlobal(at)); });

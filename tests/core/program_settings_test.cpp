@@ -151,6 +151,32 @@ TEST(ProgramSettings, LanguageShortAndHelpPage) {
     EXPECT_EQ(w.settings->LanguageShort(), "de");
 }
 
+TEST(ProgramSettings, RecentFilesNewestFirstOnceAndAsManyAsShown) {
+    WithSettingsFile w("[Language]\nlang=Deutsch\n");
+    TProgramSettings& s = *w.settings;
+    EXPECT_EQ(s.NumLastUsed(), 5);
+    EXPECT_TRUE(s.RecentFiles().empty());
+    for (const char* path : {"/a.qvf", "/b.qvf", "/c.qvf", "/d.qvf", "/e.qvf", "/f.qvf"}) s.AddRecentFile(path);
+    EXPECT_EQ(s.RecentFiles(), (std::vector<std::string>{"/f.qvf", "/e.qvf", "/d.qvf", "/c.qvf", "/b.qvf"}));
+    s.AddRecentFile("/c.qvf");  // opened again: to the top, listed once
+    EXPECT_EQ(s.RecentFiles(), (std::vector<std::string>{"/c.qvf", "/f.qvf", "/e.qvf", "/d.qvf", "/b.qvf"}));
+    s.RemoveRecentFile("/e.qvf");
+    EXPECT_EQ(s.RecentFiles(), (std::vector<std::string>{"/c.qvf", "/f.qvf", "/d.qvf", "/b.qvf"}));
+    s.SetNumLastUsed(2);
+    EXPECT_EQ(s.RecentFiles(), (std::vector<std::string>{"/c.qvf", "/f.qvf"}));
+    s.AddRecentFile("/g.qvf");
+    s.SetNumLastUsed(5);
+    EXPECT_EQ(s.RecentFiles(), (std::vector<std::string>{"/g.qvf", "/c.qvf"})) << "only the shown ones are kept";
+    const std::string file = mq::ReadWholeFile(w.SettingsFile());
+    EXPECT_EQ(file.find("File3"), std::string::npos) << file;
+
+    const struct { const char* ini; int shown; } counts[] = {
+        {"[LastUsed]\nShownNumber=1\n", 1}, {"[LastUsed]\nShownNumber=20\n", 20},
+        {"[LastUsed]\nShownNumber=0\n", 5}, {"[LastUsed]\nShownNumber=21\n", 5}, {"[LastUsed]\nShownNumber=x\n", 5},
+    };
+    for (const auto& c : counts) EXPECT_EQ(WithSettingsFile(c.ini).settings->NumLastUsed(), c.shown) << c.ini;
+}
+
 TEST(ProgramSettings, MaxPageMB) {
     const struct { const char* ini; int mb; } cases[] = {
         {"[Export]\nMaxPageMB=8\n", 8},

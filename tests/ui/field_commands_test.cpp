@@ -526,6 +526,56 @@ private slots:
         QCOMPARE(w->UndoStack().count(), 0);
     }
 
+    void duplicatingCopiesTheFieldRightAfterItWithFreeNames() {
+        FieldSandbox box;
+        auto w = ShownWindow();
+        Add<TEinzField>(w->Doc(), "a");
+        auto& list = Add<TCheckBoxList>(w->Doc(), "themen");
+        list.ItemList.push_back(std::make_unique<TCheckBoxFieldSimple>());
+        list.ItemList.back()->name = "presse";
+        Add<TEinzField>(w->Doc(), "c");
+        Refresh(*w);
+        QVERIFY(!w->findChild<QAction*>("actFieldDuplicate")->isEnabled());  // nothing selected
+        Select(*w, 1);
+        QVERIFY(w->findChild<QAction*>("actFieldDuplicate")->isEnabled());
+        QCOMPARE(w->findChild<QAction*>("actFieldDuplicate")->shortcut(), QKeySequence("Ctrl+D"));
+        Trigger(*w, "actFieldDuplicate");
+        QCOMPARE(Names(w->Doc()), (QStringList{"a", "themen", "themen2", "c"}));
+        QCOMPARE(static_cast<TCheckBoxList&>(w->Doc().fields[2]).ItemList[0]->name, std::string("presse2"));
+        QCOMPARE(Selected(*w), 2);
+        w->findChild<QAction*>("actUndo")->trigger();
+        QCOMPARE(Names(w->Doc()), (QStringList{"a", "themen", "c"}));
+    }
+
+    void theListsKeysAndTheCommandsThatNeedASelection() {
+        FieldSandbox box;
+        auto w = ShownWindow();
+        for (const char* name : {"a", "b"}) Add<TEinzField>(w->Doc(), name);
+        Refresh(*w);
+        auto enabled = [&w] {
+            QString flags;
+            for (const char* name : {"actFieldEdit", "actFieldDelete", "actFieldUp", "actFieldDown", "actFieldDuplicate"})
+                flags += w->findChild<QAction*>(name)->isEnabled() ? "1" : "0";
+            return flags;
+        };
+        QCOMPARE(enabled(), QString("00000"));
+        Select(*w, 0);
+        QCOMPARE(enabled(), QString("11011"));  // the first field cannot go up
+        Select(*w, 1);
+        QCOMPARE(enabled(), QString("11101"));  // nor the last one down
+
+        // Enter edits, Delete deletes (after the question), while the list has the focus.
+        List(*w)->setFocus();
+        bool refused = false;
+        box.fake->dialogs.push_back(Fill("b", "per Enter", &refused));
+        QTest::keyClick(List(*w), Qt::Key_Return);
+        QCOMPARE(w->Doc().fields[1].beschriftung, std::string("per Enter"));
+        box.fake->answers.push_back(Answer::Yes);
+        QTest::keyClick(List(*w), Qt::Key_Delete);
+        QCOMPARE(Names(w->Doc()), (QStringList{"a"}));
+        QCOMPARE(Selected(*w), 0);
+    }
+
     // ---------------------------------------------------------------- editing
 
     void editingShowsTheFieldAndWritesIntoTheSameObject() {

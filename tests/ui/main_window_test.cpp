@@ -523,6 +523,42 @@ private slots:
         QVERIFY(DesignerSandbox::ReadFile(first).contains("<edtTitel>Nach dem Fehler</edtTitel>"));
     }
 
+    void theRecentProjectsAreListedNumberedAndAMissingOneIsRemoved() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        auto recent = [&window] {
+            QStringList entries;
+            for (QAction* a : window->findChild<QMenu*>("mnuFile")->actions())
+                if (a->objectName().startsWith("actRecentFile")) entries << a->text();
+            return entries;
+        };
+        QVERIFY(recent().isEmpty());
+        const QString first = box.WorkFile("erstes.qvf"), second = box.WorkFile("zweites & mehr.qvf");
+        box.fake->saveFileNames.push_back(first);
+        window->CommandSaveAs();
+        box.fake->saveFileNames.push_back(second);
+        window->CommandSaveAs();
+        QCOMPARE(recent(), (QStringList{"&1  " + QString(second).replace("&", "&&"), "&2  " + first}));
+
+        // Opening one through the menu puts it on top.
+        box.fake->answers.push_back(Answer::No);  // the save question
+        window->findChild<QAction*>("actRecentFile2")->trigger();
+        QCOMPARE(window->CurrentFileName, first);
+        QCOMPARE(recent(), (QStringList{"&1  " + first, "&2  " + QString(second).replace("&", "&&")}));
+
+        // A file that went away is removed with a message, and nothing else happens.
+        QFile::remove(second);
+        window->findChild<QAction*>("actRecentFile2")->trigger();
+        QCOMPARE(box.fake->Of("message").size(), size_t(1));
+        QVERIFY(box.fake->Of("message")[0].text.contains(second));
+        QCOMPARE(recent(), (QStringList{"&1  " + first}));
+        QCOMPARE(window->CurrentFileName, first);
+
+        // A new window lists what the last one left.
+        auto again = NewWindow();
+        QCOMPARE(again->findChild<QAction*>("actRecentFile1")->toolTip(), first);
+    }
+
     void aFailedSaveShowsItsMessageKeepsTheOldFileAndStopsTheCommand() {
         DesignerSandbox box;
         auto window = NewWindow();
@@ -841,7 +877,8 @@ private slots:
         const std::pair<const char*, QKeySequence> shortcuts[] = {
             {"actNew", QKeySequence("Ctrl+N")}, {"actOpen", QKeySequence("Ctrl+O")},
             {"actSave", QKeySequence("Ctrl+S")}, {"actProperties", QKeySequence("Ctrl+I")},
-            {"actUndo", QKeySequence(QKeySequence::Undo)}, {"actRedo", QKeySequence(QKeySequence::Redo)}};
+            {"actUndo", QKeySequence(QKeySequence::Undo)}, {"actRedo", QKeySequence(QKeySequence::Redo)},
+            {"actExit", QKeySequence(QKeySequence::Quit)}, {"actHelp", QKeySequence(QKeySequence::HelpContents)}};
         for (const auto& [name, keys] : shortcuts) QCOMPARE(window->findChild<QAction*>(name)->shortcut(), keys);
         QStringList menus;
         for (QAction* a : window->menuBar()->actions()) menus << a->text();
@@ -850,7 +887,7 @@ private slots:
         for (QAction* a : window->findChild<QMenu*>("mnuFile")->actions())
             file << (a->isSeparator() ? "-" : a->objectName());
         QCOMPARE(file, (QStringList{"actNew", "actOpen", "-", "actSave", "actSaveAs", "-", "actProperties", "-",
-                                    "actExtSettings", "-", "actExit"}));
+                                    "actExtSettings", "-", "-", "actExit"}));  // the recent projects go between
         QStringList edit;
         for (QAction* a : window->findChild<QMenu*>("mnuEdit")->actions())
             edit << (a->isSeparator() ? "-" : a->objectName());
