@@ -97,7 +97,9 @@ grep -q '^Files: receiver/phpmailer/\*' "$tmp/x/usr/share/doc/mailquill/copyrigh
 section "lintian"
 # Errors fail the test (lintian's own status too: it is 0 only without errors,
 # and anything but 0 or 1 means lintian itself failed); warnings are shown.
-lintian --fail-on error --tag-display-limit 0 --display-info --show-overrides "$deb" >"$tmp/lintian" 2>&1
+# The overridden tags (packaging/debian/lintian-overrides) are left out:
+# with --show-overrides lintian ends with status 2.
+lintian --fail-on error --tag-display-limit 0 --display-info "$deb" >"$tmp/lintian" 2>&1
 status=$?
 grep -v '^running with root privileges is not recommended' "$tmp/lintian" | sed 's/^/  /'
 errors=$(grep -c '^E: ' "$tmp/lintian")
