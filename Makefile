@@ -12,8 +12,13 @@ FUZZ_TIME ?= 180
 FUZZ_TARGETS ?= text lang_ini form_mailers field_templates project export
 FUZZ_HOME ?= $(HOME)/.cache/mailquill-fuzz
 FUZZ_SMOKE_TIME ?= 30
+# `make install`: where the programs go (PREFIX), and a staging folder in front
+# of it (DESTDIR) for whoever packs the tree up elsewhere.
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps test-deps configure build run test bench clean sanitize-build sanitize-test fuzz
+.PHONY: all deps test-deps configure build run test bench clean sanitize-build sanitize-test fuzz \
+        install uninstall package
 
 all: build
 
@@ -49,6 +54,33 @@ sanitize-test: sanitize-build
 
 fuzz: sanitize-build
 	bash fuzz/run.sh -t $(FUZZ_TIME) -c $(FUZZ_HOME)/corpus -o $(FUZZ_HOME)/findings $(SANITIZE_DIR) $(FUZZ_TARGETS)
+
+# The programs, their resources and the form mailer, the menu entry, the file
+# type, the icons, the AppStream metadata and the manual pages under
+# $(DESTDIR)$(PREFIX). The list of installed files is kept for `make uninstall`.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" sh packaging/installed-files.sh record $(BUILD_DIR)/install_manifest.txt $(BUILD_DIR)/installed-files.txt
+	$(refresh_desktop_caches)
+
+uninstall:
+	sh packaging/installed-files.sh remove $(BUILD_DIR)/installed-files.txt
+	$(refresh_desktop_caches)
+
+# The Debian package, $(BUILD_DIR)/mailquill_<version>-1_<arch>.deb.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# Installed straight into the system (no DESTDIR), the desktop learns of the
+# new entry, file type and icons at once, as a package's triggers tell it.
+define refresh_desktop_caches
+	@if [ -z "$(DESTDIR)" ]; then \
+	  share="$(PREFIX)/share"; \
+	  if [ -d "$$share/mime/packages" ] && command -v update-mime-database >/dev/null; then update-mime-database "$$share/mime"; fi; \
+	  if [ -d "$$share/applications" ] && command -v update-desktop-database >/dev/null; then update-desktop-database -q "$$share/applications"; fi; \
+	  if [ -d "$$share/icons/hicolor" ] && command -v gtk-update-icon-cache >/dev/null; then gtk-update-icon-cache -q -t -f "$$share/icons/hicolor"; fi; \
+	fi; true
+endef
 
 bench: build
 	bash bench/run.sh $(BUILD_DIR)

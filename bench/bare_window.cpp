@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the start-up benchmark: an empty Qt Widgets main window,
 // started and ended the way `mailquill --quit-after-first-document` is.
 #include <QApplication>

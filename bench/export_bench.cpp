@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export time of N-field projects, per field. Figures only.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a benchmark project with N fields: mailquill_bench_generate N OUT.qvf
 #include <cstdlib>
 #include <iostream>

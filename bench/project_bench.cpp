@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load and save time of N-field projects. Figures only; nothing here fails a build.
 #include <benchmark/benchmark.h>
 

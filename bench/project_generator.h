@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds benchmark projects of any size: the fields cycle through every kind,
 // checkbox lists carry three boxes each, and every text property is filled so

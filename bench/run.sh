@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints the benchmark figures: in-process load/save per field, and the load of
 # a whole process next to xmllint --noout on the same files. Figures only.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of the designer next to a bare Qt Widgets window, both offscreen and
 # timed in the same loop, then the refresh of the field list. Figures only.
 #   bench/startup_bench.sh [BUILD_DIR]     (RUNS=n for more or fewer starts)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time of the main window's field list refresh (UpdateUI) and of showing the
 // "HTML-Code" tab for large forms, with the window on screen (offscreen
 // platform). Prints figures only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both page designs of whatever project loads, with the program's own
 // resources and settings: an export either gives a page or stops with one of
 // the program's errors, and with a fixed form id it gives the same bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored field templates: whatever "vorlagen.xml" holds either loads or
 // raises one of the program's errors; every template either becomes a field
 // or raises; a position outside the list always raises; and a field added as

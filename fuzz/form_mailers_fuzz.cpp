@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored form-mailer addresses: whatever "formmailers.xml" holds either
 // loads or raises one of the program's errors, and a list that loaded is saved
 // and loaded back as the same list (line breaks as one LF, as every XML text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every fuzz target shares: a check that turns a broken invariant into a
 // finding, a folder of this process for the files a target must write, and a

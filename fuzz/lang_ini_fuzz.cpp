@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language table "lang.ini": any file content loads without an exception,
 // and both ways of looking a text up (the table read once, the file read per
 // lookup) give the same text, whatever the letter case of the key.

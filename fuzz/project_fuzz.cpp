@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Project files: whatever loads is saved; the saved file, written to disk and
 // opened again, saves to the very same bytes (a save is canonical and loses
 // nothing the program keeps).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A project loaded from the fuzzer's bytes the way the designer opens one,
 // with the two answers a load may ask for fixed, so a run is repeatable.

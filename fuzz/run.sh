@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the fuzz targets of a build folder configured with -DMQ_FUZZ=ON
 # (`make fuzz` and `make test` call it).
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text helpers and the replacement primitives, each against its plain
 // definition: the slow, obvious code the header comment describes.
 //

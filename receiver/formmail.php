@@ -1,4 +1,5 @@
 <?php
+// SPDX-License-Identifier: GPL-3.0-or-later
 
 /*
  * Mailquill form mailer. Receives the posts of the pages Mailquill writes, checks them

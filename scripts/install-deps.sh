@@ -8,10 +8,11 @@ with_tests=0
 [ "${1:-}" = "--tests" ] && with_tests=1
 
 # Building and running the designer. PHPMailer is copied into the form mailer
-# that the build lays beside the program.
+# that the build lays beside the program; rsvg-convert renders the program's
+# icons for installing.
 packages=(cmake g++ make pkg-config libpugixml-dev libsimpleini-dev libgtest-dev libbenchmark-dev
           qt6-base-dev qt6-tools-dev qt6-svg-dev qt6-translations-l10n libgl1-mesa-dev
-          libphp-phpmailer)
+          libphp-phpmailer librsvg2-bin)
 
 if [ "$with_tests" = 1 ]; then
   # Benchmarks and loading figures; the browser tests run the pages in Debian's Chromium.
@@ -22,6 +23,10 @@ if [ "$with_tests" = 1 ]; then
              apache2 libapache2-mod-php8.2 python3-aiosmtpd postgresql-15 openssl curl)
   # The sanitizer build and the fuzz targets: clang with its sanitizer and libFuzzer runtimes.
   packages+=(clang libclang-rt-14-dev)
+  # Installing and packaging: the checkers of the menu entry, the metadata, the
+  # file type (xdg-mime asks mimetype) and the Debian package, and dpkg-shlibdeps.
+  packages+=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
+             lintian dpkg-dev)
 fi
 
 missing=()

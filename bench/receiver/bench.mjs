@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmark of the receiver under Apache with mod_php, SQLite and the SMTP
 // sink: 2,000 posts of ten fields, one in ten with a 100 KB upload, 8 at a
 // time; then the same posts to a trivial PHP script on the same server that

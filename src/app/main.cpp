@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The designer: everything lives in the ui library, so tests run the same code.
 #include "settings/process_tuning.h"
 #include "ui/application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mailquill-cli: checks, re-saves and exports Mailquill projects without the
 // designer. It prepares and uses the same data folder as the designer, and
 // reads and writes projects exactly as the designer does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Bootstrap design: a responsive page on "template_bootstrap.htm" with a
 // 12-column grid whose label width the user chooses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Bootstrap generators. Each writes its field as one grid row; scripts and
 // cookie code come unchanged from the Standard generator of the same kind,
 // built directly on the same field, so both designs check and remember a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Generators of the Bootstrap design: every field is a grid row with a label
 // column ("col-md-2") and a field column ("col-md-10"); the page exporter

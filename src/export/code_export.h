@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The template engine both page designs share: it fills the placeholders every
 // design has in common, scrambles what travels to the form mailer, draws the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversion between a colour value and the six hexadecimal digits (red, green,
 // blue, no "#") that the colour settings of a document hold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What one export needs besides the document: where the resource files lie,
 // the interface texts of the current language (read once per export), the

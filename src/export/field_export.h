@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The export operations of a field. Each call reads the document's form type
 // as it is at that moment, asks the factory for a fresh generator of the

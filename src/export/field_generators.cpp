@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/field_generators.h"
 
 #include "export/bootstrap_generators.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A field knows its properties, not how it looks on a page. A generator,
 // chosen by the field's kind and the document's form type, writes the field's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Standard design: the form as a table on the page "template.htm".
 #include "export/code_export.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small stateless text helpers shared by the page generation and the main window:
 // scrambling values for the form mailer, cutting marked stretches out of a page,

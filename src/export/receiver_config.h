@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The form mailer that receives a form's posts, written ready to upload: its
 // files copied from beside the program, and a configuration made from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choice generators of the Standard design: list or dropdown, checkbox,
 // the boxes of a checkbox list, the checkbox list and radio buttons. None of
 // them preselects anything; `vorgabewert` of a checkbox is the value a ticked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text-entry generators of the Standard design: single line (and the
 // calendar and password built on it), multi-line, file upload and the
 // intermediate text. The choice kinds live in standard_choice_generators.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Generators of the Standard design: every field is one row of the form's
 // table, with a right-aligned label cell and a field cell. Their scripts and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pieces every Standard generator is built from: the table row around a
 // field, the style class of its inputs, the default-value attribute, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The replacement primitives of the page generation. Every placeholder step is
 // a single left-to-right pass whose inserted text is never scanned again by

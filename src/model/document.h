@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One open form: its fields and every form-wide setting. Each setting is
 // named by its project-file element name (which is also the name of the

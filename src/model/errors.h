@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every failure the core raises derives from mq::Exception. The class name is
 // what the error dialog shows as "Exception Class: ...", so the classes carry

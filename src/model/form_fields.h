@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The field kinds a form is built from. A field is a plain holder of the
 // properties the dialogs edit, the project file stores and the page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Core code never talks to the screen. Where it must tell the user something
 // (a missing settings file, a file that could not be written) it goes through

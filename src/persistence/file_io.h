@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-file reading and crash-safe writing, shared by every file the program writes.
 #include <string>

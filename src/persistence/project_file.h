@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The project file (.qvf): one XML document with every form-wide setting and
 // the fields in page order.

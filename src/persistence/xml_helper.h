@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Element operations for every XML file the program reads or writes (projects,
 // field templates, form-mailer links). All values are element texts; the

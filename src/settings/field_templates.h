@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-user store of field templates, "vorlagen.xml" in the data folder:
 // one "feld" element per template, each a field element exactly as a project

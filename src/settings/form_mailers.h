@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-user list of form-mailer addresses, "formmailers.xml" in the data
 // folder. Each link is kept exactly as the user entered it: equal links and

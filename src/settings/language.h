@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The language table "lang.ini" in the application folder: one section per
 // interface language, named as the user sees it ("Deutsch", "Français" in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/process_tuning.h"
 
 // <cstdlib> brings in the C library's feature macros; without a library header

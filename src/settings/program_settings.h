@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-user program settings in "ProgramSettings.ini" (interface language,
 // first-start flag, the form mailer's scrambling key) and the first-use copies

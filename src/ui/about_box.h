@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Info" box: product name, version and what the program is for.
 #include <QDialog>

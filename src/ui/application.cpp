@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/application.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QTimer>
 
@@ -22,7 +25,8 @@ namespace mq::ui {
 namespace {
 
 const char* const kUsage =
-    "Usage: mailquill [options]\n"
+    "Usage: mailquill [options] [FILE.qvf]\n"
+    "  FILE.qvf                      project to open instead of the new-document chooser\n"
     "  --app-folder DIR              folder with the program's resources (default: beside the program)\n"
     "  --data-folder DIR             per-user data folder (default: $XDG_CONFIG_HOME/mailquill/)\n"
     "  --quit-after-first-document   end as soon as the first document is shown (start-up timing)\n";
@@ -31,8 +35,15 @@ const char* const kUsage =
 
 std::optional<DesignerOptions> ParseDesignerOptions(const QStringList& arguments, QString* error) {
     DesignerOptions options;
+    bool onlyFiles = false;  // after "--" every argument is a file
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
+        if (onlyFiles || !arg.startsWith('-')) {
+            // Further files are ignored, as when several are dropped on the window.
+            if (options.projectFile.isEmpty() && !arg.isEmpty())
+                options.projectFile = QDir::cleanPath(QDir::current().absoluteFilePath(arg));
+            continue;
+        }
         auto value = [&](QString* target) {
             if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
                 *error = arg + " needs a folder";
@@ -47,6 +58,8 @@ std::optional<DesignerOptions> ParseDesignerOptions(const QStringList& arguments
             if (!value(&options.dataFolder)) return std::nullopt;
         } else if (arg == "--quit-after-first-document") {
             options.quitAfterFirstDocument = true;
+        } else if (arg == "--") {
+            onlyFiles = true;
         } else {
             *error = "unknown argument: " + arg;
             return std::nullopt;
@@ -62,10 +75,13 @@ std::unique_ptr<TfrmMain> StartDesigner(QApplication& app, const DesignerOptions
     QApplication::setApplicationName("Mailquill");
     QApplication::setApplicationDisplayName("Mailquill");
     QApplication::setWindowIcon(ProgramIcon("mailquill"));
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName("io.github.mailquill.Mailquill");
 
     // 2. The windows that live as long as the program (the main window makes
     //    its about box).
     auto window = std::make_unique<TfrmMain>();
+    window->SetStartupFile(options.projectFile);
 
     // 3. A first start asks for the language; cancelled, it asks again next time.
     if (ProgramSetting().IsFirstStart()) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up of the designer.
 #include <QString>
@@ -22,6 +23,9 @@ struct DesignerOptions {
     // Ends the program as soon as the main window shows its first document
     // (for timing the start-up).
     bool quitAfterFirstDocument = false;
+    // A project to open at start-up instead of the new-document chooser
+    // (absolute); empty: none. Only the first file argument counts.
+    QString projectFile;
 };
 
 // Reads the options after Qt took its own; nothing on a usage error, with the reason in `error`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialogs of the fields that offer choices: list or dropdown, radio-button
 // group, single checkbox (also one box of a checkbox list) and checkbox list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The view of a generated page: plain text in a fixed-pitch font with a
 // line-number gutter, no colouring, no wrapping. Pages of tens of thousands of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colour entry: six hexadecimal digits (red, green, blue, no "#") in a
 // one-line edit, and a swatch that shows the colour those digits stand for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two panels of the "CSS" tab: the design of the Standard page and the
 // design of the Bootstrap page. Every control holds one document setting and

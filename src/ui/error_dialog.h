@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the designer reports an unexpected failure: a language text as the
 // message, and the failure's class and message as internal information the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every field dialog shares: the panel for the mandatory check and its
 // message, the cookie panel, the character filter of the name edit, the

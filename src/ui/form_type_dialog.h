@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The form-type chooser shown for every new document: Standard or Bootstrap,
 // each with a picture and a short description; "Neu" makes the document,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form-mailer link list and the one-link editor.
 #include "ui/formmailer_dialogs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The form-mailer link list ("FormMailer-Vorlagen") and its one-link editor.
 // The list dialog works on its rows only; the file is written when the user

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The very first start asks for the program language before any language table has been read, so this dialog
 // shows all four languages at once and is never translated.

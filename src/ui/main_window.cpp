@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main_window.h"
 
 #include <QCloseEvent>
@@ -112,7 +113,19 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     startupTimer_->setObjectName("StartupTimer");
     startupTimer_->setSingleShot(true);
     startupTimer_->setInterval(100);
-    connect(startupTimer_, &QTimer::timeout, this, [this] { RunCommand([this] { FileNew(); }); });
+    connect(startupTimer_, &QTimer::timeout, this, [this] {
+        RunCommand([this] {
+            if (startupFile_.isEmpty()) {
+                FileNew();
+            } else if (!QFileInfo(startupFile_).isFile()) {
+                Ui().ShowMessage(this, LanguageText("txtMainFrmFileNotFound"));
+            } else {
+                // The desktop also hands over projects it recognised by their
+                // content under another name, so the ending is not tested here.
+                LoadFile(startupFile_, false);
+            }
+        });
+    });
 
     TConfigFile::Init(ProgramSetting().Platform());
     RunCommand([this] { SetTemplates(); });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The designer's main window. It owns the one open document and shows it on
 // six tabs; every setting control writes through to the document at once and
@@ -87,6 +88,9 @@ public:
     void SetTemplates();
     // Files dropped on the window: the first one is loaded, without any test.
     void DropFiles(const QStringList& paths);
+    // A project named on the command line: when the window first appears it is
+    // opened instead of the new-document chooser.
+    void SetStartupFile(const QString& fileName) { startupFile_ = fileName; }
 
     int GetFieldNr(const QString& name) const;
     bool ContainsCalendarField() const { return document_.ContainsCalendarField(); }
@@ -210,6 +214,7 @@ private:
     bool previewRunning_ = false;
     QTimer* startupTimer_ = nullptr;
     bool shown_ = false;
+    QString startupFile_;
 
     QTabWidget* pageControl_ = nullptr;
     QLabel* statusLabel_ = nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's page commands: the code view, export to a file, the
 // browser preview, the copy to the clipboard; and the small commands around
 // the page's settings: mail-text placeholders, the copy-to-sender rule, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's field commands on the "Felder" tab: adding a field of a
 // kind through its dialog, editing, deleting and moving fields, and the field
 // templates (insert, store, manage).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the main window: actions, menus, toolbar and the six tabs. The
 // built-in captions are the German texts; each translated control carries its
 // language key. Controls that hold document values never carry a key, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's settings commands: extended settings, project properties,
 // program settings and the form-mailer link list.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A spin field for the whole-number settings. The document holds numbers as
 // text, and an empty value has to stay empty: the field accepts the empty text,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/open_save_dialog_helper.h"
 
 #include "ui/ui_services.h"

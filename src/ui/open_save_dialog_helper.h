@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The project file dialogs: one place that knows the title, the filter, the
 // default extension and the proposed name, so "Öffnen" and "Speichern unter"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two field dialogs that fit neither the text nor the choice family: the
 // intermediate text (a piece of text or HTML between the fields) and the

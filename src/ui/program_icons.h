@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of the designer: SVG files in the "icons" folder beside the
 // program. A missing file gives an empty icon, so the control simply shows no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The designer's way for core code to tell the user something: a plain
 // message box over the active window, through the UI services.

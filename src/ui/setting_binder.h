@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ties controls to the document's settings. Every edit of a control writes
 // through to its setting at once; RefreshAll shows the document's values in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extended settings, project properties and program settings dialogs.
 // Captions are the German texts with their language keys; controls that hold
 // document values carry no key, so a translation never overwrites them.

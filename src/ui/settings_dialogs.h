@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three settings dialogs: the extended form settings (mail options, page
 // encoding, error pages and the document's own page templates), the project

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Controls whose caption the translator replaces: each is made with its German
 // caption and carries its language key (see SetTag).

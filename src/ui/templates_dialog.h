@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Vorlagen verwalten": lists the stored field templates and deletes them. The
 // list is read from the store every time it is shown and after each deletion,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialogs of the text-like fields: single-line text, multi-line text,
 // password and calendar date. The calendar dialog also edits the form's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows are translated by their controls' language keys. A control's key
 // (0: not translated) is the Qt property "tag"; the translator walks a window's

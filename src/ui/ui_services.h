@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every modal interaction of the designer goes through this one interface:
 // message boxes and questions, file dialogs, the colour picker, our own modal

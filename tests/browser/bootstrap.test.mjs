@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pages of the Bootstrap design, exported by mailquill-cli from the fixture
 // projects in tests/fixtures/browser, run in Chromium against a local form
 // mailer: the grid widths, the input checks, the date pickers, the values

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pages of the Standard design, exported by mailquill-cli from the fixture
 // projects in tests/fixtures/browser, run in Chromium against a local form
 // mailer: input checks, the values posted to the form mailer, cookies, the

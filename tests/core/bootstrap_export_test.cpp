@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Bootstrap page on small templates held by the document and the pipeline
 // fixture folder, whose Bootstrap resources make every replacement visible.
 #include <gtest/gtest.h>

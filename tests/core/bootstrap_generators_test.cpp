@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generators of the Bootstrap design and the field operations that hand
 // over to them. The markup is byte-exact, so every expected text is written
 // out by hand, each TAB and CR LF included; scripts and cookie code must be

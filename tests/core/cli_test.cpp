@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real mailquill-cli binary, as a user or a script would.
 #include <gtest/gtest.h>
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared page pipeline and the Standard page, on small templates held by
 // the document and a fixture program folder whose resource files make every
 // replacement visible.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The default projects a new document starts from: one per interface language, each a complete contact form.
 #include <gtest/gtest.h>
 

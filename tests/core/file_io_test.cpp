@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crash-safe writing: the target is always the complete old or the complete new file.
 #include <gtest/gtest.h>
 #include <signal.h>

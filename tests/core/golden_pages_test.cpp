@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole pages, byte for byte: every fixture project in tests/fixtures/golden is
 // exported in both designs with a fixed form id and compared with the page
 // committed beside it (scripts/update-golden.sh writes them anew after a

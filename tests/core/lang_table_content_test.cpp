@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks the content of the shipped language table resources/lang.ini: every interface language
 // offers the same texts, the texts the program looks up by name exist, the German captions match
 // the windows' built-in texts, and texts that end up inside generated JavaScript cannot break it.

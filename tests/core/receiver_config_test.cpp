@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form mailer's configuration as the designer and the command line write it.
 #include <gtest/gtest.h>
 

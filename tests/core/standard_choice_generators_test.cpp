@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choice generators of the Standard design: list, checkbox, the boxes of
 // a checkbox list, checkbox list and radio buttons. Every expected text is
 // written out by hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text-entry generators of the Standard design and the field operations
 // that hand over to them. Every expected text is written out by hand: the
 // page is byte-exact, down to each blank, TAB and CR LF.

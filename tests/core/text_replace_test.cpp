@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replacement primitives every page step uses. Besides the cases written
 // out, each fast path is compared with the plain definition it stands for on
 // many small random texts over a tiny alphabet, where patterns overlap, nest

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the designer: options, the first-start language choice, and the
 // real program starting and ending on its own for the start-up benchmark.
 #include <QApplication>

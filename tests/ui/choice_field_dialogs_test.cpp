@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs of the choice fields: list/dropdown, radio group, checkbox and
 // checkbox list with its own copies of the boxes.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour entry: the swatch follows the text, the picker writes capitals, the binding writes through.
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The design panels of the "CSS" tab: every control writes through to its document setting, a
 // refresh shows the document, check boxes hide and show their controls, the column timer, and the
 // translation of the captions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Not a check: with MQ_SCREENSHOT_DIR set, saves pictures of the form-type
 // chooser, the first-start language selection and the error dialog in every
 // interface language, for looking at them and for the README.

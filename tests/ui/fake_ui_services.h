@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scripted stand-in for every modal interaction: a test queues the answers
 // the user would give and reads back what the program showed. A question that

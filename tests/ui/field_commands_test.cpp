@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field commands of the "Felder" tab: adding every kind through its
 // dialog, editing, deleting and moving, the dialogs' lifetimes, and the field
 // templates (store, list, insert, manage). The dialogs are driven through the

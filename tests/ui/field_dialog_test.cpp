@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces every field dialog shares: the name filter, the name tests on OK,
 // the two panels and the properties every field has.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form-type chooser and the about box.
 #include <QComboBox>
 #include <QImage>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form-mailer link list and its editor, driven through the main window's
 // command "Formmailer-Links verwalten".
 #include <QAction>

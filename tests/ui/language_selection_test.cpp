@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first-start language choice: four flags, one click, never translated.
 #include <QApplication>
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's page commands: the code view on the "HTML-Code" tab, the
 // export in the document's encoding, the preview, the copy to the clipboard,
 // mail-text placeholders, the copy-to-sender rule, the link tests and help.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: new documents through the form-type chooser, opening,
 // dropping and saving project files with the save question, the field list
 // refresh, and every setting control bound to the document.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spin field for whole-number settings: every way its text changes reaches the setting, and
 // the empty text stays empty.
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The intermediate-text and file-upload dialogs: what a new field shows, the
 // round trip of every property, the size edit's design rule, the name tests
 // on OK and what the dialogs keep from one use to the next.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extended settings, project properties and program settings dialogs,
 // driven through the main window's commands.
 #include <QAction>

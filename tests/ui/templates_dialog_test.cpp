@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Vorlagen verwalten": the list follows the template file, deleting asks the
 // fixed question and refills the list, and a broken file is reported.
 #include <QGroupBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs of the text-like fields: what a new field gets, what a field
 // round trip keeps, what the lifetime dialogs remember, the visibility rules,
 // the tests on OK and the calendar design the calendar dialog writes.

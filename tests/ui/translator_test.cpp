@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Translating windows by their controls' language keys.
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A throw-away program setup for the designer's window tests: an application
 // folder with the language table, the seed lists and the test's own default

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Bootstrap page loads Bootstrap, jQuery and jQuery UI from the public CDN
 // address cdn.jsdelivr.net/npm/PACKAGE@VERSION/PATH. The tests answer those
 // requests from the npm packages installed beside them (devDependencies in

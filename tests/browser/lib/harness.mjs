@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the browser tests: where things are, exporting a fixture
 // project with the real command line program, the local form-mailer server and
 // Debian's Chromium driven by playwright-core.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The receiver against forged posts: each row is one post made by hand (the
 // page's hidden inputs changed as an attacker would), then the mails in the
 // SMTP sink are counted. Every row: no mail to anyone the configuration does

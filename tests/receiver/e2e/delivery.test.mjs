@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the receiver's mail leaves: SMTP with STARTTLS and a configured CA file,
 // PHP's mail() through a capturing sendmail, and a mail server that is down
 // (the post is stored, the visitor thanked, and `php formmail.php --resend`

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Cleans up after a test run that died without doing so itself (killed by a
 timeout, Ctrl-C, a crash): waits for the process PARENT_PID to end, then works
 through the manifest file the run keeps, last entry first. Each manifest line is

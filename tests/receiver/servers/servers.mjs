@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Throwaway servers for the receiver's end-to-end tests and benchmark: Apache
 // httpd with mod_php, an SMTP sink, a capturing sendmail and a PostgreSQL 15
 // cluster. Everything lives in one temporary folder of a "run" and is stopped

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """An SMTP sink for the receiver's tests: accepts mail only after AUTH LOGIN or
 PLAIN with the one user and password it is given, and writes every message to a
 folder as NNNNNN.eml plus NNNNNN.json (envelope sender, recipients, login, TLS).

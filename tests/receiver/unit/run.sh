@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the form mailer's unit tests with Debian's phpunit; non-zero on any failure.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)

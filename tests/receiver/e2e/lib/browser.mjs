@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chromium for the receiver's end-to-end runs: the browser tests' harness
 // (playwright-core, Debian's Chromium, CDN addresses answered from the npm
 // packages), with the site's host name mapped to 127.0.0.1.

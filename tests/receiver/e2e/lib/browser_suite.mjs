@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The receiver end to end, as a visitor meets it: pages exported by
 // mailquill-cli from the every-kind fixture (both designs, UTF-8 and
 // ISO-8859-1, the three mail formats), the receiver written beside them, all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Posts made by hand, the way a script (or curl) would forge them: exact bytes,
 // no redirects followed, any Host header.
 import crypto from 'node:crypto';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the mails the receiver sent: headers (RFC 2047 words decoded), the
 // text and HTML bodies and the attachments of a MIME message.
 import { Buffer } from 'node:buffer';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Posts to the receiver made by hand, as a script forging the page's hidden
 // inputs would, with a real captcha solved for each: the base post is the
 // exported page's own hidden inputs plus valid entries, and each case changes

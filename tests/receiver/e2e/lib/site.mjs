@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole site for the receiver's end-to-end tests: Apache serving the exported
 // pages and the receiver from one document root, the mail transport (SMTP sink,
 // SMTP sink with STARTTLS, or mail() with a capturing sendmail), and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The receiver's submission store as the tests see it: the table that keeps
 // every accepted post (found by name), its rows and their states.
 import assert from 'node:assert/strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A visitor filling in the every-kind form in Chromium, and the checks of the
 // mails that post produces. Shared by the SQLite and the PostgreSQL runs.
 import assert from 'node:assert/strict';
