@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The steps of the undo stack: every change the designer makes to the
 // document is one of these commands, pushed onto the window's QUndoStack.
