@@ -27,11 +27,12 @@ std::string WithCase(std::string text, int (*change)(int)) {
 }
 
 // The keys worth asking for: what stands before "=" on the input's lines,
-// as it stands and without the blanks around it, and a key nobody wrote.
+// as it stands and without the blanks around it, then a key of the program
+// and a key nobody wrote.
 std::vector<std::string> CandidateKeys(std::string_view text) {
-    std::vector<std::string> keys{"154", kNoKey};
+    std::vector<std::string> keys;
     size_t from = 0;
-    while (from < text.size() && keys.size() < 24) {
+    while (from < text.size() && keys.size() < 22) {
         size_t end = text.find_first_of("\r\n", from);
         if (end == std::string_view::npos) end = text.size();
         const std::string_view line = text.substr(from, end - from);
@@ -45,6 +46,8 @@ std::vector<std::string> CandidateKeys(std::string_view text) {
         }
         from = end + 1;
     }
+    keys.push_back("154");
+    keys.push_back(kNoKey);
     return keys;
 }
 
@@ -72,8 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t k = 0; k < keys.size(); ++k) {
             const std::string& key = keys[k];
             const std::string text = table.Text(language, key);
-            // The file is read anew for each of these lookups, so only the first few.
-            if (k < 6) MQ_FUZZ_CHECK(text == mq::ReadLanguageIniFile(platform, reporter, language, key));
+            // The file is read anew for each of these lookups, so only for a few:
+            // two keys of the input and the two fixed ones, in the first language
+            // and in one that is missing.
+            const bool fileToo = (&language == &languages.front() || &language == &languages.back()) &&
+                                 (k < 2 || k + 2 >= keys.size());
+            if (fileToo) MQ_FUZZ_CHECK(text == mq::ReadLanguageIniFile(platform, reporter, language, key));
             MQ_FUZZ_CHECK(text == table.Text(language, WithCase(key, std::toupper)));
             MQ_FUZZ_CHECK(text == table.Text(language, WithCase(key, std::tolower)));
         }
