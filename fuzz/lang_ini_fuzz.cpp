@@ -16,9 +16,10 @@
 
 namespace {
 
-// Neither can stand in an INI file: every line ends at a line break.
-const std::string kNoKey = "no such\nkey";
-const std::string kNoLanguage = "no such\nlanguage";
+// Neither can come out of an INI file, whose names end at a zero byte (a line
+// break is not enough: a section name may run over several lines).
+const std::string kNoKey("no such\0key", 11);
+const std::string kNoLanguage("no such\0language", 16);
 
 std::string WithCase(std::string text, int (*change)(int)) {
     for (char& c : text)
