@@ -17,9 +17,10 @@
 
 namespace {
 
-// Neither can stand in an INI file: every line ends at a line break.
-const std::string kNoKey = "no such\nkey";
-const std::string kNoLanguage = "no such\nlanguage";
+// Neither can come out of an INI file, whose names end at a zero byte (a line
+// break is not enough: a section name may run over several lines).
+const std::string kNoKey("no such\0key", 11);
+const std::string kNoLanguage("no such\0language", 16);
 
 std::string WithCase(std::string text, int (*change)(int)) {
     for (char& c : text)
@@ -28,11 +29,12 @@ std::string WithCase(std::string text, int (*change)(int)) {
 }
 
 // The keys worth asking for: what stands before "=" on the input's lines,
-// as it stands and without the blanks around it, and a key nobody wrote.
+// as it stands and without the blanks around it, then a key of the program
+// and a key nobody wrote.
 std::vector<std::string> CandidateKeys(std::string_view text) {
-    std::vector<std::string> keys{"154", kNoKey};
+    std::vector<std::string> keys;
     size_t from = 0;
-    while (from < text.size() && keys.size() < 24) {
+    while (from < text.size() && keys.size() < 22) {
         size_t end = text.find_first_of("\r\n", from);
         if (end == std::string_view::npos) end = text.size();
         const std::string_view line = text.substr(from, end - from);
@@ -46,6 +48,8 @@ std::vector<std::string> CandidateKeys(std::string_view text) {
         }
         from = end + 1;
     }
+    keys.push_back("154");
+    keys.push_back(kNoKey);
     return keys;
 }
 
@@ -73,8 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t k = 0; k < keys.size(); ++k) {
             const std::string& key = keys[k];
             const std::string text = table.Text(language, key);
-            // The file is read anew for each of these lookups, so only the first few.
-            if (k < 6) MQ_FUZZ_CHECK(text == mq::ReadLanguageIniFile(platform, reporter, language, key));
+            // The file is read anew for each of these lookups, so only for a few:
+            // two keys of the input and the two fixed ones, in the first language
+            // and in one that is missing.
+            const bool fileToo = (&language == &languages.front() || &language == &languages.back()) &&
+                                 (k < 2 || k + 2 >= keys.size());
+            if (fileToo) MQ_FUZZ_CHECK(text == mq::ReadLanguageIniFile(platform, reporter, language, key));
             MQ_FUZZ_CHECK(text == table.Text(language, WithCase(key, std::toupper)));
             MQ_FUZZ_CHECK(text == table.Text(language, WithCase(key, std::tolower)));
         }

@@ -72,7 +72,10 @@ for target in "${targets[@]}"; do
   mkdir -p "$seeds" "$scratch/tmp-$target"
   while read -r pattern; do
     case "$pattern" in "" | "#"*) continue ;; esac
-    for file in $repo/$pattern; do [ -f "$file" ] && cp "$file" "$seeds/"; done
+    # Named by their path: fixtures of different folders share names.
+    for file in $repo/$pattern; do
+      if [ -f "$file" ]; then cp "$file" "$seeds/$(echo "${file#"$repo"/}" | tr / _)"; fi
+    done
   done < "$repo/fuzz/seeds/$target.txt"
   if [ -n "$corpus" ]; then
     kept="$corpus/$target"

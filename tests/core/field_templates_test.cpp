@@ -113,3 +113,21 @@ TEST_F(FieldTemplatesTest, ErrorsNameTheProblemAndChangeNothing) {
     std::filesystem::remove(tmp_.Path("vorlagen.xml"));
     EXPECT_THROW(Names(), EInOutError);
 }
+
+// Found by fuzz_field_templates. Adding or deleting a template writes the
+// whole file anew, and an element that holds text and an element (markup
+// typed into the file by hand, like the <br/> here) is written with the child
+// indented after the text. The indentation then belongs to the text: the
+// label gains a line break and blanks with every save, and text after the
+// child moves before it. Disabled until the writer keeps such an element's
+// content as it was read.
+TEST_F(FieldTemplatesTest, DISABLED_MarkupInsideAValueSurvivesAddingAndDeleting) {
+    Write(ReadWholeFile(MQ_FIXTURE_DIR "/settings/vorlagen_markup_in_label.xml"));
+    const std::string label = TFormFieldTemplateManager::GetField(platform_, 0)->beschriftung;
+    ASSERT_EQ(label, "Ihre Telefonnummer");
+    for (int round = 1; round <= 2; ++round) {
+        TFormFieldTemplateManager::AddField(platform_, *Named("fax"));
+        TFormFieldTemplateManager::DeleteField(platform_, 1);
+        EXPECT_EQ(TFormFieldTemplateManager::GetField(platform_, 0)->beschriftung, label) << "round " << round;
+    }
+}

@@ -136,3 +136,13 @@ TEST(FormMailers, SeedListOffersExampleAddresses) {
         EXPECT_EQ(link.find_first_of(" \t\r\n"), std::string::npos) << link;
     }
 }
+
+// Found by fuzzing, the same fault as in project files: a link whose text is
+// split by a comment or a CDATA section is read only up to the split.
+// Disabled until the reader takes every part of the text.
+TEST(FormMailers, DISABLED_ACommentOrCdataInsideALinkLosesNothing) {
+    DataFolder d;
+    d.Use("formmailers_split_link.xml");
+    EXPECT_EQ(TFormMailerManager::LoadFormMailers(d.platform),
+              (Links{"https://www.example.com/cgi-bin/formmail.php", "https://www.example.org/formmail.php"}));
+}

@@ -547,3 +547,17 @@ TEST(ProjectFile, SaveReplacesTheFileAndAFailedSaveKeepsTheOldOne) {
 
     EXPECT_THROW(TSaveLoadLogic::Save(Document{}, tmp.Path("missing/form.qvf")), EInOutError);
 }
+
+// Found by fuzz_field_templates. A comment or a CDATA section inside a value
+// splits its text in two, and only the part before the split is read: the
+// rest is lost without a word, and the next save writes the cut value
+// ("Anfrage " instead of "Anfrage über die Website"). XML says the value is
+// the whole text. Disabled until the reader takes every part of the text.
+TEST(ProjectFile, DISABLED_ACommentOrCdataInsideAValueLosesNothing) {
+    Document d;
+    TSaveLoadLogic::Load(d, MQ_FIXTURE_DIR "/project/split_texts.qvf");
+    EXPECT_EQ(d.edtBetreff, "Anfrage \xC3\xBC" "ber die Website");
+    ASSERT_EQ(d.fields.Count(), 1);
+    EXPECT_EQ(d.fields[0].name, "telefon");
+    EXPECT_EQ(d.fields[0].beschriftung, "Ihre Telefonnummer");
+}
