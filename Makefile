@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_TYPE ?= RelWithDebInfo
 # The sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer)
-# with the fuzz targets; `make sanitize-test` runs its suites and a short fuzz run.
+# with the fuzz targets; `make test` ends with its suites and a short fuzz run.
 SANITIZE_DIR ?= build-sanitize
 # `make fuzz`: seconds per target, the targets, and where the corpus and the
 # findings are kept (outside the repository, so a run resumes where the last stopped).
@@ -40,6 +40,7 @@ run: build
 
 test: test-deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory sanitize-test
 
 sanitize-build: test-deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DMQ_FUZZ=ON
