@@ -49,35 +49,6 @@ std::vector<std::string> CrLf(std::vector<std::string> texts) {
     return texts;
 }
 
-// Whether an element's text is split by a comment or a CDATA section, or
-// stands beside a child element. Two known faults make a save change such
-// texts: only the part before a split is read (disabled test
-// ProjectFile.ACommentOrCdataInsideAValueLosesNothing), and the writer indents
-// a child after text into that text (disabled test
-// FieldTemplatesTest.MarkupInsideAValueSurvivesAddingAndDeleting). So for
-// these files the other templates' names are not compared; drop this once
-// both are mended.
-bool HoldsMixedText(const uint8_t* data, size_t size) {
-    pugi::xml_document doc;
-    if (!doc.load_buffer(data, size)) return false;
-    struct Walker : pugi::xml_tree_walker {
-        bool mixed = false;
-        bool for_each(pugi::xml_node& node) override {
-            if (node.type() != pugi::node_element) return true;
-            int texts = 0;
-            int elements = 0;
-            for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-                if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) ++texts;
-                if (c.type() == pugi::node_element) ++elements;
-            }
-            mixed = texts > 1 || (texts > 0 && elements > 0);
-            return !mixed;
-        }
-    } walker;
-    doc.traverse(walker);
-    return walker.mixed;
-}
-
 bool Raises(const mq::TQVPlatform& platform, int index) {
     try {
         Templates::GetField(platform, index);
@@ -123,18 +94,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::string> added = Templates::Load(platform);
     // The whole file is written anew, so a line break held as a lone CR or LF
     // (from a character reference) comes back as CR LF, as in every text.
-    const bool mixed = HoldsMixedText(data, size);
     MQ_FUZZ_CHECK(added.size() == names.size() + 1);
-    if (!mixed) {
-        const std::vector<std::string> before = CrLf(names);
-        MQ_FUZZ_CHECK(std::equal(before.begin(), before.end(), added.begin()));
-    }
+    const std::vector<std::string> before = CrLf(names);
+    MQ_FUZZ_CHECK(std::equal(before.begin(), before.end(), added.begin()));
     MQ_FUZZ_CHECK(added.back() == CrLf(field->name));
     const auto back = Templates::GetField(platform, count);
     MQ_FUZZ_CHECK(AsXml(*back) == AsXml(*field));
 
     Templates::DeleteField(platform, count);
-    if (!mixed) MQ_FUZZ_CHECK(Templates::Load(platform) == std::vector<std::string>(added.begin(), added.end() - 1));
+    MQ_FUZZ_CHECK(Templates::Load(platform) == std::vector<std::string>(added.begin(), added.end() - 1));
     MQ_FUZZ_CHECK(Raises(platform, count));
     return 0;
 }

@@ -103,6 +103,48 @@ void LoadXmlFile(const std::string& path, pugi::xml_document& doc) {
     LoadXmlText(bytes, doc, path);
 }
 
+namespace {
+
+// An element whose text and child elements mix, written as it stands: an
+// indent between them would become part of its text.
+void AppendInline(std::string& out, pugi::xml_node top) {
+    // Iterative, like the rest of the writer: nesting depth is the file's choice.
+    pugi::xml_node n = top;
+    while (true) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+            AppendEscapedText(out, n.value());
+        } else if (n.type() == pugi::node_element) {
+            out += '<';
+            out += n.name();
+            if (n.first_child()) {
+                out += '>';
+                n = n.first_child();
+                continue;
+            }
+            out += "/>";
+        }
+        // Done with n: close the elements it ends, up to the next sibling.
+        while (n != top && !n.next_sibling()) {
+            n = n.parent();
+            out += "</";
+            out += n.name();
+            out += '>';
+        }
+        if (n == top) return;
+        n = n.next_sibling();
+    }
+}
+
+}  // namespace
+
+std::string ElementText(pugi::xml_node element) {
+    // pugixml's text() is the first piece only; a comment or CDATA section splits a text into several.
+    std::string text;
+    for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) text += c.value();
+    return text;
+}
+
 std::string SerializeXml(const pugi::xml_document& doc) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     // Depth-first walk with an explicit stack of open elements.
@@ -133,6 +175,12 @@ std::string SerializeXml(const pugi::xml_document& doc) {
             else if (c.type() == pugi::node_element) hasElements = true;
         }
         indent(open.size());
+        if (hasElements && !text.empty()) {
+            AppendInline(out, n);
+            out += '\n';
+            n = n.next_sibling();
+            continue;
+        }
         out += '<';
         out += n.name();
         if (!hasElements) {
@@ -231,18 +279,18 @@ std::string LfToCrLf(std::string_view text) {
 }
 
 std::string TXMLHelper::GetXML(const char* name, pugi::xml_node element) {
-    return LfToCrLf(FirstChildElement(element, name).text().get());
+    return LfToCrLf(ElementText(FirstChildElement(element, name)));
 }
 
 std::string TXMLHelper::GetXML(const char* name, pugi::xml_node element, std::string_view def) {
-    const char* t = FirstChildElement(element, name).text().get();
-    if (*t == '\0') return std::string(def);
+    const std::string t = ElementText(FirstChildElement(element, name));
+    if (t.empty()) return std::string(def);
     return LfToCrLf(t);
 }
 
 bool TXMLHelper::GetXMLBool(const char* name, pugi::xml_node element) {
-    const char* t = FirstChildElement(element, name).text().get();
-    if (*t == '\0') return false;
+    const std::string t = ElementText(FirstChildElement(element, name));
+    if (t.empty()) return false;
     return StrToBool(t);
 }
 

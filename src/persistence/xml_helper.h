@@ -23,6 +23,9 @@ void LoadXmlText(std::string_view text, pugi::xml_document& doc, const std::stri
 // hexadecimal references, and every line break (CR LF, CR, LF) as one LF.
 // Iterative, so any nesting depth is safe.
 std::string SerializeXml(const pugi::xml_document& doc);
+// All text of an element: its text and CDATA pieces joined (a comment between them splits
+// them), without the text of child elements.
+std::string ElementText(pugi::xml_node element);
 
 // Serialise, then replace the file atomically (see WriteFileAtomically).
 void SaveXmlFile(const pugi::xml_document& doc, const std::string& path);

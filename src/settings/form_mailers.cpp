@@ -20,7 +20,7 @@ std::vector<std::string> TFormMailerManager::LoadFormMailers(const TQVPlatform& 
     // Every child element is a link, whatever its name. The raw text is taken:
     // a link is one line, and GetXML's CR LF conversion is meant for texts.
     for (pugi::xml_node e = list.first_child(); e; e = e.next_sibling()) {
-        if (e.type() == pugi::node_element) links.emplace_back(e.text().get());
+        if (e.type() == pugi::node_element) links.emplace_back(ElementText(e));
     }
     return links;
 }

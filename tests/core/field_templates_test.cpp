@@ -121,7 +121,7 @@ TEST_F(FieldTemplatesTest, ErrorsNameTheProblemAndChangeNothing) {
 // label gains a line break and blanks with every save, and text after the
 // child moves before it. Disabled until the writer keeps such an element's
 // content as it was read.
-TEST_F(FieldTemplatesTest, DISABLED_MarkupInsideAValueSurvivesAddingAndDeleting) {
+TEST_F(FieldTemplatesTest, MarkupInsideAValueSurvivesAddingAndDeleting) {
     Write(ReadWholeFile(MQ_FIXTURE_DIR "/settings/vorlagen_markup_in_label.xml"));
     const std::string label = TFormFieldTemplateManager::GetField(platform_, 0)->beschriftung;
     ASSERT_EQ(label, "Ihre Telefonnummer");

@@ -140,7 +140,7 @@ TEST(FormMailers, SeedListOffersExampleAddresses) {
 // Found by fuzzing, the same fault as in project files: a link whose text is
 // split by a comment or a CDATA section is read only up to the split.
 // Disabled until the reader takes every part of the text.
-TEST(FormMailers, DISABLED_ACommentOrCdataInsideALinkLosesNothing) {
+TEST(FormMailers, ACommentOrCdataInsideALinkLosesNothing) {
     DataFolder d;
     d.Use("formmailers_split_link.xml");
     EXPECT_EQ(TFormMailerManager::LoadFormMailers(d.platform),

@@ -553,7 +553,7 @@ TEST(ProjectFile, SaveReplacesTheFileAndAFailedSaveKeepsTheOldOne) {
 // rest is lost without a word, and the next save writes the cut value
 // ("Anfrage " instead of "Anfrage über die Website"). XML says the value is
 // the whole text. Disabled until the reader takes every part of the text.
-TEST(ProjectFile, DISABLED_ACommentOrCdataInsideAValueLosesNothing) {
+TEST(ProjectFile, ACommentOrCdataInsideAValueLosesNothing) {
     Document d;
     TSaveLoadLogic::Load(d, MQ_FIXTURE_DIR "/project/split_texts.qvf");
     EXPECT_EQ(d.edtBetreff, "Anfrage \xC3\xBC" "ber die Website");
