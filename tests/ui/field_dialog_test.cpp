@@ -162,7 +162,7 @@ private slots:
         QTest::newRow("digit first") << "1comments" << false;
         QTest::newRow("blank") << "a b" << false;
         QTest::newRow("hyphen") << "a-b" << false;
-        QTest::newRow("umlaut") << QString::fromUtf8("gr\xc3\xb6\xc3\x9fe") << false;
+        QTest::newRow("umlaut") << QString::fromUtf8("gr\xc3\xb6\xc3\x9f" "e") << false;
         QTest::newRow("dot") << "a.b" << false;
         QTest::newRow("bracket") << "a[]" << false;
         QTest::newRow("trailing line feed") << "abc\n" << false;
