@@ -132,7 +132,13 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     resize(980, 700);
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+    // The children go after this body, and their last signals (a list emptied, a stack
+    // cleared) must not reach a window that is no longer one.
+    itemList_->disconnect(this);
+    undoStack_->disconnect(this);
+    binder_->disconnect(this);
+}
 
 void TfrmMain::RunCommand(const std::function<void()>& command) {
     try {
