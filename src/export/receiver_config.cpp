@@ -71,10 +71,15 @@ std::string PhpString(const std::string& text) {
     return out + "'";
 }
 
-// The single-quoted PHP string of an entry line "        'text',"; false for anything else.
-bool ParseEntry(std::string_view line, std::string& value) {
+std::string Trimmed(std::string_view line) {
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
+    return std::string(line);
+}
+
+// The single-quoted PHP string of an entry line "        'text',"; false for anything else.
+bool ParseEntry(std::string_view untrimmed, std::string& value) {
+    const std::string line = Trimmed(untrimmed);
     if (line.size() < 3 || line.front() != '\'' || line.substr(line.size() - 2) != "',") return false;
     value.clear();
     for (size_t i = 1; i + 2 < line.size(); ++i) {
@@ -87,12 +92,6 @@ bool ParseEntry(std::string_view line, std::string& value) {
         value += c;
     }
     return true;
-}
-
-std::string Trimmed(std::string_view line) {
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
-    return std::string(line);
 }
 
 const std::vector<std::string>& ListOf(const ReceiverConfig& config, std::string_view key) {
@@ -282,7 +281,7 @@ bool MergeReceiverConfig(const std::string& existing, const ReceiverConfig& conf
             std::string value;
             const std::string trimmed = Trimmed(*line);
             if (trimmed.empty() || trimmed.rfind("//", 0) == 0) continue;
-            if (!ParseEntry(*line, value)) return false;
+            if (!ParseEntry(trimmed, value)) return false;
             present.push_back(value);
         }
         if (line == lines.end()) return false;

@@ -150,17 +150,32 @@ std::string TProgramSettings::LanguageShort() {
 
 void TProgramSettings::SetNumLastUsed(int number) { WriteSetting("LastUsed", "ShownNumber", std::to_string(number)); }
 
-int TProgramSettings::NumLastUsed() {
+namespace {
+
+int ShownNumber(const CSimpleIniA& ini) {
     int number = 0;
-    if (!TryStrToInt(ReadQuietly("LastUsed", "ShownNumber", ""), number) || number < 1 || number > 20) return 5;
+    if (!TryStrToInt(ini.GetValue("LastUsed", "ShownNumber", ""), number) || number < 1 || number > 20) return 5;
     return number;
+}
+
+}  // namespace
+
+int TProgramSettings::NumLastUsed() {
+    if (!SettingsFileExists()) return ShownNumber(CSimpleIniA());
+    CSimpleIniA ini;
+    LoadIni(settingsFile_, ini);
+    return ShownNumber(ini);
 }
 
 std::vector<std::string> TProgramSettings::RecentFiles() {
     std::vector<std::string> files;
-    const int shown = NumLastUsed();
+    if (!SettingsFileExists()) return files;
+    // One read of the file for the whole list.
+    CSimpleIniA ini;
+    LoadIni(settingsFile_, ini);
+    const int shown = ShownNumber(ini);
     for (int i = 1; i <= shown; ++i) {
-        const std::string path = ReadQuietly("LastUsed", "File" + std::to_string(i), "");
+        const std::string path = ini.GetValue("LastUsed", ("File" + std::to_string(i)).c_str(), "");
         if (!path.empty() && std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
     }
     return files;
@@ -185,7 +200,8 @@ void TProgramSettings::AddRecentFile(const std::string& path) {
     std::vector<std::string> files = RecentFiles();
     files.erase(std::remove(files.begin(), files.end(), path), files.end());
     files.insert(files.begin(), path);
-    if (static_cast<int>(files.size()) > NumLastUsed()) files.resize(static_cast<size_t>(NumLastUsed()));
+    const auto shown = static_cast<size_t>(NumLastUsed());
+    if (files.size() > shown) files.resize(shown);
     StoreRecentFiles(files);
 }
 

@@ -216,8 +216,8 @@ void TfrmMain::UpdateUI() {
 
 void TfrmMain::FieldsChanged(int row) {
     UpdateUI();
+    // Selecting updates the field commands, as UpdateUI did for the list without a selection.
     if (row >= 0 && row < itemList_->topLevelItemCount()) itemList_->setCurrentItem(itemList_->topLevelItem(row));
-    UpdateFieldActions();
 }
 
 void TfrmMain::UpdateFieldActions() {

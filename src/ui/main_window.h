@@ -169,6 +169,8 @@ private:
     void RunCommand(const std::function<void()>& command);
     void SetStatusFile(const QString& path);
     void ShowDesignPanel(int formType);
+    // Where the export dialogs start: the last export's folder, else the home folder.
+    QString ExportFolderPreset() const;
     // Connects the page commands, the link tests and the help buttons.
     void ConnectPageCommands();
 

@@ -128,10 +128,13 @@ bool TfrmMain::ExportHTMLFile(const QString& fileName, const std::string& html) 
     return mq::ExportHTMLFile(document_, ToUtf8(fileName), html, FileErrorReporter());
 }
 
+QString TfrmMain::ExportFolderPreset() const {
+    return LastExportFolder.isEmpty() ? QString::fromStdString(TQVPlatform::GetHomeDir()) : LastExportFolder;
+}
+
 void TfrmMain::CommandExport() {
     RunCommand([this] {
-        const QString preset =
-            LastExportFolder.isEmpty() ? QString::fromStdString(TQVPlatform::GetHomeDir()) : LastExportFolder;
+        const QString preset = ExportFolderPreset();
         const QString path = Ui().GetSaveFileName(this, "Export", preset, "HTML-Datei|*.html;*.htm", ".html");
         if (path.isEmpty()) return;
         LastExportFolder = QFileInfo(path).absolutePath();
@@ -142,8 +145,7 @@ void TfrmMain::CommandExport() {
 
 void TfrmMain::CommandExportReceiver() {
     RunCommand([this] {
-        const QString preset =
-            LastExportFolder.isEmpty() ? QString::fromStdString(TQVPlatform::GetHomeDir()) : LastExportFolder;
+        const QString preset = ExportFolderPreset();
         const QString folder = Ui().GetExistingFolder(this, LanguageText("658"), preset);
         if (folder.isEmpty()) return;
         TProgramSettings& settings = ProgramSetting();

@@ -147,7 +147,7 @@ void TfrmMain::AddField(TFieldKind kind) {
         std::unique_ptr<TFieldDialog> perUse;
         TFieldDialog* dialog = FieldDialogFor(kind, true, perUse);
         if (!dialog) return;
-        // The calendar dialog edits the form's calendar design along with the field.
+        // The calendar dialog writes the form's calendar design on OK, along with the field.
         const TCalendarDesign design = document_.ExtSettings.CalendarDesign;
         if (Ui().Exec(*dialog) == QDialog::Accepted) {
             // A new field of the kind, with its class's defaults.
@@ -161,9 +161,6 @@ void TfrmMain::AddField(TFieldKind kind) {
             if (kind == fkCalField) Push(new ExtSettingsCommand(*this, edited, text));
             Push(new InsertFieldCommand(*this, document_.fields.Count(), std::move(field), text));
             undoStack_->endMacro();
-        } else {
-            document_.ExtSettings.CalendarDesign = design;
-            UpdateUI();
         }
     });
 }
@@ -190,9 +187,6 @@ void TfrmMain::EditField() {
             document_.ExtSettings.CalendarDesign = design;
             Push(new ReplaceFieldCommand(*this, index, std::move(edited), editedDesign,
                                          LanguageText("txtUndoEditField")));
-        } else {
-            document_.ExtSettings.CalendarDesign = design;
-            FieldsChanged(index);
         }
     });
 }
