@@ -149,6 +149,34 @@ TEST(ReceiverConfig, SenderFieldsAreTheEmailCheckedFieldsElseAFieldNamedEmail) {
     EXPECT_EQ(ReceiverConfigFor(doc, 77, "en", notes).senderFields, (Strings{"mail2"}));
 }
 
+TEST(ReceiverConfig, TheWrittenDefaultsAreTheSamplesDefaults) {
+    // The receiver's sample and the written configuration carry the same defaults;
+    // only their comments may differ.
+    auto settingsFrom = [](const std::string& text, const std::string& first) {
+        std::string lines;
+        size_t at = text.find(first);
+        while (at != std::string::npos && at < text.size()) {
+            const size_t end = text.find('\n', at);
+            std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            const size_t start = line.find_first_not_of(' ');
+            if (start != std::string::npos && line.compare(start, 2, "//") != 0) lines += line + "\n";
+            at = end == std::string::npos ? end : end + 1;
+        }
+        return lines;
+    };
+    const std::string sample = ReadWholeFile(MQ_SOURCE_DIR "/receiver/config.sample.php");
+    const std::string written = ReceiverConfigText(ReceiverConfig{});
+    const std::string tail = settingsFrom(sample, "    'database' =>");
+    ASSERT_NE(tail, "");
+    EXPECT_EQ(settingsFrom(written, "    'database' =>"), tail);
+    for (const char* line : {"    'key' => 77,\n", "    'from_name' => 'Mailquill',\n", "    'captcha_required' => false,\n",
+                             "    'sender_copy' => false,\n", "    'ip_info' => false,\n",
+                             "    'data_dir' => dirname(__DIR__) . '/mailquill-data',\n"}) {
+        EXPECT_NE(sample.find(line), std::string::npos) << line;
+        EXPECT_NE(written.find(line), std::string::npos) << line;
+    }
+}
+
 TEST(ReceiverConfig, MergingAddsThisFormsEntriesAndKeepsTheRest) {
     std::vector<ReceiverNote> notes;
     ReceiverConfig first = ReceiverConfigFor(ContactForm(), 77, "de", notes);
