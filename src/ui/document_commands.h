@@ -2,6 +2,7 @@
 #pragma once
 // The steps of the undo stack: every change the designer makes to the
 // document is one of these commands, pushed onto the window's QUndoStack.
+// A step's text is the language key of its name; the window translates it.
 // Pushing applies the change; undo and redo swap it back and forth and let
 // the window show the document again.
 #include <QString>

@@ -235,8 +235,9 @@ void TfrmMain::SettingsChanged() {
 void TfrmMain::Push(QUndoCommand* command) { undoStack_->push(command); }
 
 void TfrmMain::UpdateUndoTexts() {
-    auto named = [](const QString& action, const QString& step) {
-        return step.isEmpty() ? action : action + ": " + step;
+    // A step's text is its language key: translated here, so it follows a change of language.
+    auto named = [](const QString& action, const QString& stepKey) {
+        return stepKey.isEmpty() ? action : action + ": " + LanguageText(ToUtf8(stepKey));
     };
     actUndo_->setText(named(LanguageText("txtUndo"), undoStack_->undoText()));
     actRedo_->setText(named(LanguageText("txtRedo"), undoStack_->redoText()));
@@ -261,8 +262,7 @@ void TfrmMain::LoadFile(const QString& fileName, bool asTemplate) {
             HasFileName = true;
             CurrentFileName = fileName;
             SetStatusFile(fileName);
-            ProgramSetting().AddRecentFile(ToUtf8(QFileInfo(fileName).absoluteFilePath()));
-            UpdateRecentFiles();
+            RememberRecentFile(fileName);
         }
     } catch (const std::exception& e) {
         // What the reader changed before its error stays changed: show it.
@@ -311,6 +311,11 @@ void TfrmMain::UpdateRecentFiles() {
         recentActions_ << action;
     }
     recentSeparator_->setVisible(!recentActions_.isEmpty());
+}
+
+void TfrmMain::RememberRecentFile(const QString& fileName) {
+    ProgramSetting().AddRecentFile(ToUtf8(QFileInfo(fileName).absoluteFilePath()));
+    UpdateRecentFiles();
 }
 
 void TfrmMain::OpenRecentFile(const QString& path) {
@@ -365,8 +370,7 @@ void TfrmMain::FileSave(const QString& fileName) {
     TSaveLoadLogic::Save(document_, ToUtf8(fileName));
     HasFileName = true;
     CurrentFileName = fileName;
-    ProgramSetting().AddRecentFile(ToUtf8(QFileInfo(fileName).absoluteFilePath()));
-    UpdateRecentFiles();
+    RememberRecentFile(fileName);
     SetStatusFile(fileName);
 }
 

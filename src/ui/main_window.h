@@ -138,6 +138,8 @@ public:
     // The recent projects in the "Datei" menu, numbered; opening a missing one removes it.
     void UpdateRecentFiles();
     void OpenRecentFile(const QString& path);
+    // A project just opened or saved goes to the top of the list.
+    void RememberRecentFile(const QString& fileName);
     void FieldAsTemplate();  // "Feld als Vorlage": the selected field stored as a template
     void ManageTemplates();  // "&Vorlagen verwalten", then SetTemplates
     void ShowFieldKindMenu();  // "Neu": the field-kind menu at the mouse position

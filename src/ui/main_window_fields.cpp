@@ -153,7 +153,7 @@ void TfrmMain::AddField(TFieldKind kind) {
             // A new field of the kind, with its class's defaults.
             std::unique_ptr<TFormField> field = CreateFieldForTyp(EntryOf(kind).typ);
             dialog->SaveToObject(*field);
-            const QString text = LanguageText("txtUndoAddField");
+            const QString text = QStringLiteral("txtUndoAddField");
             // One step: the field and the calendar design its dialog changed.
             const TExtSettings edited = document_.ExtSettings;
             document_.ExtSettings.CalendarDesign = design;
@@ -186,7 +186,7 @@ void TfrmMain::EditField() {
             const TCalendarDesign editedDesign = document_.ExtSettings.CalendarDesign;
             document_.ExtSettings.CalendarDesign = design;
             Push(new ReplaceFieldCommand(*this, index, std::move(edited), editedDesign,
-                                         LanguageText("txtUndoEditField")));
+                                         QStringLiteral("txtUndoEditField")));
         }
     });
 }
@@ -198,7 +198,7 @@ void TfrmMain::DeleteField() {
         const Answer answer = Ui().Ask(this, QuestionKind::Information, LanguageText("MsgInformation"),
                                        LanguageText("txtMainFrmDelete"), false);
         if (answer == Answer::Yes && index < document_.fields.Count())
-            Push(new RemoveFieldCommand(*this, index, LanguageText("txtUndoDeleteField")));
+            Push(new RemoveFieldCommand(*this, index, QStringLiteral("txtUndoDeleteField")));
     });
 }
 
@@ -206,7 +206,7 @@ void TfrmMain::MoveFieldUp() {
     RunCommand([this] {
         const int index = SelectedField();
         if (index <= 0) return;
-        Push(new MoveFieldCommand(*this, index, index - 1, LanguageText("txtUndoMoveField")));
+        Push(new MoveFieldCommand(*this, index, index - 1, QStringLiteral("txtUndoMoveField")));
     });
 }
 
@@ -214,7 +214,7 @@ void TfrmMain::MoveFieldDown() {
     RunCommand([this] {
         const int index = SelectedField();
         if (index < 0 || index + 1 >= document_.fields.Count()) return;
-        Push(new MoveFieldCommand(*this, index, index + 1, LanguageText("txtUndoMoveField")));
+        Push(new MoveFieldCommand(*this, index, index + 1, QStringLiteral("txtUndoMoveField")));
     });
 }
 
@@ -227,7 +227,7 @@ void TfrmMain::InsertTemplate() {
         // Two inputs of one name would break the page's checks: a copy gets the first free name.
         GiveFreeNames(document_, *field);
         Push(new InsertFieldCommand(*this, document_.fields.Count(), std::move(field),
-                                    LanguageText("txtUndoInsertTemplate")));
+                                    QStringLiteral("txtUndoInsertTemplate")));
     });
 }
 
@@ -237,7 +237,7 @@ void TfrmMain::DuplicateField() {
         if (index < 0) return;
         std::unique_ptr<TFormField> copy = document_.fields[index].Clone();
         GiveFreeNames(document_, *copy);
-        Push(new InsertFieldCommand(*this, index + 1, std::move(copy), LanguageText("txtUndoDuplicateField")));
+        Push(new InsertFieldCommand(*this, index + 1, std::move(copy), QStringLiteral("txtUndoDuplicateField")));
     });
 }
 

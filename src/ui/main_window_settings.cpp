@@ -33,7 +33,7 @@ void TfrmMain::ShowExtSettings() {
         mq::Document edited;
         edited.ExtSettings = document_.ExtSettings;
         extSettingsDialog_->SaveToDocument(edited);
-        Push(new ExtSettingsCommand(*this, edited.ExtSettings, LanguageText("txtUndoExtSettings")));
+        Push(new ExtSettingsCommand(*this, edited.ExtSettings, QStringLiteral("txtUndoExtSettings")));
     });
 }
 
@@ -43,7 +43,7 @@ void TfrmMain::ShowProperties() {
         if (Ui().Exec(dialog) != QDialog::Accepted) return;
         TExtSettings edited = document_.ExtSettings;
         dialog.SaveToObject(edited.ProjectSettings);
-        Push(new ExtSettingsCommand(*this, edited, LanguageText("txtUndoProperties")));
+        Push(new ExtSettingsCommand(*this, edited, QStringLiteral("txtUndoProperties")));
     });
 }
 
@@ -51,7 +51,9 @@ void TfrmMain::ShowProgramSettings() {
     RunCommand([this] {
         if (!programSettingsDialog_) programSettingsDialog_ = new TfrmProgramSet(this);
         programSettingsDialog_->PrepareShow();
-        if (Ui().Exec(*programSettingsDialog_) == QDialog::Accepted) programSettingsDialog_->Apply();
+        if (Ui().Exec(*programSettingsDialog_) != QDialog::Accepted) return;
+        programSettingsDialog_->Apply();
+        UpdateUndoTexts();  // the steps' names in the new language
     });
 }
 

@@ -3,13 +3,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QUndoCommand>
 #include <QUndoStack>
-
-#include "ui/translator.h"
 
 namespace mq::ui {
 
@@ -38,7 +36,7 @@ template <class T>
 class SettingCommand : public QUndoCommand {
 public:
     SettingCommand(SettingBinder& binder, T* setting, T before, T after, bool mergeable)
-        : QUndoCommand(LanguageText("txtUndoSetting")), binder_(binder), setting_(setting),
+        : QUndoCommand(QStringLiteral("txtUndoSetting")), binder_(binder), setting_(setting),
           before_(std::move(before)), after_(std::move(after)), mergeable_(mergeable),
           generation_(binder.MergeGeneration()) {}
 

@@ -350,11 +350,17 @@ private slots:
         QCOMPARE(ProgramSetting().GetLanguage(), std::string("Deutsch"));
         QCOMPARE(fileMenu->title(), LangText("Deutsch", "1"));
 
+        // A step on the undo stack is named in the language of the moment.
+        window.findChild<QLineEdit*>("edtBetreff")->setText("Betreff");
+        QCOMPARE(window.findChild<QAction*>("actUndo")->text(),
+                 LangText("Deutsch", "txtUndo") + ": " + LangText("Deutsch", "txtUndoSetting"));
         sandbox.fake->dialogs.push_back([&](QDialog& d) {
             Child<QComboBox>(d, "CmbLanguage")->setCurrentText("English");
             return int(QDialog::Accepted);
         });
         window.ShowProgramSettings();
+        QCOMPARE(window.findChild<QAction*>("actUndo")->text(),
+                 LangText("English", "txtUndo") + ": " + LangText("English", "txtUndoSetting"));
         QCOMPARE(ProgramSetting().GetLanguage(), std::string("English"));
         QCOMPARE(ProgramSetting().ReadSettingsIniFile("LastUsed", "ShownNumber"), std::string("5"));
         QCOMPARE(fileMenu->title(), LangText("English", "1"));
