@@ -6,34 +6,36 @@
 
 namespace mq::ui {
 
+namespace {
+
+// The two halves of inserting and removing a field, each showing the list with
+// the field, or its neighbour, selected.
+void PutField(DocumentEditor& editor, int row, std::unique_ptr<mq::TFormField> field) {
+    editor.EditedDocument().fields.Insert(row, std::move(field));
+    editor.FieldsChanged(row);
+}
+
+std::unique_ptr<mq::TFormField> TakeField(DocumentEditor& editor, int row) {
+    std::unique_ptr<mq::TFormField> field = editor.EditedDocument().fields.Take(row);
+    const int count = editor.EditedDocument().fields.Count();
+    editor.FieldsChanged(count == 0 ? -1 : std::min(row, count - 1));
+    return field;
+}
+
+}  // namespace
+
 InsertFieldCommand::InsertFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::TFormField> field,
                                        const QString& text)
     : QUndoCommand(text), editor_(editor), row_(row), field_(std::move(field)) {}
 
-void InsertFieldCommand::redo() {
-    editor_.EditedDocument().fields.Insert(row_, std::move(field_));
-    editor_.FieldsChanged(row_);
-}
-
-void InsertFieldCommand::undo() {
-    field_ = editor_.EditedDocument().fields.Take(row_);
-    const int count = editor_.EditedDocument().fields.Count();
-    editor_.FieldsChanged(count == 0 ? -1 : std::min(row_, count - 1));
-}
+void InsertFieldCommand::redo() { PutField(editor_, row_, std::move(field_)); }
+void InsertFieldCommand::undo() { field_ = TakeField(editor_, row_); }
 
 RemoveFieldCommand::RemoveFieldCommand(DocumentEditor& editor, int row, const QString& text)
     : QUndoCommand(text), editor_(editor), row_(row) {}
 
-void RemoveFieldCommand::redo() {
-    field_ = editor_.EditedDocument().fields.Take(row_);
-    const int count = editor_.EditedDocument().fields.Count();
-    editor_.FieldsChanged(count == 0 ? -1 : std::min(row_, count - 1));
-}
-
-void RemoveFieldCommand::undo() {
-    editor_.EditedDocument().fields.Insert(row_, std::move(field_));
-    editor_.FieldsChanged(row_);
-}
+void RemoveFieldCommand::redo() { field_ = TakeField(editor_, row_); }
+void RemoveFieldCommand::undo() { PutField(editor_, row_, std::move(field_)); }
 
 ReplaceFieldCommand::ReplaceFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::TFormField> after,
                                          const mq::TCalendarDesign& designAfter, const QString& text)
