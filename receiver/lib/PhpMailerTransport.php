@@ -84,7 +84,9 @@ final class PhpMailerTransport implements MailTransport
             if ($this->smtp['cafile'] !== '') {
                 $ssl['cafile'] = $this->smtp['cafile'];
             }
-            $m->SMTPOptions = ['ssl' => $ssl];
+            // PHPMailer writes the message line by line: without TCP_NODELAY, Nagle's
+            // algorithm and the server's delayed ACK hold each mail for about 40 ms.
+            $m->SMTPOptions = ['ssl' => $ssl, 'socket' => ['tcp_nodelay' => true]];
         } else {
             $m->isMail();
         }
