@@ -133,6 +133,7 @@ public:
     void DeleteField();                  // "Löschen", after the question
     void MoveFieldUp();
     void MoveFieldDown();
+    void MoveField(int from, int to);  // a row dragged to another place, or up and down
     void InsertTemplate();   // "Einfügen": the template selected in cboVorlagen, appended
     void DuplicateField();   // "Duplizieren": a copy with free names right after the selected field
     // The recent projects in the "Datei" menu, numbered; opening a missing one removes it.

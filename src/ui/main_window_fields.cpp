@@ -202,19 +202,15 @@ void TfrmMain::DeleteField() {
     });
 }
 
-void TfrmMain::MoveFieldUp() {
-    RunCommand([this] {
-        const int index = SelectedField();
-        if (index <= 0) return;
-        Push(new MoveFieldCommand(*this, index, index - 1, QStringLiteral("txtUndoMoveField")));
-    });
-}
+void TfrmMain::MoveFieldUp() { MoveField(SelectedField(), SelectedField() - 1); }
 
-void TfrmMain::MoveFieldDown() {
-    RunCommand([this] {
-        const int index = SelectedField();
-        if (index < 0 || index + 1 >= document_.fields.Count()) return;
-        Push(new MoveFieldCommand(*this, index, index + 1, QStringLiteral("txtUndoMoveField")));
+void TfrmMain::MoveFieldDown() { MoveField(SelectedField(), SelectedField() + 1); }
+
+void TfrmMain::MoveField(int from, int to) {
+    RunCommand([this, from, to] {
+        const int count = document_.fields.Count();
+        if (from < 0 || from >= count || to < 0 || to >= count || from == to) return;
+        Push(new MoveFieldCommand(*this, from, to, QStringLiteral("txtUndoMoveField")));
     });
 }
 

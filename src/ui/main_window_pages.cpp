@@ -30,6 +30,7 @@
 #include "settings/program_settings.h"
 #include "ui/code_view.h"
 #include "ui/design_panels.h"
+#include "ui/field_list_view.h"
 #include "ui/main_window.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
@@ -302,7 +303,9 @@ QWidget* TfrmMain::CreateFieldsPage() {
     buttons->addWidget(cboVorlagen_);
     buttons->addWidget(SpeedButton(actInsertTemplate, "sbInsertTemplate", page));
 
-    itemList_ = new QTreeWidget(page);
+    auto* fieldList = new FieldListView(page);
+    itemList_ = fieldList;
+    connect(fieldList, &FieldListView::FieldMoved, this, &TfrmMain::MoveField);
     itemList_->setObjectName("itemList");
     itemList_->setColumnCount(5);
     itemList_->setHeaderLabels({"Name", "Beschriftung", "Typ", "Pflicht", "Fehlermeldung"});
@@ -317,8 +320,12 @@ QWidget* TfrmMain::CreateFieldsPage() {
     itemList_->setSelectionMode(QAbstractItemView::SingleSelection);
     itemList_->setSelectionBehavior(QAbstractItemView::SelectRows);
     itemList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A style sheet for the items takes their palette away: the selected row gets the
+    // platform's highlight colours back explicitly, or its text may be unreadable.
     itemList_->setStyleSheet("QTreeView::item { border-right: 1px solid palette(midlight); "
-                             "border-bottom: 1px solid palette(midlight); padding: 2px 2px; }");
+                             "border-bottom: 1px solid palette(midlight); padding: 2px 2px; }"
+                             "QTreeView::item:selected { background: palette(highlight); "
+                             "color: palette(highlighted-text); }");
     itemList_->header()->setStretchLastSection(true);
     itemList_->setColumnWidth(0, 140);
     itemList_->setColumnWidth(1, 210);

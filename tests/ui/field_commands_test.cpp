@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include "settings/program_settings.h"
 #include "ui/choice_field_dialogs.h"
 #include "ui/field_dialog.h"
+#include "ui/field_list_view.h"
 #include "ui/main_window.h"
 #include "ui/number_edit.h"
 #include "ui/setting_binder.h"
@@ -717,6 +719,103 @@ private slots:
         QCOMPARE(Names(w->Doc()), order);
         QCOMPARE(Selected(*w), selectedAfter);
         for (int i = 0; i < order.size(); ++i) QCOMPARE(List(*w)->topLevelItem(i)->text(0), order[i]);
+    }
+
+    void aDroppedRowTakesThePlaceOfTheGapItFell_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("row");  // -1: below the last row
+        QTest::addColumn<bool>("before");
+        QTest::addColumn<int>("to");
+        QTest::newRow("first, lower half of the last") << 0 << 3 << false << 3;
+        QTest::newRow("first, upper half of the last") << 0 << 3 << true << 2;
+        QTest::newRow("first, empty space below") << 0 << -1 << false << 3;
+        QTest::newRow("last, upper half of the first") << 3 << 0 << true << 0;
+        QTest::newRow("last, lower half of the first") << 3 << 0 << false << 1;
+        QTest::newRow("onto its own upper half") << 1 << 1 << true << 1;
+        QTest::newRow("onto its own lower half") << 1 << 1 << false << 1;
+        QTest::newRow("the gap right below it") << 1 << 2 << true << 1;
+        QTest::newRow("the gap right above it") << 2 << 1 << false << 2;
+        QTest::newRow("one further down") << 1 << 2 << false << 2;
+        QTest::newRow("one further up") << 2 << 1 << true << 1;
+    }
+    void aDroppedRowTakesThePlaceOfTheGapItFell() {
+        QFETCH(int, from);
+        QFETCH(int, row);
+        QFETCH(bool, before);
+        QFETCH(int, to);
+        QCOMPARE(DropTarget(from, row, before, 4), to);
+    }
+
+    // A drop goes through the same step as up and down: one undoable move, the row selected.
+    void draggingARowMovesTheFieldInOneStep() {
+        FieldSandbox box;
+        auto w = ShownWindow();
+        for (const char* name : {"a", "b", "c", "d"}) Add<TEinzField>(w->Doc(), name);
+        Refresh(*w);
+        QTreeWidget* list = List(*w);
+        Select(*w, 0);
+        auto drop = [&](int row, bool upperHalf, QMimeData* data) {
+            const QRect r = list->visualItemRect(list->topLevelItem(row));
+            const QPoint at(r.center().x(), upperHalf ? r.top() + 1 : r.bottom() - 1);
+            return static_cast<FieldListView*>(list)->DropRow(at, data, nullptr);
+        };
+        auto rowData = [&] { return list->model()->mimeData({list->currentIndex()}); };
+        std::unique_ptr<QMimeData> data(rowData());
+        QVERIFY(drop(2, false, data.get()));
+        QCOMPARE(Names(w->Doc()), (QStringList{"b", "c", "a", "d"}));
+        QCOMPARE(Selected(*w), 2);
+        for (int i = 0; i < 4; ++i) QCOMPARE(list->topLevelItem(i)->text(0), Names(w->Doc())[i]);
+        auto* undo = w->findChild<QAction*>("actUndo");
+        QCOMPARE(undo->text(), LanguageText("txtUndo") + ": " + LanguageText("txtUndoMoveField"));
+        undo->trigger();
+        QCOMPARE(Names(w->Doc()), (QStringList{"a", "b", "c", "d"}));
+        QCOMPARE(Selected(*w), 0);
+        // Upwards, into the upper half of a row.
+        Select(*w, 3);
+        data.reset(rowData());
+        QVERIFY(drop(1, true, data.get()));
+        QCOMPARE(Names(w->Doc()), (QStringList{"a", "d", "b", "c"}));
+        // Dropped where it was: no step.
+        const int steps = w->findChild<QUndoStack*>()->count();
+        data.reset(rowData());
+        drop(1, false, data.get());
+        QCOMPARE(Names(w->Doc()), (QStringList{"a", "d", "b", "c"}));
+        QCOMPARE(w->findChild<QUndoStack*>()->count(), steps);
+        // Something else dropped (text from another program) moves nothing.
+        QMimeData text;
+        text.setText("a");
+        QVERIFY(!drop(3, false, &text));
+        // A row dragged from another list is not a field of this form.
+        QTreeWidget other;
+        data.reset(rowData());
+        const QPoint below = list->visualItemRect(list->topLevelItem(3)).bottomLeft() - QPoint(0, 1);
+        QVERIFY(!static_cast<FieldListView*>(list)->DropRow(below, data.get(), &other));
+        QCOMPARE(Names(w->Doc()), (QStringList{"a", "d", "b", "c"}));
+    }
+
+    // The list's style sheet must leave the selected row the platform's highlight colours.
+    void theSelectedRowKeepsThePlatformsHighlightColours() {
+        FieldSandbox box;
+        auto w = ShownWindow();
+        Add<TEinzField>(w->Doc(), "name").beschriftung = "WWWWWWWW";
+        Add<TEinzField>(w->Doc(), "other");
+        Refresh(*w);
+        QTreeWidget* list = List(*w);
+        const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
+        const QColor highlightedText = list->palette().color(QPalette::Active, QPalette::HighlightedText);
+        list->activateWindow();
+        Select(*w, 0);
+        const QRect row = list->visualItemRect(list->topLevelItem(0));
+        const QImage image = list->viewport()->grab(row).toImage();
+        int background = 0, text = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c == highlight) ++background;
+                if (c == highlightedText) ++text;
+            }
+        QVERIFY2(background > image.width() * image.height() / 3, "the row is not in the highlight colour");
+        QVERIFY2(text > 0, "the row's text is not in the highlighted-text colour");
     }
 
     // ---------------------------------------------------------------- templates
