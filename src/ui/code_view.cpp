@@ -2,6 +2,10 @@
 #include "ui/code_view.h"
 
 #include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QTextBlock>
@@ -9,6 +13,8 @@
 #include <algorithm>
 
 #include "ui/setting_binder.h"
+#include "ui/tagged_widgets.h"
+#include "ui/translator.h"
 
 namespace mq::ui {
 
@@ -148,6 +154,89 @@ void CodeView::PaintGutter(QPaintEvent* event) {
         top = bottom;
         ++blockNumber;
     }
+}
+
+CodeFindBar::CodeFindBar(CodeView* view, QWidget* parent) : QWidget(parent), view_(view) {
+    setObjectName("CodeFindBar");
+    auto* label = Caption("Suchen", 660, this);
+    edit_ = new QLineEdit(this);
+    edit_->setObjectName("edtCodeFind");
+    edit_->setClearButtonEnabled(true);
+    label->setBuddy(edit_);
+    notFound_ = Caption("Nicht gefunden", 661, this);
+    notFound_->setObjectName("lblCodeNotFound");
+    notFound_->hide();
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(label);
+    row->addWidget(edit_, 1);
+    row->addWidget(notFound_);
+    row->addStretch(1);
+    edit_->installEventFilter(this);
+    // Finding as the user types: from where the current match starts, so that it grows.
+    connect(edit_, &QLineEdit::textEdited, this, [this] {
+        ShowFound(edit_->text().isEmpty() || FindFrom(view_->textCursor().selectionStart(), false));
+    });
+    hide();
+}
+
+void CodeFindBar::Open() {
+    const QString selected = view_->textCursor().selectedText();
+    // A selection over a line end is no text to find.
+    if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator)) edit_->setText(selected);
+    ShowFound(true);
+    show();
+    edit_->setFocus(Qt::ShortcutFocusReason);
+    edit_->selectAll();
+}
+
+bool CodeFindBar::FindNext(bool backwards) {
+    const QTextCursor cursor = view_->textCursor();
+    const bool found = FindFrom(backwards ? cursor.selectionStart() : cursor.selectionEnd(), backwards);
+    ShowFound(found);
+    return found;
+}
+
+bool CodeFindBar::FindFrom(int position, bool backwards) {
+    const QString text = edit_->text();
+    if (text.isEmpty()) return false;
+    const QTextDocument::FindFlags flags = backwards ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    QTextDocument* page = view_->document();
+    QTextCursor match = page->find(text, position, flags);
+    if (match.isNull()) {
+        // Around the end: from the other end of the page.
+        QTextCursor from(page);
+        from.movePosition(backwards ? QTextCursor::End : QTextCursor::Start);
+        match = page->find(text, from, flags);
+    }
+    if (match.isNull()) return false;
+    view_->setTextCursor(match);
+    view_->centerCursor();
+    return true;
+}
+
+void CodeFindBar::ShowFound(bool found) {
+    notFound_->setVisible(!found);
+    QPalette colours = edit_->palette();
+    colours.setColor(QPalette::Base, found ? palette().color(QPalette::Base) : QColor(255, 220, 220));
+    colours.setColor(QPalette::Text, found ? palette().color(QPalette::Text) : QColor(Qt::black));
+    edit_->setPalette(colours);
+}
+
+bool CodeFindBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            FindNext(key->modifiers() & Qt::ShiftModifier);
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            hide();
+            view_->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace mq::ui

@@ -6,8 +6,12 @@
 // of the visible lines only, and the view keeps no undo history.
 #include <QPlainTextEdit>
 #include <QString>
+#include <QWidget>
 
 #include <string>
+
+class QLabel;
+class QLineEdit;
 
 namespace mq::ui {
 
@@ -40,6 +44,32 @@ private:
 
     QWidget* gutter_ = nullptr;
     int digits_ = 0;
+};
+
+// The find bar under a code view (Ctrl+F): finds as the user types, Enter finds the
+// next place, Shift+Enter the one before, both wrapping around the page; Escape
+// closes it and gives the view its focus back.
+class CodeFindBar : public QWidget {
+    Q_OBJECT
+public:
+    CodeFindBar(CodeView* view, QWidget* parent);
+
+    // Shows the bar with the view's selected text (one line) to find, all of it selected.
+    void Open();
+    // Selects the next place of the bar's text after the view's selection (the one before
+    // with `backwards`), wrapping around; false, and the view unchanged, when there is none.
+    bool FindNext(bool backwards = false);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowFound(bool found);
+    bool FindFrom(int position, bool backwards);
+
+    CodeView* view_;
+    QLineEdit* edit_;
+    QLabel* notFound_;
 };
 
 }  // namespace mq::ui

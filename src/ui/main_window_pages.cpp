@@ -574,8 +574,25 @@ QWidget* TfrmMain::CreateHtmlCodePage() {
     // translation cannot replace the code.
     codeView_ = new CodeView(page);
     codeView_->setObjectName("memoHTMLCode");
+    auto* find = new CodeFindBar(codeView_, page);
+    // Ctrl+F (the platform's find key) while the page is shown; F3 and Shift+F3 find on.
+    auto* openFind = new QAction(page);
+    openFind->setObjectName("actCodeFind");
+    openFind->setShortcut(QKeySequence::Find);
+    openFind->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(openFind, &QAction::triggered, find, &CodeFindBar::Open);
+    auto* findNext = new QAction(page);
+    findNext->setShortcuts(QKeySequence::FindNext);
+    findNext->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(findNext, &QAction::triggered, find, [find] { find->isVisible() ? (void)find->FindNext(false) : find->Open(); });
+    auto* findPrevious = new QAction(page);
+    findPrevious->setShortcuts(QKeySequence::FindPrevious);
+    findPrevious->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(findPrevious, &QAction::triggered, find, [find] { find->isVisible() ? (void)find->FindNext(true) : find->Open(); });
+    page->addActions({openFind, findNext, findPrevious});
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(codeView_);
+    layout->addWidget(find);
     return page;
 }
 

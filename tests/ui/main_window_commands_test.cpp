@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -112,6 +113,76 @@ private slots:
         QVERIFY(gutter);
         QCOMPARE(gutter->width(), view.GutterWidth());
         QVERIFY(gutter->geometry().right() < view.viewport()->geometry().left());
+    }
+
+    // Ctrl+F on the code page opens the find bar; Enter finds on, Shift+Enter back, both
+    // around the page's ends; a text that is not there says so and moves nothing.
+    void ctrlFFindsInTheCodeView() {
+        PageSandbox box;
+        auto window = ShownWindow();
+        window->findChild<QLineEdit*>("edtFormTitel")->setText("Kontakt");
+        ShowCodeTab(*window);
+        CodeView* code = Code(*window);
+        auto* bar = window->findChild<CodeFindBar*>("CodeFindBar");
+        auto* edit = window->findChild<QLineEdit*>("edtCodeFind");
+        auto* notFound = window->findChild<QLabel*>("lblCodeNotFound");
+        QVERIFY(bar && edit && notFound);
+        QVERIFY(!bar->isVisible());
+        // Shortcuts reach the active window only.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        code->setFocus();
+        QTest::keySequence(code, QKeySequence::Find);
+        QVERIFY(bar->isVisible());
+        QVERIFY(edit->hasFocus());
+
+        // The page holds "<form" once and "form" many times.
+        const QString page = code->toPlainText();
+        const int first = page.indexOf("form");
+        const int second = page.indexOf("form", first + 1);
+        const int last = page.lastIndexOf("form");
+        QVERIFY(first >= 0 && second > first && last > second);
+        QTest::keyClicks(edit, "form");
+        QCOMPARE(code->textCursor().selectionStart(), first);
+        QCOMPARE(code->textCursor().selectedText(), QString("form"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(code->textCursor().selectionStart(), second);
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(code->textCursor().selectionStart(), first);
+        // Back from the first: around to the last.
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(code->textCursor().selectionStart(), last);
+        // On from the last: around to the first.
+        QTest::keyClick(edit, Qt::Key_Enter);
+        QCOMPARE(code->textCursor().selectionStart(), first);
+        QVERIFY(!notFound->isVisible());
+
+        // Typing on looks from the current match on; the longest text that is there stays selected.
+        QTest::keyClick(edit, Qt::Key_Enter);
+        QTest::keyClicks(edit, " gibt es nicht");
+        QVERIFY(notFound->isVisible());
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(notFound->isVisible());
+        QCOMPARE(code->textCursor().selectionStart(), page.indexOf("form ", second));
+        QCOMPARE(code->textCursor().selectedText(), QString("form "));
+        QCOMPARE(code->toPlainText(), page);
+
+        // Escape closes the bar and gives the code its focus back; the next Ctrl+F takes the selection.
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(!bar->isVisible());
+        QVERIFY(code->hasFocus());
+        QTextCursor kontakt = code->document()->find("Kontakt");
+        QVERIFY(!kontakt.isNull());
+        code->setTextCursor(kontakt);
+        QTest::keySequence(code, QKeySequence::Find);
+        QCOMPARE(edit->text(), QString("Kontakt"));
+        QVERIFY(!notFound->isVisible());
+        // Outside the code page the key does nothing.
+        QTest::keyClick(edit, Qt::Key_Escape);
+        Tabs(*window)->setCurrentIndex(0);
+        QTest::keySequence(window.get(), QKeySequence::Find);
+        Tabs(*window)->setCurrentWidget(window->findChild<QWidget*>("tabHTMLCode"));
+        QVERIFY(!bar->isVisible());
     }
 
     void showingTheCodeTabRegeneratesThePage() {
@@ -555,6 +626,11 @@ private slots:
         Code(*window)->verticalScrollBar()->setValue(200);
         QTest::qWait(50);
         QVERIFY(window->grab().save(folder + "/main_code_view.png"));
+        // With the find bar open on a word of the page.
+        window->findChild<CodeFindBar*>("CodeFindBar")->Open();
+        QTest::keyClicks(window->findChild<QLineEdit*>("edtCodeFind"), "Betreff");
+        QTest::qWait(50);
+        QVERIFY(window->grab().save(folder + "/main_code_find.png"));
         QVERIFY(box.fake->shown.empty());
     }
 };
