@@ -3,6 +3,8 @@
 // "HTML-Code" tab for large forms, with the window on screen (offscreen
 // platform). Prints figures only.
 #include <QApplication>
+#include <QCheckBox>
+#include <QUndoStack>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -125,6 +127,51 @@ int main(int argc, char** argv) {
                                          },
                                          [&] { window->EditField(); }));
         report("move up (row 500)", Measure(20, selectRow500, [&] { window->MoveFieldUp(); }));
+
+        // Undo and redo of each kind of step, with the repaint: each must stay within
+        // one frame (16 ms) in a form of 1,000 fields.
+        auto* stack = window->findChild<QUndoStack*>();
+        auto* subject = window->findChild<QLineEdit*>("edtBetreff");
+        auto* caption = window->findChild<QCheckBox*>("chkAbsender");
+        struct Step {
+            const char* name;
+            std::function<void()> make;
+        };
+        const Step steps[] = {
+            {"text setting", [&] { subject->setText(subject->text() + "x"); }},
+            {"check box setting", [&] { caption->toggle(); }},
+            {"add field", [&] {
+                 fake->dialogs.push_back(pressOk);
+                 window->AddField(mq::fkEinzField);
+             }},
+            {"edit field (row 500)", [&] {
+                 fake->dialogs.push_back(pressOk);
+                 selectRow500();
+                 window->EditField();
+             }},
+            {"move field (row 500)", [&] {
+                 selectRow500();
+                 window->MoveFieldDown();
+             }},
+            {"delete field (row 500)", [&] {
+                 selectRow500();
+                 fake->answers.push_back(mq::ui::Answer::Yes);
+                 window->DeleteField();
+             }},
+            {"duplicate (row 500)", [&] {
+                 selectRow500();
+                 window->DuplicateField();
+             }},
+        };
+        std::printf("\n%-24s %10s %10s %10s %10s\n", "1000 fields", "undo min", "median", "redo min", "median");
+        for (const Step& step : steps) {
+            subject->setFocus();  // a new focus: the text step does not merge into the last one
+            step.make();
+            QApplication::processEvents();
+            const Times undo = Measure(20, [&] { stack->redo(); QApplication::processEvents(); }, [&] { stack->undo(); });
+            const Times redo = Measure(20, [&] { stack->undo(); QApplication::processEvents(); }, [&] { stack->redo(); });
+            std::printf("%-24s %10.2f %10.2f %10.2f %10.2f\n", step.name, undo.min, undo.median, redo.min, redo.median);
+        }
         window.reset();
         mq::ui::SetUiServices(nullptr);
     }
