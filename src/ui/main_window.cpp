@@ -93,7 +93,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     ConnectFieldCommands();
     connect(comboFormType_, &QComboBox::currentIndexChanged, this, [this](int index) {
         // Only the user's choice sets the type's table width; a load keeps the stored one.
-        if (!binder_->Refreshing()) HandleComboFormTypeSelection(index);
+        // The type and its width are one step to undo.
+        if (binder_->Refreshing() || index < 0) return;
+        undoStack_->beginMacro(QStringLiteral("txtUndoSetting"));
+        binder_->Change(&document_.ComboFormType, index);
+        HandleComboFormTypeSelection(index);
+        undoStack_->endMacro();
     });
     binder_->RefreshAll();
     ShowDesignPanel(document_.ComboFormType);

@@ -628,7 +628,8 @@ void TfrmMain::BindSettings() {
     binder_->Check(check("chkPrintButton"), &d.chkPrintButton);
     binder_->Text(edit("edtPrint"), &d.edtPrint);
 
-    binder_->Index(comboFormType_, &d.ComboFormType);
+    // The type's changes are the window's: with the table width that goes with it, one step.
+    binder_->ShowIndex(comboFormType_, &d.ComboFormType);
     binder_->Memo(memo("memoMailtext"), &d.memoMailtext);
 }
 

@@ -116,6 +116,10 @@ void SettingBinder::Index(QComboBox* list, int* setting) {
     connect(list, &QComboBox::currentIndexChanged, this, [this, setting](int index) {
         if (index >= 0) Change(setting, index);
     });
+    ShowIndex(list, setting);
+}
+
+void SettingBinder::ShowIndex(QComboBox* list, int* setting) {
     refreshers_.emplace_back(setting,
                              [list, setting] { list->setCurrentIndex(*setting < list->count() ? *setting : -1); });
 }

@@ -38,6 +38,9 @@ public:
     void Text(QLineEdit* edit, std::string* setting);
     void Text(QComboBox* editableList, std::string* setting);
     void Index(QComboBox* fixedList, int* setting);
+    // Only shows `setting` in the list: whoever owns the list reports its changes through
+    // Change, e.g. as part of a larger step.
+    void ShowIndex(QComboBox* fixedList, int* setting);
     void Check(QAbstractButton* box, bool* setting);
     void Memo(QPlainTextEdit* memo, std::string* setting);
     // For a composite control that reports its edits through Change itself:

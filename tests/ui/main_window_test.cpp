@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <algorithm>
@@ -672,6 +673,34 @@ private slots:
         QCOMPARE(!window->findChild<QWidget*>("StandardDesignPanel")->isHidden(), standardShown);
         QCOMPARE(!window->findChild<QWidget*>("BootstrapDesignPanel")->isHidden(), !standardShown);
         QCOMPARE(QString::fromStdString(window->Doc().edtTabWidth), width);
+    }
+
+    // The type and the width that comes with it are one step: one undo restores both.
+    void aFormTypeChoiceIsOneStepWithItsWidth() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        auto* type = window->findChild<QComboBox*>("ComboFormType");
+        auto* width = window->findChild<QLineEdit*>("edtTabWidth");
+        auto* stack = window->findChild<QUndoStack*>();
+        type->setCurrentIndex(0);
+        width->setText("420px");
+        stack->clear();
+        type->setCurrentIndex(1);
+        QCOMPARE(stack->count(), 1);
+        QCOMPARE(stack->undoText(), QString("txtUndoSetting"));
+        stack->undo();
+        QCOMPARE(window->Doc().ComboFormType, 0);
+        QCOMPARE(window->Doc().edtTabWidth, std::string("420px"));
+        QCOMPARE(type->currentIndex(), 0);
+        QCOMPARE(width->text(), QString("420px"));
+        QVERIFY(!window->findChild<QWidget*>("StandardDesignPanel")->isHidden());
+        stack->redo();
+        QCOMPARE(window->Doc().ComboFormType, 1);
+        QCOMPARE(window->Doc().edtTabWidth, std::string("80%"));
+        QCOMPARE(type->currentIndex(), 1);
+        QCOMPARE(width->text(), QString("80%"));
+        QVERIFY(window->findChild<QWidget*>("StandardDesignPanel")->isHidden());
+        QCOMPARE(stack->count(), 1);
     }
 
     void theUsersFormTypeChoiceSetsTheWidthALoadKeepsTheStoredOne() {
