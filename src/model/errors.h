@@ -5,6 +5,7 @@
 // the names users and support already know from the program's messages.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace mq {
 
@@ -21,11 +22,28 @@ public:
     const char* ClassName() const noexcept override { return "EConvertError"; }
 };
 
-// A file that cannot be opened, read or written.
+// A file that cannot be opened, read or written. Where the failing step is known it
+// also says which step, which file and the system's error number, so that the
+// designer can say it in the user's language; the message stays the English text.
 class EInOutError : public Exception {
 public:
+    enum class Step { Unknown, Open, Read, Create, Write, Replace };
+    // In place of an error number: the file has no write permission for anybody.
+    static constexpr int kReadOnlyFile = -1;
+
     using Exception::Exception;
+    EInOutError(const std::string& message, Step step, std::string path, int error)
+        : Exception(message), step_(step), path_(std::move(path)), error_(error) {}
     const char* ClassName() const noexcept override { return "EInOutError"; }
+
+    Step FailedStep() const noexcept { return step_; }
+    const std::string& Path() const noexcept { return path_; }
+    int Error() const noexcept { return error_; }
+
+private:
+    Step step_ = Step::Unknown;
+    std::string path_;
+    int error_ = 0;
 };
 
 // A file that is not well-formed XML.

@@ -16,16 +16,26 @@
 namespace mq {
 
 namespace {
-std::string ErrnoText(const std::string& what, const std::string& path, int err) {
-    return what + " \"" + path + "\": " + std::strerror(err);
+using Step = EInOutError::Step;
+
+EInOutError FileError(Step step, const std::string& path, int err) {
+    const char* what = step == Step::Open      ? "Cannot open file"
+                       : step == Step::Read    ? "Cannot read file"
+                       : step == Step::Create  ? "Cannot create file"
+                       : step == Step::Replace ? "Cannot replace file"
+                                               : "Cannot write file";
+    const std::string reason = err == EInOutError::kReadOnlyFile ? "the file is read-only"
+                               : (err == EISDIR && step == Step::Read) ? "it is a folder"
+                                                                       : std::strerror(err);
+    return EInOutError(std::string(what) + " \"" + path + "\": " + reason, step, path, err);
 }
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw EInOutError("Cannot read file \"" + path + "\": it is a folder");
+    if (std::filesystem::is_directory(path, ec)) throw FileError(Step::Read, path, EISDIR);
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw EInOutError(ErrnoText("Cannot open file", path, errno));
+    if (!f) throw FileError(Step::Open, path, errno);
     std::string data;
     char buf[1 << 16];
     size_t n;
@@ -33,7 +43,7 @@ std::string ReadWholeFile(const std::string& path) {
     const bool failed = std::ferror(f) != 0;
     const int err = errno;
     std::fclose(f);
-    if (failed) throw EInOutError(ErrnoText("Cannot read file", path, err));
+    if (failed) throw FileError(Step::Read, path, err);
     return data;
 }
 
@@ -77,7 +87,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
-        throw EInOutError("Cannot write file \"" + path + "\": the file is read-only");
+        throw FileError(Step::Write, path, EInOutError::kReadOnlyFile);
     }
     // Keep the permissions an existing file had; a new file gets the usual 0666 & ~umask.
     mode_t mode = 0;
@@ -101,18 +111,18 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
         // Not supported by this file system: a named temporary file.
         tmpName = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
         fd = ::mkstemp(tmpName.data());
-        if (fd < 0) throw EInOutError(ErrnoText("Cannot create file", path, errno));
+        if (fd < 0) throw FileError(Step::Create, path, errno);
     }
 
-    auto fail = [&](const char* what) {
+    auto fail = [&](Step step) {
         const int err = errno;
         if (fd >= 0) ::close(fd);
         if (!tmpName.empty()) ::unlink(tmpName.c_str());
-        throw EInOutError(ErrnoText(what, path, err));
+        throw FileError(step, path, err);
     };
 
-    if (::fchmod(fd, mode) != 0) fail("Cannot write file");
-    if (!WriteAndSync(fd, bytes)) fail("Cannot write file");
+    if (::fchmod(fd, mode) != 0) fail(Step::Write);
+    if (!WriteAndSync(fd, bytes)) fail(Step::Write);
 
     if (unnamed) {
         // linkat with AT_EMPTY_PATH needs a capability; the /proc link works for everyone.
@@ -123,14 +133,14 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
                 tmpName = std::move(name);
                 break;
             }
-            if (errno != EEXIST || attempt == 100) fail("Cannot create file");
+            if (errno != EEXIST || attempt == 100) fail(Step::Create);
         }
     }
-    if (::rename(tmpName.c_str(), path.c_str()) != 0) fail("Cannot replace file");
+    if (::rename(tmpName.c_str(), path.c_str()) != 0) fail(Step::Replace);
     tmpName.clear();  // it is the target now
     if (::close(fd) != 0) {
         fd = -1;
-        fail("Cannot write file");
+        fail(Step::Write);
     }
 }
 

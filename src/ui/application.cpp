@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "settings/program_settings.h"
+#include "ui/error_text.h"
 #include "ui/language_selection.h"
 #include "ui/main_window.h"
 #include "ui/qt_reporter.h"
@@ -108,7 +109,7 @@ int RunDesigner(int argc, char** argv) {
         window = StartDesigner(app, *options, reporter);
     } catch (const std::exception& e) {
         // Nothing to show a document in: say why and end.
-        Ui().ShowMessage(nullptr, QString::fromUtf8(e.what()));
+        Ui().ShowMessage(nullptr, ErrorText(e));
         return 1;
     }
     if (options->quitAfterFirstDocument) {

@@ -24,6 +24,7 @@
 
 #include "settings/form_mailers.h"
 #include "settings/program_settings.h"
+#include "ui/error_text.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 #include "ui/program_icons.h"
@@ -168,7 +169,7 @@ TfrmFormMailerTemplates::TfrmFormMailerTemplates(QWidget* parent) : QDialog(pare
             AddRow(ToQString(link));
     } catch (const std::exception& e) {
         // The dialog still opens, without rows; a Yes on closing writes what it holds by then.
-        Ui().ShowMessage(parent, QString::fromUtf8(e.what()));
+        Ui().ShowMessage(parent, ErrorText(e));
     }
 }
 
@@ -212,7 +213,7 @@ bool TfrmFormMailerTemplates::QueryClose() {
                 SaveToFile();
             } catch (const std::exception& e) {
                 // The rows stay, so the user can try again or close without saving.
-                Ui().ShowMessage(this, QString::fromUtf8(e.what()));
+                Ui().ShowMessage(this, ErrorText(e));
                 return false;
             }
             return true;

@@ -30,6 +30,7 @@
 #include "ui/about_box.h"
 #include "ui/document_commands.h"
 #include "ui/design_panels.h"
+#include "ui/error_text.h"
 #include "ui/form_type_dialog.h"
 #include "ui/open_save_dialog_helper.h"
 #include "ui/setting_binder.h"
@@ -149,7 +150,7 @@ void TfrmMain::RunCommand(const std::function<void()>& command) {
     try {
         command();
     } catch (const std::exception& e) {
-        Ui().ShowMessage(this, QString::fromUtf8(e.what()));
+        Ui().ShowMessage(this, ErrorText(e));
     }
 }
 
@@ -443,7 +444,7 @@ void TfrmMain::LoadFormMailers() {
         links = TFormMailerManager::LoadFormMailers(ProgramSetting().Platform());
     } catch (const std::exception& e) {
         // The list stays as it was; the document's address is untouched either way.
-        Ui().ShowMessage(this, QString::fromUtf8(e.what()));
+        Ui().ShowMessage(this, ErrorText(e));
         return;
     }
     const QString text = cboFormMailer_->currentText();

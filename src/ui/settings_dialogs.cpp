@@ -25,6 +25,7 @@
 #include <exception>
 
 #include "settings/program_settings.h"
+#include "ui/error_text.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 #include "ui/program_icons.h"
@@ -256,7 +257,7 @@ void TfrmErwEinstellungen::RestoreTemplate(bool bootstrap) {
         text = ReadTemplate(bootstrap ? kBootstrapTemplateFile : kStandardTemplateFile);
     } catch (const std::exception& e) {
         // The editor keeps what it holds; the user can still cancel or keep editing.
-        Ui().ShowMessage(this, QString::fromUtf8(e.what()));
+        Ui().ShowMessage(this, ErrorText(e));
         return;
     }
     (bootstrap ? memoBootstrap_ : memoStandard_)->setPlainText(FromDocumentText(text));

@@ -13,6 +13,7 @@
 
 #include "settings/field_templates.h"
 #include "settings/program_settings.h"
+#include "ui/error_text.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 #include "ui/ui_services.h"
@@ -60,7 +61,7 @@ void TfrmVorlagen::Guarded(F&& step) {
     try {
         step();
     } catch (const std::exception& e) {
-        Ui().ShowMessage(this, QString::fromUtf8(e.what()));
+        Ui().ShowMessage(this, ErrorText(e));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "model/errors.h"
@@ -73,6 +74,52 @@ TEST(FileIo, AFileWithoutWriteBitsIsRefusedAndKept) {
         EXPECT_EQ(ModeOf(path), c.mode) << "the protection stays as it was";
         EXPECT_EQ(tmp.EntryCount(), 1u) << std::oct << c.mode;
     }
+}
+
+// Besides its English message, a file error says which step failed, on which file and
+// why, so that the designer can say it in the user's language.
+TEST(FileIo, AFileErrorNamesItsStepItsFileAndItsReason) {
+    mqtest::TempDir tmp;
+    const std::string plain = tmp.Path("plain");
+    WriteFileAtomically(plain, "x");
+    const std::string readOnly = tmp.Path("locked.qvf");
+    WriteFileAtomically(readOnly, "old");
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    using Step = EInOutError::Step;
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        std::string path;
+        Step step;
+        int error;
+        const char* message;
+    } cases[] = {
+        {"missing file", [&] { ReadWholeFile(tmp.Path("missing.qvf")); }, tmp.Path("missing.qvf"), Step::Open, ENOENT,
+         "Cannot open file \"%s\": No such file or directory"},
+        {"a folder", [&] { ReadWholeFile(tmp.Path("")); }, tmp.Path(""), Step::Read, EISDIR,
+         "Cannot read file \"%s\": it is a folder"},
+        {"read-only file", [&] { WriteFileAtomically(readOnly, "new"); }, readOnly, Step::Write,
+         EInOutError::kReadOnlyFile, "Cannot write file \"%s\": the file is read-only"},
+        {"folder that is a file", [&] { WriteFileAtomically(plain + "/form.qvf", "new"); }, plain + "/form.qvf",
+         Step::Create, ENOTDIR, "Cannot create file \"%s\": Not a directory"},
+        {"missing folder", [&] { WriteFileAtomically(tmp.Path("nowhere/form.qvf"), "new"); },
+         tmp.Path("nowhere/form.qvf"), Step::Create, ENOENT, "Cannot create file \"%s\": No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.run();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.FailedStep(), c.step) << c.what;
+            EXPECT_EQ(e.Path(), c.path) << c.what;
+            EXPECT_EQ(e.Error(), c.error) << c.what;
+            std::string message = c.message;
+            message.replace(message.find("%s"), 2, c.path);
+            EXPECT_EQ(e.what(), message) << c.what;
+        }
+    }
+    // Errors raised with a message alone have no step.
+    EXPECT_EQ(EInOutError("x").FailedStep(), Step::Unknown);
 }
 
 TEST(FileIo, ANewFileFollowsTheUmaskAndAnExistingOneKeepsItsMode) {

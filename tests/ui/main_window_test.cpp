@@ -505,6 +505,10 @@ private slots:
         box.fake->saveFileNames.push_back(blocked);
         window->CommandSaveAs();
         QCOMPARE(box.fake->Of("message").size(), size_t(1));
+        // Said in the interface language.
+        QCOMPARE(box.fake->Of("message")[0].text,
+                 German("txtFileErrCreate").arg(blocked, German("txtFileErrNotFolder")));
+        QVERIFY(box.fake->Of("message")[0].text.startsWith(QString::fromUtf8("Die Datei \xE2\x80\x9E")));
         QVERIFY(!window->HasFileName);
         QVERIFY(window->CurrentFileName.isEmpty());
         QVERIFY(window->StatusText() != blocked);

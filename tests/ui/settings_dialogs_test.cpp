@@ -14,9 +14,14 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <stdexcept>
 
+#include "model/errors.h"
 #include "settings/language.h"
+#include "ui/error_text.h"
 #include "ui/main_window.h"
 #include "ui/settings_dialogs.h"
 #include "ui/translator.h"
@@ -383,6 +388,49 @@ private slots:
     }
 
     // Not a check: with MQ_SCREENSHOT_DIR set, saves the three dialogs in every language.
+    // File errors are said in the interface language; other errors as raised.
+    void fileErrorsAreSaidInTheInterfaceLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("stepKey");
+        QTest::addColumn<QString>("reasonKey");  // empty: the system's own text
+        using Step = EInOutError::Step;
+        QTest::newRow("open, missing") << "English" << int(Step::Open) << ENOENT << "txtFileErrOpen" << "txtFileErrNotFound";
+        QTest::newRow("read, folder") << "Deutsch" << int(Step::Read) << EISDIR << "txtFileErrRead" << "txtFileErrIsFolder";
+        QTest::newRow("create, no right") << "Italiano" << int(Step::Create) << EACCES << "txtFileErrCreate" << "txtFileErrAccess";
+        QTest::newRow("create, EPERM") << "English" << int(Step::Create) << EPERM << "txtFileErrCreate" << "txtFileErrAccess";
+        QTest::newRow("write, read-only file") << QString::fromUtf8("Fran\xC3\xA7" "ais") << int(Step::Write)
+                                               << int(EInOutError::kReadOnlyFile) << "txtFileErrWrite" << "txtFileErrReadOnlyFile";
+        QTest::newRow("write, disk full") << "English" << int(Step::Write) << ENOSPC << "txtFileErrWrite" << "txtFileErrNoSpace";
+        QTest::newRow("write, quota") << "Deutsch" << int(Step::Write) << EDQUOT << "txtFileErrWrite" << "txtFileErrNoSpace";
+        QTest::newRow("replace, read-only disk") << "English" << int(Step::Replace) << EROFS << "txtFileErrWrite" << "txtFileErrReadOnlyDisk";
+        QTest::newRow("create, not a folder") << "English" << int(Step::Create) << ENOTDIR << "txtFileErrCreate" << "txtFileErrNotFolder";
+        QTest::newRow("write, another reason") << "English" << int(Step::Write) << EIO << "txtFileErrWrite" << "";
+    }
+    void fileErrorsAreSaidInTheInterfaceLanguage() {
+        QFETCH(QString, language);
+        QFETCH(int, step);
+        QFETCH(int, error);
+        QFETCH(QString, stepKey);
+        QFETCH(QString, reasonKey);
+        DesignerSandbox sandbox;
+        ProgramSetting().SetLanguage(language.toStdString());
+        const std::string lang = language.toStdString();
+        const QString reason = reasonKey.isEmpty() ? QString::fromUtf8(std::strerror(error))
+                                                   : LangText(lang.c_str(), reasonKey.toUtf8().constData());
+        const EInOutError e("English", static_cast<EInOutError::Step>(step), "/data/form.qvf", error);
+        QCOMPARE(ErrorText(e), LangText(lang.c_str(), stepKey.toUtf8().constData()).arg("/data/form.qvf", reason));
+        QVERIFY(!ErrorText(e).contains("%"));
+    }
+
+    void otherErrorsAreSaidAsRaised() {
+        DesignerSandbox sandbox;
+        QCOMPARE(ErrorText(EInOutError("Cannot read settings file \"x\"")), QString("Cannot read settings file \"x\""));
+        QCOMPARE(ErrorText(EConvertError("B\xC3\xA4r")), QString::fromUtf8("B\xC3\xA4r"));
+        QCOMPARE(ErrorText(std::runtime_error("plain")), QString("plain"));
+    }
+
     void screenshots() {
         const QString folder = qEnvironmentVariable("MQ_SCREENSHOT_DIR");
         if (folder.isEmpty()) QSKIP("set MQ_SCREENSHOT_DIR to take screenshots");
