@@ -10,11 +10,12 @@
 // form mailer "http://127.0.0.1:PORT/formmail.php" and the server puts its real
 // port in place of "127.0.0.1:PORT" (see harness.mjs).
 import assert from 'node:assert/strict';
+import path from 'node:path';
 import { after, before, beforeEach, describe, test } from 'node:test';
 
 import { missingCdnPackages, routeCdn } from './lib/cdn.mjs';
 import {
-  exportFixture, languageTexts, launchBrowser, missingPrerequisite, openPage, startServer, unscramble,
+  exportFixture, languageTexts, launchBrowser, missingPrerequisite, openPage, paths, startServer, unscramble,
   assertContactSettings, assertRobotFilters, assertRobotTrapHidden, defaultAlert as defaultAlertIn, formSubmitters, postedValue, postedValues,
 } from './lib/harness.mjs';
 
@@ -472,5 +473,67 @@ describe('plain form (label column 4 of 12, large fields, plain addresses, no ca
     for (const absent of ['captcha_code', 'settings_error_iplock', 'settings_error_fileerror', 'settings_error_captcha']) {
       assert.deepEqual(postedValues(post, absent), [], absent);
     }
+  });
+});
+
+// ---------------------------------------------------------------- labels
+
+// The default projects of the four languages (form 500 pixels wide, as they come) and a
+// project of labels of 14-letter words: at any window width from a phone's on, no label
+// breaks inside a word, and none runs out of its column.
+describe('labels never break inside a word', () => {
+  const WIDTHS = [320, 390, 500, 768, 991, 992, 1200, 1920];
+  const projects = ['default_de.qvf', 'default_en.qvf', 'default_fr.qvf', 'default_it.qvf', 'bootstrap_long_labels.qvf'];
+  const pages = {};
+
+  before(async () => {
+    await Promise.all(projects.map(async (project) => {
+      // The default projects as the program ships them, beside it.
+      const file = project.startsWith('default_') ? path.join(paths.appFolder, project) : project;
+      pages[project] = server.addPage(`/labels_${project.replace('.qvf', '.html')}`,
+        await exportFixture(file, { extraArgs: ['--form-type', '1'] }));
+    }));
+  });
+
+  // Each word of each label on one line, and each label inside its column.
+  async function brokenLabels(page) {
+    return page.$$eval('.mq-fields .control-label', (labels) => labels.flatMap((label) => {
+      const problems = [];
+      const text = label.firstChild;
+      if (!text || text.nodeType !== Node.TEXT_NODE) return problems;
+      const words = /\S+/g;
+      for (let m; (m = words.exec(text.data));) {
+        const range = document.createRange();
+        range.setStart(text, m.index);
+        range.setEnd(text, m.index + m[0].length);
+        const lines = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+        if (lines.size > 1) problems.push(`"${m[0]}" breaks over ${lines.size} lines`);
+      }
+      const column = label.closest('.row > div');
+      if (label.scrollWidth > column.clientWidth + 1) problems.push(`"${text.data}" runs out of its column`);
+      return problems;
+    }));
+  }
+
+  for (const project of projects) {
+    test(`${project}: every label whole at ${WIDTHS.join(', ')} pixels`, async () => {
+      for (const width of WIDTHS) {
+        const page = await load(pages[project], { width, height: 900 });
+        const labels = await page.locator('.mq-fields .control-label').count();
+        assert.ok(labels >= 4, `${project} at ${width}: ${labels} labels`);
+        assert.deepEqual(await brokenLabels(page), [], `${project} at ${width} pixels`);
+      }
+    });
+  }
+
+  test('a wide form keeps its labels beside the fields, a narrow one puts them above', async () => {
+    // 500 pixels: a label column of 2 of 12 would be too narrow, so the labels stand above.
+    let page = await load(pages['bootstrap_long_labels.qvf'], DESKTOP);
+    let { label, field } = await rowColumns(page, 'name');
+    assert.ok(field.y >= label.y + label.height - 1, 'the field stands below its label');
+    // The contact fixture (900 pixels, 3 of 12) keeps them side by side: see above.
+    page = await load(url.contact, DESKTOP);
+    ({ label, field } = await rowColumns(page, 'name'));
+    assert.ok(Math.abs(label.y - field.y) <= 1, 'the columns stand side by side');
   });
 });

@@ -83,9 +83,9 @@ export function makeTempDir(prefix) {
 // program runs with its default settings (language "Deutsch", key 77).
 export async function exportFixture(fixture, { formId = '1234567', extraArgs = [] } = {}) {
   const dir = makeTempDir('export-');
-  const out = path.join(dir, fixture.replace(/\.qvf$/, '.html'));
+  const out = path.join(dir, path.basename(fixture).replace(/\.qvf$/, '.html'));
   try {
-    await execFileAsync(paths.cli, ['export', path.join(paths.fixtures, fixture), '-o', out,
+    await execFileAsync(paths.cli, ['export', path.isAbsolute(fixture) ? fixture : path.join(paths.fixtures, fixture), '-o', out,
       '--form-id', formId, '--app-folder', paths.appFolder, '--data-folder', path.join(dir, 'data'),
       ...extraArgs]);
   } catch (error) {
