@@ -23,7 +23,7 @@ constexpr int kPictureHeight = 200;
 
 // One form type: bold heading, picture of the design, description.
 QWidget* MakePanel(QWidget* parent, const char* objectName, const char* heading, int headingKey,
-                   const char* pictureFile, const char* description, int descriptionKey) {
+                   const char* pictureName, const char* description, int descriptionKey) {
     auto* panel = new QWidget(parent);
     panel->setObjectName(objectName);
 
@@ -39,7 +39,11 @@ QWidget* MakePanel(QWidget* parent, const char* objectName, const char* heading,
     picture->setObjectName(QString(objectName) + "Picture");
     picture->setFixedSize(kPictureWidth, kPictureHeight);
     picture->setAlignment(Qt::AlignCenter);
-    const QPixmap pixmap(QString::fromStdString(ProgramSetting().Platform().GetApplicationFolder(pictureFile)));
+    // The picture of the interface language's default project, else the German one.
+    const TQVPlatform& platform = ProgramSetting().Platform();
+    std::string file = platform.GetApplicationFolder(std::string(pictureName) + "_" + ProgramSetting().LanguageShort() + ".png");
+    if (!TQVPlatform::FileExists(file)) file = platform.GetApplicationFolder(std::string(pictureName) + "_de.png");
+    const QPixmap pixmap(QString::fromStdString(file));
     if (!pixmap.isNull())
         picture->setPixmap(pixmap.scaled(kPictureWidth, kPictureHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
@@ -88,10 +92,10 @@ TFormType::TFormType(QWidget* parent) : QDialog(parent) {
     connect(newButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(openButton, &QPushButton::clicked, this, [this] { done(kOpenResult); });
 
-    standardPanel_ = MakePanel(this, "pnlStandard", "Standard-Formular", 280, "formtype_standard.png",
+    standardPanel_ = MakePanel(this, "pnlStandard", "Standard-Formular", 280, "formtype_standard",
                                "Klassisches Formular im Tabellenlayout mit frei w\xC3\xA4hlbaren Farben und Schriften.",
                                282);
-    bootstrapPanel_ = MakePanel(this, "pnlBootstrap", "Bootstrap-Formular", 281, "formtype_bootstrap.png",
+    bootstrapPanel_ = MakePanel(this, "pnlBootstrap", "Bootstrap-Formular", 281, "formtype_bootstrap",
                                 "Modernes, responsives Formular auf Basis von Bootstrap 3, das sich jeder "
                                 "Bildschirmgr\xC3\xB6\xC3\x9F" "e anpasst.",
                                 283);

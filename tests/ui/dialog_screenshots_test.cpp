@@ -3,6 +3,7 @@
 // chooser, the first-start language selection and the error dialog in every
 // interface language, for looking at them and for the README.
 #include <QTabWidget>
+#include <QDir>
 #include <QtTest>
 
 #include "settings/program_settings.h"
@@ -21,7 +22,7 @@ private slots:
         const QString folder = qEnvironmentVariable("MQ_SCREENSHOT_DIR");
         if (folder.isEmpty()) QSKIP("set MQ_SCREENSHOT_DIR to take screenshots");
         mqtest::DesignerSandbox sandbox;
-        for (const char* picture : {"formtype_standard.png", "formtype_bootstrap.png"})
+        for (const QString& picture : QDir(MQ_RESOURCE_DIR).entryList({"formtype_*.png"}, QDir::Files))
             mqtest::DesignerSandbox::CopyInto(QString(MQ_RESOURCE_DIR) + "/" + picture, sandbox.AppFile(picture));
 
         for (const auto& l : mqtest::kScreenshotLanguages) {

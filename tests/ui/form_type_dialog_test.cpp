@@ -68,9 +68,13 @@ private slots:
 
     void translatedHeadingsDescriptionsAndPictures() {
         DesignerSandbox box(QStringList{}, "Italiano");
-        QImage picture(64, 40, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        QVERIFY(picture.save(box.AppFile("formtype_bootstrap.png")));
+        auto picture = [&box](const char* file, Qt::GlobalColor colour) {
+            QImage image(64, 40, QImage::Format_RGB32);
+            image.fill(colour);
+            QVERIFY(image.save(box.AppFile(file)));
+        };
+        picture("formtype_bootstrap_it.png", Qt::darkCyan);
+        picture("formtype_bootstrap_de.png", Qt::red);
         TFormType dialog;
         QCOMPARE(dialog.windowTitle(), Text("Italiano", "279"));
         QCOMPARE(dialog.findChild<QComboBox*>("ComboFormType")->itemText(1), Text("Italiano", "ComboFormType1"));
@@ -78,9 +82,17 @@ private slots:
         for (QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
         for (const char* key : {"280", "281", "282", "283"}) QVERIFY2(texts.contains(Text("Italiano", key)), key);
         QCOMPARE(dialog.findChild<QPushButton*>("btnOpen")->text(), Text("Italiano", "3"));
-        // A missing picture leaves its place empty.
-        QVERIFY(!dialog.findChild<QLabel*>("pnlBootstrapPicture")->pixmap().isNull());
+        // The language's own picture; a missing picture leaves its place empty.
+        const QPixmap bootstrap = dialog.findChild<QLabel*>("pnlBootstrapPicture")->pixmap();
+        QVERIFY(!bootstrap.isNull());
+        QCOMPARE(bootstrap.toImage().pixelColor(bootstrap.width() / 2, bootstrap.height() / 2), QColor(Qt::darkCyan));
         QVERIFY(dialog.findChild<QLabel*>("pnlStandardPicture")->pixmap().isNull());
+        // Without a picture of its own, a language shows the German one.
+        picture("formtype_standard_de.png", Qt::magenta);
+        TFormType second;
+        const QPixmap standard = second.findChild<QLabel*>("pnlStandardPicture")->pixmap();
+        QVERIFY(!standard.isNull());
+        QCOMPARE(standard.toImage().pixelColor(standard.width() / 2, standard.height() / 2), QColor(Qt::magenta));
     }
 
     void theAboutBoxNamesProductAndVersion() {
