@@ -227,13 +227,18 @@ int TProgramSettings::MaxPageMB() {
     return mb;
 }
 
-void TConfigFile::Init(const TQVPlatform& platform) {
+void TConfigFile::Init(const TQVPlatform& platform, const std::string& languageShort) {
     EnsureFolder(platform.GetApplicationDataFolder());
-    for (const char* name : {"formmailers.xml", "vorlagen.xml"}) {
+    for (const std::string name : {"formmailers.xml", "vorlagen.xml"}) {
         const std::string target = platform.GetApplicationDataFolder(name);
         if (TQVPlatform::FileExists(target)) continue;
+        std::string source = platform.GetApplicationFolder(name);
+        if (name == "vorlagen.xml") {
+            const std::string own = platform.GetApplicationFolder("vorlagen_" + languageShort + ".xml");
+            if (TQVPlatform::FileExists(own)) source = own;
+        }
         try {
-            WriteFileAtomically(target, ReadWholeFile(platform.GetApplicationFolder(name)));
+            WriteFileAtomically(target, ReadWholeFile(source));
         } catch (const EInOutError&) {
             // Reading the missing copy later raises a clear error; nothing to say now.
         }

@@ -102,10 +102,11 @@ class TConfigFile {
 public:
     // Creates the data folder when it is missing (one level), then copies
     // "formmailers.xml" and "vorlagen.xml" from the application folder for
-    // each that the data folder does not hold yet. Files already there are
-    // never replaced. A failed copy is not reported: reading that file later
-    // fails with a clear error.
-    static void Init(const TQVPlatform& platform);
+    // each that the data folder does not hold yet; the field templates come
+    // from "vorlagen_<languageShort>.xml" where the program has that language's
+    // list. Files already there are never replaced. A failed copy is not
+    // reported: reading that file later fails with a clear error.
+    static void Init(const TQVPlatform& platform, const std::string& languageShort = "de");
 };
 
 }  // namespace mq

@@ -79,18 +79,20 @@ std::unique_ptr<TfrmMain> StartDesigner(QApplication& app, const DesignerOptions
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName("io.github.mailquill.Mailquill");
 
-    // 2. The windows that live as long as the program (the main window makes
-    //    its about box).
-    auto window = std::make_unique<TfrmMain>();
-    window->SetStartupFile(options.projectFile);
-
-    // 3. A first start asks for the language; cancelled, it asks again next time.
+    // 2. A first start asks for the language; cancelled, it asks again next time.
+    //    It comes before the main window, which fills the new data folder with the
+    //    seed lists of that language.
     if (ProgramSetting().IsFirstStart()) {
         TFormLanguageSelection selection;
         if (Ui().Exec(selection) == QDialog::Accepted && !selection.SelectedLanguage().isEmpty())
             ProgramSetting().SetInitialLanguage(ToUtf8(selection.SelectedLanguage()));
     }
     SetToolkitLanguage(app);
+
+    // 3. The windows that live as long as the program (the main window makes
+    //    its about box).
+    auto window = std::make_unique<TfrmMain>();
+    window->SetStartupFile(options.projectFile);
     return window;
 }
 

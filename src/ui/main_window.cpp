@@ -133,7 +133,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
         });
     });
 
-    TConfigFile::Init(ProgramSetting().Platform());
+    // The seed field templates in the user's language (asked before, at a first start).
+    TConfigFile::Init(ProgramSetting().Platform(), ProgramSetting().LanguageShort());
     RunCommand([this] { SetTemplates(); });
     resize(980, 700);
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <vector>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -312,6 +315,47 @@ TEST(ConfigFile, FreshDataFolderGetsCopiesOfTheSeedFiles) {
     TConfigFile::Init(f.Platform());
     EXPECT_EQ(mq::ReadWholeFile(f.data + "formmailers.xml"), "<xml>seed links</xml>\n");
     EXPECT_EQ(mq::ReadWholeFile(f.data + "vorlagen.xml"), "<xml>seed templates</xml>\n");
+}
+
+TEST(ConfigFile, TheFieldTemplatesComeInTheUsersLanguage) {
+    const struct { const char* language; const char* expected; } cases[] = {
+        {"en", "english templates"}, {"fr", "french templates"},
+        {"it", "seed templates"},  // no list of its own: the German one
+        {"de", "seed templates"},
+    };
+    for (const auto& c : cases) {
+        Folders f;
+        WriteBytes(f.app + "formmailers.xml", "seed links");
+        WriteBytes(f.app + "vorlagen.xml", "seed templates");
+        WriteBytes(f.app + "vorlagen_en.xml", "english templates");
+        WriteBytes(f.app + "vorlagen_fr.xml", "french templates");
+        TConfigFile::Init(f.Platform(), c.language);
+        EXPECT_EQ(mq::ReadWholeFile(f.data + "vorlagen.xml"), c.expected) << c.language;
+        EXPECT_EQ(mq::ReadWholeFile(f.data + "formmailers.xml"), "seed links") << c.language;
+    }
+}
+
+// The program's own lists: one per language, each a list the template store reads, with
+// the same kinds of fields in the same order and names that pass the designer's name test.
+TEST(ConfigFile, TheProgramsTemplateListsHoldTheSameFieldsInEveryLanguage) {
+    auto kinds = [](const std::string& xml) {
+        std::vector<std::string> found;
+        for (size_t at = xml.find("<typ>"); at != std::string::npos; at = xml.find("<typ>", at + 1))
+            found.push_back(xml.substr(at, xml.find("</typ>", at) - at));
+        return found;
+    };
+    const std::string german = mq::ReadWholeFile(MQ_RESOURCE_DIR "/vorlagen.xml");
+    for (const char* language : {"en", "fr", "it"}) {
+        Folders f;
+        TConfigFile::Init(TQVPlatform(MQ_RESOURCE_DIR, f.data), language);
+        const std::string list = mq::ReadWholeFile(f.data + "vorlagen.xml");
+        EXPECT_NE(list, german) << language;
+        EXPECT_EQ(kinds(list), kinds(german)) << language;
+        for (size_t at = list.find("<name>"); at != std::string::npos; at = list.find("<name>", at + 1)) {
+            const std::string name = list.substr(at + 6, list.find("</name>", at) - at - 6);
+            EXPECT_TRUE(std::regex_match(name, std::regex("[A-Za-z_][A-Za-z0-9_]*"))) << language << ": " << name;
+        }
+    }
 }
 
 TEST(ConfigFile, NeverOverwritesTheUsersFiles) {

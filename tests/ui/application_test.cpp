@@ -75,6 +75,7 @@ private slots:
 
     void aFirstStartAsksForTheLanguageOnce() {
         DesignerSandbox box({"default_de.qvf"}, "Deutsch", true);
+        DesignerSandbox::CopyInto(QString(MQ_RESOURCE_DIR) + "/vorlagen_en.xml", box.AppFile("vorlagen_en.xml"));
         QCOMPARE(FirstFlag(box), QString("1"));
         box.fake->dialogs.push_back(ClickFlag("flagEnglish"));
 
@@ -87,7 +88,9 @@ private slots:
         QCOMPARE(QApplication::applicationDisplayName(), QString("Mailquill"));
         // The main window prepared the per-user lists.
         QVERIFY(QFile::exists(box.DataFile("formmailers.xml")));
-        QVERIFY(QFile::exists(box.DataFile("vorlagen.xml")));
+        // The field templates in the chosen language.
+        QCOMPARE(DesignerSandbox::ReadFile(box.DataFile("vorlagen.xml")),
+                 DesignerSandbox::ReadFile(box.AppFile("vorlagen_en.xml")));
         window.reset();
 
         // The next start does not ask again.
