@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-// The number and flag conversions once lived here; the exporters still find them through this header.
+// Only for the Bootstrap exporter, which takes StrToInt from here until it includes this itself.
 #include "model/conversions.h"
 
 namespace mq {
