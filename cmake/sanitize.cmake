@@ -21,11 +21,13 @@ if(MQ_SANITIZE)
   add_link_options(${MQ_SANITIZER_FLAGS})
 endif()
 
-# Called once the core library exists: the core gets libFuzzer's coverage
-# instrumentation (the tests that link it do not mind), and the targets are added.
+# Called once the core's layer libraries exist: they get libFuzzer's coverage
+# instrumentation (the tests that link them do not mind), and the targets are added.
 function(mq_add_fuzz_targets)
   if(MQ_FUZZ)
-    target_compile_options(mailquill_core PRIVATE -fsanitize=fuzzer-no-link)
+    foreach(layer ${MQ_CORE_LAYERS})
+      target_compile_options(mailquill_${layer} PRIVATE -fsanitize=fuzzer-no-link)
+    endforeach()
     add_subdirectory(${CMAKE_SOURCE_DIR}/fuzz ${CMAKE_BINARY_DIR}/fuzz)
   endif()
 endfunction()

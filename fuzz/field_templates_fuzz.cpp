@@ -27,7 +27,9 @@ using Templates = mq::TFormFieldTemplateManager;
 std::string AsXml(const mq::TFormField& field) {
     pugi::xml_document doc;
     mq::TSaveLoadLogic::SetXMLNode(field, doc.append_child("feld"));
-    return mq::SerializeXml(doc);
+    mq::XmlWriter writer;
+    writer.Node(doc.document_element());
+    return writer.Take();
 }
 
 // Line breaks as the program reads texts back: CR LF, whichever break was written.

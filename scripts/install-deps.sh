@@ -15,8 +15,9 @@ packages=(cmake g++ make pkg-config libpugixml-dev libsimpleini-dev libgtest-dev
           libphp-phpmailer librsvg2-bin)
 
 if [ "$with_tests" = 1 ]; then
-  # Benchmarks and loading figures; the browser tests run the pages in Debian's Chromium.
-  packages+=(libxml2-utils time chromium)
+  # Benchmarks and loading figures; the browser tests run the pages in Debian's Chromium;
+  # the include-layering check is a Python script.
+  packages+=(libxml2-utils time chromium python3)
   # The form mailer's tests: PHP with its extensions, PHPUnit, Apache with mod_php,
   # an SMTP sink, PostgreSQL.
   packages+=(php-cli php-gd php-mbstring php-sqlite3 php-pgsql php-xml phpunit

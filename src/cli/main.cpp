@@ -14,13 +14,12 @@
 #include "export/export_context.h"
 #include "export/page_file.h"
 #include "export/receiver_config.h"
+#include "model/conversions.h"
 #include "model/document.h"
 #include "model/errors.h"
 #include "model/reporter.h"
 #include "persistence/project_file.h"
-#include "persistence/xml_helper.h"
-#include "settings/form_mailers.h"
-#include "settings/language.h"
+#include "settings/open_project.h"
 #include "settings/platform.h"
 #include "settings/process_tuning.h"
 #include "settings/program_settings.h"
@@ -141,23 +140,7 @@ public:
     // Loads a project into a fresh document as the designer's "open" does.
     std::unique_ptr<mq::Document> Load(const std::string& path) {
         auto doc = std::make_unique<mq::Document>();
-        mq::LoadContext context;
-        context.captchaErrorMessageDefault = [this] {
-            auto& settings = mq::TProgramSettings::GetInstance();
-            return mq::ReadLanguageIniFile(platform_, reporter_, settings.GetLanguage(), "154");
-        };
-        context.firstFormMailerLink = [this]() -> std::string {
-            // The designer offers the stored links in its list; an unreadable
-            // list leaves it empty there, and so here.
-            try {
-                const auto links = mq::TFormMailerManager::LoadFormMailers(platform_);
-                return links.empty() ? std::string() : links.front();
-            } catch (const mq::Exception& e) {
-                reporter_.ShowMessage(e.what());
-                return {};
-            }
-        };
-        mq::TSaveLoadLogic::Load(*doc, path, context);
+        mq::OpenProject(*doc, path);
         return doc;
     }
 

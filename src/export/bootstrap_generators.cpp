@@ -9,7 +9,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "export/field_export.h"
 #include "export/html_tools.h"
 #include "export/standard_generators.h"
 

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/field_export.h"
 
-#include <vector>
-
-#include "export/field_generators.h"
-#include "export/html_tools.h"
+#include "export/field_generator_factory.h"
 
 namespace mq {
 
@@ -48,28 +45,6 @@ std::string GenScriptLength(const TMehrzField& field, const ExportContext& conte
     auto generator = TFormFieldGeneratorFactory::GetGenerator(fkMehrzField, context.FormType(), field, context);
     if (auto* lengthScript = dynamic_cast<TLengthScriptGenerator*>(generator.get())) return lengthScript->GenScriptLength();
     return {};
-}
-
-std::string HandleAdminField(const TDropDownField& field, const std::string& value, const ExportContext& context) {
-    const bool recipientList = field.name == "admin" || field.name == "admin1" || field.name == "admin2";
-    if (recipientList && context.Doc().cbCryptAddr) return HtmlTools::CryptString(value, context.Key());
-    return value;
-}
-
-void AppendOption(std::string& out, const std::string& item, const TDropDownField& field,
-                  const ExportContext& context) {
-    const std::vector<std::string> parts = HtmlTools::SplitString(item, '|');
-    if (parts.size() == 2) {
-        out += "<option value=\"";
-        out += HandleAdminField(field, parts[1], context);
-        out += "\">";
-        out += parts[0];
-        out += "</option>\r\n";
-    } else {
-        out += "<option>";
-        out += item;
-        out += "</option>\r\n";
-    }
 }
 
 }  // namespace mq

@@ -23,16 +23,4 @@ std::string GenSetCookie(const TFormField& field, const ExportContext& context);
 // generator of the current design; empty for any other generator.
 std::string GenScriptLength(const TMehrzField& field, const ExportContext& context);
 
-// The value for an option's value attribute: scrambled when the list is one of
-// the recipient lists "admin", "admin1", "admin2" (exact case) and the
-// document scrambles addresses; unchanged otherwise.
-std::string HandleAdminField(const TDropDownField& field, const std::string& value, const ExportContext& context);
-
-// One <option> of a list, both designs alike. An item that cuts at "|" into
-// exactly two parts is "shown|sent", its value going through HandleAdminField;
-// anything else (no "|", an empty side, three parts) is written whole as the
-// option's text.
-void AppendOption(std::string& out, const std::string& item, const TDropDownField& field,
-                  const ExportContext& context);
-
 }  // namespace mq

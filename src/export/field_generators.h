@@ -52,17 +52,16 @@ public:
     void AddTextAfter(std::string& out) const;
 };
 
-class TFormFieldGeneratorFactory {
-public:
-    // A new generator for the kind and form type (0 Standard, 1 Bootstrap), or
-    // nullptr for another form type or a kind without generator (kind 10, the
-    // boxes of a checkbox list, is written by the list's own generator).
-    static std::unique_ptr<TFormFieldGenerator> GetGenerator(int kind, int formType, const TFormField& field,
-                                                             const ExportContext& context);
-    static std::unique_ptr<TFormFieldGenerator> GetStandardGenerator(int kind, const TFormField& field,
-                                                                     const ExportContext& context);
-    static std::unique_ptr<TFormFieldGenerator> GetBootstrapGenerator(int kind, const TFormField& field,
-                                                                      const ExportContext& context);
-};
+// The value for an option's value attribute: scrambled when the list is one of
+// the recipient lists "admin", "admin1", "admin2" (exact case) and the
+// document scrambles addresses; unchanged otherwise.
+std::string HandleAdminField(const TDropDownField& field, const std::string& value, const ExportContext& context);
+
+// One <option> of a list, both designs alike. An item that cuts at "|" into
+// exactly two parts is "shown|sent", its value going through HandleAdminField;
+// anything else (no "|", an empty side, three parts) is written whole as the
+// option's text.
+void AppendOption(std::string& out, const std::string& item, const TDropDownField& field,
+                  const ExportContext& context);
 
 }  // namespace mq

@@ -3,10 +3,7 @@
 
 #include <utility>
 
-#include "model/errors.h"
-#include "model/reporter.h"
 #include "persistence/base64.h"
-#include "persistence/file_io.h"
 
 namespace mq {
 
@@ -178,20 +175,6 @@ std::string GetPlaceholderHMTLSourceCode(bool placeholder, std::string_view valu
 
 std::string GetFormMailerBaseURL(std::string_view formMailerURL) {
     return RemoveAll(formMailerURL, "formmail.php");
-}
-
-bool SaveTextFile(const std::string& fileName, std::string_view text, Reporter& reporter) {
-    std::string bytes;
-    bytes.reserve(text.size() + 1);
-    bytes.append(text);
-    bytes += '\n';
-    try {
-        WriteFileAtomically(fileName, bytes);
-    } catch (const EInOutError& e) {
-        reporter.ShowMessage(e.what());
-        return false;
-    }
-    return true;
 }
 
 }  // namespace mq

@@ -11,8 +11,6 @@
 
 namespace mq {
 
-class Reporter;
-
 // Every byte of the text XOR-ed with the key byte; the result has the same length.
 // Applying it twice with the same key gives the text back, which is how the form
 // mailer undoes it.
@@ -55,12 +53,5 @@ std::string GetPlaceholderHMTLSourceCode(bool placeholder, std::string_view valu
 // The form mailer's folder address: the address with every "formmail.php" removed,
 // so ".../cgi/formmail.php" gives ".../cgi/".
 std::string GetFormMailerBaseURL(std::string_view formMailerURL);
-
-// Writes the text followed by one LF, replacing the file atomically so a failed write
-// never truncates what was there. A file that cannot be written is told to the user
-// through the reporter (the error's message) and gives false; the caller needs no
-// handler of its own but can still tell a failed export from a good one. Any other
-// failure propagates.
-bool SaveTextFile(const std::string& fileName, std::string_view text, Reporter& reporter);
 
 }  // namespace mq

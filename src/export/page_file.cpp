@@ -2,6 +2,7 @@
 #include "export/page_file.h"
 
 #include "export/html_tools.h"
+#include "persistence/file_io.h"
 
 namespace mq {
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "export/field_export.h"
 #include "export/html_tools.h"
 #include "export/standard_generators.h"
 #include "export/standard_pieces.h"

@@ -54,6 +54,15 @@ std::string EmptyValueCheck(const TFormField& field, const ExportContext& contex
 
 }  // namespace
 
+// ---------------------------------------------------------------- text entry
+
+// The stored text goes back into the field; the field's text is stored escaped.
+std::string TStandardTextEntry::GenSetCookieValues() { return PropertyCookieValues(Field.name, "value"); }
+
+std::string TStandardTextEntry::GenSetCookie() {
+    return PropertySetCookie(Field.name, "escape(document.QVFORM." + Field.name + ".value)");
+}
+
 // ---------------------------------------------------------------- single line
 
 std::string TStandardSingleLine::GenCode() {
@@ -101,10 +110,6 @@ std::string TStandardSingleLine::GenScript() {
     AppendCheckTail(out, field, Context);
     return out;
 }
-
-std::string TStandardSingleLine::GenSetCookieValues() { return TextCookieValues(Field.name); }
-
-std::string TStandardSingleLine::GenSetCookie() { return TextSetCookie(Field.name); }
 
 // ---------------------------------------------------------------- calendar
 
@@ -168,10 +173,6 @@ std::string TStandardPassword::GenCode() {
 }
 
 std::string TStandardPassword::GenScript() { return EmptyValueCheck(Field, Context); }
-
-std::string TStandardPassword::GenSetCookieValues() { return TextCookieValues(Field.name); }
-
-std::string TStandardPassword::GenSetCookie() { return TextSetCookie(Field.name); }
 
 // ---------------------------------------------------------------- multi-line
 
@@ -265,10 +266,6 @@ std::string TStandardMultiLine::GenScriptLength() {
     out += "//--></script>\r\n";
     return out;
 }
-
-std::string TStandardMultiLine::GenSetCookieValues() { return TextCookieValues(Field.name); }
-
-std::string TStandardMultiLine::GenSetCookie() { return TextSetCookie(Field.name); }
 
 // ---------------------------------------------------------------- file upload
 

@@ -11,13 +11,20 @@ namespace mq {
 
 // ---------------------------------------------------------------- text entry
 
-class TStandardSingleLine : public TFormFieldGenerator {
+// What the three text kinds (single line, password, multi-line) share: their
+// cookie code stores and restores the text typed.
+class TStandardTextEntry : public TFormFieldGenerator {
 public:
     using TFormFieldGenerator::TFormFieldGenerator;
-    std::string GenCode() override;
-    std::string GenScript() override;
     std::string GenSetCookieValues() override;
     std::string GenSetCookie() override;
+};
+
+class TStandardSingleLine : public TStandardTextEntry {
+public:
+    using TStandardTextEntry::TStandardTextEntry;
+    std::string GenCode() override;
+    std::string GenScript() override;
 };
 
 class TStandardCalendar : public TStandardSingleLine {
@@ -29,22 +36,18 @@ public:
     std::string GenCalJS(const std::string& markup) const;
 };
 
-class TStandardPassword : public TFormFieldGenerator {
+class TStandardPassword : public TStandardTextEntry {
 public:
-    using TFormFieldGenerator::TFormFieldGenerator;
+    using TStandardTextEntry::TStandardTextEntry;
     std::string GenCode() override;
     std::string GenScript() override;
-    std::string GenSetCookieValues() override;
-    std::string GenSetCookie() override;
 };
 
-class TStandardMultiLine : public TFormFieldGenerator, public TLengthScriptGenerator {
+class TStandardMultiLine : public TStandardTextEntry, public TLengthScriptGenerator {
 public:
-    using TFormFieldGenerator::TFormFieldGenerator;
+    using TStandardTextEntry::TStandardTextEntry;
     std::string GenCode() override;
     std::string GenScript() override;
-    std::string GenSetCookieValues() override;
-    std::string GenSetCookie() override;
     std::string GenScriptLength() override;
 };
 

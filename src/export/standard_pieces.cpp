@@ -76,10 +76,4 @@ std::string PropertySetCookie(const std::string& name, std::string_view storedVa
     return out;
 }
 
-std::string TextCookieValues(const std::string& name) { return PropertyCookieValues(name, "value"); }
-
-std::string TextSetCookie(const std::string& name) {
-    return PropertySetCookie(name, "escape(document.QVFORM." + name + ".value)");
-}
-
 }  // namespace mq::standard_pieces

@@ -46,9 +46,4 @@ void AppendEmptyValueCondition(std::string& out, const std::string& name);
 std::string PropertyCookieValues(const std::string& name, std::string_view property);
 std::string PropertySetCookie(const std::string& name, std::string_view storedValue);
 
-// The cookie pair of the text kinds: restore the stored text into the field,
-// and store the field's text escaped.
-std::string TextCookieValues(const std::string& name);
-std::string TextSetCookie(const std::string& name);
-
 }  // namespace mq::standard_pieces

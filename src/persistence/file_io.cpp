@@ -12,6 +12,7 @@
 #include <random>
 
 #include "model/errors.h"
+#include "model/reporter.h"
 
 namespace mq {
 
@@ -142,6 +143,20 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
         fd = -1;
         fail(Step::Write);
     }
+}
+
+bool SaveTextFile(const std::string& fileName, std::string_view text, Reporter& reporter) {
+    std::string bytes;
+    bytes.reserve(text.size() + 1);
+    bytes.append(text);
+    bytes += '\n';
+    try {
+        WriteFileAtomically(fileName, bytes);
+    } catch (const EInOutError& e) {
+        reporter.ShowMessage(e.what());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace mq

@@ -6,6 +6,8 @@
 
 namespace mq {
 
+class Reporter;
+
 // Reads the whole file as bytes; raises EInOutError naming the file when it
 // cannot be opened or read.
 std::string ReadWholeFile(const std::string& path);
@@ -17,5 +19,12 @@ std::string ReadWholeFile(const std::string& path);
 // previous file untouched: a save never truncates or loses what was there. A
 // file without any write bit is read-only on purpose and is refused.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Writes the text followed by one LF, replacing the file atomically so a failed write
+// never truncates what was there. A file that cannot be written is told to the user
+// through the reporter (the error's message) and gives false; the caller needs no
+// handler of its own but can still tell a failed export from a good one. Any other
+// failure propagates.
+bool SaveTextFile(const std::string& fileName, std::string_view text, Reporter& reporter);
 
 }  // namespace mq

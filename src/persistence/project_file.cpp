@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "model/conversions.h"
 #include "model/errors.h"
 #include "persistence/base64.h"
 #include "persistence/file_io.h"
@@ -194,12 +195,6 @@ const Setting& SettingByName(const char* name) {
     throw std::logic_error(std::string("unknown setting ") + name);
 }
 
-pugi::xml_node ChildElement(pugi::xml_node parent, const char* name) {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && std::strcmp(c.name(), name) == 0) return c;
-    return {};
-}
-
 std::string EncodeSetting(const Setting& s, Document& doc) {
     const Ref ref = s.ref(doc);
     if (auto* b = std::get_if<bool*>(&ref)) return **b ? "-1" : "0";
@@ -264,196 +259,157 @@ void ApplySetting(const Setting& s, pugi::xml_node content, Document& doc, const
 }
 
 // ---------------------------------------------------------------- fields
+// Each kind's properties are listed once, in their stored order (FieldProperties),
+// and walked by a reader that fills a field from its element or by a writer
+// that puts them out. As with the settings, saving only reads through the
+// references.
 
 using X = TXMLHelper;
 
-void Put(XmlWriter& w, const char* name, const std::string& value) { w.Element(name, value); }
-void Put(XmlWriter& w, const char* name, bool value) { w.Element(name, value ? "-1" : "0"); }
-void Put(XmlWriter& w, const char* name, int value) { w.Element(name, std::to_string(value)); }
+template <class IO>
+void FieldProperties(IO& io, TFormField& field);
 
-int GetInt(pugi::xml_node e, const char* name, const char* def) {
-    return def ? StrToInt(X::GetXML(name, e, def)) : StrToInt(X::GetXML(name, e));
+class FieldReader {
+public:
+    explicit FieldReader(pugi::xml_node element) : e_(element) {}
+    void operator()(const char* name, std::string& value) { value = X::GetXML(name, e_); }
+    void operator()(const char* name, bool& value) { value = X::GetXMLBool(name, e_); }
+    // `def`: what an absent or empty element counts as; nullptr: it must hold a number.
+    void operator()(const char* name, int& value, const char* def) {
+        value = StrToInt(def ? X::GetXML(name, e_, def) : X::GetXML(name, e_));
+    }
+    // The "typ" was read before the field was made: it chose the field's class.
+    void Typ(const TFormField&) {}
+    void Boxes(TCheckBoxList& list);
+
+private:
+    pugi::xml_node e_;
+};
+
+class FieldWriter {
+public:
+    explicit FieldWriter(XmlWriter& w) : w_(w) {}
+    void operator()(const char* name, const std::string& value) { w_.Element(name, value); }
+    void operator()(const char* name, bool value) { w_.Element(name, value ? "-1" : "0"); }
+    void operator()(const char* name, int value, const char*) { w_.Element(name, std::to_string(value)); }
+    // A box of a list is stored under the tag of a plain checkbox.
+    void Typ(const TFormField& field) {
+        w_.Element("typ", field.Kind() == fkCheckBoxFieldSimple ? "TCheckBoxField" : field.ClassName());
+    }
+    void Boxes(const TCheckBoxList& list);
+
+private:
+    XmlWriter& w_;
+};
+
+// What the three text kinds share; a multi-line field has no width in characters.
+template <class IO, class TextField>
+void TextProperties(IO& io, TextField& f, std::string* groesse) {
+    io("vorgabewert", f.vorgabewert);
+    if (groesse) io("groesse", *groesse);
+    io("maxLaenge", f.maxLaenge);
+    io("vorgabeloeschen", f.vorgabeloeschen);
 }
 
-void WriteEinz(XmlWriter& e, const TEinzFieldData& f) {
-    Put(e, "vorgabewert", f.vorgabewert);
-    Put(e, "groesse", f.groesse);
-    Put(e, "maxLaenge", f.maxLaenge);
-    Put(e, "vorgabeloeschen", f.vorgabeloeschen);
-    Put(e, "pflichttyp", f.pflichttyp);
-    Put(e, "mindestLaenge", f.mindestLaenge);
-}
-
-void ReadEinz(pugi::xml_node e, TEinzFieldData& f) {
-    f.vorgabewert = X::GetXML("vorgabewert", e);
-    f.groesse = X::GetXML("groesse", e);
-    f.maxLaenge = X::GetXML("maxLaenge", e);
-    f.vorgabeloeschen = X::GetXMLBool("vorgabeloeschen", e);
-    f.pflichttyp = GetInt(e, "pflichttyp", "0");
-    f.mindestLaenge = GetInt(e, "mindestLaenge", "0");
-}
-
-void ReadField(TFormField& field, pugi::xml_node e) {
-    field.name = X::GetXML("name", e);
-    field.beschriftung = X::GetXML("beschriftung", e);
-    field.beschriftungnach = X::GetXML("beschriftungnach", e);
-    field.pflicht = X::GetXMLBool("pflicht", e);
-    field.meldung = X::GetXML("meldung", e);
-    field.Cookie = X::GetXMLBool("Cookie", e);
+template <class IO>
+void FieldProperties(IO& io, TFormField& field) {
+    io("name", field.name);
+    io("beschriftung", field.beschriftung);
+    io("beschriftungnach", field.beschriftungnach);
+    io("pflicht", field.pflicht);
+    io("meldung", field.meldung);
+    io("Cookie", field.Cookie);
+    io.Typ(field);
 
     switch (field.Kind()) {
         case fkEinzField:
-            ReadEinz(e, static_cast<TEinzField&>(field));
-            break;
         case fkCalField: {
-            auto& f = static_cast<TCalField&>(field);
-            ReadEinz(e, f);
-            f.StartYear = GetInt(e, "StartYear", nullptr);
-            f.EndYear = GetInt(e, "EndYear", nullptr);
-            break;
-        }
-        case fkMehrzField: {
-            auto& f = static_cast<TMehrzField&>(field);
-            f.vorgabewert = X::GetXML("vorgabewert", e);
-            f.maxLaenge = X::GetXML("maxLaenge", e);
-            f.vorgabeloeschen = X::GetXMLBool("vorgabeloeschen", e);
-            f.hoehe = X::GetXML("hoehe", e);
-            f.breite = X::GetXML("breite", e);
-            f.zeichenAnzeige = X::GetXMLBool("zeichenAnzeige", e);
-            f.zeichenAnzeigeText = X::GetXML("zeichenAnzeigeText", e);
+            auto& f = static_cast<TEinzField&>(field);
+            TextProperties(io, f, &f.groesse);
+            io("pflichttyp", f.pflichttyp, "0");
+            io("mindestLaenge", f.mindestLaenge, "0");
+            if (field.Kind() == fkCalField) {
+                // No default: a calendar without its years does not load.
+                auto& cal = static_cast<TCalField&>(field);
+                io("StartYear", cal.StartYear, nullptr);
+                io("EndYear", cal.EndYear, nullptr);
+            }
             break;
         }
         case fkPassField: {
             auto& f = static_cast<TPassField&>(field);
-            f.vorgabewert = X::GetXML("vorgabewert", e);
-            f.groesse = X::GetXML("groesse", e);
-            f.maxLaenge = X::GetXML("maxLaenge", e);
-            f.vorgabeloeschen = X::GetXMLBool("vorgabeloeschen", e);
+            TextProperties(io, f, &f.groesse);
+            break;
+        }
+        case fkMehrzField: {
+            auto& f = static_cast<TMehrzField&>(field);
+            TextProperties(io, f, nullptr);
+            io("hoehe", f.hoehe);
+            io("breite", f.breite);
+            io("zeichenAnzeige", f.zeichenAnzeige);
+            io("zeichenAnzeigeText", f.zeichenAnzeigeText);
             break;
         }
         case fkDropDownField: {
             auto& f = static_cast<TDropDownField&>(field);
-            f.vorgabewert = X::GetXML("vorgabewert", e);
-            f.groesse = X::GetXML("groesse", e);
-            f.felder = X::GetXML("felder", e);
+            io("vorgabewert", f.vorgabewert);
+            io("groesse", f.groesse);
+            io("felder", f.felder);
             break;
         }
         case fkRadioField: {
             auto& f = static_cast<TRadioField&>(field);
-            f.vorgabewert = X::GetXML("vorgabewert", e);
-            f.felder = X::GetXML("felder", e);
-            f.singleline = X::GetXMLBool("singleline", e);
+            io("vorgabewert", f.vorgabewert);
+            io("felder", f.felder);
+            io("singleline", f.singleline);
             break;
         }
         case fkCheckBoxField:
         case fkCheckBoxFieldSimple:
-            static_cast<TCheckBoxField&>(field).vorgabewert = X::GetXML("vorgabewert", e);
+            io("vorgabewert", static_cast<TCheckBoxField&>(field).vorgabewert);
             break;
-        case fkCheckBoxList: {
-            auto& list = static_cast<TCheckBoxList&>(field);
-            list.ItemList.clear();
-            const pugi::xml_node items = ChildElement(e, "ItemList");
-            int position = 0;
-            for (pugi::xml_node item = items.first_child(); item; item = item.next_sibling()) {
-                if (item.type() != pugi::node_element) continue;
-                ++position;
-                const std::string typ = X::GetXML("typ", item);
-                if (typ != "TCheckBoxField") {
-                    throw Exception("Checkbox list \"" + list.name + "\": box " + std::to_string(position) +
-                                    " has the unknown field type \"" + typ + "\"");
-                }
-                auto box = std::make_unique<TCheckBoxFieldSimple>();
-                ReadField(*box, item);
-                list.ItemList.push_back(std::move(box));
-            }
+        case fkCheckBoxList:
+            io.Boxes(static_cast<TCheckBoxList&>(field));
             break;
-        }
         case fkFileField:
-            static_cast<TFileField&>(field).groesse = X::GetXML("groesse", e);
+            io("groesse", static_cast<TFileField&>(field).groesse);
             break;
         case fkZwField:
             break;
     }
 }
 
-// The "typ" tag: a box of a list is stored as a plain checkbox.
-const char* TypTag(const TFormField& field) {
-    return field.Kind() == fkCheckBoxFieldSimple ? "TCheckBoxField" : field.ClassName();
+void FieldReader::Boxes(TCheckBoxList& list) {
+    list.ItemList.clear();
+    int position = 0;
+    for (pugi::xml_node item = ChildElement(e_, "ItemList").first_child(); item; item = item.next_sibling()) {
+        if (item.type() != pugi::node_element) continue;
+        ++position;
+        const std::string typ = X::GetXML("typ", item);
+        if (typ != "TCheckBoxField") {
+            throw Exception("Checkbox list \"" + list.name + "\": box " + std::to_string(position) +
+                            " has the unknown field type \"" + typ + "\"");
+        }
+        auto box = std::make_unique<TCheckBoxFieldSimple>();
+        FieldReader reader(item);
+        FieldProperties(reader, *box);
+        list.ItemList.push_back(std::move(box));
+    }
 }
 
-void WriteField(const TFormField& field, XmlWriter& e) {
-    Put(e, "name", field.name);
-    Put(e, "beschriftung", field.beschriftung);
-    Put(e, "beschriftungnach", field.beschriftungnach);
-    Put(e, "pflicht", field.pflicht);
-    Put(e, "meldung", field.meldung);
-    Put(e, "Cookie", field.Cookie);
-    Put(e, "typ", std::string(TypTag(field)));
-
-    switch (field.Kind()) {
-        case fkEinzField:
-            WriteEinz(e, static_cast<const TEinzField&>(field));
-            break;
-        case fkCalField: {
-            const auto& f = static_cast<const TCalField&>(field);
-            WriteEinz(e, f);
-            Put(e, "StartYear", f.StartYear);
-            Put(e, "EndYear", f.EndYear);
-            break;
-        }
-        case fkMehrzField: {
-            const auto& f = static_cast<const TMehrzField&>(field);
-            Put(e, "vorgabewert", f.vorgabewert);
-            Put(e, "maxLaenge", f.maxLaenge);
-            Put(e, "vorgabeloeschen", f.vorgabeloeschen);
-            Put(e, "hoehe", f.hoehe);
-            Put(e, "breite", f.breite);
-            Put(e, "zeichenAnzeige", f.zeichenAnzeige);
-            Put(e, "zeichenAnzeigeText", f.zeichenAnzeigeText);
-            break;
-        }
-        case fkPassField: {
-            const auto& f = static_cast<const TPassField&>(field);
-            Put(e, "vorgabewert", f.vorgabewert);
-            Put(e, "groesse", f.groesse);
-            Put(e, "maxLaenge", f.maxLaenge);
-            Put(e, "vorgabeloeschen", f.vorgabeloeschen);
-            break;
-        }
-        case fkDropDownField: {
-            const auto& f = static_cast<const TDropDownField&>(field);
-            Put(e, "vorgabewert", f.vorgabewert);
-            Put(e, "groesse", f.groesse);
-            Put(e, "felder", f.felder);
-            break;
-        }
-        case fkRadioField: {
-            const auto& f = static_cast<const TRadioField&>(field);
-            Put(e, "vorgabewert", f.vorgabewert);
-            Put(e, "felder", f.felder);
-            Put(e, "singleline", f.singleline);
-            break;
-        }
-        case fkCheckBoxField:
-        case fkCheckBoxFieldSimple:
-            Put(e, "vorgabewert", static_cast<const TCheckBoxField&>(field).vorgabewert);
-            break;
-        case fkCheckBoxList: {
-            e.Open("ItemList");
-            for (const auto& box : static_cast<const TCheckBoxList&>(field).ItemList) {
-                e.Open("forms");
-                WriteField(*box, e);
-                e.Close();
-            }
-            e.Close();
-            break;
-        }
-        case fkFileField:
-            Put(e, "groesse", static_cast<const TFileField&>(field).groesse);
-            break;
-        case fkZwField:
-            break;
+void FieldWriter::Boxes(const TCheckBoxList& list) {
+    w_.Open("ItemList");
+    for (const auto& box : list.ItemList) {
+        w_.Open("forms");
+        FieldProperties(*this, *box);
+        w_.Close();
     }
+    w_.Close();
+}
+
+void WriteField(const TFormField& field, XmlWriter& w) {
+    FieldWriter writer(w);
+    FieldProperties(writer, const_cast<TFormField&>(field));
 }
 
 std::string WriteDocument(const Document& doc) {
@@ -508,7 +464,8 @@ std::unique_ptr<TFormField> TSaveLoadLogic::GetXMLNode(pugi::xml_node element) {
         const std::string name = X::GetXML("name", element);
         throw Exception("Field \"" + name + "\" has the unknown field type \"" + typ + "\"");
     }
-    ReadField(*field, element);
+    FieldReader reader(element);
+    FieldProperties(reader, *field);
     return field;
 }
 

@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "persistence/xml_helper.h"
 
-#include <charconv>
 #include <cstring>
-#include <cmath>
-#include <cstdlib>
-#include <vector>
 
+#include "model/conversions.h"
 #include "model/errors.h"
 #include "persistence/file_io.h"
 
@@ -42,47 +39,6 @@ void AppendEscapedText(std::string& out, std::string_view text) {
             }
         }
     }
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-    const char* ws = " \t\r\n";
-    const auto b = s.find_first_not_of(ws);
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(ws);
-    return s.substr(b, e - b + 1);
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
-// A plain decimal number with an optional sign and fraction ("-1", "0", "2.5").
-bool ParseNumber(std::string_view s, double& value) {
-    if (s.empty()) return false;
-    size_t i = 0;
-    if (s[0] == '+' || s[0] == '-') i = 1;
-    bool digits = false, dot = false;
-    for (size_t j = i; j < s.size(); ++j) {
-        if (s[j] >= '0' && s[j] <= '9') digits = true;
-        else if (s[j] == '.' && !dot) dot = true;
-        else return false;
-    }
-    if (!digits) return false;
-    value = std::strtod(std::string(s).c_str(), nullptr);
-    return true;
-}
-
-pugi::xml_node FirstChildElement(pugi::xml_node element, const char* name) {
-    for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && std::strcmp(c.name(), name) == 0) return c;
-    return {};
 }
 
 }  // namespace
@@ -145,64 +101,10 @@ std::string ElementText(pugi::xml_node element) {
     return text;
 }
 
-std::string SerializeXml(const pugi::xml_document& doc) {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    // Depth-first walk with an explicit stack of open elements.
-    struct Frame { pugi::xml_node node; bool wroteChildElements; };
-    std::vector<Frame> open;
-    auto indent = [&](size_t depth) { out.append(depth * 2, ' '); };
-
-    pugi::xml_node n = doc.first_child();
-    while (n || !open.empty()) {
-        if (!n) {
-            // Close the innermost open element and continue with its sibling.
-            Frame f = open.back();
-            open.pop_back();
-            if (f.wroteChildElements) indent(open.size());
-            out += "</";
-            out += f.node.name();
-            out += ">\n";
-            n = f.node.next_sibling();
-            continue;
-        }
-        if (n.type() != pugi::node_element) { n = n.next_sibling(); continue; }
-
-        // Text content of an element is written inline; child elements go on lines of their own.
-        std::string text;
-        bool hasElements = false;
-        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-            if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) text += c.value();
-            else if (c.type() == pugi::node_element) hasElements = true;
-        }
-        indent(open.size());
-        if (hasElements && !text.empty()) {
-            AppendInline(out, n);
-            out += '\n';
-            n = n.next_sibling();
-            continue;
-        }
-        out += '<';
-        out += n.name();
-        if (!hasElements) {
-            if (text.empty()) {
-                out += "/>\n";
-            } else {
-                out += '>';
-                AppendEscapedText(out, text);
-                out += "</";
-                out += n.name();
-                out += ">\n";
-            }
-            n = n.next_sibling();
-            continue;
-        }
-        out += '>';
-        AppendEscapedText(out, text);
-        out += '\n';
-        open.push_back({n, true});
-        n = n.first_child();
-    }
-    return out;
+pugi::xml_node ChildElement(pugi::xml_node parent, const char* name) {
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && std::strcmp(c.name(), name) == 0) return c;
+    return {};
 }
 
 XmlWriter::XmlWriter() : out_("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") {}
@@ -254,8 +156,42 @@ void XmlWriter::Element(const char* name, std::string_view value) {
     out_ += ">\n";
 }
 
+void XmlWriter::Node(pugi::xml_node top) {
+    // Depth-first by the tree's own links; the writer keeps the open elements.
+    pugi::xml_node n = top;
+    while (true) {
+        if (n.type() == pugi::node_element) {
+            bool hasElements = false;
+            for (pugi::xml_node c = n.first_child(); c && !hasElements; c = c.next_sibling())
+                hasElements = c.type() == pugi::node_element;
+            if (!hasElements) {
+                Element(n.name(), ElementText(n));
+            } else if (!ElementText(n).empty()) {
+                FinishStartTag();
+                out_.append((depth_ + open_.size()) * 2, ' ');
+                AppendInline(out_, n);
+                out_ += '\n';
+            } else {
+                Open(n.name());
+                n = n.first_child();
+                continue;
+            }
+        }
+        // Done with n: close the elements it ends, up to the next sibling.
+        while (n != top && !n.next_sibling()) {
+            n = n.parent();
+            Close();
+        }
+        if (n == top) return;
+        n = n.next_sibling();
+    }
+}
+
 void SaveXmlFile(const pugi::xml_document& doc, const std::string& path) {
-    WriteFileAtomically(path, SerializeXml(doc));
+    XmlWriter w;
+    for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element) w.Node(n);
+    WriteFileAtomically(path, w.Take());
 }
 
 pugi::xml_node TXMLHelper::CreateXMLNode(pugi::xml_node parent, const char* name) {
@@ -279,45 +215,19 @@ std::string LfToCrLf(std::string_view text) {
 }
 
 std::string TXMLHelper::GetXML(const char* name, pugi::xml_node element) {
-    return LfToCrLf(ElementText(FirstChildElement(element, name)));
+    return LfToCrLf(ElementText(ChildElement(element, name)));
 }
 
 std::string TXMLHelper::GetXML(const char* name, pugi::xml_node element, std::string_view def) {
-    const std::string t = ElementText(FirstChildElement(element, name));
+    const std::string t = ElementText(ChildElement(element, name));
     if (t.empty()) return std::string(def);
     return LfToCrLf(t);
 }
 
 bool TXMLHelper::GetXMLBool(const char* name, pugi::xml_node element) {
-    const std::string t = ElementText(FirstChildElement(element, name));
+    const std::string t = ElementText(ChildElement(element, name));
     if (t.empty()) return false;
     return StrToBool(t);
-}
-
-bool StrToBool(std::string_view text) {
-    const std::string_view s = TrimBlanks(text);
-    if (EqualsIgnoreCase(s, "true")) return true;
-    if (EqualsIgnoreCase(s, "false")) return false;
-    double v = 0;
-    if (ParseNumber(s, v)) return v != 0;
-    throw EConvertError("\"" + std::string(text) + "\" is not a valid boolean value");
-}
-
-bool TryStrToInt(std::string_view text, int& value) {
-    std::string_view s = TrimBlanks(text);
-    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
-    if (s.empty()) return false;
-    int v = 0;
-    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 10);
-    if (ec != std::errc() || ptr != s.data() + s.size()) return false;
-    value = v;
-    return true;
-}
-
-int StrToInt(std::string_view text) {
-    int v = 0;
-    if (!TryStrToInt(text, v)) throw EConvertError("\"" + std::string(text) + "\" is not a valid integer value");
-    return v;
 }
 
 }  // namespace mq

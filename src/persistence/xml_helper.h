@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+// Only for the Bootstrap exporter, which takes StrToInt from here until it includes this itself.
+#include "model/conversions.h"
+
 namespace mq {
 
 // Parses a file or a text into doc. A file that cannot be read raises
@@ -17,22 +20,24 @@ namespace mq {
 void LoadXmlFile(const std::string& path, pugi::xml_document& doc);
 void LoadXmlText(std::string_view text, pugi::xml_document& doc, const std::string& sourceName);
 
-// Serialises a document: XML declaration (version 1.0, UTF-8), two-blank
-// indentation, empty elements as <name/>. Texts are escaped the program's way:
-// "&", "<", ">" as entities, TAB and the other control characters below 32 as
-// hexadecimal references, and every line break (CR LF, CR, LF) as one LF.
-// Iterative, so any nesting depth is safe.
-std::string SerializeXml(const pugi::xml_document& doc);
 // All text of an element: its text and CDATA pieces joined (a comment between them splits
 // them), without the text of child elements.
 std::string ElementText(pugi::xml_node element);
 
-// Serialise, then replace the file atomically (see WriteFileAtomically).
+// The first child element called `name`; a null node when there is none.
+pugi::xml_node ChildElement(pugi::xml_node parent, const char* name);
+
+// Writes every top-level element of the document, then replaces the file
+// atomically (see WriteFileAtomically).
 void SaveXmlFile(const pugi::xml_document& doc, const std::string& path);
 
-// Writes an XML document straight into a string, in exactly the form
-// SerializeXml gives a tree: no tree is built, so writing a large project
-// costs little more than its bytes.
+// The one writer of the program's XML files: XML declaration (version 1.0,
+// UTF-8), two-blank indentation, empty elements as <name/>. Texts are escaped
+// the program's way: "&", "<", ">" as entities, TAB and the other control
+// characters below 32 as hexadecimal references, and every line break (CR LF,
+// CR, LF) as one LF. The project file is written straight from the document,
+// without a tree, so a large project costs little more than its bytes; the
+// stores write the tree they read (Node).
 class XmlWriter {
 public:
     // Starts with the XML declaration.
@@ -43,6 +48,13 @@ public:
     void Open(const char* name);  // an element that will hold child elements
     void Close();                 // closes the innermost open element (<name/> when it got no children)
     void Element(const char* name, std::string_view value);  // <name>value</name>, or <name/> when empty
+    // The element and everything below it, laid out as above: its text (text
+    // and CDATA pieces joined) inline, child elements on lines of their own;
+    // comments and processing instructions are dropped. An element that mixes
+    // text with child elements is written as it stands, on one line, since an
+    // indent between them would become part of its text. Iterative, so any
+    // nesting depth is safe.
+    void Node(pugi::xml_node element);
 
     void Reserve(size_t bytes) { out_.reserve(bytes); }
     const std::string& Text() const { return out_; }
@@ -74,15 +86,6 @@ public:
     // False when the child is missing or empty, else StrToBool of its text.
     static bool GetXMLBool(const char* name, pugi::xml_node element);
 };
-
-// "True"/"False" in any letter case; a number is true when it is not zero.
-// Anything else raises EConvertError. Surrounding blanks and line breaks are ignored.
-bool StrToBool(std::string_view text);
-// A decimal integer (optional sign) that fits into int; anything else raises
-// EConvertError. Surrounding blanks and line breaks are ignored.
-int StrToInt(std::string_view text);
-// As StrToInt, but returns false instead of raising.
-bool TryStrToInt(std::string_view text, int& value);
 
 // Every LF becomes CR LF (texts read from XML come back with CR LF line ends).
 std::string LfToCrLf(std::string_view text);

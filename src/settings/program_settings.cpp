@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/conversions.h"
 #include "model/errors.h"
 #include "persistence/file_io.h"
-#include "persistence/xml_helper.h"
 #include "settings/language.h"
 
 namespace mq {

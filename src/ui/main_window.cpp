@@ -26,6 +26,7 @@
 #include "persistence/project_file.h"
 #include "settings/field_templates.h"
 #include "settings/form_mailers.h"
+#include "settings/open_project.h"
 #include "settings/program_settings.h"
 #include "ui/about_box.h"
 #include "ui/document_commands.h"
@@ -255,13 +256,12 @@ void TfrmMain::UpdateUndoTexts() {
 int TfrmMain::GetFieldNr(const QString& name) const { return document_.GetFieldNr(ToUtf8(name)); }
 
 void TfrmMain::LoadFile(const QString& fileName, bool asTemplate) {
-    LoadContext context;
-    context.captchaErrorMessageDefault = [] { return ToUtf8(LanguageText("154")); };
-    context.firstFormMailerLink = [this] {
+    // The first address the user sees in the list, not a fresh read of the stored one.
+    const auto firstFormMailerLink = [this] {
         return cboFormMailer_->count() > 0 ? ToUtf8(cboFormMailer_->itemText(0)) : std::string();
     };
     try {
-        TSaveLoadLogic::Load(document_, ToUtf8(fileName), context);
+        OpenProject(document_, ToUtf8(fileName), firstFormMailerLink);
         undoStack_->clear();
         binder_->RefreshAll();
         UpdateUI();

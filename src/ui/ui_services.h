@@ -67,37 +67,14 @@ public:
     virtual QString ClipboardText() = 0;
 };
 
-// The services the program uses; tests install their fake.
+// The services the program uses: Qt's (qt_ui_services.h) unless a test installed
+// its fake; installing nullptr goes back to Qt's.
 UiServices& Ui();
 void SetUiServices(std::unique_ptr<UiServices> services);
-
-// The real thing: Qt's message boxes, dialogs and desktop services.
-class QtUiServices : public UiServices {
-public:
-    void ShowMessage(QWidget* parent, const QString& text) override;
-    void ShowInformation(QWidget* parent, const QString& title, const QString& text) override;
-    Answer Ask(QWidget* parent, QuestionKind kind, const QString& title, const QString& text,
-               bool withCancel) override;
-    QString GetOpenFileName(QWidget* parent, const QString& title, const QString& presetPath,
-                            const QString& filter) override;
-    QString GetSaveFileName(QWidget* parent, const QString& title, const QString& presetPath, const QString& filter,
-                            const QString& defaultSuffix) override;
-    QString GetExistingFolder(QWidget* parent, const QString& title, const QString& presetPath) override;
-    std::optional<QColor> PickColor(QWidget* parent, const QColor& initial) override;
-    int Exec(QDialog& dialog) override;
-    void ShowError(QWidget* parent, const QString& message, const QString& internalInformation) override;
-    bool OpenDocument(const QString& path) override;
-    bool OpenUrl(const QString& url) override;
-    void SetClipboardText(const QString& text) override;
-    QString ClipboardText() override;
-};
 
 // Open an address or a file; when no program could be started, the user is
 // told so in the interface language instead of seeing nothing happen.
 void OpenUrlOrSay(QWidget* parent, const QString& url);
 void OpenDocumentOrSay(QWidget* parent, const QString& path);
-
-// Turns the "a|*.x|b|*.y" filter texts of the project into Qt's "a;;b" form.
-QString QtFileFilter(const QString& pipeFilter);
 
 }  // namespace mq::ui

@@ -13,6 +13,7 @@
 #include "export/bootstrap_generators.h"
 #include "export/export_context.h"
 #include "export/field_export.h"
+#include "export/field_generator_factory.h"
 #include "export/standard_generators.h"
 #include "model/document.h"
 #include "model/form_fields.h"

@@ -9,9 +9,11 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "model/errors.h"
+#include "model/reporter.h"
 #include "persistence/file_io.h"
 #include "test_support.h"
 
@@ -168,4 +170,70 @@ TEST(FileIo, SavesKilledAtAnyMomentLeaveTheOldOrTheNewFile) {
         EXPECT_EQ(tmp.EntryCount(), 1u) << "round " << round;
         if (now == newBytes) WriteFileAtomically(path, oldBytes);
     }
+}
+
+// ---------------------------------------------------------------- SaveTextFile
+
+namespace {
+
+class SaveTextFileTest : public ::testing::Test {
+protected:
+    std::string Path(const std::string& name) const { return tmp_.Path(name); }
+
+    mqtest::TempDir tmp_;
+    RecordingReporter reporter_;
+};
+
+}  // namespace
+
+TEST_F(SaveTextFileTest, WritesTheTextAndOneLineFeed) {
+    const std::string path = Path("page.htm");
+    const struct { std::string text; std::string expected; } cases[] = {
+        {"<html>\r\n</html>", "<html>\r\n</html>\n"},
+        {"", "\n"},
+        {"Gr\xC3\xB6\xC3\x9F" "e", "Gr\xC3\xB6\xC3\x9F" "e\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(SaveTextFile(path, c.text, reporter_));
+        EXPECT_EQ(ReadWholeFile(path), c.expected);  // each save replaces the last one whole
+    }
+    EXPECT_TRUE(reporter_.messages.empty());
+}
+
+TEST_F(SaveTextFileTest, UnwritableTargetIsReportedAndGivesFalse) {
+    const std::string regular = Path("plain.txt");
+    WriteFileAtomically(regular, "x");
+    std::filesystem::create_directory(Path("folder"));
+    // Tests run as root, so permissions cannot make a target unwritable; these can.
+    const std::string targets[] = {
+        regular + "/x.htm",         // below a regular file
+        Path("missing/x.htm"),      // in a folder that does not exist
+        Path("folder"),             // a folder, not a file
+    };
+    for (const auto& target : targets) {
+        RecordingReporter reporter;
+        EXPECT_FALSE(SaveTextFile(target, "<html></html>", reporter)) << target;
+        ASSERT_EQ(reporter.messages.size(), 1u) << target;
+        EXPECT_NE(reporter.messages[0].find(target), std::string::npos) << reporter.messages[0];
+    }
+    EXPECT_EQ(ReadWholeFile(regular), "x");
+    EXPECT_TRUE(std::filesystem::is_directory(Path("folder")));
+}
+
+TEST_F(SaveTextFileTest, FailedWriteLeavesTheOldFileUntouched) {
+    const std::string path = Path("page.htm");
+    ASSERT_TRUE(SaveTextFile(path, "old page", reporter_));
+
+    bool written = true;
+    {
+        mqtest::FileSizeLimit limit(64);
+        written = SaveTextFile(path, std::string(10000, 'n'), reporter_);
+    }
+
+    EXPECT_FALSE(written);
+    ASSERT_EQ(reporter_.messages.size(), 1u);
+    EXPECT_NE(reporter_.messages[0].find(path), std::string::npos) << reporter_.messages[0];
+    EXPECT_EQ(ReadWholeFile(path), "old page\n");
+    // No temporary file is left beside it.
+    EXPECT_EQ(tmp_.EntryCount(), 1u);
 }

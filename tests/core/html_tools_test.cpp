@@ -1,15 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "export/html_tools.h"
-#include "model/reporter.h"
 #include "persistence/base64.h"
-#include "persistence/file_io.h"
-#include "test_support.h"
 
 using mq::CryptXOR;
 using mq::HtmlTools;
@@ -230,70 +226,4 @@ TEST(HtmlToolsHelpers, FormMailerBaseURL) {
     for (const auto& c : cases) {
         EXPECT_EQ(mq::GetFormMailerBaseURL(c.url), c.expected) << c.url;
     }
-}
-
-// ---------------------------------------------------------------- SaveTextFile
-
-namespace {
-
-class SaveTextFileTest : public ::testing::Test {
-protected:
-    std::string Path(const std::string& name) const { return tmp_.Path(name); }
-
-    mqtest::TempDir tmp_;
-    mq::RecordingReporter reporter_;
-};
-
-}  // namespace
-
-TEST_F(SaveTextFileTest, WritesTheTextAndOneLineFeed) {
-    const std::string path = Path("page.htm");
-    const struct { std::string text; std::string expected; } cases[] = {
-        {"<html>\r\n</html>", "<html>\r\n</html>\n"},
-        {"", "\n"},
-        {"Gr\xC3\xB6\xC3\x9F" "e", "Gr\xC3\xB6\xC3\x9F" "e\n"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_TRUE(mq::SaveTextFile(path, c.text, reporter_));
-        EXPECT_EQ(mq::ReadWholeFile(path), c.expected);  // each save replaces the last one whole
-    }
-    EXPECT_TRUE(reporter_.messages.empty());
-}
-
-TEST_F(SaveTextFileTest, UnwritableTargetIsReportedAndGivesFalse) {
-    const std::string regular = Path("plain.txt");
-    mq::WriteFileAtomically(regular, "x");
-    std::filesystem::create_directory(Path("folder"));
-    // Tests run as root, so permissions cannot make a target unwritable; these can.
-    const std::string targets[] = {
-        regular + "/x.htm",         // below a regular file
-        Path("missing/x.htm"),      // in a folder that does not exist
-        Path("folder"),             // a folder, not a file
-    };
-    for (const auto& target : targets) {
-        mq::RecordingReporter reporter;
-        EXPECT_FALSE(mq::SaveTextFile(target, "<html></html>", reporter)) << target;
-        ASSERT_EQ(reporter.messages.size(), 1u) << target;
-        EXPECT_NE(reporter.messages[0].find(target), std::string::npos) << reporter.messages[0];
-    }
-    EXPECT_EQ(mq::ReadWholeFile(regular), "x");
-    EXPECT_TRUE(std::filesystem::is_directory(Path("folder")));
-}
-
-TEST_F(SaveTextFileTest, FailedWriteLeavesTheOldFileUntouched) {
-    const std::string path = Path("page.htm");
-    ASSERT_TRUE(mq::SaveTextFile(path, "old page", reporter_));
-
-    bool written = true;
-    {
-        mqtest::FileSizeLimit limit(64);
-        written = mq::SaveTextFile(path, std::string(10000, 'n'), reporter_);
-    }
-
-    EXPECT_FALSE(written);
-    ASSERT_EQ(reporter_.messages.size(), 1u);
-    EXPECT_NE(reporter_.messages[0].find(path), std::string::npos) << reporter_.messages[0];
-    EXPECT_EQ(mq::ReadWholeFile(path), "old page\n");
-    // No temporary file is left beside it.
-    EXPECT_EQ(tmp_.EntryCount(), 1u);
 }

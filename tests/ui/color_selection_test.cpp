@@ -6,6 +6,7 @@
 
 #include "fake_ui_services.h"
 #include "ui/color_selection.h"
+#include "ui/qt_ui_services.h"
 #include "ui/setting_binder.h"
 
 using namespace mq::ui;

@@ -19,6 +19,7 @@
 #include "ui/color_selection.h"
 #include "ui/design_panels.h"
 #include "ui/number_edit.h"
+#include "ui/qt_ui_services.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 #include "ui_test_support.h"

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/qt_ui_services.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "ui/error_dialog.h"
+
+namespace mq::ui {
+
+namespace {
+std::unique_ptr<UiServices>& Slot() {
+    static std::unique_ptr<UiServices> services;
+    return services;
+}
+}  // namespace
+
+// The slot lives here, beside the services it falls back to.
+UiServices& Ui() {
+    auto& slot = Slot();
+    if (!slot) slot = std::make_unique<QtUiServices>();
+    return *slot;
+}
+
+void SetUiServices(std::unique_ptr<UiServices> services) { Slot() = std::move(services); }
+
+QString QtFileFilter(const QString& pipeFilter) {
+    const QStringList parts = pipeFilter.split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(';', ' ');
+        if (!name.contains('(')) name += " (" + patterns + ")";
+        filters << name;
+    }
+    return filters.join(";;");
+}
+
+void QtUiServices::ShowMessage(QWidget* parent, const QString& text) {
+    QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+}
+
+void QtUiServices::ShowInformation(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox::information(parent, title, text);
+}
+
+Answer QtUiServices::Ask(QWidget* parent, QuestionKind kind, const QString& title, const QString& text,
+                         bool withCancel) {
+    QMessageBox box(kind == QuestionKind::Information ? QMessageBox::Information : QMessageBox::Question, title, text,
+                    QMessageBox::Yes | QMessageBox::No | (withCancel ? QMessageBox::Cancel : QMessageBox::NoButton),
+                    parent);
+    switch (box.exec()) {
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        default: return withCancel ? Answer::Cancel : Answer::No;
+    }
+}
+
+QString QtUiServices::GetOpenFileName(QWidget* parent, const QString& title, const QString& presetPath,
+                                      const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, title, presetPath, QtFileFilter(filter));
+}
+
+QString QtUiServices::GetSaveFileName(QWidget* parent, const QString& title, const QString& presetPath,
+                                      const QString& filter, const QString& defaultSuffix) {
+    QFileDialog dialog(parent, title, presetPath, QtFileFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix.startsWith('.') ? defaultSuffix.mid(1) : defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+QString QtUiServices::GetExistingFolder(QWidget* parent, const QString& title, const QString& presetPath) {
+    return QFileDialog::getExistingDirectory(parent, title, presetPath);
+}
+
+std::optional<QColor> QtUiServices::PickColor(QWidget* parent, const QColor& initial) {
+    const QColor colour = QColorDialog::getColor(initial, parent);
+    if (!colour.isValid()) return std::nullopt;
+    return colour;
+}
+
+int QtUiServices::Exec(QDialog& dialog) { return dialog.exec(); }
+
+void QtUiServices::ShowError(QWidget* parent, const QString& message, const QString& internalInformation) {
+    TErrorMessageDialog::ShowDialog(parent, message, internalInformation);
+}
+
+bool QtUiServices::OpenDocument(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+bool QtUiServices::OpenUrl(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }
+
+void QtUiServices::SetClipboardText(const QString& text) { QApplication::clipboard()->setText(text); }
+
+QString QtUiServices::ClipboardText() { return QApplication::clipboard()->text(); }
+
+}  // namespace mq::ui
