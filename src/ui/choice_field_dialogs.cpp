@@ -11,12 +11,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <utility>
 
 #include "settings/program_settings.h"
+#include "ui/option_editor.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 #include "ui/program_icons.h"
@@ -35,6 +37,30 @@ QLineEdit* AddEdit(QFormLayout* form, QWidget* parent, const char* objectName, c
     SetTag(label, key);
     AttachLabel(edit, label);  // also makes the edit the label's buddy
     form->addRow(label, edit);
+    return edit;
+}
+
+// The edit of a list's choices, with a button beside it that opens the option editor.
+QLineEdit* AddChoicesEdit(QFormLayout* form, QWidget* parent, bool withValues) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* edit = new QLineEdit(row);
+    edit->setObjectName("edtFelder");
+    auto* button = new QToolButton(row);
+    button->setObjectName("btEditChoices");
+    button->setText(QString::fromUtf8("\xE2\x80\xA6"));
+    button->setToolTip(LanguageText("667"));
+    layout->addWidget(edit, 1);
+    layout->addWidget(button);
+    auto* label = new QLabel(U("Auswahl Werte:"), parent);
+    SetTag(label, 538);
+    AttachLabel(edit, label);
+    form->addRow(label, row);
+    QObject::connect(button, &QToolButton::clicked, edit, [edit, withValues] {
+        TOptionEditor editor(edit->text(), withValues, edit->window());
+        if (Ui().Exec(editor) == QDialog::Accepted) edit->setText(editor.Text());
+    });
     return edit;
 }
 
@@ -102,7 +128,7 @@ TfrmListBox::TfrmListBox(const Document& doc, QWidget* parent) : TFieldDialog(do
     Common.label = AddEdit(form, group, "edtBeschriftung", "Beschriftung", 535);
     edtGroesse = AddEdit(form, group, "edtGroesse", "Gr\xC3\xB6sse", 536);
     AddNote(form, group, "1 f\xC3\xBCr Dropdown-Feld ein.", 537);
-    edtFelder = AddEdit(form, group, "edtFelder", "Auswahl Werte:", 538);
+    edtFelder = AddChoicesEdit(form, group, true);
     AddNote(form, group, kSeparatorNote, 539);
     Common.textAfter = AddEdit(form, group, "edtTextNach", "Text nach Feld:", 540);
     AddMandatoryCheck(settings, group);
@@ -148,7 +174,7 @@ TfrmRadioButtons::TfrmRadioButtons(const Document& doc, QWidget* parent) : TFiel
     Common.name = AddEdit(form, fields, "edtName", "Name", 534);
     InstallNameFilter(Common.name);
     Common.label = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
-    edtFelder = AddEdit(form, fields, "edtFelder", "Auswahl Werte:", 538);
+    edtFelder = AddChoicesEdit(form, fields, false);
     AddNote(form, fields, kSeparatorNote, 539);
     Common.textAfter = AddEdit(form, fields, "edtTextAfter", "Text nach Feld", 542);
     AddMandatoryCheck(settings, fields);

@@ -8,10 +8,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include "ui/choice_field_dialogs.h"
+#include "ui/option_editor.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 #include "ui_test_support.h"
@@ -195,6 +198,136 @@ private slots:
         QCOMPARE(copy.groesse, field.groesse);
         QCOMPARE(copy.felder, field.felder);
         QCOMPARE(copy.vorgabewert, std::string("own"));
+    }
+
+    // ------------------------------------------------------------ option editor
+
+    void theChoicesAreReadAsThePageShowsThem_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("withValues");
+        QTest::addColumn<QStringList>("rows");  // "label=value"
+        QTest::newRow("labels and values") << "Deutschland|de#Schweiz|ch#Andere" << true
+                                           << QStringList{"Deutschland=de", "Schweiz=ch", "Andere="};
+        QTest::newRow("radio: the bar is text") << "A|a#B" << false << QStringList{"A|a=", "B="};
+        QTest::newRow("three parts: one label") << "A|b|c" << true << QStringList{"A|b|c="};
+        QTest::newRow("blanks before an item go") << "  A#\tB" << true << QStringList{"A=", "B="};
+        QTest::newRow("empty") << "" << true << QStringList{};
+    }
+    void theChoicesAreReadAsThePageShowsThem() {
+        QFETCH(QString, text);
+        QFETCH(bool, withValues);
+        QFETCH(QStringList, rows);
+        QStringList read;
+        for (const Choice& c : ParseChoices(text, withValues)) read << c.label + "=" + c.value;
+        QCOMPARE(read, rows);
+    }
+
+    void theChoicesAreWrittenAsTheProjectHoldsThem() {
+        QCOMPARE(ComposeChoices({{"Deutschland", "de"}, {"Andere", ""}, {"Gleich", "Gleich"}}, true),
+                 QString("Deutschland|de#Andere#Gleich"));
+        // Empty rows go, blanks around an entry too; a radio group has no values.
+        QCOMPARE(ComposeChoices({{" A ", " a "}, {"", ""}, {"B", ""}}, true), QString("A|a#B"));
+        QCOMPARE(ComposeChoices({{"A", "a"}, {"B", ""}}, false), QString("A#B"));
+        QCOMPARE(ComposeChoices({}, true), QString());
+    }
+
+    // The button beside the choices opens the editor; OK writes the rows back, Cancel
+    // and an unchanged OK leave the text as it was, a separator in an entry is refused.
+    void theOptionEditorEditsTheChoicesOfADropdown() {
+        mqtest::DesignerSandbox sandbox;
+        Document doc;
+        TfrmListBox dialog(doc);
+        QLineEdit* choices = Edit(dialog, "edtFelder");
+        auto* open = dialog.findChild<QToolButton*>("btEditChoices");
+        QVERIFY(open);
+        choices->setText("Deutschland|de# Schweiz|ch#Andere");
+        auto cell = [](QDialog& d, int row, int column) {
+            return d.findChild<QTableWidget*>("tblChoices")->item(row, column);
+        };
+        auto click = [](QDialog& d, const char* button) { d.findChild<QPushButton*>(button)->click(); };
+
+        // The rows as the page shows them; reordered, a new row, a value: written back.
+        QStringList shown;
+        sandbox.fake->dialogs.push_back([&](QDialog& d) {
+            auto* table = d.findChild<QTableWidget*>("tblChoices");
+            for (int r = 0; r < table->rowCount(); ++r) shown << cell(d, r, 0)->text() + "=" + cell(d, r, 1)->text();
+            table->setCurrentCell(2, 0);
+            click(d, "btUp");   // Andere before Schweiz
+            click(d, "btUp");   // and before Deutschland
+            click(d, "btUp");   // the first row stays first
+            click(d, "btNew");
+            cell(d, 3, 0)->setText("Italien");
+            cell(d, 3, 1)->setText("it");
+            table->setCurrentCell(1, 0);
+            click(d, "btDown");  // Deutschland after Schweiz
+            click(d, "btOK");
+            return d.result();
+        });
+        open->click();
+        QCOMPARE(shown, (QStringList{"Deutschland=de", "Schweiz=ch", "Andere="}));
+        QCOMPARE(choices->text(), QString("Andere#Schweiz|ch#Deutschland|de#Italien|it"));
+
+        // Removing a row.
+        sandbox.fake->dialogs.push_back([&](QDialog& d) {
+            d.findChild<QTableWidget*>("tblChoices")->setCurrentCell(0, 0);
+            click(d, "btDelete");
+            click(d, "btOK");
+            return d.result();
+        });
+        open->click();
+        QCOMPARE(choices->text(), QString("Schweiz|ch#Deutschland|de#Italien|it"));
+
+        // Unchanged: the text stays as the user wrote it, blanks and all; Cancel changes nothing.
+        choices->setText(" Ja #Nein");
+        sandbox.fake->dialogs.push_back([&](QDialog& d) {
+            click(d, "btOK");
+            return d.result();
+        });
+        open->click();
+        QCOMPARE(choices->text(), QString(" Ja #Nein"));
+        sandbox.fake->dialogs.push_back([&](QDialog& d) {
+            cell(d, 0, 0)->setText("Vielleicht");
+            d.reject();
+            return d.result();
+        });
+        open->click();
+        QCOMPARE(choices->text(), QString(" Ja #Nein"));
+
+        // An entry with a separator or a quote is refused; the editor stays open.
+        for (const char* bad : {"A#B", "A|B", "d'accord", "\"x\""}) {
+            sandbox.fake->shown.clear();
+            bool stayedOpen = false;
+            sandbox.fake->dialogs.push_back([&](QDialog& d) {
+                cell(d, 0, 1)->setText(QString::fromUtf8(bad));
+                click(d, "btOK");
+                stayedOpen = d.result() != QDialog::Accepted;
+                d.reject();
+                return d.result();
+            });
+            open->click();
+            QVERIFY2(stayedOpen, bad);
+            QCOMPARE(sandbox.fake->Of("message").size(), size_t(1));
+            QCOMPARE(sandbox.fake->Of("message")[0].text, mqtest::German("666"));
+            QCOMPARE(choices->text(), QString(" Ja #Nein"));
+        }
+    }
+
+    void theRadioGroupsEditorHasNoValues() {
+        mqtest::DesignerSandbox sandbox;
+        Document doc;
+        TfrmRadioButtons dialog(doc);
+        Edit(dialog, "edtFelder")->setText("Frau#Herr");
+        int columns = 0;
+        sandbox.fake->dialogs.push_back([&](QDialog& d) {
+            auto* table = d.findChild<QTableWidget*>("tblChoices");
+            columns = table->columnCount();
+            table->item(1, 0)->setText("Divers");
+            d.findChild<QPushButton*>("btOK")->click();
+            return d.result();
+        });
+        dialog.findChild<QToolButton*>("btEditChoices")->click();
+        QCOMPARE(columns, 1);
+        QCOMPARE(Edit(dialog, "edtFelder")->text(), QString("Frau#Divers"));
     }
 
     void showingBringsFirstPageAndFocusesName() {

@@ -11,6 +11,7 @@
 #include "ui/form_type_dialog.h"
 #include "ui/language_selection.h"
 #include "ui/main_window.h"
+#include "ui/option_editor.h"
 #include "ui/translator.h"
 #include "ui_test_support.h"
 
@@ -40,6 +41,11 @@ private slots:
             error.show();
             QVERIFY(QTest::qWaitForWindowExposed(&error));
             QVERIFY(error.grab().save(folder + "/error_dialog_" + l.code + ".png"));
+
+            mq::ui::TOptionEditor choices("Deutschland|de#Schweiz|ch#\xC3\x96sterreich|at#Andere", true);
+            choices.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&choices));
+            QVERIFY(choices.grab().save(folder + "/option_editor_" + l.code + ".png"));
         }
         for (const auto& l : mqtest::kScreenshotLanguages) {
             mq::ProgramSetting().SetLanguage(l.language);
