@@ -22,7 +22,6 @@
 #include "settings/form_mailers.h"
 #include "settings/language.h"
 #include "settings/platform.h"
-#include "settings/process_tuning.h"
 #include "settings/program_settings.h"
 
 namespace {
@@ -251,7 +250,6 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    mq::KeepFreedMemoryForReuse();
     try {
         return Run(argc, argv);
     } catch (const UsageError& e) {
