@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Prints the benchmark figures: in-process load/save and export per field; the
 # load of a whole process next to xmllint --noout on the same files; and the
-# whole-process export of both designs next to `check` of the same file.
-# Figures only.
+# whole-process export of both designs next to `check` of the same file (the
+# generated projects' own design is Standard). Figures only.
 #   bench/run.sh [BUILD_DIR] [export]    (`export`: the export figures alone;
 #                                         RUNS=n rounds of the whole-process export, default 9)
 set -euo pipefail
