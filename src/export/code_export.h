@@ -8,7 +8,7 @@
 #include <string>
 
 #include "export/export_context.h"
-// Not needed here: the callers that take the factory from this header keep compiling.
+// The factory has a header of its own; this one still brings it to the callers that take it from here.
 #include "export/export_factory.h"
 #include "export/text_replace.h"
 
@@ -29,7 +29,7 @@ public:
     // The template with every step of Steps() run on it in order.
     virtual std::string GenCodeFromTemplate(const std::string& templateFileName);
     // The page's steps in the order they run: the shared ones; each design's
-    // override adds its own after them.
+    // override adds its own after them. Building them draws the form id.
     virtual PageSteps Steps();
     // What stands in place of "<!-- JSCAL -->" when the form has a calendar field.
     virtual std::string CalendarScript() = 0;
