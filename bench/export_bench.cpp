@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "export/code_export.h"
+#include "export/export_factory.h"
 #include "export/export_context.h"
 #include "model/reporter.h"
 #include "project_generator.h"
@@ -80,4 +80,4 @@ void BM_ExportBothDesignsInTurn(benchmark::State& state) {
 
 BENCHMARK(BM_ExportBootstrap)->Arg(100)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportStandard)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportBothDesignsInTurn)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportBothDesignsInTurn)->Arg(100)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);

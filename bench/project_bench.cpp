@@ -9,7 +9,6 @@
 #include "persistence/file_io.h"
 #include "persistence/project_file.h"
 #include "project_generator.h"
-#include "settings/process_tuning.h"
 
 namespace {
 
@@ -53,10 +52,4 @@ void BM_SaveProject(benchmark::State& state) {
 BENCHMARK(BM_LoadProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    mq::KeepFreedMemoryForReuse();  // as the programs do
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "export/code_export.h"
+#include "export/export_factory.h"
 #include "export/export_context.h"
 #include "export/page_file.h"
 #include "fuzz_support.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The text helpers and the replacement primitives, each against its plain
-// definition: the slow, obvious code the header comment describes.
+// The text helpers, the replacement primitive and the page steps, each against
+// its plain definition: the slow, obvious code the header comment describes.
 //
 // Input: one byte (the list separator and the scrambling key), then texts cut
 // at 0xFF bytes: the text, then pattern and value in turn (up to four pairs).
@@ -16,6 +16,7 @@
 #include "export/page_file.h"
 #include "export/text_replace.h"
 #include "fuzz_support.h"
+#include "model/errors.h"
 #include "persistence/base64.h"
 
 namespace {
@@ -145,25 +146,20 @@ std::string PlainRemoveFrom(std::string_view text, std::string_view startMarker,
     return std::string(text.substr(0, start)) + std::string(text.substr(end + endMarker.size()));
 }
 
-void CheckFind(std::string_view text, std::string_view pattern) {
-    const size_t starts[] = {0, 1, pattern.size(), text.size() / 2, text.size() > 0 ? text.size() - 1 : 0,
-                             text.size(), text.size() + 1};
-    for (size_t from : starts) {
-        const size_t expected = text.find(pattern, from);
-        MQ_FUZZ_CHECK(mq::FindText(text, pattern, from) == expected);
-        MQ_FUZZ_CHECK(mq::detail::FindTextNarrow(text, pattern, from) == expected);
-    }
-}
-
 void CheckEach(std::string_view text, const std::vector<mq::Replacement>& list) {
-    std::string got;
+    std::string got = "head";
+    bool found = false;
     switch (list.size()) {
-        case 1: got = mq::ReplaceEach(text, {list[0]}); break;
-        case 2: got = mq::ReplaceEach(text, {list[0], list[1]}); break;
-        case 3: got = mq::ReplaceEach(text, {list[0], list[1], list[2]}); break;
-        default: got = mq::ReplaceEach(text, {list[0], list[1], list[2], list[3]}); break;
+        case 1: found = mq::ReplaceInto(got, text, {list[0]}); break;
+        case 2: found = mq::ReplaceInto(got, text, {list[0], list[1]}); break;
+        case 3: found = mq::ReplaceInto(got, text, {list[0], list[1], list[2]}); break;
+        default: found = mq::ReplaceInto(got, text, {list[0], list[1], list[2], list[3]}); break;
     }
-    MQ_FUZZ_CHECK(got == PlainEach(text, list));
+    const bool any = std::any_of(list.begin(), list.end(), [&](const mq::Replacement& r) {
+        return !r.from.empty() && text.find(r.from) != std::string_view::npos;
+    });
+    MQ_FUZZ_CHECK(found == any);
+    MQ_FUZZ_CHECK(got == (found ? "head" + PlainEach(text, list) : std::string("head")));
 }
 
 }  // namespace
@@ -187,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         MQ_FUZZ_CHECK(latin1 == text);  // ASCII passes unchanged
 
-    // The replacement primitives.
+    // The replacement primitive.
     Steps steps;
     for (size_t i = 1; i + 1 < parts.size() && steps.size() < 4; i += 2)
         steps.emplace_back(std::string(parts[i]), std::string(parts[i + 1]));
@@ -198,42 +194,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   PlainRemoveFrom(text, firstFrom, firstTo));
     std::vector<mq::Replacement> list;
     for (const auto& [from, to] : steps) {
-        CheckFind(text, from);
         const auto expected = PlainReplaceAll(text, from, to);
         if (!expected) continue;
         MQ_FUZZ_CHECK(mq::ReplaceAll(text, from, to) == *expected);
-        std::string inPlace(text);
-        mq::ReplaceAllIn(inPlace, from, to);
-        MQ_FUZZ_CHECK(inPlace == *expected);
         list.push_back({from, to});
     }
     if (list.size() == steps.size()) CheckEach(text, list);
 
+    // The steps one after the other, and the size limit at the largest text
+    // a step makes: that limit takes it, one byte less does not.
     const auto inOrder = PlainInOrder(std::string(text), steps);
     if (!inOrder) return 0;
-    std::string got(text);
-    mq::ReplaceInOrder(got, steps);
-    MQ_FUZZ_CHECK(got == *inOrder);
-
-    // The same placeholders filled twice: with the values above, then with
-    // the last value changed, which a filling may take from the previous one.
-    std::vector<std::string> patterns;
-    std::vector<std::string> values;
+    mq::PageSteps pageSteps;
+    size_t largest = 0;
+    bool anyFound = false;
+    std::string plain(text);
     for (const auto& [from, to] : steps) {
-        patterns.push_back(from);
-        values.push_back(to);
+        pageSteps.emplace_back(from, to);
+        if (from.empty() || plain.find(from) == std::string::npos) continue;
+        plain = *PlainReplaceAll(plain, from, to);
+        largest = std::max(largest, plain.size());
+        anyFound = true;
     }
-    const mq::RepeatedFill fill{std::string(text), patterns};
-    std::string out = "head";
-    fill.AppendFilled(out, values);
-    MQ_FUZZ_CHECK(out == "head" + *inOrder);
-    values.back() = values.front() + values.back();
-    Steps changed = steps;
-    changed.back().second = values.back();
-    if (const auto again = PlainInOrder(std::string(text), changed)) {
-        out.clear();
-        fill.AppendFilled(out, values);
-        MQ_FUZZ_CHECK(out == *again);
+    MQ_FUZZ_CHECK(mq::RunSteps(std::string(text), pageSteps, mq::kNoSizeLimit) == *inOrder);
+    if (anyFound) {
+        MQ_FUZZ_CHECK(mq::RunSteps(std::string(text), pageSteps, largest) == *inOrder);
+        if (largest > 0) {
+            bool refused = false;
+            try {
+                mq::RunSteps(std::string(text), pageSteps, largest - 1);
+            } catch (const mq::EPageTooLarge&) {
+                refused = true;
+            }
+            MQ_FUZZ_CHECK(refused);
+        }
     }
     return 0;
 }

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The designer: everything lives in the ui library, so tests run the same code.
-#include "settings/process_tuning.h"
 #include "ui/application.h"
 
 int main(int argc, char** argv) {
-    mq::KeepFreedMemoryForReuse();
     return mq::ui::RunDesigner(argc, argv);
 }

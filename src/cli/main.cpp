@@ -21,7 +21,6 @@
 #include "persistence/project_file.h"
 #include "settings/open_project.h"
 #include "settings/platform.h"
-#include "settings/process_tuning.h"
 #include "settings/program_settings.h"
 
 namespace {
@@ -234,7 +233,6 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    mq::KeepFreedMemoryForReuse();
     try {
         return Run(argc, argv);
     } catch (const UsageError& e) {

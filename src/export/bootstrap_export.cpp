@@ -2,7 +2,6 @@
 #include "export/bootstrap_export.h"
 
 #include <utility>
-#include <vector>
 
 #include "export/field_export.h"
 #include "export/field_generators.h"
@@ -21,22 +20,21 @@ std::string TBootstrapExport::LoadTemplate(const std::string& templateFileName) 
 }
 
 std::string TBootstrapExport::GenCodeFromTemplate(const std::string& templateFileName) {
-    // The shared placeholders still pending, then the design's own, in the
-    // order they are replaced. Together they bring in nearly all of the page
-    // (the field block and one calendar script per calendar field), so
-    // ReplaceInOrder does them in one pass whenever that gives the same page.
-    // Checked before any work: a width the grid cannot show stops the export.
+    LeftColumnWidth();  // a width the grid cannot show stops the export before any work
+    return TCodeExport::GenCodeFromTemplate(templateFileName);
+}
+
+PageSteps TBootstrapExport::Steps() {
     const int leftColumns = LeftColumnWidth();
-    PageSteps steps;
-    std::string page = RunSharedSteps(templateFileName, steps);
+    PageSteps steps = TCodeExport::Steps();
     steps.emplace_back("<!-- WIDTH -->", Doc.edtTabWidth.empty() ? "" : " style=\"width:" + Doc.edtTabWidth + "\"");
     static const char* const kFieldSizes[] = {"", " form-group-sm", " form-group-lg"};
     if (Doc.Bootstrap_ComboFormFieldSize >= 0 && Doc.Bootstrap_ComboFormFieldSize <= 2)
         steps.emplace_back("<!-- FORMFIELDSIZE -->", kFieldSizes[Doc.Bootstrap_ComboFormFieldSize]);
     steps.emplace_back("<!-- SENDBUTTON -->", Doc.edtSendenButton);
     if (Doc.chkResetButton) {
-        steps.emplace_back("<!-- RESETBUTTON -->",
-                           "<button type=\"reset\" class=\"btn btn-danger\">" + Doc.edtCancelButton + "</button>" + kCrLf);
+        steps.emplace_back("<!-- RESETBUTTON -->", "<button type=\"reset\" class=\"btn btn-danger\">" +
+                                                       Doc.edtCancelButton + "</button>" + kCrLf);
     }
     if (Doc.chkPrintButton) {
         steps.emplace_back("<!-- PRINTBUTTON -->",
@@ -51,10 +49,12 @@ std::string TBootstrapExport::GenCodeFromTemplate(const std::string& templateFil
     if (Doc.chkCaptcha) steps.emplace_back("<!-- CAPTCHA -->", GenerateCaptchaCode());
     steps.emplace_back("<!-- FORMMAIL -->", Doc.cboFormMailer);
     steps.emplace_back("<!-- BootstrapFormFieldBackground -->", Doc.BootstrapFormFieldBackground);
-    ReplaceInOrder(page, steps);
-    // The template's own widths: every class would be replaced by itself.
-    if (leftColumns == 2) return page;
-    return ApplyGridWidths(page, leftColumns);
+    // The template's own widths need no step: every class would stay as it is.
+    if (leftColumns != 2) {
+        auto widths = [leftColumns](const std::string& page) { return ApplyGridWidths(page, leftColumns); };
+        steps.push_back(PageStep::Change("grid widths " + std::to_string(leftColumns), widths));
+    }
+    return steps;
 }
 
 int TBootstrapExport::LeftColumnWidth() const {
@@ -72,7 +72,9 @@ std::string TBootstrapExport::ApplyGridWidths(const std::string& page, int leftC
     const std::string left = "col-md-" + std::to_string(leftColumns);
     const std::string right = "col-md-" + std::to_string(12 - leftColumns);
     const std::string offset = "col-md-offset-" + std::to_string(leftColumns);
-    return ReplaceEach(page, {{"col-md-offset-2", offset}, {"col-md-10", right}, {"col-md-2", left}});
+    std::string out;
+    if (!ReplaceInto(out, page, {{"col-md-offset-2", offset}, {"col-md-10", right}, {"col-md-2", left}})) return page;
+    return out;
 }
 
 std::string TBootstrapExport::GenerateStyleSheet() {
@@ -134,11 +136,11 @@ std::string TBootstrapExport::GenerateCalendarCSS(const TCalendarDesign& design)
 }
 
 std::string TBootstrapExport::GenerateCaptchaCode() {
-    std::string block = Context.ReadResource("captcha/captcha_bootstrap.html");
-    ReplaceAllIn(block, "{#CAPTCHA_TEXT#}", Doc.edtCaptchaText1);
-    ReplaceAllIn(block, "{#CAPTCHALINK#}", GetCaptchaPictureLink());
-    ReplaceAllIn(block, "{#FORMMAILERPATH}", GetFormMailerBaseURL(Doc.cboFormMailer));
-    return block;
+    return RunSteps(Context.ReadResource("captcha/captcha_bootstrap.html"),
+                    {{"{#CAPTCHA_TEXT#}", Doc.edtCaptchaText1},
+                     {"{#CAPTCHALINK#}", GetCaptchaPictureLink()},
+                     {"{#FORMMAILERPATH}", GetFormMailerBaseURL(Doc.cboFormMailer)}},
+                    Context.maxPageBytes);
 }
 
 const char* TBootstrapExport::DateFormat(int index) {
@@ -152,29 +154,24 @@ const char* TBootstrapExport::DateFormat(int index) {
 }
 
 std::string TBootstrapExport::InsertCalendarTexts(const std::string& script, const ExportContext& context) {
-    std::string result = script;
-    InsertCalendarKeys(result, context, std::size(kCalendarTextKeys));
-    ReplaceAllIn(result, "{#calDateFormat#}",
-                 DateFormat(context.Doc().ExtSettings.CalendarDesign.CalendarDesign_cboDateFormat));
-    return result;
+    PageSteps steps = CalendarKeySteps(context, std::size(kCalendarTextKeys));
+    steps.emplace_back("{#calDateFormat#}",
+                       DateFormat(context.Doc().ExtSettings.CalendarDesign.CalendarDesign_cboDateFormat));
+    return RunSteps(script, steps, context.maxPageBytes);
 }
 
 std::string TBootstrapExport::CalendarScript() {
-    const std::string js = InsertCalendarTexts(Context.ReadResource("cal/cal_bootstrap.js"), Context);
+    const std::string js = InsertCalendarTexts(Context.ReadResource("cal/cal_bootstrap.js"), Context) + kCrLf;
     // The same script for every calendar field, with its years and name.
-    const RepeatedFill script(js + kCrLf, {"{#StartYear#}", "{#EndYear#}", "{#datepicker#}"});
-    size_t calendars = 0;
-    for (const auto& field : Doc.fields) calendars += field->Kind() == fkCalField ? 1 : 0;
     std::string scripts;
-    scripts.reserve(calendars * (js.size() + 64));
-    std::vector<std::string> values(3);
     for (const auto& field : Doc.fields) {
         if (field->Kind() != fkCalField) continue;
         const auto& cal = static_cast<const TCalField&>(*field);
-        values[0] = std::to_string(cal.StartYear);
-        values[1] = std::to_string(cal.EndYear);
-        values[2] = cal.name;
-        script.AppendFilled(scripts, values);
+        scripts += RunSteps(js,
+                            {{"{#StartYear#}", std::to_string(cal.StartYear)},
+                             {"{#EndYear#}", std::to_string(cal.EndYear)},
+                             {"{#datepicker#}", cal.name}},
+                            Context.maxPageBytes);
     }
     return scripts;
 }

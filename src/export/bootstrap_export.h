@@ -16,15 +16,17 @@ public:
     std::string GenerateCaptchaCode() override;
     std::string LoadTemplate(const std::string& templateFileName) override;
     std::string GenCodeFromTemplate(const std::string& templateFileName) override;
+    PageSteps Steps() override;
     std::string CalendarScript() override;
 
     // Colour rules for every button that does not keep the standard look.
     std::string GenerateButtonCSS() const;
-    // Fills the 44 calendar texts of the current language and the date format into a script.
+    // Fills the calendar texts of the current language and the date format into a script.
     static std::string InsertCalendarTexts(const std::string& script, const ExportContext& context);
     // The date picker's format for a date-format index; anything outside 0 to 4 formats like 0.
     static const char* DateFormat(int index);
-    // Rewrites the grid classes for a label column of `leftColumns`, in one pass.
+    // Rewrites the grid classes for a label column of `leftColumns`, in one pass, so
+    // that no class is rewritten twice.
     static std::string ApplyGridWidths(const std::string& page, int leftColumns);
     // The label column width of the grid, 1 to 11; raises EConvertError otherwise.
     int LeftColumnWidth() const;

@@ -4,10 +4,8 @@
 #include <chrono>
 #include <random>
 
-#include "export/bootstrap_export.h"
 #include "export/field_export.h"
 #include "export/field_generators.h"
-#include "export/gen_html.h"
 #include "export/html_tools.h"
 #include "export/text_replace.h"
 #include "model/errors.h"
@@ -20,22 +18,19 @@ constexpr const char* kVersion = "3.2.6";
 }
 
 std::string TCodeExport::GenCodeFromTemplate(const std::string& templateFileName) {
-    PageSteps pending;
-    std::string page = RunSharedSteps(templateFileName, pending);
-    ReplaceInOrder(page, pending);
-    return page;
+    std::string page = LoadTemplate(templateFileName);
+    return RunSteps(std::move(page), Steps(), Context.maxPageBytes);
 }
 
-std::string TCodeExport::RunSharedSteps(const std::string& templateFileName, PageSteps& pending) {
-    std::string page = LoadTemplate(templateFileName);
-    // Runs of plain placeholder steps are collected in `pending` and done
-    // together (ReplaceInOrder), up to each step that is more than a
-    // placeholder; what is left when the shared steps end goes to the design.
-    auto runPending = [&] {
-        ReplaceInOrder(page, pending);
-        pending.clear();
+PageSteps TCodeExport::Steps() {
+    PageSteps steps;
+    auto step = [&steps](const char* placeholder, std::string value) {
+        steps.emplace_back(placeholder, std::move(value));
     };
-    auto step = [&](const char* placeholder, std::string value) { pending.emplace_back(placeholder, std::move(value)); };
+    auto removePart = [&steps](const char* part) {
+        steps.push_back(PageStep::Change(std::string("remove ") + part,
+                                         [part](const std::string& page) { return RemovePart(part, page); }));
+    };
 
     step("<!-- VERSION -->", kVersion);
     step("<!-- CSS -->", GenerateStyleSheet());
@@ -47,10 +42,7 @@ std::string TCodeExport::RunSharedSteps(const std::string& templateFileName, Pag
     step("<!-- SETTINGS -->", Scramble(Doc.chkCaptcha ? "true" : "false"));
 
     step("<!-- TITLE -->", Doc.edtTitel);
-    if (Doc.edtTitel.empty()) {
-        runPending();
-        page = RemovePart("FORMTITLE", page);
-    }
+    if (Doc.edtTitel.empty()) removePart("FORMTITLE");
     step("<!--TARGET-->", Doc.cboTarget);
     step("<!-- DANKE -->", Doc.edtDanke);
     step("<!-- SUBJECT -->", Doc.edtBetreff);
@@ -72,8 +64,8 @@ std::string TCodeExport::RunSharedSteps(const std::string& templateFileName, Pag
     }
     // Only a form with a field of such a name has a recipient input to drop.
     if (SuppliesRecipientField()) {
-        runPending();
-        page = CheckForOtherAdminFields(page);
+        steps.push_back(PageStep::Change("remove the recipient inputs that fields supply",
+                                         [this](const std::string& page) { return CheckForOtherAdminFields(page); }));
     }
 
     // The extra mail text travels on one line, its line breaks marked.
@@ -87,16 +79,13 @@ std::string TCodeExport::RunSharedSteps(const std::string& templateFileName, Pag
         step("<!-- AUSRICHTUNG -->", kAlignments[Doc.cboTabAusrichtung]);
     step("<!-- FORMTITLE -->", Doc.edtFormTitel);
     step("<!-- EINLEITUNGTEXT -->", Doc.memoEinleitung);
-    if (Doc.memoEinleitung.empty()) {
-        runPending();
-        page = RemovePart("EINLEITUNGTEXT", page);
-    }
+    if (Doc.memoEinleitung.empty()) removePart("EINLEITUNGTEXT");
     step("<!-- TEXTENDE -->", Doc.memoTextEnde);
 
     if (Doc.ContainsCalendarField()) step("<!-- JSCAL -->", CalendarScript());
     if (Doc.chkCaptcha) step("<!-- JSCAPTCHAREFRESH -->", CaptchaRefreshScript());
     step("<!-- ERRORPAGES -->", GenerateErrorPages());
-    return page;
+    return steps;
 }
 
 std::string TCodeExport::RemovePart(const std::string& partName, const std::string& page) {
@@ -204,44 +193,27 @@ TCodeExport::FieldsAndChecks TCodeExport::BuildFieldsAndChecks(bool useFieldClas
 }
 
 std::string TCodeExport::FillCalendarCSS(const std::string& fileName, const TCalendarDesign& design) const {
-    std::string css = Context.ReadResource(fileName);
-    ReplaceAllIn(css, "{#cboFont#}", design.CalendarDesign_cboFont);
-    ReplaceAllIn(css, "{#edtFontSize#}", design.CalendarDesign_edtFontSize);
-    ReplaceAllIn(css, "{#edtTextColorHeader#}", design.CalendarDesign_edtTextColorHeader);
-    ReplaceAllIn(css, "{#edtBGColorHeader#}", design.CalendarDesign_edtBGColorHeader);
-    ReplaceAllIn(css, "{#edtTextColor#}", design.CalendarDesign_edtTextColor);
-    ReplaceAllIn(css, "{#edtBGColorDay#}", design.CalendarDesign_edtBGColorDay);
-    ReplaceAllIn(css, "{#edtBGColorCal#}", design.CalendarDesign_edtBGColorCal);
-    ReplaceAllIn(css, "{#edtBorderSize#}", design.CalendarDesign_edtBorderSize);
-    ReplaceAllIn(css, "{#edtBorderType#}", design.CalendarDesign_edtBorderType);
-    ReplaceAllIn(css, "{#edtBorderColor#}", design.CalendarDesign_edtBorderColor);
-    return css;
+    return RunSteps(Context.ReadResource(fileName),
+                    {{"{#cboFont#}", design.CalendarDesign_cboFont},
+                     {"{#edtFontSize#}", design.CalendarDesign_edtFontSize},
+                     {"{#edtTextColorHeader#}", design.CalendarDesign_edtTextColorHeader},
+                     {"{#edtBGColorHeader#}", design.CalendarDesign_edtBGColorHeader},
+                     {"{#edtTextColor#}", design.CalendarDesign_edtTextColor},
+                     {"{#edtBGColorDay#}", design.CalendarDesign_edtBGColorDay},
+                     {"{#edtBGColorCal#}", design.CalendarDesign_edtBGColorCal},
+                     {"{#edtBorderSize#}", design.CalendarDesign_edtBorderSize},
+                     {"{#edtBorderType#}", design.CalendarDesign_edtBorderType},
+                     {"{#edtBorderColor#}", design.CalendarDesign_edtBorderColor}},
+                    Context.maxPageBytes);
 }
 
-void InsertCalendarKeys(std::string& script, const ExportContext& context, size_t count) {
+PageSteps CalendarKeySteps(const ExportContext& context, size_t count) {
+    PageSteps steps;
     for (size_t i = 0; i < count; ++i) {
         const char* key = kCalendarTextKeys[i];
-        ReplaceAllIn(script, std::string("{#") + key + "#}", context.Text(key));
+        steps.emplace_back(std::string("{#") + key + "#}", context.Text(key));
     }
-}
-
-std::string TExportFactory::GenerateHTML(int formType, const ExportContext& context) {
-    const TextSizeLimit limit(context.maxPageBytes);
-    if (formType == 0) return GenerateStandard(context);
-    if (formType == 1) return GenerateBootstrap(context);
-    // An empty page would look like a successful export; say what is wrong instead.
-    throw EConvertError("The form type (ComboFormType) is " + std::to_string(formType) +
-                        "; it must be 0 (Standard) or 1 (Bootstrap).");
-}
-
-std::string TExportFactory::GenerateStandard(const ExportContext& context) {
-    TGenHTML exporter(context);
-    return exporter.GenCode();
-}
-
-std::string TExportFactory::GenerateBootstrap(const ExportContext& context) {
-    TBootstrapExport exporter(context);
-    return exporter.GenCode();
+    return steps;
 }
 
 }  // namespace mq

@@ -5,12 +5,12 @@
 // form id, collects the cookie and text-field scripts, removes the optional
 // template parts and writes the error-page inputs. Each design fills its own
 // placeholders afterwards, so field markup never passes through these steps.
-#include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "export/export_context.h"
+// The factory has a header of its own; this one still brings it to the callers that take it from here.
+#include "export/export_factory.h"
+#include "export/text_replace.h"
 
 namespace mq {
 
@@ -26,8 +26,11 @@ public:
     virtual std::string GenerateStyleSheet() = 0;
     virtual std::string GenerateCaptchaCode() = 0;
     virtual std::string LoadTemplate(const std::string& templateFileName) = 0;
-    // The shared steps; a design's override runs them first, then its own.
+    // The template with every step of Steps() run on it in order.
     virtual std::string GenCodeFromTemplate(const std::string& templateFileName);
+    // The page's steps in the order they run: the shared ones; each design's
+    // override adds its own after them. Building them draws the form id.
+    virtual PageSteps Steps();
     // What stands in place of "<!-- JSCAL -->" when the form has a calendar field.
     virtual std::string CalendarScript() = 0;
 
@@ -55,13 +58,6 @@ public:
     std::string FormID;  // set by the shared steps
 
 protected:
-    // Placeholder steps in the order they must run (see ReplaceInOrder).
-    using PageSteps = std::vector<std::pair<std::string, std::string>>;
-    // The shared steps up to the last that is more than a placeholder; the
-    // shared placeholders after it are left in `pending`, so a design can run
-    // them together with its own in one pass over the large page.
-    std::string RunSharedSteps(const std::string& templateFileName, PageSteps& pending);
-
     // Both designs' field block and check function, built in one pass over the
     // fields: every field's markup, and the scripts of required fields and of
     // every checkbox list inside the page's "chkFormular".
@@ -77,14 +73,6 @@ protected:
     const Document& Doc;
 };
 
-class TExportFactory {
-public:
-    // The page for form type 0 (Standard) or 1 (Bootstrap); "" for any other.
-    static std::string GenerateHTML(int formType, const ExportContext& context);
-    static std::string GenerateStandard(const ExportContext& context);
-    static std::string GenerateBootstrap(const ExportContext& context);
-};
-
 // The language keys of the calendar texts: months, short day names (Monday
 // first), long day names, button texts and short months. The Standard
 // calendar uses the first kStandardCalendarTextCount, the Bootstrap date picker all.
@@ -98,8 +86,8 @@ inline constexpr const char* kCalendarTextKeys[] = {
     "CalShortDez"};
 inline constexpr size_t kStandardCalendarTextCount = 19;
 
-// Every "{#key#}" of the first `count` calendar keys replaced by its text in the export's language.
-void InsertCalendarKeys(std::string& script, const ExportContext& context, size_t count);
+// The steps that fill every "{#key#}" of the first `count` calendar keys with its text in the export's language.
+PageSteps CalendarKeySteps(const ExportContext& context, size_t count);
 
 // "-1" or "0", as flags travel to the form mailer.
 inline const char* BooleanText(bool value) { return value ? "-1" : "0"; }

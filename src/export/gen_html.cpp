@@ -15,29 +15,27 @@ std::string TGenHTML::LoadTemplate(const std::string& templateFileName) {
     return Context.ReadResource(templateFileName);
 }
 
-std::string TGenHTML::GenCodeFromTemplate(const std::string& templateFileName) {
-    std::string page = TCodeExport::GenCodeFromTemplate(templateFileName);
-
-    ReplaceAllIn(page, "<!-- SENDBUTTON -->", Doc.edtSendenButton);
+PageSteps TGenHTML::Steps() {
+    PageSteps steps = TCodeExport::Steps();
+    steps.emplace_back("<!-- SENDBUTTON -->", Doc.edtSendenButton);
     if (Doc.chkResetButton) {
-        ReplaceAllIn(page, "<!-- RESETBUTTON -->",
-                     "<input type=\"reset\" name=\"next\" value=\"" + Doc.edtCancelButton + "\" <!-- CLASS -->>" +
-                         kCrLf);
+        steps.emplace_back("<!-- RESETBUTTON -->",
+                           "<input type=\"reset\" name=\"next\" value=\"" + Doc.edtCancelButton + "\" <!-- CLASS -->>" +
+                               kCrLf);
     }
     if (Doc.chkPrintButton) {
-        ReplaceAllIn(page, "<!-- PRINTBUTTON -->",
-                     "<input type=\"button\" name=\"print\" value=\"" + Doc.edtPrint +
-                         "\" onClick=\"javascript:window.print()\" class=\"button\">" + kCrLf);
+        steps.emplace_back("<!-- PRINTBUTTON -->", "<input type=\"button\" name=\"print\" value=\"" + Doc.edtPrint +
+                                                       "\" onClick=\"javascript:window.print()\" class=\"button\">" +
+                                                       kCrLf);
     }
-    ReplaceAllIn(page, "<!-- CLASS -->", Doc.cboStandardButton ? "" : "class=\"button\"");
+    steps.emplace_back("<!-- CLASS -->", Doc.cboStandardButton ? "" : "class=\"button\"");
 
-    const FieldsAndChecks fields = BuildFieldsAndChecks(!Doc.cboStandardFeld);
-    ReplaceAllIn(page, "<!-- FIELDS -->", fields.fieldBlock);
-    ReplaceAllIn(page, "<!-- JSCRIPT -->", fields.checkFunction);
-
-    if (Doc.chkCaptcha) ReplaceAllIn(page, "<!-- CAPTCHA -->", GenerateCaptchaCode());
-    ReplaceAllIn(page, "<!-- FORMMAIL -->", Doc.cboFormMailer);
-    return page;
+    FieldsAndChecks fields = BuildFieldsAndChecks(!Doc.cboStandardFeld);
+    steps.emplace_back("<!-- FIELDS -->", std::move(fields.fieldBlock));
+    steps.emplace_back("<!-- JSCRIPT -->", std::move(fields.checkFunction));
+    if (Doc.chkCaptcha) steps.emplace_back("<!-- CAPTCHA -->", GenerateCaptchaCode());
+    steps.emplace_back("<!-- FORMMAIL -->", Doc.cboFormMailer);
+    return steps;
 }
 
 std::string TGenHTML::GenerateStyleSheet() {
@@ -85,13 +83,12 @@ std::string TGenHTML::GenerateCalendarCSS(const TCalendarDesign& design) {
 }
 
 std::string TGenHTML::GenerateCaptchaCode() {
-    const std::string style = Doc.cboStandardFeld ? "" : " class=\"field\"";
-    std::string block = Context.ReadResource("captcha/captcha_html.html");
-    ReplaceAllIn(block, "{#CAPTCHA_TEXT#}", Doc.edtCaptchaText1);
-    ReplaceAllIn(block, "{#CAPTCHALINK#}", GetCaptchaPictureLink());
-    ReplaceAllIn(block, "{#FORMMAILERPATH}", GetFormMailerBaseURL(Doc.cboFormMailer));
-    ReplaceAllIn(block, "{#CSS#}", style);
-    return block;
+    return RunSteps(Context.ReadResource("captcha/captcha_html.html"),
+                    {{"{#CAPTCHA_TEXT#}", Doc.edtCaptchaText1},
+                     {"{#CAPTCHALINK#}", GetCaptchaPictureLink()},
+                     {"{#FORMMAILERPATH}", GetFormMailerBaseURL(Doc.cboFormMailer)},
+                     {"{#CSS#}", Doc.cboStandardFeld ? "" : " class=\"field\""}},
+                    Context.maxPageBytes);
 }
 
 const char* TGenHTML::DateFormatExpression(int index) {
@@ -105,12 +102,11 @@ const char* TGenHTML::DateFormatExpression(int index) {
 }
 
 std::string TGenHTML::CalendarScript() {
-    std::string script = Context.ReadResource("cal/cal.js");
-    InsertCalendarKeys(script, Context, kStandardCalendarTextCount);
-    ReplaceAllIn(script, "{#FORMMAILURL#}", GetFormMailerBaseURL(Doc.cboFormMailer));
-    ReplaceAllIn(script, "{#calDateFormat#}",
-                 DateFormatExpression(Doc.ExtSettings.CalendarDesign.CalendarDesign_cboDateFormat));
-    return script;
+    PageSteps steps = CalendarKeySteps(Context, kStandardCalendarTextCount);
+    steps.emplace_back("{#FORMMAILURL#}", GetFormMailerBaseURL(Doc.cboFormMailer));
+    steps.emplace_back("{#calDateFormat#}",
+                       DateFormatExpression(Doc.ExtSettings.CalendarDesign.CalendarDesign_cboDateFormat));
+    return RunSteps(Context.ReadResource("cal/cal.js"), steps, Context.maxPageBytes);
 }
 
 }  // namespace mq

@@ -14,7 +14,7 @@ public:
     std::string GenerateStyleSheet() override;
     std::string GenerateCaptchaCode() override;
     std::string LoadTemplate(const std::string& templateFileName) override;
-    std::string GenCodeFromTemplate(const std::string& templateFileName) override;
+    PageSteps Steps() override;
     std::string CalendarScript() override;
 
     // The expression that formats a picked date (variables day, month, year)

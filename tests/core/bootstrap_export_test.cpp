@@ -3,8 +3,13 @@
 // fixture folder, whose Bootstrap resources make every replacement visible.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "export/bootstrap_export.h"
 #include "export/code_export.h"
+#include "export/export_factory.h"
 #include "export/field_export.h"
 #include "export/text_replace.h"
 #include "model/errors.h"
@@ -148,6 +153,36 @@ TEST_F(BootstrapPageTest, GridWidthsNeverSubstituteTheirOwnOutput) {
             EXPECT_NE(message.find(outside), std::string::npos) << message;
         }
     }
+}
+
+// The design's own steps follow the shared ones (whose order the Standard
+// page's test fixes); the grid widths come last, over the whole page.
+TEST_F(BootstrapPageTest, TheDesignsStepsFollowTheSharedOnesInThisOrder) {
+    auto ownSteps = [this] {
+        const ExportContext ctx = Context();
+        TBootstrapExport exporter(ctx);
+        const PageSteps steps = exporter.Steps();
+        auto own = std::find_if(steps.begin(), steps.end(),
+                                [](const PageStep& s) { return s.from == "<!-- ERRORPAGES -->"; });
+        std::vector<std::string> names;
+        if (own == steps.end()) return names;  // and the comparison fails
+        for (++own; own != steps.end(); ++own) names.push_back(own->from);
+        return names;
+    };
+    EXPECT_EQ(ownSteps(), (std::vector<std::string>{"<!-- WIDTH -->", "<!-- FORMFIELDSIZE -->", "<!-- SENDBUTTON -->",
+                                                    "<!-- RESETBUTTON -->", "<!-- BUTTONSTYLESHEET -->", "<!-- FIELDS -->",
+                                                    "<!-- JSCRIPT -->", "<!-- FORMMAIL -->",
+                                                    "<!-- BootstrapFormFieldBackground -->"}));
+
+    doc.Bootstrap_ComboFormFieldSize = 3;
+    doc.chkResetButton = false;
+    doc.chkPrintButton = true;
+    doc.chkCaptcha = true;
+    doc.Bootstrap_SpinBoxLeftColumn = "3";
+    EXPECT_EQ(ownSteps(), (std::vector<std::string>{"<!-- WIDTH -->", "<!-- SENDBUTTON -->", "<!-- PRINTBUTTON -->",
+                                                    "<!-- BUTTONSTYLESHEET -->", "<!-- FIELDS -->", "<!-- JSCRIPT -->",
+                                                    "<!-- CAPTCHA -->", "<!-- FORMMAIL -->",
+                                                    "<!-- BootstrapFormFieldBackground -->", "grid widths 3"}));
 }
 
 TEST_F(BootstrapPageTest, StyleSheetAndCalendarStyles) {

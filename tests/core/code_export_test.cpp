@@ -4,9 +4,12 @@
 // replacement visible.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "export/code_export.h"
+#include "export/export_factory.h"
 #include "export/field_export.h"
 #include "export/gen_html.h"
 #include "export/html_tools.h"
@@ -172,6 +175,63 @@ TEST_F(PipelineTest, TextsHoldingLaterPlaceholdersAreFilledByTheLaterSteps) {
     doc.edtTitel = "Title";
     doc.edtDanke = "";
     EXPECT_EQ(Page("<!-- SUB<!-- DANKE -->JECT -->"), "<!-- EINLEITUNGTEXT_BEGIN -->");
+}
+
+namespace {
+std::vector<std::string> StepNames(const PageSteps& steps) {
+    std::vector<std::string> names;
+    for (const PageStep& step : steps) names.push_back(step.from);
+    return names;
+}
+}  // namespace
+
+// The steps' order decides what a value holding a placeholder or a part
+// marker becomes, so the list is fixed: the shared steps, then the design's.
+TEST_F(PipelineTest, TheStandardPageRunsItsStepsInThisOrder) {
+    const std::vector<std::string> shared = {
+        "<!-- VERSION -->", "<!-- CSS -->", "<!-- JSCRIPT2 -->", "<!-- SETCOOKIEVALUES -->", "<!-- SETCOOKIES -->",
+        "<!-- FORMID -->", "<!-- SETTINGS -->", "<!-- TITLE -->", "<!--TARGET-->", "<!-- DANKE -->",
+        "<!-- SUBJECT -->", "<!-- COPYFIELDS -->", "<!-- IP -->", "<!-- HIDEEMPTYFIELDS -->", "<!-- ENCODING -->",
+        "<!-- CRYPTMAIL -->", "<!-- ADMIN -->", "<!-- ADMIN1 -->", "<!-- ADMIN2 -->", "<!-- EINLEITTEXT -->",
+        "<!-- TYPEMAIL -->", "<!-- RETURNTOSENDER -->", "<!-- BEITE -->", "<!-- AUSRICHTUNG -->",
+        "<!-- FORMTITLE -->", "<!-- EINLEITUNGTEXT -->", "<!-- TEXTENDE -->", "<!-- ERRORPAGES -->"};
+    std::vector<std::string> expected = shared;
+    for (const char* own : {"<!-- SENDBUTTON -->", "<!-- RESETBUTTON -->", "<!-- CLASS -->", "<!-- FIELDS -->",
+                            "<!-- JSCRIPT -->", "<!-- FORMMAIL -->"})
+        expected.push_back(own);
+    {
+        const ExportContext ctx = Context();
+        TGenHTML exporter(ctx);
+        EXPECT_EQ(StepNames(exporter.Steps()), expected);
+    }
+
+    // Every step that depends on the document, each where it belongs.
+    doc.edtTitel = "";
+    doc.memoEinleitung = "";
+    doc.cboTabAusrichtung = 3;
+    doc.chkResetButton = false;
+    doc.chkPrintButton = true;
+    doc.chkCaptcha = true;
+    Add<TEinzField>("admin1");
+    Add<TCalField>("date");
+    expected = shared;
+    auto after = [&expected](const std::string& step, const std::string& inserted) {
+        expected.insert(std::find(expected.begin(), expected.end(), step) + 1, inserted);
+    };
+    after("<!-- TITLE -->", "remove FORMTITLE");
+    after("<!-- ADMIN2 -->", "remove the recipient inputs that fields supply");
+    expected.erase(std::find(expected.begin(), expected.end(), "<!-- AUSRICHTUNG -->"));
+    after("<!-- EINLEITUNGTEXT -->", "remove EINLEITUNGTEXT");
+    after("<!-- TEXTENDE -->", "<!-- JSCAL -->");
+    after("<!-- JSCAL -->", "<!-- JSCAPTCHAREFRESH -->");
+    for (const char* own : {"<!-- SENDBUTTON -->", "<!-- PRINTBUTTON -->", "<!-- CLASS -->", "<!-- FIELDS -->",
+                            "<!-- JSCRIPT -->", "<!-- CAPTCHA -->", "<!-- FORMMAIL -->"})
+        expected.push_back(own);
+    const ExportContext ctx = Context();
+    TGenHTML exporter(ctx);
+    const PageSteps steps = exporter.Steps();
+    EXPECT_EQ(StepNames(steps), expected);
+    for (const PageStep& step : steps) EXPECT_EQ(step.edit != nullptr, step.from.rfind("remove ", 0) == 0) << step.from;
 }
 
 TEST(RemovePart, CutsFromTheStartMarkerThroughTheEndMarker) {

@@ -7,7 +7,8 @@
 
 #include <filesystem>
 
-#include "export/code_export.h"
+#include "export/export_context.h"
+#include "export/export_factory.h"
 #include "export/page_file.h"
 #include "persistence/file_io.h"
 #include "persistence/project_file.h"
