@@ -43,10 +43,7 @@ LIBRARIES = [
 # Knots between files of one folder that are known and being undone elsewhere:
 # (folder, the knot's units sorted) -> why. A listed knot whose files are there
 # but no longer knotted is reported too, so the list never outlives its reason.
-KNOWN_KNOTS = {
-    ("export", ("export/bootstrap_export", "export/code_export", "export/gen_html")):
-        "TExportFactory leaves code_export.cpp for a file of its own with the one page pipeline",
-}
+KNOWN_KNOTS = {}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>|(.*))')
 SOURCE_ENDINGS = (".h", ".hpp", ".hh", ".cpp", ".cc", ".cxx", ".ipp", ".inc")

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "export/code_export.h"
+#include "export/export_factory.h"
 #include "export/export_context.h"
 #include "export/page_file.h"
 #include "export/receiver_config.h"

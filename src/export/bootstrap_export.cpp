@@ -7,8 +7,8 @@
 #include "export/field_generators.h"
 #include "export/html_tools.h"
 #include "export/text_replace.h"
+#include "model/conversions.h"
 #include "model/errors.h"
-#include "persistence/xml_helper.h"
 
 namespace mq {
 

@@ -8,8 +8,6 @@
 #include <string>
 
 #include "export/export_context.h"
-// The factory has a header of its own; this one still brings it to the callers that take it from here.
-#include "export/export_factory.h"
 #include "export/text_replace.h"
 
 namespace mq {

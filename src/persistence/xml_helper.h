@@ -9,9 +9,6 @@
 #include <string_view>
 #include <vector>
 
-// Only for the Bootstrap exporter, which takes StrToInt from here until it includes this itself.
-#include "model/conversions.h"
-
 namespace mq {
 
 // Parses a file or a text into doc. A file that cannot be read raises

@@ -18,7 +18,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
-#include "export/code_export.h"
+#include "export/export_factory.h"
 #include "export/export_context.h"
 #include "export/page_file.h"
 #include "export/receiver_config.h"

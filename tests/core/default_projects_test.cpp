@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "export/code_export.h"
+#include "export/export_factory.h"
 #include "export/export_context.h"
 #include "model/reporter.h"
 #include "persistence/file_io.h"

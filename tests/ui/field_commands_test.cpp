@@ -21,7 +21,7 @@
 #include <functional>
 #include <memory>
 
-#include "export/code_export.h"
+#include "export/export_factory.h"
 #include "export/export_context.h"
 #include "persistence/project_file.h"
 #include "settings/field_templates.h"
