@@ -6,48 +6,47 @@
 
 namespace mq {
 
+namespace {
+
+// The generator of one kind in the chosen design.
+template <class Standard, class Bootstrap>
+std::unique_ptr<TFormFieldGenerator> Make(int formType, const TFormField& field, const ExportContext& context) {
+    if (formType == 0) return std::make_unique<Standard>(field, context);
+    if (formType == 1) return std::make_unique<Bootstrap>(field, context);
+    return nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<TFormFieldGenerator> TFormFieldGeneratorFactory::GetGenerator(int kind, int formType,
                                                                               const TFormField& field,
                                                                               const ExportContext& context) {
-    if (formType == 0) return GetStandardGenerator(kind, field, context);
-    if (formType == 1) return GetBootstrapGenerator(kind, field, context);
-    return nullptr;
+    // One line per kind: its generator in each design.
+    switch (kind) {
+        case fkEinzField: return Make<TStandardSingleLine, TBootstrapSingleLine>(formType, field, context);
+        case fkPassField: return Make<TStandardPassword, TBootstrapPassword>(formType, field, context);
+        case fkDropDownField: return Make<TStandardDropdown, TBootstrapDropdown>(formType, field, context);
+        case fkCheckBoxField: return Make<TStandardCheckbox, TBootstrapCheckbox>(formType, field, context);
+        case fkRadioField: return Make<TStandardRadio, TBootstrapRadio>(formType, field, context);
+        case fkMehrzField: return Make<TStandardMultiLine, TBootstrapMultiLine>(formType, field, context);
+        case fkZwField: return Make<TStandardTexts, TBootstrapText>(formType, field, context);
+        case fkCalField: return Make<TStandardCalendar, TBootstrapCalendar>(formType, field, context);
+        case fkFileField: return Make<TStandardFileUpload, TBootstrapFileUpload>(formType, field, context);
+        case fkCheckBoxList: return Make<TStandardCheckboxList, TBootstrapCheckboxList>(formType, field, context);
+        default: return nullptr;
+    }
 }
 
 std::unique_ptr<TFormFieldGenerator> TFormFieldGeneratorFactory::GetStandardGenerator(int kind,
                                                                                       const TFormField& field,
                                                                                       const ExportContext& context) {
-    switch (kind) {
-        case fkEinzField: return std::make_unique<TStandardSingleLine>(field, context);
-        case fkPassField: return std::make_unique<TStandardPassword>(field, context);
-        case fkDropDownField: return std::make_unique<TStandardDropdown>(field, context);
-        case fkCheckBoxField: return std::make_unique<TStandardCheckbox>(field, context);
-        case fkRadioField: return std::make_unique<TStandardRadio>(field, context);
-        case fkMehrzField: return std::make_unique<TStandardMultiLine>(field, context);
-        case fkZwField: return std::make_unique<TStandardTexts>(field, context);
-        case fkCalField: return std::make_unique<TStandardCalendar>(field, context);
-        case fkFileField: return std::make_unique<TStandardFileUpload>(field, context);
-        case fkCheckBoxList: return std::make_unique<TStandardCheckboxList>(field, context);
-        default: return nullptr;
-    }
+    return GetGenerator(kind, 0, field, context);
 }
 
 std::unique_ptr<TFormFieldGenerator> TFormFieldGeneratorFactory::GetBootstrapGenerator(int kind,
                                                                                        const TFormField& field,
                                                                                        const ExportContext& context) {
-    switch (kind) {
-        case fkEinzField: return std::make_unique<TBootstrapSingleLine>(field, context);
-        case fkPassField: return std::make_unique<TBootstrapPassword>(field, context);
-        case fkDropDownField: return std::make_unique<TBootstrapDropdown>(field, context);
-        case fkCheckBoxField: return std::make_unique<TBootstrapCheckbox>(field, context);
-        case fkRadioField: return std::make_unique<TBootstrapRadio>(field, context);
-        case fkMehrzField: return std::make_unique<TBootstrapMultiLine>(field, context);
-        case fkZwField: return std::make_unique<TBootstrapText>(field, context);
-        case fkCalField: return std::make_unique<TBootstrapCalendar>(field, context);
-        case fkFileField: return std::make_unique<TBootstrapFileUpload>(field, context);
-        case fkCheckBoxList: return std::make_unique<TBootstrapCheckboxList>(field, context);
-        default: return nullptr;
-    }
+    return GetGenerator(kind, 1, field, context);
 }
 
 }  // namespace mq
