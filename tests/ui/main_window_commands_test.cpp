@@ -156,6 +156,11 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Enter);
         QCOMPARE(code->textCursor().selectionStart(), first);
         QVERIFY(!notFound->isVisible());
+        // F3 and Shift+F3 do what Enter and Shift+Enter do.
+        QTest::keySequence(edit, QKeySequence::FindNext);
+        QCOMPARE(code->textCursor().selectionStart(), second);
+        QTest::keySequence(edit, QKeySequence::FindPrevious);
+        QCOMPARE(code->textCursor().selectionStart(), first);
 
         // Typing on looks from the current match on; the longest text that is there stays selected.
         QTest::keyClick(edit, Qt::Key_Enter);
