@@ -43,6 +43,38 @@ $insert->execute();
 header('Location: /danke.html', true, 303);
 `;
 
+// CPU time used so far, in ms, summed by process name (all processes on this
+// machine; the figures of one phase are the difference of two snapshots).
+const TICK_MS = 1000 / 100;
+function cpuSnapshot() {
+  const byName = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^[0-9]+$/.test(entry)) continue;
+    let stat;
+    try {
+      stat = fs.readFileSync(`/proc/${entry}/stat`, 'latin1');
+    } catch {
+      continue;
+    }
+    const close = stat.lastIndexOf(')');
+    const name = stat.slice(stat.indexOf('(') + 1, close);
+    const fields = stat.slice(close + 2).split(' ');
+    const ticks = Number(fields[11]) + Number(fields[12]); // utime, stime
+    byName.set(name, (byName.get(name) || 0) + ticks * TICK_MS);
+  }
+  return byName;
+}
+
+function cpuPerPost(before, after) {
+  const parts = [];
+  for (const [name, ms] of after) {
+    const used = ms - (before.get(name) || 0);
+    if (used / POSTS >= 0.05) parts.push([name, used / POSTS]);
+  }
+  parts.sort((a, b) => b[1] - a[1]);
+  return parts.map(([name, ms]) => `${name} ${ms.toFixed(2)}`).join(', ');
+}
+
 function percentile(sorted, p) {
   if (!sorted.length) return NaN;
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
@@ -52,6 +84,7 @@ async function hammer(label, url, host, makeFields, expectLocation) {
   const latencies = [];
   let failures = 0;
   let next = 0;
+  const cpuBefore = cpuSnapshot();
   const start = performance.now();
   const worker = async () => {
     while (next < POSTS) {
@@ -68,6 +101,7 @@ async function hammer(label, url, host, makeFields, expectLocation) {
   };
   await Promise.all(Array.from({ length: CONCURRENCY }, worker));
   const seconds = (performance.now() - start) / 1000;
+  const cpu = cpuPerPost(cpuBefore, cpuSnapshot());
   latencies.sort((a, b) => a - b);
   const result = {
     label,
@@ -79,6 +113,7 @@ async function hammer(label, url, host, makeFields, expectLocation) {
   };
   console.log(`${label.padEnd(34)} ${result.throughput.toFixed(1).padStart(8)} posts/s   p50 ${result.p50.toFixed(1).padStart(7)} ms`
     + `   p99 ${result.p99.toFixed(1).padStart(7)} ms   ${failures} failed   (${seconds.toFixed(1)} s)`);
+  console.log(`  CPU ms per post: ${cpu}`);
   return result;
 }
 

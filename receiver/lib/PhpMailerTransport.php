@@ -65,7 +65,9 @@ final class PhpMailerTransport implements MailTransport
         $m->Encoding = PHPMailer::ENCODING_BASE64;
         $m->XMailer = ' '; // no library banner
         if ($this->smtp['host'] !== '') {
+            require_once __DIR__ . '/DataBufferingSmtp.php';
             $m->isSMTP();
+            $m->setSMTPInstance(new DataBufferingSmtp());
             $m->Host = $this->smtp['host'];
             $m->Port = $this->smtp['port'];
             $m->Timeout = 20;
@@ -84,8 +86,8 @@ final class PhpMailerTransport implements MailTransport
             if ($this->smtp['cafile'] !== '') {
                 $ssl['cafile'] = $this->smtp['cafile'];
             }
-            // PHPMailer writes the message line by line: without TCP_NODELAY, Nagle's
-            // algorithm and the server's delayed ACK hold each mail for about 40 ms.
+            // Commands go one at a time: without TCP_NODELAY, Nagle's algorithm and the
+            // server's delayed ACK hold each mail for about 40 ms.
             $m->SMTPOptions = ['ssl' => $ssl, 'socket' => ['tcp_nodelay' => true]];
         } else {
             $m->isMail();

@@ -58,12 +58,14 @@ final class RateLimiter
 
     private function count(string $bucket, int $slot): int
     {
-        $this->db->run(
+        $counted = $this->db->run(
             'INSERT INTO rate_counters (bucket, slot, hits) VALUES (?, ?, 1)
-             ON CONFLICT (bucket, slot) DO UPDATE SET hits = rate_counters.hits + 1',
+             ON CONFLICT (bucket, slot) DO UPDATE SET hits = rate_counters.hits + 1
+             RETURNING hits',
             [$bucket, $slot]
         );
-        $row = $this->db->run('SELECT hits FROM rate_counters WHERE bucket = ? AND slot = ?', [$bucket, $slot])->fetch();
+        $row = $counted->fetch();
+        $counted->closeCursor(); // a write still in progress would hold up the COMMIT
         return $row === false ? PHP_INT_MAX : (int) $row['hits'];
     }
 }

@@ -6,10 +6,12 @@ declare(strict_types=1);
 namespace Mailquill\Receiver\Tests;
 
 use Mailquill\Receiver\Attachment;
+use Mailquill\Receiver\DataBufferingSmtp;
 use Mailquill\Receiver\MailError;
 use Mailquill\Receiver\OutgoingMail;
 use Mailquill\Receiver\PhpMailerTransport;
 use PHPMailer\PHPMailer\PHPMailer;
+use PHPMailer\PHPMailer\SMTP;
 use PHPUnit\Framework\TestCase;
 
 /** The message PHPMailer builds from what the receiver hands it. */
@@ -101,5 +103,62 @@ final class TransportTest extends TestCase
         $transport = new PhpMailerTransport('noreply@example.com', 'Site', ['port' => $port] + self::SMTP);
         $this->expectException(MailError::class);
         $transport->send(new OutgoingMail(['info@example.com'], null, 's', 'b', '', 'text/plain'));
+    }
+
+    /**
+     * What an SMTP client writes for one message's DATA, over a socket pair whose server
+     * end already holds the answers, and how many writes it took.
+     *
+     * @return array{0: string, 1: int, 2: bool}
+     */
+    private static function sendData(SMTP $smtp, string $message, string $answers = "354 go ahead\r\n250 queued\r\n"): array
+    {
+        [$client, $server] = stream_socket_pair(STREAM_PF_UNIX, STREAM_SOCK_STREAM, STREAM_IPPROTO_IP);
+        fwrite($server, $answers);
+        (new \ReflectionProperty(SMTP::class, 'smtp_conn'))->setValue($smtp, $client);
+        $smtp->Timelimit = 5; // a client waiting for an answer that never comes fails, not hangs
+        $writes = 0;
+        $smtp->setDebugLevel(SMTP::DEBUG_CLIENT);
+        $smtp->setDebugOutput(static function (string $line) use (&$writes): void {
+            if (str_starts_with($line, 'CLIENT -> SERVER:')) {
+                $writes++;
+            }
+        });
+        $accepted = $smtp->data($message);
+        $smtp->client_send("QUIT\r\n", 'QUIT');
+        fclose($client);
+        return [stream_get_contents($server), $writes, $accepted];
+    }
+
+    public function testTheMessageGoesOutWithTheBytesPhpMailerWouldWrite(): void
+    {
+        // Dot-stuffing, a line that reads like a command, a line over SMTP's 998 characters,
+        // bare LF line ends. (Small: line by line, a socket pair fills up with tiny writes.)
+        $message = "Subject: t\r\n\r\n.leading dot\r\nDATA\r\n" . str_repeat('x', 1500) . "\nbare\n..two\r\nlast";
+        [$plain, $plainWrites, $plainAccepted] = self::sendData(new SMTP(), $message);
+        [$blocks, $blockWrites, $blocksAccepted] = self::sendData(new DataBufferingSmtp(), $message);
+        self::assertTrue($plainAccepted);
+        self::assertTrue($blocksAccepted);
+        self::assertSame($plain, $blocks);
+        self::assertStringContainsString("\r\n..leading dot\r\n", $blocks);
+        self::assertGreaterThan(8, $plainWrites);
+        self::assertSame(4, $blockWrites); // DATA, the lines, the dot, QUIT
+    }
+
+    public function testALargeMessageGoesOutIn64KbBlocks(): void
+    {
+        $message = "Subject: t\r\n\r\n" . chunk_split(base64_encode(random_bytes(100 * 1024)), 76, "\r\n") . 'last';
+        [$sent, $writes, $accepted] = self::sendData(new DataBufferingSmtp(), $message);
+        self::assertTrue($accepted);
+        self::assertSame("DATA\r\n" . $message . "\r\n.\r\nQUIT\r\n", $sent);
+        // DATA, two full blocks and the rest, the dot, QUIT.
+        self::assertSame(6, $writes);
+    }
+
+    public function testNoLineIsSentWhenTheServerRefusesData(): void
+    {
+        [$sent, , $accepted] = self::sendData(new DataBufferingSmtp(), "Subject: t\r\n\r\nsecret line", "554 no\r\n");
+        self::assertFalse($accepted);
+        self::assertSame("DATA\r\nQUIT\r\n", $sent);
     }
 }
