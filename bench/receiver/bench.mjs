@@ -75,6 +75,35 @@ function cpuPerPost(before, after) {
   return parts.map(([name, ms]) => `${name} ${ms.toFixed(2)}`).join(', ');
 }
 
+// The trivial script plus one mail of its fields through PHPMailer to the same sink, one
+// SMTP session per post as the receiver has: how fast storing and mailing alone can go on
+// this machine, before any checking.
+const TRIVIAL_MAIL = (receiverDir, sink) => `${TRIVIAL.replace("header('Location: /danke.html', true, 303);\n", '')}
+require ${JSON.stringify(`${receiverDir}/phpmailer/autoload.php`)};
+$m = new PHPMailer\\PHPMailer\\PHPMailer(true);
+$m->isSMTP();
+$m->Host = '127.0.0.1';
+$m->Port = ${sink.port};
+$m->SMTPAuth = true;
+$m->Username = ${JSON.stringify(sink.user)};
+$m->Password = ${JSON.stringify(sink.password)};
+$m->SMTPAutoTLS = false;
+$m->SMTPOptions = ['socket' => ['tcp_nodelay' => true]];
+$m->CharSet = 'utf-8';
+$m->Encoding = 'base64';
+$m->setFrom('noreply@example.org');
+$m->addAddress('info@example.org');
+$m->Subject = 'Form';
+$m->Body = print_r($_POST, true);
+foreach ($_FILES as $file) {
+    if (is_uploaded_file($file['tmp_name'])) {
+        $m->addAttachment($file['tmp_name'], $file['name']);
+    }
+}
+$m->send();
+header('Location: /danke.html', true, 303);
+`;
+
 function percentile(sorted, p) {
   if (!sorted.length) return NaN;
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
@@ -131,6 +160,7 @@ async function main() {
       rate_limit: { per_ip_per_hour: 1000000000, total_per_hour: 1000000000 },
     });
     fs.writeFileSync(path.join(site.docRoot, 'trivial.php'), TRIVIAL);
+    fs.writeFileSync(path.join(site.docRoot, 'trivial-mail.php'), TRIVIAL_MAIL(site.receiverDir, site.sink));
     const poster = makePoster(site);
     const upload = Buffer.alloc(UPLOAD_BYTES, 0x2a);
 
@@ -159,6 +189,7 @@ async function main() {
     for (let i = 0; i < 20; i++) {
       await postForm(poster.url, makeFields(i), { host: poster.host });
       await postForm(`${site.directOrigin}/trivial.php`, makeFields(i), { host: poster.host });
+      await postForm(`${site.directOrigin}/trivial-mail.php`, makeFields(i), { host: poster.host });
     }
     site.sink.clear();
 
@@ -170,8 +201,12 @@ async function main() {
       /danke\.html$/);
     const mails = site.sink.messages().length;
     console.log(`mails in the sink: ${mails} of ${POSTS}`);
+    const ceiling = await hammer('trivial script + one mail', `${site.directOrigin}/trivial-mail.php`, poster.host,
+      makeFields, /danke\.html$/);
     console.log(`receiver / trivial throughput: ${(receiver.throughput / trivial.throughput * 100).toFixed(0)} % `
       + '(aim: at least 50 %)');
+    console.log(`trivial script + one mail / trivial: ${(ceiling.throughput / trivial.throughput * 100).toFixed(0)} %; `
+      + `receiver / trivial script + one mail: ${(receiver.throughput / ceiling.throughput * 100).toFixed(0)} %`);
   } finally {
     await site.close();
   }
