@@ -89,7 +89,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     statusLabel_->setObjectName("lblStatusFile");
     statusBar()->addWidget(statusLabel_, 1);
 
-    BindSettings();
     ConnectSettingsCommands();
     ConnectPageCommands();
     ConnectFieldCommands();

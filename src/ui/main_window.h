@@ -19,6 +19,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QCheckBox;
+class QPlainTextEdit;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
@@ -119,6 +121,11 @@ public:
     void CommandPreview();     // "Vorschau"
     void CommandCopyHtml();    // "HTML-Quelltext kopieren"
     void InsertPlaceholder();  // "Einfügen" on the "Mailtext" tab
+    // The link test of the form mailer's address: its check query is appended even when
+    // the address holds a query already.
+    void TestFormMailerLink();
+    void ShowFormMailerHelp();   // "Hilfe" of the form-mailer group: the local help page
+    void DownloadFormMailer();   // "Download Formmai-Script"
     // The form has a field the sender's copy can go to ("email" and its three spellings).
     bool HasSenderAddressField() const;
 
@@ -174,8 +181,10 @@ private:
     void ShowDesignPanel(int formType);
     // Where the export dialogs start: the last export's folder, else the home folder.
     QString ExportFolderPreset() const;
-    // Connects the page commands, the link tests and the help buttons.
+    // Connects the page commands and the help command.
     void ConnectPageCommands();
+    // "Kopie an Absender" can only be ticked while a field holds the sender's address.
+    void GuardSenderCopy(QCheckBox* box);
 
     // Building the window (main_window_pages.cpp).
     void CreateActions();
@@ -188,7 +197,6 @@ private:
     QWidget* CreateCssPage();
     QWidget* CreateMailTextPage();
     QWidget* CreateHtmlCodePage();
-    void BindSettings();
     void ConnectSettingsCommands();  // main_window_settings.cpp
     void ConnectFieldCommands();     // main_window_fields.cpp
     // The language key of a field kind's name: the "Typ" column's text and the field-kind menu's caption.
@@ -226,6 +234,7 @@ private:
     QTreeWidget* itemList_ = nullptr;
     QComboBox* cboVorlagen_ = nullptr;
     QComboBox* cboPlatzhalter_ = nullptr;
+    QPlainTextEdit* memoMailtext_ = nullptr;
     QComboBox* cboFormMailer_ = nullptr;
     QComboBox* comboFormType_ = nullptr;
     QLineEdit* edtTabWidth_ = nullptr;

@@ -3,7 +3,6 @@
 // program settings and the form-mailer link list.
 #include <QAction>
 #include <QDialog>
-#include <QPushButton>
 
 #include "ui/formmailer_dialogs.h"
 #include "ui/document_commands.h"
@@ -16,8 +15,6 @@ namespace mq::ui {
 
 void TfrmMain::ConnectSettingsCommands() {
     connect(actExtSettings_, &QAction::triggered, this, &TfrmMain::ShowExtSettings);
-    if (auto* button = findChild<QPushButton*>("btErwEinstellungen"))
-        connect(button, &QPushButton::clicked, this, &TfrmMain::ShowExtSettings);
     connect(actProperties_, &QAction::triggered, this, &TfrmMain::ShowProperties);
     connect(actProgramSettings_, &QAction::triggered, this, &TfrmMain::ShowProgramSettings);
     connect(actFormMailers_, &QAction::triggered, this, &TfrmMain::ShowFormMailerLinks);
