@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "model/document.h"
 #include "ui/document_commands.h"
@@ -55,7 +56,10 @@ public:
 
     // DocumentEditor: what the undo stack's steps change and how the window shows it.
     mq::Document& EditedDocument() override { return document_; }
-    void FieldsChanged(int row) override;
+    void FieldInserted(int row) override;
+    void FieldRemoved(int row) override;
+    void FieldReplaced(int row) override;
+    void FieldMoved(int from, int to) override;
     void SettingsChanged() override;
     TfrmAbout& AboutBox() { return *aboutBox_; }
 
@@ -208,6 +212,10 @@ private:
     // kind without a dialog.
     TFieldDialog* FieldDialogFor(mq::TFieldKind kind, bool newField, std::unique_ptr<TFieldDialog>& perUse);
 
+    // The "Typ" column's texts by field kind in the current language.
+    const QString* KindTexts();
+    // After a step changed some rows: the placeholder list follows the fields, `row` is selected.
+    void FieldRowsChanged(int row);
     // Runs a step: applies it and puts it on the undo stack.
     void Push(QUndoCommand* command);
     // The field commands that need a selected field are on only with one.
@@ -234,6 +242,10 @@ private:
     QTreeWidget* itemList_ = nullptr;
     QComboBox* cboVorlagen_ = nullptr;
     QComboBox* cboPlatzhalter_ = nullptr;
+    QStringList placeholders_;  // the items of cboPlatzhalter_
+    bool kindTextsRead_ = false;
+    std::string kindTextsLanguage_;  // the language of kindTexts_
+    QString kindTexts_[11];
     QPlainTextEdit* memoMailtext_ = nullptr;
     QComboBox* cboFormMailer_ = nullptr;
     QComboBox* comboFormType_ = nullptr;

@@ -3,6 +3,7 @@
 // program settings and the form-mailer link list.
 #include <QAction>
 #include <QDialog>
+#include <QTreeWidget>
 
 #include "ui/formmailer_dialogs.h"
 #include "ui/document_commands.h"
@@ -51,6 +52,10 @@ void TfrmMain::ShowProgramSettings() {
         if (Ui().Exec(*programSettingsDialog_) != QDialog::Accepted) return;
         programSettingsDialog_->Apply();
         UpdateUndoTexts();  // the steps' names in the new language
+        // The "Typ" column shows the document, so it carries no key: it follows the language here.
+        const QString* kindTexts = KindTexts();
+        for (int row = 0; row < itemList_->topLevelItemCount() && row < document_.fields.Count(); ++row)
+            itemList_->topLevelItem(row)->setText(2, kindTexts[document_.fields[row].Kind()]);
     });
 }
 
