@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/reporter.h"
@@ -71,8 +72,11 @@ int main(int argc, char** argv) {
         reporter));
     mq::ProgramSetting().SetInitialLanguage("Deutsch");
 
-    std::printf("%-8s %14s %14s\n", "fields", "UpdateUI min ms", "median ms");
+    // `undo` as the only argument: the field commands and the undo and redo figures alone.
+    const bool stepsOnly = argc > 1 && std::string(argv[1]) == "undo";
+    if (!stepsOnly) std::printf("%-8s %14s %14s\n", "fields", "UpdateUI min ms", "median ms");
     for (int count : {100, 1000, 10000}) {
+        if (stepsOnly) break;
         auto window = WindowWithFields(count);
         const Times t = Measure(count >= 10000 ? 5 : 20, [] {}, [&] { window->UpdateUI(); });
         std::printf("%-8d %14.2f %14.2f\n", count, t.min, t.median);
@@ -81,8 +85,9 @@ int main(int argc, char** argv) {
     // Showing the "HTML-Code" tab: the page generated afresh and put into the
     // code view, with the repaint. The tab must come up within a tenth of a
     // second for a form of 1,000 fields.
-    std::printf("\n%-8s %18s %14s %10s\n", "fields", "HTML-Code min ms", "median ms", "lines");
+    if (!stepsOnly) std::printf("\n%-8s %18s %14s %10s\n", "fields", "HTML-Code min ms", "median ms", "lines");
     for (int count : {100, 1000, 10000}) {
+        if (stepsOnly) break;
         auto window = WindowWithFields(count);
         auto* tabs = window->findChild<QTabWidget*>("PageControl");
         auto* codePage = window->findChild<QWidget*>("tabHTMLCode");

@@ -4,6 +4,7 @@
 #include <SimpleIni.h>
 
 #include <list>
+#include <mutex>
 
 #include "model/errors.h"
 #include "persistence/file_io.h"
@@ -26,10 +27,27 @@ std::string FoldKey(const std::string& key) {
 }  // namespace
 
 LanguageTable LanguageTable::LoadFile(const std::string& path) {
-    LanguageTable table;
-    if (!TQVPlatform::FileExists(path)) return table;
-    const std::string bytes = ReadWholeFile(path);
+    if (!TQVPlatform::FileExists(path)) return LanguageTable();
+    return *Parsed(path, ReadWholeFile(path));
+}
 
+std::shared_ptr<const LanguageTable> LanguageTable::Parsed(const std::string& path, const std::string& bytes) {
+    // Every step's name and many captions are looked up one by one: reading the file is
+    // cheap, parsing it is not.
+    static std::mutex mutex;
+    static std::string lastPath, lastBytes;
+    static std::shared_ptr<const LanguageTable> last;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!last || path != lastPath || bytes != lastBytes) {
+        last = std::make_shared<const LanguageTable>(Parse(path, bytes));
+        lastPath = path;
+        lastBytes = bytes;
+    }
+    return last;
+}
+
+LanguageTable LanguageTable::Parse(const std::string& path, const std::string& bytes) {
+    LanguageTable table;
     // Case-sensitive parsing keeps "Deutsch" and "deutsch" apart as sections;
     // the keys are folded below.
     CSimpleIniCaseA ini;
@@ -79,7 +97,7 @@ std::string ReadLanguageIniFile(const TQVPlatform& platform, Reporter& reporter,
         reporter.ShowMessage(kMissingLanguageFile);
         return "";
     }
-    return LanguageTable::LoadFile(path).Text(language, key);
+    return LanguageTable::Parsed(path, ReadWholeFile(path))->Text(language, key);
 }
 
 }  // namespace mq

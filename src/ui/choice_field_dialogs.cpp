@@ -20,6 +20,7 @@
 #include "settings/program_settings.h"
 #include "ui/option_editor.h"
 #include "ui/setting_binder.h"
+#include "ui/tagged_widgets.h"
 #include "ui/translator.h"
 #include "ui/program_icons.h"
 #include "ui/ui_services.h"
@@ -28,13 +29,10 @@ namespace mq::ui {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 QLineEdit* AddEdit(QFormLayout* form, QWidget* parent, const char* objectName, const char* caption, int key) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(objectName);
-    auto* label = new QLabel(U(caption), parent);
-    SetTag(label, key);
+    QLabel* label = Caption(U(caption), key, parent);
     AttachLabel(edit, label);  // also makes the edit the label's buddy
     form->addRow(label, edit);
     return edit;
@@ -53,8 +51,7 @@ QLineEdit* AddChoicesEdit(QFormLayout* form, QWidget* parent, bool withValues) {
     button->setToolTip(LanguageText("667"));
     layout->addWidget(edit, 1);
     layout->addWidget(button);
-    auto* label = new QLabel(U("Auswahl Werte:"), parent);
-    SetTag(label, 538);
+    QLabel* label = Caption(U("Auswahl Werte:"), 538, parent);
     AttachLabel(edit, label);
     form->addRow(label, row);
     QObject::connect(button, &QToolButton::clicked, edit, [edit, withValues] {
@@ -87,9 +84,8 @@ void Frame(QDialog* dialog, QWidget* content, QDialogButtonBox* buttons, int wid
 
 // A note under an edit, translated by its own key.
 QLabel* AddNote(QFormLayout* form, QWidget* parent, const char* text, int key) {
-    auto* note = new QLabel(U(text), parent);
+    QLabel* note = Caption(U(text), key, parent);
     note->setWordWrap(true);
-    SetTag(note, key);
     form->addRow(QString(), note);
     return note;
 }
@@ -119,9 +115,7 @@ TfrmListBox::TfrmListBox(const Document& doc, QWidget* parent) : TFieldDialog(do
 
     pages = MakePages(this);
     QWidget* settings = AddPage("Einstellungen", 531, "tabEinstellungen");
-    auto* group = new QGroupBox(U("Feldeinstellungen"), settings);
-    group->setObjectName("grpFeldeinstellungen");
-    SetTag(group, 533);
+    QGroupBox* group = Group(U("Feldeinstellungen"), 533, settings, "grpFeldeinstellungen");
     auto* form = new QFormLayout(group);
     Common.name = AddEdit(form, group, "edtName", "Name", 534);
     InstallNameFilter(Common.name);
@@ -183,9 +177,7 @@ TfrmRadioButtons::TfrmRadioButtons(const Document& doc, QWidget* parent) : TFiel
     QWidget* extended = AddPage("Erweitert", 532, "tabErweitert");
     auto* cookie = new TFrameCookie(extended);
     Common.cookie = cookie->CheckBox();
-    CheckSingleRow = new QCheckBox(U("Radio Buttons in einer Zeile"), extended);
-    CheckSingleRow->setObjectName("CheckSingleRow");
-    SetTag(CheckSingleRow, 543);
+    CheckSingleRow = Check("CheckSingleRow", U("Radio Buttons in einer Zeile"), 543, extended);
     auto* extendedLayout = new QVBoxLayout(extended);
     extendedLayout->addWidget(cookie);
     extendedLayout->addWidget(CheckSingleRow);
@@ -282,13 +274,9 @@ TfrmCheckBoxList::TfrmCheckBoxList(const Document& doc, QWidget* parent, TfrmChe
     InstallNameFilter(Common.name);
     Common.label = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
 
-    auto* check = new QGroupBox(U("\xC3\x9C" "berpr\xC3\xBC" "fung"), this);
-    check->setObjectName("grpUeberpruefung");
-    SetTag(check, 232);
+    QGroupBox* check = Group(U("\xC3\x9C" "berpr\xC3\xBC" "fung"), 232, this, "grpUeberpruefung");
     // The list's `pflicht` asks for at least one ticked box; `meldung` is the message when none is.
-    auto* chkCheck = new QCheckBox(U("mindestens ein Element muss ausgew\xC3\xA4hlt werden?"), check);
-    chkCheck->setObjectName("chkCheck");
-    SetTag(chkCheck, 547);
+    QCheckBox* chkCheck = Check("chkCheck", U("mindestens ein Element muss ausgew\xC3\xA4hlt werden?"), 547, check);
     Common.mandatory = chkCheck;
     auto* checkForm = new QFormLayout;
     Common.message = AddEdit(checkForm, check, "edtErrorMessage", "Fehlermeldung:", 548);
@@ -300,9 +288,7 @@ TfrmCheckBoxList::TfrmCheckBoxList(const Document& doc, QWidget* parent, TfrmChe
     checkLayout->addWidget(chkCheck);
     checkLayout->addLayout(checkForm);
 
-    auto* boxes = new QGroupBox(U("Felder"), this);
-    boxes->setObjectName("grpFelder");
-    SetTag(boxes, 550);
+    QGroupBox* boxes = Group(U("Felder"), 550, this, "grpFelder");
     auto makeButton = [&](const char* objectName, const char* caption, int key, const char* icon) {
         auto* button = new QPushButton(U(caption), boxes);
         button->setObjectName(objectName);

@@ -84,12 +84,7 @@ bool TColorSelection::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TColorSelection::BindTo(SettingBinder& binder, std::string* setting) {
-    connect(this, &TColorSelection::textChanged, &binder,
-            [&binder, setting](const QString& text) { binder.Change(setting, ToUtf8(text)); });
-    // The binder may outlive the panel that holds this entry.
-    binder.Custom(setting, this, [self = QPointer<TColorSelection>(this), setting] {
-        if (self) self->SetText(ToQString(*setting));
-    });
+    binder.Text(this, &TColorSelection::textChanged, setting);
 }
 
 }  // namespace mq::ui

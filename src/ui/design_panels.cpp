@@ -26,10 +26,6 @@ namespace mq::ui {
 
 namespace {
 
-const QStringList kFontFamilies = {"Arial,Helvetica,Geneva", "Verdana,Arial,Geneva",
-                                   "Comic Sans MS,Sans Serif,Geneva", "Times New Roman,Serif",
-                                   "Trebuchet MS,Verdana,Geneva"};
-const QStringList kBorderStyles = {"dotted", "dashed", "solid", "groove", "double", "ridge", "inset", "outset"};
 const QStringList kUnits = {"px", "pc", "in", "cm", "mm", "em", "ex"};
 
 // Language keys of the captions.
@@ -72,17 +68,6 @@ enum Key {
     // The label of the field-size list shares the key of the list, whose items the translator replaces.
     kFieldSize = 299,
 };
-
-// An editable list; the widest item decides the width, so a family name is never cut off.
-QComboBox* EditableList(const char* name, const QStringList& items, QWidget* parent) {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setEditable(true);
-    list->setInsertPolicy(QComboBox::NoInsert);
-    list->addItems(items);
-    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    return list;
-}
 
 TColorSelection* Colour(const char* name, QWidget* parent) {
     auto* entry = new TColorSelection(parent);
@@ -182,8 +167,8 @@ struct PageFonts {
 };
 
 PageFonts AddPageFonts(QGridLayout* grid, QWidget* parent) {
-    const PageFonts f{EditableList("cboFontHeader", kFontFamilies, parent), Number("edtSizeHeader", 1, 99, parent),
-                      EditableList("cboFontForm", kFontFamilies, parent), Number("edtSizeForm", 1, 99, parent)};
+    const PageFonts f{EditableList("cboFontHeader", FontFamilies(), parent), Number("edtSizeHeader", 1, 99, parent),
+                      EditableList("cboFontForm", FontFamilies(), parent), Number("edtSizeForm", 1, 99, parent)};
     grid->addWidget(Caption("Schriftart Überschrift", kFontHeader, parent), 0, 0);
     grid->addWidget(f.header, 0, 1);
     grid->addWidget(Caption("Größe", kSize, parent), 0, 2);
@@ -330,7 +315,7 @@ TStandardDesign::TStandardDesign(mq::Document& document, SettingBinder& binder, 
     auto* buttonGrid = Grid(buttonDesign);
     auto* buttonBackground = Colour("edtHintergrundButton", buttonDesign);
     auto* buttonColour = Colour("edtFarbeButton", buttonDesign);
-    auto* buttonBorder = EditableList("cboRahmenButton", kBorderStyles, buttonDesign);
+    auto* buttonBorder = EditableList("cboRahmenButton", BorderStyles(), buttonDesign);
     auto* buttonWidth = Number("edtStaerkeButton", 1, 99, buttonDesign);
     auto* buttonUnit = EditableList("cboStaerkeRahmen", kUnits, buttonDesign);
     AddRow(buttonGrid, Caption("Hintergrund:", kBackgroundColon, buttonDesign), buttonBackground);
@@ -352,7 +337,7 @@ TStandardDesign::TStandardDesign(mq::Document& document, SettingBinder& binder, 
     fieldBox->addLayout(fieldGrid);
     auto* fieldBackground = Colour("edtHGFormField", fieldDesign);
     auto* fieldColour = Colour("edtColorFormField", fieldDesign);
-    auto* fieldBorder = EditableList("edtRahmenFormField", kBorderStyles, fieldDesign);
+    auto* fieldBorder = EditableList("edtRahmenFormField", BorderStyles(), fieldDesign);
     auto* fieldWidth = Number("edtStaerkeFormField", 1, 99, fieldDesign);
     auto* fieldUnit = EditableList("cboRahmenFormField", kUnits, fieldDesign);
     AddRow(fieldGrid, Caption("Hintergrund:", kBackgroundColon, fieldDesign), fieldBackground);
@@ -364,7 +349,7 @@ TStandardDesign::TStandardDesign(mq::Document& document, SettingBinder& binder, 
     fieldBox->addWidget(fieldFont);
     auto* fieldFontGrid = new QGridLayout(fieldFont);
     fieldFontGrid->setColumnStretch(2, 1);
-    auto* fontFormField = EditableList("cboFontFormField", kFontFamilies, fieldFont);
+    auto* fontFormField = EditableList("cboFontFormField", FontFamilies(), fieldFont);
     auto* sizeFormField = Number("edtSizeFormField", 1, 99, fieldFont);
     auto* sizeUnit = EditableList("cboSchriftFormEinheit", kUnits, fieldFont);
     auto* fontColour = Colour("edtFontColorFormField", fieldFont);
@@ -468,9 +453,7 @@ TBootstrapDesign::TBootstrapDesign(mq::Document& document, SettingBinder& binder
     outer->addWidget(pages_);
 
     // Page "Schriftart / Design".
-    auto* design = new QWidget();
-    design->setObjectName("TabFontDesign");
-    SetTag(design, kPageFonts);
+    QWidget* design = Page("TabFontDesign", kPageFonts);
     pages_->addTab(design, "Schriftart / Design");
     auto* designBox = new QVBoxLayout(design);
 
@@ -526,9 +509,7 @@ TBootstrapDesign::TBootstrapDesign(mq::Document& document, SettingBinder& binder
     designBox->addStretch();
 
     // Page "Buttons".
-    auto* buttons = new QWidget();
-    buttons->setObjectName("TabButtons");
-    SetTag(buttons, kPageButtons);
+    QWidget* buttons = Page("TabButtons", kPageButtons);
     pages_->addTab(buttons, "Buttons");
     auto* buttonsBox = new QVBoxLayout(buttons);
     const ButtonColours send =

@@ -1,24 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/document_commands.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace mq::ui {
 
 namespace {
 
-// The two halves of inserting and removing a field, each showing the list with
-// the field, or its neighbour, selected.
+// The two halves of inserting and removing a field.
 void PutField(DocumentEditor& editor, int row, std::unique_ptr<mq::TFormField> field) {
     editor.EditedDocument().fields.Insert(row, std::move(field));
-    editor.FieldsChanged(row);
+    editor.FieldInserted(row);
 }
 
 std::unique_ptr<mq::TFormField> TakeField(DocumentEditor& editor, int row) {
     std::unique_ptr<mq::TFormField> field = editor.EditedDocument().fields.Take(row);
-    const int count = editor.EditedDocument().fields.Count();
-    editor.FieldsChanged(count == 0 ? -1 : std::min(row, count - 1));
+    editor.FieldRemoved(row);
     return field;
 }
 
@@ -47,7 +44,7 @@ void ReplaceFieldCommand::Swap() {
     doc.fields.Insert(row_, std::move(other_));
     other_ = std::move(current);
     std::swap(doc.ExtSettings.CalendarDesign, otherDesign_);
-    editor_.FieldsChanged(row_);
+    editor_.FieldReplaced(row_);
 }
 
 void ReplaceFieldCommand::redo() { Swap(); }
@@ -58,12 +55,12 @@ MoveFieldCommand::MoveFieldCommand(DocumentEditor& editor, int from, int to, con
 
 void MoveFieldCommand::redo() {
     editor_.EditedDocument().fields.Move(from_, to_);
-    editor_.FieldsChanged(to_);
+    editor_.FieldMoved(from_, to_);
 }
 
 void MoveFieldCommand::undo() {
     editor_.EditedDocument().fields.Move(to_, from_);
-    editor_.FieldsChanged(from_);
+    editor_.FieldMoved(to_, from_);
 }
 
 ExtSettingsCommand::ExtSettingsCommand(DocumentEditor& editor, const mq::TExtSettings& after, const QString& text)

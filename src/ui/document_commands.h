@@ -19,8 +19,13 @@ class DocumentEditor {
 public:
     virtual ~DocumentEditor() = default;
     virtual mq::Document& EditedDocument() = 0;
-    // The field list changed: rebuild what shows it and select `row` (none when -1).
-    virtual void FieldsChanged(int row) = 0;
+    // One field of the list changed; each shows the changed row selected.
+    virtual void FieldInserted(int row) = 0;
+    // The field at `row` left the list: its neighbour is selected, none in an empty list.
+    virtual void FieldRemoved(int row) = 0;
+    // The field at `row` is another version of itself.
+    virtual void FieldReplaced(int row) = 0;
+    virtual void FieldMoved(int from, int to) = 0;
     // Settings without controls of their own changed (dialogs): show the document again.
     virtual void SettingsChanged() = 0;
 };

@@ -33,12 +33,6 @@
 
 namespace mq::ui {
 
-namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-}  // namespace
-
 // ---------------------------------------------------------------- link editor
 
 TfrmFormMailLinkEdit::TfrmFormMailLinkEdit(QWidget* parent) : QDialog(parent) {
@@ -49,12 +43,9 @@ TfrmFormMailLinkEdit::TfrmFormMailLinkEdit(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
 
-    auto* group = new QGroupBox("Formmailer-Link bearbeiten", this);
-    group->setObjectName("grpLink");
-    SetTag(group, 157);
-    auto* label = new QLabel("Link", group);
+    QGroupBox* group = Group("Formmailer-Link bearbeiten", 157, this, "grpLink");
+    QLabel* label = Caption("Link", 158, group);
     label->setObjectName("lblLink");
-    SetTag(label, 158);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edtFormmailLink_ = new QLineEdit("http://", group);
     edtFormmailLink_->setObjectName("edtFormmailLink");
@@ -72,25 +63,11 @@ TfrmFormMailLinkEdit::TfrmFormMailLinkEdit(QWidget* parent) : QDialog(parent) {
     row->addWidget(edtFormmailLink_, 1);
     row->addWidget(btCheckFormmail_);
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("btOK");
-    SetTag(ok, 155);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Abbrechen", this);
-    cancel->setObjectName("btCancel");
-    SetTag(cancel, 156);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow(this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Enter in the address confirms, as "OK" does.
     connect(edtFormmailLink_, &QLineEdit::returnPressed, this, &QDialog::accept);
     connect(btCheckFormmail_, &QToolButton::clicked, this, &TfrmFormMailLinkEdit::TestLink);

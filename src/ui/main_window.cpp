@@ -19,6 +19,7 @@
 #include <QUndoStack>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 
 #include "export/html_tools.h"
@@ -60,6 +61,23 @@ bool HasPlaceholder(TFieldKind kind) {
     }
 }
 
+// A field's row of the list; `kindTexts` are the "Typ" column's texts by kind.
+QTreeWidgetItem* FieldRow(const TFormField& field, const QString* kindTexts) {
+    QStringList cells{ToQString(field.name), ToQString(HtmlTools::StripHTML(field.beschriftung)),
+                      kindTexts[field.Kind()], field.pflicht ? QStringLiteral("X") : QString()};
+    // The message cell exists only for a mandatory field that has one.
+    if (field.pflicht && !field.meldung.empty()) cells << ToQString(field.meldung);
+    return new QTreeWidgetItem(cells);
+}
+
+// The names the mail text can take as placeholders, in field order.
+QStringList PlaceholderNames(const Document& document) {
+    QStringList names;
+    for (const auto& field : document.fields)
+        if (HasPlaceholder(field->Kind())) names << ToQString(field->name);
+    return names;
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
@@ -89,7 +107,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     statusLabel_->setObjectName("lblStatusFile");
     statusBar()->addWidget(statusLabel_, 1);
 
-    BindSettings();
     ConnectSettingsCommands();
     ConnectPageCommands();
     ConnectFieldCommands();
@@ -194,38 +211,83 @@ void TfrmMain::HandleComboFormTypeSelection(int index) {
     }
 }
 
+const QString* TfrmMain::KindTexts() {
+    // The language and its table are files: they are read once per list or row, and the
+    // table once per language.
+    const std::string language = ProgramSetting().GetLanguage();
+    if (!kindTextsRead_ || language != kindTextsLanguage_) {
+        const Translator texts = Translator::Current();
+        for (int k = 0; k < 11; ++k) kindTexts_[k] = texts.Text(FieldKindKey(static_cast<TFieldKind>(k)));
+        kindTextsLanguage_ = language;
+        kindTextsRead_ = true;
+    }
+    return kindTexts_;
+}
+
 void TfrmMain::UpdateUI() {
     ShowDesignPanel(document_.ComboFormType);
-
-    // The table is read once for all rows rather than once per field.
-    const Translator texts = Translator::Current();
-    QString kindTexts[11];
-    for (int kind = 0; kind < 11; ++kind) kindTexts[kind] = texts.Text(FieldKindKey(static_cast<TFieldKind>(kind)));
+    kindTextsRead_ = false;  // a whole new list reads the language table afresh
 
     itemList_->setUpdatesEnabled(false);
     itemList_->clear();
     cboPlatzhalter_->clear();
+    placeholders_ = PlaceholderNames(document_);
     QList<QTreeWidgetItem*> rows;
     rows.reserve(document_.fields.Count());
-    QStringList placeholders;
-    for (const auto& field : document_.fields) {
-        QStringList cells{ToQString(field->name), ToQString(HtmlTools::StripHTML(field->beschriftung)),
-                          kindTexts[field->Kind()], field->pflicht ? QStringLiteral("X") : QString()};
-        // The message cell exists only for a mandatory field that has one.
-        if (field->pflicht && !field->meldung.empty()) cells << ToQString(field->meldung);
-        rows << new QTreeWidgetItem(cells);
-        if (HasPlaceholder(field->Kind())) placeholders << ToQString(field->name);
-    }
+    const QString* kindTexts = KindTexts();
+    for (const auto& field : document_.fields) rows << FieldRow(*field, kindTexts);
     itemList_->addTopLevelItems(rows);
-    cboPlatzhalter_->addItems(placeholders);
+    cboPlatzhalter_->addItems(placeholders_);
     itemList_->setUpdatesEnabled(true);
     UpdateFieldActions();
 }
 
-void TfrmMain::FieldsChanged(int row) {
-    UpdateUI();
-    // Selecting updates the field commands, as UpdateUI did for the list without a selection.
+// A step changes one row: only that row is made again; a list that does not match
+// the document before the step (a caller that changed the fields unseen) is rebuilt.
+void TfrmMain::FieldInserted(int row) {
+    if (itemList_->topLevelItemCount() + 1 == document_.fields.Count())
+        itemList_->insertTopLevelItem(row, FieldRow(document_.fields[row], KindTexts()));
+    FieldRowsChanged(row);
+}
+
+void TfrmMain::FieldRemoved(int row) {
+    const int count = document_.fields.Count();
+    if (itemList_->topLevelItemCount() == count + 1) delete itemList_->takeTopLevelItem(row);
+    FieldRowsChanged(count == 0 ? -1 : std::min(row, count - 1));
+}
+
+void TfrmMain::FieldReplaced(int row) {
+    if (itemList_->topLevelItemCount() == document_.fields.Count()) {
+        delete itemList_->takeTopLevelItem(row);
+        itemList_->insertTopLevelItem(row, FieldRow(document_.fields[row], KindTexts()));
+    }
+    FieldRowsChanged(row);
+}
+
+void TfrmMain::FieldMoved(int from, int to) {
+    if (itemList_->topLevelItemCount() == document_.fields.Count())
+        itemList_->insertTopLevelItem(to, itemList_->takeTopLevelItem(from));
+    FieldRowsChanged(to);
+}
+
+void TfrmMain::FieldRowsChanged(int row) {
+    if (itemList_->topLevelItemCount() != document_.fields.Count()) UpdateUI();
+    // A step changes one run of the placeholder list at most: the equal ends stay as they are.
+    // They are compared in the copy of the list's items, which is cheaper to read than the list.
+    const QStringList names = PlaceholderNames(document_);
+    const int count = static_cast<int>(placeholders_.size());
+    const int wanted = static_cast<int>(names.size());
+    int front = 0;
+    while (front < count && front < wanted && placeholders_[front] == names[front]) ++front;
+    int back = 0;
+    while (back < count - front && back < wanted - front && placeholders_[count - 1 - back] == names[wanted - 1 - back])
+        ++back;
+    for (int i = count - back - 1; i >= front; --i) cboPlatzhalter_->removeItem(i);
+    cboPlatzhalter_->insertItems(front, names.mid(front, wanted - front - back));
+    placeholders_ = names;
+    // Selecting updates the field commands; without a row to select they follow the list as it is.
     if (row >= 0 && row < itemList_->topLevelItemCount()) itemList_->setCurrentItem(itemList_->topLevelItem(row));
+    UpdateFieldActions();
 }
 
 void TfrmMain::UpdateFieldActions() {
@@ -236,8 +298,9 @@ void TfrmMain::UpdateFieldActions() {
 }
 
 void TfrmMain::SettingsChanged() {
+    // The dialogs' settings show nowhere in the field list; the list stays as it is.
     binder_->RefreshAll();
-    UpdateUI();
+    ShowDesignPanel(document_.ComboFormType);
 }
 
 void TfrmMain::Push(QUndoCommand* command) { undoStack_->push(command); }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "model/document.h"
 #include "ui/document_commands.h"
@@ -19,6 +20,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QCheckBox;
+class QPlainTextEdit;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
@@ -53,7 +56,10 @@ public:
 
     // DocumentEditor: what the undo stack's steps change and how the window shows it.
     mq::Document& EditedDocument() override { return document_; }
-    void FieldsChanged(int row) override;
+    void FieldInserted(int row) override;
+    void FieldRemoved(int row) override;
+    void FieldReplaced(int row) override;
+    void FieldMoved(int from, int to) override;
     void SettingsChanged() override;
     TfrmAbout& AboutBox() { return *aboutBox_; }
 
@@ -119,6 +125,11 @@ public:
     void CommandPreview();     // "Vorschau"
     void CommandCopyHtml();    // "HTML-Quelltext kopieren"
     void InsertPlaceholder();  // "Einfügen" on the "Mailtext" tab
+    // The link test of the form mailer's address: its check query is appended even when
+    // the address holds a query already.
+    void TestFormMailerLink();
+    void ShowFormMailerHelp();   // "Hilfe" of the form-mailer group: the local help page
+    void DownloadFormMailer();   // "Download Formmai-Script"
     // The form has a field the sender's copy can go to ("email" and its three spellings).
     bool HasSenderAddressField() const;
 
@@ -174,8 +185,10 @@ private:
     void ShowDesignPanel(int formType);
     // Where the export dialogs start: the last export's folder, else the home folder.
     QString ExportFolderPreset() const;
-    // Connects the page commands, the link tests and the help buttons.
+    // Connects the page commands and the help command.
     void ConnectPageCommands();
+    // "Kopie an Absender" can only be ticked while a field holds the sender's address.
+    void GuardSenderCopy(QCheckBox* box);
 
     // Building the window (main_window_pages.cpp).
     void CreateActions();
@@ -188,7 +201,6 @@ private:
     QWidget* CreateCssPage();
     QWidget* CreateMailTextPage();
     QWidget* CreateHtmlCodePage();
-    void BindSettings();
     void ConnectSettingsCommands();  // main_window_settings.cpp
     void ConnectFieldCommands();     // main_window_fields.cpp
     // The language key of a field kind's name: the "Typ" column's text and the field-kind menu's caption.
@@ -200,6 +212,10 @@ private:
     // kind without a dialog.
     TFieldDialog* FieldDialogFor(mq::TFieldKind kind, bool newField, std::unique_ptr<TFieldDialog>& perUse);
 
+    // The "Typ" column's texts by field kind in the current language.
+    const QString* KindTexts();
+    // After a step changed some rows: the placeholder list follows the fields, `row` is selected.
+    void FieldRowsChanged(int row);
     // Runs a step: applies it and puts it on the undo stack.
     void Push(QUndoCommand* command);
     // The field commands that need a selected field are on only with one.
@@ -226,6 +242,11 @@ private:
     QTreeWidget* itemList_ = nullptr;
     QComboBox* cboVorlagen_ = nullptr;
     QComboBox* cboPlatzhalter_ = nullptr;
+    QStringList placeholders_;  // the items of cboPlatzhalter_
+    bool kindTextsRead_ = false;
+    std::string kindTextsLanguage_;  // the language of kindTexts_
+    QString kindTexts_[11];
+    QPlainTextEdit* memoMailtext_ = nullptr;
     QComboBox* cboFormMailer_ = nullptr;
     QComboBox* comboFormType_ = nullptr;
     QLineEdit* edtTabWidth_ = nullptr;

@@ -10,10 +10,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTimer>
@@ -92,30 +90,21 @@ void TfrmMain::ConnectPageCommands() {
         if (page && page->isAncestorOf(codeView_)) RunCommand([this] { GenerateHTML(); });
     });
 
-    connect(findChild<QPushButton*>("btInsertPlaceholder"), &QPushButton::clicked, this,
-            &TfrmMain::InsertPlaceholder);
-
-    auto* senderCopy = findChild<QCheckBox*>("chkAbsender");
-    senderCopy->installEventFilter(new SenderCopyGuard(this, senderCopy));
-
-    // The link tests hand the addresses over as they stand: the form mailer's
-    // check query is appended even when the address holds a query already.
-    auto* thanks = findChild<QLineEdit*>("edtDanke");
-    connect(findChild<QAction*>("actTestDanke"), &QAction::triggered, this,
-            [this, thanks] { OpenUrlOrSay(this, thanks->text()); });
-    connect(findChild<QAction*>("actTestFormMailer"), &QAction::triggered, this,
-            [this] { OpenUrlOrSay(this, cboFormMailer_->currentText() + kCheckUrlQuery); });
-
-    connect(findChild<QAction*>("actFormMailerHelp"), &QAction::triggered, this, [this] {
-        const std::string page = ProgramSetting().GetHelpFormmailHtmFile();
-        OpenDocumentOrSay(this, QString::fromStdString(ProgramSetting().Platform().GetApplicationFolder(page)));
-    });
     connect(actHelp_, &QAction::triggered, this, [this] {
         OpenUrlOrSay(this, kHelpBaseAddress + QString::fromStdString(ProgramSetting().LanguageShort()) + "_osx/");
     });
-    connect(findChild<QPushButton*>("btDownloadFormMailer"), &QPushButton::clicked, this,
-            [this] { OpenUrlOrSay(this, kFormMailerDownloadAddress); });
 }
+
+void TfrmMain::GuardSenderCopy(QCheckBox* box) { box->installEventFilter(new SenderCopyGuard(this, box)); }
+
+void TfrmMain::TestFormMailerLink() { OpenUrlOrSay(this, cboFormMailer_->currentText() + kCheckUrlQuery); }
+
+void TfrmMain::ShowFormMailerHelp() {
+    const std::string page = ProgramSetting().GetHelpFormmailHtmFile();
+    OpenDocumentOrSay(this, QString::fromStdString(ProgramSetting().Platform().GetApplicationFolder(page)));
+}
+
+void TfrmMain::DownloadFormMailer() { OpenUrlOrSay(this, kFormMailerDownloadAddress); }
 
 std::string TfrmMain::GenerateHTML() {
     const std::string page =
@@ -192,12 +181,11 @@ void TfrmMain::CommandCopyHtml() {
 
 void TfrmMain::InsertPlaceholder() {
     if (cboPlatzhalter_->count() == 0 || cboPlatzhalter_->currentIndex() < 0) return;
-    auto* memo = findChild<QPlainTextEdit*>("memoMailtext");
     // Replaces the selection, or goes in at the cursor; the binding passes it on to the document.
-    QTextCursor cursor = memo->textCursor();
+    QTextCursor cursor = memoMailtext_->textCursor();
     cursor.insertText("{#" + cboPlatzhalter_->currentText() + "#}");
-    memo->setTextCursor(cursor);
-    memo->setFocus();
+    memoMailtext_->setTextCursor(cursor);
+    memoMailtext_->setFocus();
 }
 
 bool TfrmMain::HasSenderAddressField() const {

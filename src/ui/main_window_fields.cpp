@@ -78,19 +78,6 @@ void TfrmMain::ConnectFieldCommands() {
         connect(action, &QAction::triggered, this, [this, kind] { AddField(kind); });
         fieldKindMenu_->addAction(action);
     }
-
-    auto connectAction = [this](const char* name, void (TfrmMain::*command)()) {
-        if (auto* action = findChild<QAction*>(name)) connect(action, &QAction::triggered, this, command);
-    };
-    connectAction("actFieldNew", &TfrmMain::ShowFieldKindMenu);
-    connectAction("actCtxNew", &TfrmMain::ShowFieldKindMenu);
-    connectAction("actFieldEdit", &TfrmMain::EditField);
-    connectAction("actFieldDelete", &TfrmMain::DeleteField);
-    connectAction("actFieldUp", &TfrmMain::MoveFieldUp);
-    connectAction("actFieldDown", &TfrmMain::MoveFieldDown);
-    connectAction("actInsertTemplate", &TfrmMain::InsertTemplate);
-    connectAction("actFieldDuplicate", &TfrmMain::DuplicateField);
-    connectAction("actAsTemplate", &TfrmMain::FieldAsTemplate);
     connect(actTemplates_, &QAction::triggered, this, &TfrmMain::ManageTemplates);
 }
 

@@ -34,25 +34,13 @@
 #include "ui/main_window.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
+#include "ui/ui_services.h"
 #include "ui/program_icons.h"
 #include "ui/tagged_widgets.h"
 
 namespace mq::ui {
 
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-// A hint in the current language. Hints are no captions, so the key rides on
-// an action that is never shown: the translator sets its text, and every change
-// of that text becomes the control's tool tip.
-void TranslatedHint(QWidget* target, int key, const QString& german) {
-    auto* carrier = new QAction(german, target);
-    carrier->setObjectName(target->objectName() + "Hint");
-    SetTag(carrier, key);
-    target->setToolTip(german);
-    QObject::connect(carrier, &QAction::changed, target, [target, carrier] { target->setToolTip(carrier->text()); });
-}
 
 // A flat "speed" button showing an action. The button takes the action's text
 // without its accelerator mark, so it never competes with the menu bar's keys.
@@ -65,16 +53,6 @@ QToolButton* SpeedButton(QAction* action, const char* objectName, QWidget* paren
     button->setAutoRaise(true);
     button->setIconSize(QSize(16, 16));
     return button;
-}
-
-QLineEdit* AddEdit(QGridLayout* grid, int row, const char* name, const QString& caption, int key, QWidget* parent) {
-    auto* label = Caption(caption, key, parent);
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    AttachLabel(edit, label);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(edit, row, 1);
-    return edit;
 }
 
 QComboBox* AddList(QGridLayout* grid, int row, const char* name, const QString& caption, int key, bool editable,
@@ -120,13 +98,6 @@ class MainTabs : public QTabWidget {
 public:
     explicit MainTabs(QWidget* parent) : QTabWidget(parent) { setTabBar(new PlainTabBar(this)); }
 };
-
-QWidget* Page(const char* name, int key) {
-    auto* page = new QWidget;
-    page->setObjectName(name);
-    SetTag(page, key);
-    return page;
-}
 
 // A frameless scroll area holding `content`, for a tab whose controls may not fit the window.
 QScrollArea* ScrollArea(const char* name, QWidget* content, QWidget* page) {
@@ -282,7 +253,13 @@ QWidget* TfrmMain::CreateFieldsPage() {
     auto* actInsertTemplate = MakeAction(page, "actInsertTemplate", U("Einf\xC3\xBCgen"), 37, "insert");
     auto* actFieldDuplicate = MakeAction(page, "actFieldDuplicate", "Duplizieren", 659, "copy");
     actFieldDuplicate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    // The field commands themselves belong to the field editing.
+    connect(actFieldNew, &QAction::triggered, this, &TfrmMain::ShowFieldKindMenu);
+    connect(actFieldEdit, &QAction::triggered, this, &TfrmMain::EditField);
+    connect(actFieldDelete, &QAction::triggered, this, &TfrmMain::DeleteField);
+    connect(actFieldUp, &QAction::triggered, this, &TfrmMain::MoveFieldUp);
+    connect(actFieldDown, &QAction::triggered, this, &TfrmMain::MoveFieldDown);
+    connect(actInsertTemplate, &QAction::triggered, this, &TfrmMain::InsertTemplate);
+    connect(actFieldDuplicate, &QAction::triggered, this, &TfrmMain::DuplicateField);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(SpeedButton(actFieldNew, "sbNew", page));
@@ -342,12 +319,15 @@ QWidget* TfrmMain::CreateFieldsPage() {
 
     auto* context = new QMenu(itemList_);
     context->setObjectName("mnuFieldList");
-    context->addAction(MakeAction(page, "actCtxNew", "&Neu", 2));
+    auto* actCtxNew = MakeAction(page, "actCtxNew", "&Neu", 2);
+    connect(actCtxNew, &QAction::triggered, this, &TfrmMain::ShowFieldKindMenu);
+    context->addAction(actCtxNew);
     context->addAction(actFieldEdit);
     context->addAction(actFieldDelete);
     context->addAction(actFieldDuplicate);
     context->addSeparator();
     actAsTemplate_ = MakeAction(page, "actAsTemplate", "Feld als Vorlage", 49);
+    connect(actAsTemplate_, &QAction::triggered, this, &TfrmMain::FieldAsTemplate);
     context->addAction(actAsTemplate_);
     connect(itemList_, &QTreeWidget::itemDoubleClicked, actFieldEdit, &QAction::trigger);
     // The keys of a list: Delete deletes, Enter edits the selected field (while the list has the focus).
@@ -375,22 +355,29 @@ QWidget* TfrmMain::CreateSettingsPage() {
     QWidget* page = Page("tabEinstellungen", 16);
     auto* content = new QWidget;
     content->setObjectName("pnlEinstellungen");
+    Document& d = document_;
+    SettingBinder& bind = *binder_;
 
     // E-mail settings
     QGroupBox* mail = Group("E-Mail Einstellungen", 58, content, "grpMail");
     auto* mailGrid = new QGridLayout(mail);
-    AddEdit(mailGrid, 0, "edtEMail", U("Empf\xC3\xA4nger 1:"), 61, mail);
-    AddEdit(mailGrid, 1, "edtEMail1", U("Empf\xC3\xA4nger 2:"), 62, mail);
-    AddEdit(mailGrid, 2, "edtEMail2", U("Empf\xC3\xA4nger 3:"), 63, mail);
-    AddEdit(mailGrid, 3, "edtBetreff", "Betreff der E-Mail:", 64, mail);
+    bind.Text(AddEdit(mailGrid, 0, "edtEMail", U("Empf\xC3\xA4nger 1:"), 61, mail), &d.edtEMail);
+    bind.Text(AddEdit(mailGrid, 1, "edtEMail1", U("Empf\xC3\xA4nger 2:"), 62, mail), &d.edtEMail1);
+    bind.Text(AddEdit(mailGrid, 2, "edtEMail2", U("Empf\xC3\xA4nger 3:"), 63, mail), &d.edtEMail2);
+    bind.Text(AddEdit(mailGrid, 3, "edtBetreff", "Betreff der E-Mail:", 64, mail), &d.edtBetreff);
     QComboBox* mailFormat = AddList(mailGrid, 4, "cboMailFormat", "E-Mail Format:", 65, false,
                                     {"html", "plain", "xml"}, mail);
     TranslatedHint(mailFormat, 67, "html = HTML Format / plain = Nur Text Format / xml = XML-Format");
-    mailGrid->addWidget(Check("chkAbsender", "Kopie an Absender", 76, mail), 5, 0, 1, 2);
-    mailGrid->addWidget(Check("cbCryptAddr", U("Adressen verschl\xC3\xBCsseln"), 75, mail), 6, 0, 1, 2);
-    auto* extSettings = new QPushButton("Erweiterte Einstellungen", mail);
-    extSettings->setObjectName("btErwEinstellungen");
-    SetTag(extSettings, 77);
+    bind.Index(mailFormat, &d.cboMailFormat);
+    QCheckBox* senderCopy = Check("chkAbsender", "Kopie an Absender", 76, mail);
+    bind.Check(senderCopy, &d.chkAbsender);
+    GuardSenderCopy(senderCopy);
+    mailGrid->addWidget(senderCopy, 5, 0, 1, 2);
+    QCheckBox* cryptAddresses = Check("cbCryptAddr", U("Adressen verschl\xC3\xBCsseln"), 75, mail);
+    bind.Check(cryptAddresses, &d.cbCryptAddr);
+    mailGrid->addWidget(cryptAddresses, 6, 0, 1, 2);
+    QPushButton* extSettings = Button("btErwEinstellungen", "Erweiterte Einstellungen", 77, mail);
+    connect(extSettings, &QPushButton::clicked, this, &TfrmMain::ShowExtSettings);
     mailGrid->addWidget(extSettings, 7, 0, 1, 2, Qt::AlignLeft);
     mailGrid->setColumnStretch(1, 1);
     mailGrid->setRowStretch(8, 1);
@@ -398,16 +385,22 @@ QWidget* TfrmMain::CreateSettingsPage() {
     // The HTML page
     QGroupBox* html = Group("Einstellungen HTML Seite", 59, content, "grpHtml");
     auto* htmlGrid = new QGridLayout(html);
-    AddEdit(htmlGrid, 0, "edtTitel", "Titel:", 68, html);
+    bind.Text(AddEdit(htmlGrid, 0, "edtTitel", "Titel:", 68, html), &d.edtTitel);
     QLineEdit* danke = AddEdit(htmlGrid, 1, "edtDanke", "Danke Seite:", 69, html);
+    bind.Text(danke, &d.edtDanke);
+    // The link test hands the address over as it stands.
     auto* actTestDanke = MakeAction(danke, "actTestDanke", "Link testen", 652, "link_test");
+    connect(actTestDanke, &QAction::triggered, this, [this, danke] { OpenUrlOrSay(this, danke->text()); });
     htmlGrid->addWidget(SpeedButton(actTestDanke, "sbTestDanke", html, Qt::ToolButtonIconOnly), 1, 2);
     edtTabWidth_ = AddEdit(htmlGrid, 2, "edtTabWidth", "Breite Tabelle:", 70, html);
     TranslatedHint(edtTabWidth_, 73, "Breite in Prozent oder Pixel, z. B. 75 % oder 650px");
+    bind.Text(edtTabWidth_, &d.edtTabWidth);
     QComboBox* alignment = AddList(htmlGrid, 3, "cboTabAusrichtung", "Ausrichtung Tabelle:", 71, false,
                                    {"zentriert", "rechts", "links"}, html);
     SetTag(alignment, 275);  // its items are translated by the list's key
-    AddList(htmlGrid, 4, "cboTarget", "Ziel", 72, true, {"_self", "_blank", "_top", "_parent"}, html);
+    bind.Index(alignment, &d.cboTabAusrichtung);
+    bind.Text(AddList(htmlGrid, 4, "cboTarget", "Ziel", 72, true, {"_self", "_blank", "_top", "_parent"}, html),
+              &d.cboTarget);
     htmlGrid->setColumnStretch(1, 1);
     htmlGrid->setRowStretch(5, 1);
 
@@ -423,16 +416,18 @@ QWidget* TfrmMain::CreateSettingsPage() {
     cboFormMailer_->setMinimumContentsLength(24);
     cboFormMailer_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     mailerLabel->setBuddy(cboFormMailer_);
+    bind.Text(cboFormMailer_, &d.cboFormMailer);
     mailerGrid->addWidget(mailerLabel, 0, 0, 1, 2);
     mailerGrid->addWidget(cboFormMailer_, 1, 0, 1, 2);
     auto* actTestMailer = MakeAction(cboFormMailer_, "actTestFormMailer", "Link testen", 652, "link_test");
+    connect(actTestMailer, &QAction::triggered, this, &TfrmMain::TestFormMailerLink);
     mailerGrid->addWidget(SpeedButton(actTestMailer, "sbTestFormMailer", mailer, Qt::ToolButtonIconOnly), 1, 2);
     auto* actMailerHelp = MakeAction(mailer, "actFormMailerHelp", "&Hilfe", 22, "help");
+    connect(actMailerHelp, &QAction::triggered, this, &TfrmMain::ShowFormMailerHelp);
     auto* helpButton = SpeedButton(actMailerHelp, "btFormMailerHelp", mailer);
     helpButton->setAutoRaise(false);
-    auto* download = new QPushButton("Download Formmai-Script", mailer);
-    download->setObjectName("btDownloadFormMailer");
-    SetTag(download, 300);
+    QPushButton* download = Button("btDownloadFormMailer", "Download Formmai-Script", 300, mailer);
+    connect(download, &QPushButton::clicked, this, &TfrmMain::DownloadFormMailer);
     auto* mailerButtons = new QHBoxLayout;
     mailerButtons->addWidget(helpButton);
     mailerButtons->addWidget(download);
@@ -443,8 +438,10 @@ QWidget* TfrmMain::CreateSettingsPage() {
     // Spam protection
     QGroupBox* spam = Group("Spamschutz", 128, content, "grpSpam");
     auto* spamGrid = new QGridLayout(spam);
-    spamGrid->addWidget(Check("chkCaptcha", "Captcha-Spamschutz aktivieren", 129, spam), 0, 0, 1, 2);
-    AddEdit(spamGrid, 1, "edtCaptchaText1", "Beschriftung:", 130, spam);
+    QCheckBox* captcha = Check("chkCaptcha", "Captcha-Spamschutz aktivieren", 129, spam);
+    bind.Check(captcha, &d.chkCaptcha);
+    spamGrid->addWidget(captcha, 0, 0, 1, 2);
+    bind.Text(AddEdit(spamGrid, 1, "edtCaptchaText1", "Beschriftung:", 130, spam), &d.edtCaptchaText1);
     spamGrid->setColumnStretch(1, 1);
 
     auto* grid = new QGridLayout(content);
@@ -464,10 +461,12 @@ QWidget* TfrmMain::CreateSettingsPage() {
 
 QWidget* TfrmMain::CreateCaptionsPage() {
     QWidget* page = Page("tabBeschriftungen", 28);
+    Document& d = document_;
+    SettingBinder& bind = *binder_;
     auto* grid = new QGridLayout(page);
-    AddEdit(grid, 0, "edtFormTitel", U("Formular\xC3\xBC" "berschrift"), 80, page);
+    bind.Text(AddEdit(grid, 0, "edtFormTitel", U("Formular\xC3\xBC" "berschrift"), 80, page), &d.edtFormTitel);
 
-    auto addMemo = [&](int row, const char* name, const QString& caption, int key) {
+    auto addMemo = [&](int row, const char* name, const QString& caption, int key, std::string* setting) {
         auto* label = Caption(caption, key, page);
         auto* memo = new QPlainTextEdit(page);
         memo->setObjectName(name);
@@ -476,13 +475,14 @@ QWidget* TfrmMain::CreateCaptionsPage() {
         grid->addWidget(label, row, 0, Qt::AlignTop);
         grid->addWidget(memo, row, 1);
         grid->setRowStretch(row, 1);
+        bind.Memo(memo, setting);
     };
-    addMemo(1, "memoEinleitung", "Einleitungstext", 85);
-    addMemo(2, "memoTextEnde", "Text Formular Ende", 86);
+    addMemo(1, "memoEinleitung", "Einleitungstext", 85, &d.memoEinleitung);
+    addMemo(2, "memoTextEnde", "Text Formular Ende", 86, &d.memoTextEnde);
 
     QGroupBox* buttons = Group("Button Beschriftungen", 101, page, "grpButtons");
     auto* buttonGrid = new QGridLayout(buttons);
-    AddEdit(buttonGrid, 0, "edtSendenButton", "Senden:", 102, buttons);
+    bind.Text(AddEdit(buttonGrid, 0, "edtSendenButton", "Senden:", 102, buttons), &d.edtSendenButton);
     auto* reset = Check("chkResetButton", U("Zur\xC3\xBC" "cksetzen:"), 103, buttons);
     auto* cancelEdit = new QLineEdit(buttons);
     cancelEdit->setObjectName("edtCancelButton");
@@ -494,6 +494,10 @@ QWidget* TfrmMain::CreateCaptionsPage() {
     buttonGrid->addWidget(print, 2, 0);
     buttonGrid->addWidget(printEdit, 2, 1);
     buttonGrid->setColumnStretch(1, 1);
+    bind.Check(reset, &d.chkResetButton);
+    bind.Text(cancelEdit, &d.edtCancelButton);
+    bind.Check(print, &d.chkPrintButton);
+    bind.Text(printEdit, &d.edtPrint);
     // A caption is only asked for while its button is wanted; loading a file
     // ticks the boxes through the same signal.
     connect(reset, &QCheckBox::toggled, cancelEdit, &QWidget::setVisible);
@@ -513,6 +517,8 @@ QWidget* TfrmMain::CreateCssPage() {
     comboFormType_->addItems({"Standard-Formular", "Bootstrap-Formular"});
     SetTag(comboFormType_, 280);
     typeLabel->setBuddy(comboFormType_);
+    // The type's changes are the window's: with the table width that goes with it, one step.
+    binder_->ShowIndex(comboFormType_, &document_.ComboFormType);
     auto* top = new QHBoxLayout;
     top->addWidget(typeLabel);
     top->addWidget(comboFormType_);
@@ -542,9 +548,10 @@ QWidget* TfrmMain::CreateMailTextPage() {
                                 273, page);
     description->setObjectName("lblMailtextDescription");
     description->setWordWrap(true);
-    auto* memo = new QPlainTextEdit(page);
-    memo->setObjectName("memoMailtext");
-    memo->setTabChangesFocus(true);
+    memoMailtext_ = new QPlainTextEdit(page);
+    memoMailtext_->setObjectName("memoMailtext");
+    memoMailtext_->setTabChangesFocus(true);
+    binder_->Memo(memoMailtext_, &document_.memoMailtext);
 
     auto* placeholderLabel = Caption("Platzhalter", 133, page);
     cboPlatzhalter_ = new QComboBox(page);
@@ -552,9 +559,8 @@ QWidget* TfrmMain::CreateMailTextPage() {
     cboPlatzhalter_->setMinimumContentsLength(20);
     cboPlatzhalter_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     placeholderLabel->setBuddy(cboPlatzhalter_);
-    auto* insert = new QPushButton(U("Einf\xC3\xBCgen"), page);
-    insert->setObjectName("btInsertPlaceholder");
-    SetTag(insert, 37);
+    QPushButton* insert = Button("btInsertPlaceholder", U("Einf\xC3\xBCgen"), 37, page);
+    connect(insert, &QPushButton::clicked, this, &TfrmMain::InsertPlaceholder);
     auto* row = new QHBoxLayout;
     row->addWidget(placeholderLabel);
     row->addWidget(cboPlatzhalter_);
@@ -563,7 +569,7 @@ QWidget* TfrmMain::CreateMailTextPage() {
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(description);
-    layout->addWidget(memo, 1);
+    layout->addWidget(memoMailtext_, 1);
     layout->addLayout(row);
     return page;
 }
@@ -594,43 +600,6 @@ QWidget* TfrmMain::CreateHtmlCodePage() {
     layout->addWidget(codeView_);
     layout->addWidget(find);
     return page;
-}
-
-void TfrmMain::BindSettings() {
-    Document& d = document_;
-    auto edit = [this](const char* name) { return findChild<QLineEdit*>(name); };
-    auto list = [this](const char* name) { return findChild<QComboBox*>(name); };
-    auto check = [this](const char* name) { return findChild<QCheckBox*>(name); };
-    auto memo = [this](const char* name) { return findChild<QPlainTextEdit*>(name); };
-
-    binder_->Text(edit("edtEMail"), &d.edtEMail);
-    binder_->Text(edit("edtEMail1"), &d.edtEMail1);
-    binder_->Text(edit("edtEMail2"), &d.edtEMail2);
-    binder_->Text(edit("edtBetreff"), &d.edtBetreff);
-    binder_->Index(list("cboMailFormat"), &d.cboMailFormat);
-    binder_->Check(check("chkAbsender"), &d.chkAbsender);
-    binder_->Check(check("cbCryptAddr"), &d.cbCryptAddr);
-    binder_->Text(edit("edtTitel"), &d.edtTitel);
-    binder_->Text(edit("edtDanke"), &d.edtDanke);
-    binder_->Text(edtTabWidth_, &d.edtTabWidth);
-    binder_->Index(list("cboTabAusrichtung"), &d.cboTabAusrichtung);
-    binder_->Text(list("cboTarget"), &d.cboTarget);
-    binder_->Text(cboFormMailer_, &d.cboFormMailer);
-    binder_->Check(check("chkCaptcha"), &d.chkCaptcha);
-    binder_->Text(edit("edtCaptchaText1"), &d.edtCaptchaText1);
-
-    binder_->Text(edit("edtFormTitel"), &d.edtFormTitel);
-    binder_->Memo(memo("memoEinleitung"), &d.memoEinleitung);
-    binder_->Memo(memo("memoTextEnde"), &d.memoTextEnde);
-    binder_->Text(edit("edtSendenButton"), &d.edtSendenButton);
-    binder_->Check(check("chkResetButton"), &d.chkResetButton);
-    binder_->Text(edit("edtCancelButton"), &d.edtCancelButton);
-    binder_->Check(check("chkPrintButton"), &d.chkPrintButton);
-    binder_->Text(edit("edtPrint"), &d.edtPrint);
-
-    // The type's changes are the window's: with the table width that goes with it, one step.
-    binder_->ShowIndex(comboFormType_, &d.ComboFormType);
-    binder_->Memo(memo("memoMailtext"), &d.memoMailtext);
 }
 
 }  // namespace mq::ui

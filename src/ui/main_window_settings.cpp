@@ -3,7 +3,7 @@
 // program settings and the form-mailer link list.
 #include <QAction>
 #include <QDialog>
-#include <QPushButton>
+#include <QTreeWidget>
 
 #include "ui/formmailer_dialogs.h"
 #include "ui/document_commands.h"
@@ -16,8 +16,6 @@ namespace mq::ui {
 
 void TfrmMain::ConnectSettingsCommands() {
     connect(actExtSettings_, &QAction::triggered, this, &TfrmMain::ShowExtSettings);
-    if (auto* button = findChild<QPushButton*>("btErwEinstellungen"))
-        connect(button, &QPushButton::clicked, this, &TfrmMain::ShowExtSettings);
     connect(actProperties_, &QAction::triggered, this, &TfrmMain::ShowProperties);
     connect(actProgramSettings_, &QAction::triggered, this, &TfrmMain::ShowProgramSettings);
     connect(actFormMailers_, &QAction::triggered, this, &TfrmMain::ShowFormMailerLinks);
@@ -54,6 +52,10 @@ void TfrmMain::ShowProgramSettings() {
         if (Ui().Exec(*programSettingsDialog_) != QDialog::Accepted) return;
         programSettingsDialog_->Apply();
         UpdateUndoTexts();  // the steps' names in the new language
+        // The "Typ" column shows the document, so it carries no key: it follows the language here.
+        const QString* kindTexts = KindTexts();
+        for (int row = 0; row < itemList_->topLevelItemCount() && row < document_.fields.Count(); ++row)
+            itemList_->topLevelItem(row)->setText(2, kindTexts[document_.fields[row].Kind()]);
     });
 }
 

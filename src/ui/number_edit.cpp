@@ -95,12 +95,7 @@ QString TNumberEdit::textFromValue(int number) const {
 }
 
 void TNumberEdit::BindTo(SettingBinder& binder, std::string* setting) {
-    connect(this, &TNumberEdit::shownTextChanged, &binder,
-            [&binder, setting](const QString& text) { binder.Change(setting, ToUtf8(text)); });
-    // The binder may outlive the panel that holds this entry.
-    binder.Custom(setting, this, [self = QPointer<TNumberEdit>(this), setting] {
-        if (self) self->SetText(ToQString(*setting));
-    });
+    binder.Text(this, &TNumberEdit::shownTextChanged, setting);
 }
 
 }  // namespace mq::ui

@@ -12,29 +12,10 @@
 #include <QVBoxLayout>
 
 #include "ui/setting_binder.h"
+#include "ui/tagged_widgets.h"
 #include "ui/translator.h"
 
 namespace mq::ui {
-
-namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-// A caption in the first column of a grid, tied to its edit for translation.
-QLineEdit* LabeledEdit(QGridLayout* grid, int row, const char* objectName, const QString& caption, int key,
-                       QWidget* parent, QLabel** labelOut = nullptr) {
-    auto* label = new QLabel(caption, parent);
-    SetTag(label, key);
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(objectName);
-    AttachLabel(edit, label);  // also makes the edit the label's buddy
-    grid->addWidget(label, row, 0);
-    grid->addWidget(edit, row, 1);
-    if (labelOut) *labelOut = label;
-    return edit;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- intermediate text
 
@@ -43,9 +24,7 @@ TfrmZwText::TfrmZwText(const mq::Document& doc, QWidget* parent) : TFieldDialog(
     setWindowTitle("Zwischentext");
     SetTag(this, 570);
 
-    auto* group = new QGroupBox("Einstellungen Zwischentext (HTML-Code erlaubt)", this);
-    group->setObjectName("grpZwischentext");
-    SetTag(group, 571);
+    QGroupBox* group = Group("Einstellungen Zwischentext (HTML-Code erlaubt)", 571, this, "grpZwischentext");
     edtZwischentext_ = new QPlainTextEdit(group);
     edtZwischentext_->setObjectName("edtZwischentext");
     // Markup is easier to read and line up in a fixed-pitch font.
@@ -86,16 +65,14 @@ TfrmFileUpload::TfrmFileUpload(const mq::Document& doc, QWidget* parent) : TFiel
     setWindowTitle("Datei-Upload-Feld");
     SetTag(this, 572);
 
-    auto* group = new QGroupBox("Feldeinstellungen", this);
-    group->setObjectName("grpFeldeinstellungen");
-    SetTag(group, 573);
+    QGroupBox* group = Group("Feldeinstellungen", 573, this, "grpFeldeinstellungen");
     auto* grid = new QGridLayout(group);
-    Common.name = LabeledEdit(grid, 0, "edtName", "Name", 574, group);
+    Common.name = AddEdit(grid, 0, "edtName", "Name", 574, group);
     InstallNameFilter(Common.name);
-    Common.label = LabeledEdit(grid, 1, "edtBeschriftung", "Beschriftung", 575, group);
-    edtGroesse_ = LabeledEdit(grid, 2, "edtGroesse", U("Gr\xC3\xB6\xC3\x9F" "e"), 576, group, &lblGroesse_);
+    Common.label = AddEdit(grid, 1, "edtBeschriftung", "Beschriftung", 575, group);
+    edtGroesse_ = AddEdit(grid, 2, "edtGroesse", U("Gr\xC3\xB6\xC3\x9F" "e"), 576, group, &lblGroesse_);
     edtGroesse_->setMaximumWidth(80);
-    Common.textAfter = LabeledEdit(grid, 3, "edtTextNach", "Text nach Feld:", 577, group);
+    Common.textAfter = AddEdit(grid, 3, "edtTextNach", "Text nach Feld:", 577, group);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(1, 280);
 

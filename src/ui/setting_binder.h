@@ -4,6 +4,8 @@
 // through to its setting at once; RefreshAll shows the document's values in
 // every control (after a load or a new document) without writing anything back.
 #include <QObject>
+#include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <string>
@@ -47,6 +49,16 @@ public:
     // how to show the document's value of `setting`, and the widget whose
     // focus ends a run of merged edits.
     void Custom(const void* setting, QWidget* control, std::function<void()> refresh);
+    // A composite control that shows a text setting through SetText and reports its edits
+    // through `changed`.
+    template <class Control>
+    void Text(Control* control, void (Control::*changed)(const QString&), std::string* setting) {
+        connect(control, changed, this, [this, setting](const QString& text) { Change(setting, ToUtf8(text)); });
+        // The binder may outlive the panel that holds the control.
+        Custom(setting, control, [self = QPointer<Control>(control), setting] {
+            if (self) self->SetText(ToQString(*setting));
+        });
+    }
 
     // A control's new value for its setting.
     void Change(std::string* setting, const std::string& value, bool mergeable = true);

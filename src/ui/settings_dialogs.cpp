@@ -36,42 +36,18 @@ namespace mq::ui {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QPushButton* Button(const char* name, const QString& caption, int key, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    SetTag(button, key);
-    return button;
-}
-
 // A flat button that opens the edit's text in the browser as it stands; nothing is checked.
-// Its hint "Link testen" rides on an action that is never shown (the key of
-// the main window's own "Link testen"), so the hint follows the language.
+// Its hint is the main window's own "Link testen".
 QToolButton* LinkTestButton(const char* name, QLineEdit* edit, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
     button->setIcon(ProgramIcon("link_test"));
     button->setIconSize(QSize(16, 16));
-    button->setToolTip("Link testen");
-    auto* hint = new QAction("Link testen", button);
-    SetTag(hint, 652);
-    QObject::connect(hint, &QAction::changed, button, [button, hint] { button->setToolTip(hint->text()); });
+    TranslatedHint(button, 652, "Link testen");
     if (button->icon().isNull()) button->setText("...");
     QObject::connect(button, &QToolButton::clicked, parent, [edit, parent] { OpenUrlOrSay(parent, edit->text()); });
     return button;
-}
-
-// A row "caption: edit" of a grid; the key goes on the caption, so a translation never touches the text.
-QLineEdit* AddEdit(QGridLayout* grid, int row, const char* name, const QString& caption, int key, QWidget* parent) {
-    auto* label = Caption(caption, key, parent);
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    AttachLabel(edit, label);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(edit, row, 1);
-    return edit;
 }
 
 // An error page's address with its link test beside it.
@@ -80,20 +56,6 @@ QLineEdit* AddErrorPage(QGridLayout* grid, int row, const char* name, const QStr
     QLineEdit* edit = AddEdit(grid, row, name, caption, key, parent);
     grid->addWidget(LinkTestButton(testButtonName, edit, parent), row, 2);
     return edit;
-}
-
-// "OK" and "Abbrechen" at the bottom right.
-QHBoxLayout* OkCancelRow(QDialog* dialog) {
-    auto* ok = Button("btOK", "OK", 155, dialog);
-    ok->setDefault(true);
-    auto* cancel = Button("btCancel", "Abbrechen", 156, dialog);
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    return row;
 }
 
 std::string ReadTemplate(const char* fileName) { return ProgramSetting().Platform().OpenTextFileFromAppPath(fileName); }
@@ -123,13 +85,9 @@ TfrmErwEinstellungen::TfrmErwEinstellungen(QWidget* parent) : QDialog(parent) {
 }
 
 QWidget* TfrmErwEinstellungen::CreateSettingsPage() {
-    auto* page = new QWidget;
-    page->setObjectName("tsFormSettings");
-    SetTag(page, 141);
+    QWidget* page = Page("tsFormSettings", 141);
 
-    auto* options = new QGroupBox("Erweiterte Formulareinstellungen", page);
-    options->setObjectName("grpFormSettings");
-    SetTag(options, 140);
+    QGroupBox* options = Group("Erweiterte Formulareinstellungen", 140, page, "grpFormSettings");
     auto* optionsGrid = new QGridLayout(options);
     auto* encodingLabel = Caption("Formularkodierung:", 145, options);
     cboEncoding_ = new QComboBox(options);
@@ -139,24 +97,16 @@ QWidget* TfrmErwEinstellungen::CreateSettingsPage() {
     encodingLabel->setBuddy(cboEncoding_);
     optionsGrid->addWidget(encodingLabel, 0, 0);
     optionsGrid->addWidget(cboEncoding_, 0, 1, Qt::AlignLeft);
-    auto check = [options](const char* name, const QString& caption, int key) {
-        auto* box = new QCheckBox(caption, options);
-        box->setObjectName(name);
-        SetTag(box, key);
-        return box;
-    };
-    chkEmptyFields_ = check("chkEmptyFields", U("Leere Formularfelder nicht mit \xC3\xBC" "bertragen?"), 144);
-    chkIP_ = check("chkIP", U("IP-Adresse und weitere Informationen in E-Mail einf\xC3\xBCgen"), 143);
-    chkMailFelder_ =
-        check("chkMailFelder", U("Vom Benutzer ausgef\xC3\xBCllte Felder in der E-Mail-Kopie einf\xC3\xBCgen"), 142);
+    chkEmptyFields_ = Check("chkEmptyFields", U("Leere Formularfelder nicht mit \xC3\xBC" "bertragen?"), 144, options);
+    chkIP_ = Check("chkIP", U("IP-Adresse und weitere Informationen in E-Mail einf\xC3\xBCgen"), 143, options);
+    chkMailFelder_ = Check("chkMailFelder",
+                           U("Vom Benutzer ausgef\xC3\xBCllte Felder in der E-Mail-Kopie einf\xC3\xBCgen"), 142, options);
     optionsGrid->addWidget(chkEmptyFields_, 1, 0, 1, 2);
     optionsGrid->addWidget(chkIP_, 2, 0, 1, 2);
     optionsGrid->addWidget(chkMailFelder_, 3, 0, 1, 2);
     optionsGrid->setColumnStretch(1, 1);
 
-    auto* errors = new QGroupBox("Fehlerseiten", page);
-    errors->setObjectName("grpErrorPages");
-    SetTag(errors, 147);
+    QGroupBox* errors = Group("Fehlerseiten", 147, page, "grpErrorPages");
     auto* errorGrid = new QGridLayout(errors);
     edtIPSperre_ = AddErrorPage(errorGrid, 0, "edtIPSperre", "IP-Sperre:", 148, "btTestIPSperre", errors);
     edtDateiUpload_ = AddErrorPage(errorGrid, 1, "edtDateiUpload", "Datei-Upload:", 149, "btTestDateiUpload", errors);
@@ -180,9 +130,7 @@ QWidget* TfrmErwEinstellungen::CreateSettingsPage() {
 
 QWidget* TfrmErwEinstellungen::CreateTemplatePage(const char* pageName, int key, const char* memoName,
                                                   const char* restoreName, bool bootstrap) {
-    auto* page = new QWidget;
-    page->setObjectName(pageName);
-    SetTag(page, key);
+    QWidget* page = Page(pageName, key);
 
     auto* note = Caption(U("Bearbeiten des  Standardtemplates f\xC3\xBCr die Formularerstellung. Platzhalter sind "
                            "als Kommentar <!-- XYZ --> gekennzeichnet."),

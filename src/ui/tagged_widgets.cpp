@@ -3,17 +3,43 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "ui/program_icons.h"
 #include "ui/translator.h"
 
 namespace mq::ui {
 
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+const QStringList& FontFamilies() {
+    static const QStringList families = {"Arial,Helvetica,Geneva", "Verdana,Arial,Geneva",
+                                         "Comic Sans MS,Sans Serif,Geneva", "Times New Roman,Serif",
+                                         "Trebuchet MS,Verdana,Geneva"};
+    return families;
+}
+
+const QStringList& BorderStyles() {
+    static const QStringList styles = {"dotted", "dashed", "solid", "groove", "double", "ridge", "inset", "outset"};
+    return styles;
+}
+
 QLabel* Caption(const QString& text, int key, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     SetTag(label, key);
+    return label;
+}
+
+QLabel* Caption(const QString& text, int key, QWidget* buddy, QWidget* parent) {
+    QLabel* label = Caption(text, key, parent);
+    if (buddy) label->setBuddy(buddy);
     return label;
 }
 
@@ -29,6 +55,63 @@ QGroupBox* Group(const QString& title, int key, QWidget* parent, const char* nam
     if (name) group->setObjectName(name);
     SetTag(group, key);
     return group;
+}
+
+QPushButton* Button(const char* name, const QString& caption, int key, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    SetTag(button, key);
+    return button;
+}
+
+QWidget* Page(const char* name, int key) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    SetTag(page, key);
+    return page;
+}
+
+QComboBox* EditableList(const char* name, const QStringList& items, QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->addItems(items);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return list;
+}
+
+QLineEdit* AddEdit(QGridLayout* grid, int row, const char* name, const QString& caption, int key, QWidget* parent,
+                   QLabel** label) {
+    QLabel* captionLabel = Caption(caption, key, parent);
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    AttachLabel(edit, captionLabel);  // also makes the edit the label's buddy
+    grid->addWidget(captionLabel, row, 0);
+    grid->addWidget(edit, row, 1);
+    if (label) *label = captionLabel;
+    return edit;
+}
+
+QHBoxLayout* OkCancelRow(QDialog* dialog) {
+    auto* ok = Button("btOK", "OK", 155, dialog);
+    ok->setDefault(true);
+    auto* cancel = Button("btCancel", "Abbrechen", 156, dialog);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}
+
+void TranslatedHint(QWidget* target, int key, const QString& german) {
+    auto* carrier = new QAction(german, target);
+    carrier->setObjectName(target->objectName() + "Hint");
+    SetTag(carrier, key);
+    target->setToolTip(german);
+    QObject::connect(carrier, &QAction::changed, target, [target, carrier] { target->setToolTip(carrier->text()); });
 }
 
 QAction* MakeAction(QObject* parent, const char* objectName, const QString& caption, int key, const char* icon) {

@@ -19,6 +19,7 @@
 #include "ui/color_selection.h"
 #include "ui/number_edit.h"
 #include "ui/setting_binder.h"
+#include "ui/tagged_widgets.h"
 #include "ui/translator.h"
 #include "ui/ui_services.h"
 
@@ -76,10 +77,6 @@ constexpr const char* kBorderColourKey = "txtCalenderBorderColor";
 constexpr const char* kDateFormatKey = "txtCalenderDateFormat";
 constexpr const char* kDesignNoteKey = "txtCalenderDesignNote";
 
-const QStringList kFontFamilies = {"Arial,Helvetica,Geneva", "Verdana,Arial,Geneva",
-                                   "Comic Sans MS,Sans Serif,Geneva", "Times New Roman,Serif",
-                                   "Trebuchet MS,Verdana,Geneva"};
-const QStringList kBorderStyles = {"dotted", "dashed", "solid", "groove", "double", "ridge", "inset", "outset"};
 const QStringList kDateFormats = {"04.12.2010 (dd.mm.yyyy)", "04-12-2010 (dd-mm-yyyy)", "12/04/2010 (mm/dd/yyyy)",
                                   "04/12/2010 (dd/mm/yyyy)", "2010-12-04 (yyyy-mm-dd)"};
 const QStringList kCheckTypes = {"Eingabe", "E-Mail", "Zahl", "Mindestl\xC3\xA4nge"};
@@ -87,32 +84,10 @@ const QStringList kCheckTypes = {"Eingabe", "E-Mail", "Zahl", "Mindestl\xC3\xA4n
 constexpr int kFirstYear = 1903;
 constexpr int kLastYear = 2050;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 QLineEdit* Edit(const char* name, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     return edit;
-}
-
-QLabel* Caption(const char* text, int key, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(U(text), parent);
-    SetTag(label, key);
-    if (buddy) label->setBuddy(buddy);
-    return label;
-}
-
-QCheckBox* Check(const char* name, const char* text, int key, QWidget* parent) {
-    auto* box = new QCheckBox(U(text), parent);
-    box->setObjectName(name);
-    SetTag(box, key);
-    return box;
-}
-
-QGroupBox* Group(const char* title, int key, QWidget* parent) {
-    auto* group = new QGroupBox(U(title), parent);
-    SetTag(group, key);
-    return group;
 }
 
 QTabWidget* MakePages(QWidget* parent) {
@@ -190,16 +165,6 @@ int MinLengthOf(const QString& text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value : 0;
-}
-
-QComboBox* EditableList(const char* name, const QStringList& items, QWidget* parent) {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setEditable(true);
-    list->setInsertPolicy(QComboBox::NoInsert);
-    list->addItems(items);
-    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    return list;
 }
 
 }  // namespace
@@ -508,7 +473,7 @@ TfrmCalender::TfrmCalender(const Document& doc, QWidget* parent) : TFieldDialog(
         grid->addWidget(control, row, 1, Qt::AlignLeft);
         ++row;
     };
-    cboFont = EditableList("cboFont", kFontFamilies, design);
+    cboFont = EditableList("cboFont", FontFamilies(), design);
     add(Caption("Schriftart", kFont, cboFont, design), cboFont);
     edtFontSize = new TNumberEdit(1, 99, design);
     edtFontSize->setObjectName("edtFontSize");
@@ -527,7 +492,7 @@ TfrmCalender::TfrmCalender(const Document& doc, QWidget* parent) : TFieldDialog(
     edtBorderSize = new TNumberEdit(1, 99, design);
     edtBorderSize->setObjectName("edtBorderSize");
     add(Caption("Rahmendicke", kBorderSize, edtBorderSize, design), edtBorderSize);
-    edtBorderType = EditableList("edtBorderType", kBorderStyles, design);
+    edtBorderType = EditableList("edtBorderType", BorderStyles(), design);
     edtBorderType->setMinimumContentsLength(8);  // "outset" must fit while the value is empty
     add(Caption("Typ", kType, edtBorderType, design), edtBorderType);
     edtBorderColor = new TColorSelection(design);

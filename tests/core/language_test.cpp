@@ -109,6 +109,19 @@ TEST(Language, EveryLookupReadsTheFileAgain) {
     EXPECT_EQ(ReadLanguageIniFile(a.platform, r, "English", "155"), "Okay");
 }
 
+// Parsing is kept for the same bytes only: a change that keeps the file's size and
+// comes within the same tick of the clock counts all the same.
+TEST(Language, AChangeOfTheSameSizeCountsAtOnce) {
+    AppWithTable a;
+    RecordingReporter r;
+    const std::string path = a.app.path + "lang.ini";
+    for (const char* text : {"Okay", "Fine", "Okay"}) {
+        WriteBytes(path, std::string("[English]\n155=") + text + "\n");
+        EXPECT_EQ(ReadLanguageIniFile(a.platform, r, "English", "155"), text);
+        EXPECT_EQ(LanguageTable::LoadFile(path).Text("English", "155"), text);
+    }
+}
+
 TEST(Language, WindowsLineEndsAndByteOrderMark) {
     TempDir app;
     WriteBytes(app.path + "lang.ini", "\xEF\xBB\xBF[Deutsch]\r\n155=OK\r\n156=Abbrechen\r\n[" + kFrancais +

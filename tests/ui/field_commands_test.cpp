@@ -473,6 +473,131 @@ private slots:
         QCOMPARE(stack.count(), 1);
     }
 
+    // Each step changes only the rows it touches: after the step, its undo and its redo
+    // the list shows what a list built afresh from the form shows (every cell, and the
+    // placeholders of the mail text), with the step's row selected.
+    void everyStepLeavesTheListAsAFreshBuildShowsIt_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("selected");      // after the step and its redo
+        QTest::addColumn<int>("undoSelected");  // after its undo
+        QTest::newRow("add") << "add" << 5 << 4;
+        QTest::newRow("duplicate") << "duplicate" << 2 << 2;
+        QTest::newRow("edit: caption, mandatory and message") << "edit" << 2 << 2;
+        QTest::newRow("delete in the middle") << "delete 2" << 2 << 2;
+        QTest::newRow("delete the last row") << "delete 4" << 3 << 4;
+        QTest::newRow("delete a field without placeholder") << "delete 1" << 1 << 1;
+        QTest::newRow("up to the top") << "up" << 0 << 1;
+        QTest::newRow("down to the end") << "down" << 4 << 3;
+        QTest::newRow("dragged from the top to the end") << "drag" << 4 << 0;
+        QTest::newRow("template") << "template" << 5 << 4;
+    }
+    void everyStepLeavesTheListAsAFreshBuildShowsIt() {
+        QFETCH(QString, step);
+        QFETCH(int, selected);
+        QFETCH(int, undoSelected);
+        FieldSandbox box;
+        box.Templates(TemplateFile("<feld><name>kunde</name><typ>TEinzField</typ></feld>\n"));
+        auto w = ShownWindow();
+        Document& doc = w->Doc();
+        Add<TEinzField>(doc, "a");
+        Add<TZwField>(doc, "b");
+        auto& c = Add<TEinzField>(doc, "c");
+        c.beschriftung = "<b>Feld</b> c";
+        c.pflicht = true;
+        c.meldung = "fehlt";
+        Add<TDropDownField>(doc, "d");
+        Add<TEinzField>(doc, "e");
+        Refresh(*w);
+        // The rows cell by cell (a row's cells stop after its last one) and the placeholders.
+        auto shown = [&w] {
+            QStringList rows;
+            QTreeWidget* list = List(*w);
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                QStringList cells;
+                for (int column = 0; column < list->topLevelItem(i)->columnCount(); ++column)
+                    cells << list->topLevelItem(i)->text(column);
+                rows << cells.join('|');
+            }
+            auto* placeholders = w->findChild<QComboBox*>("cboPlatzhalter");
+            QStringList names;
+            for (int i = 0; i < placeholders->count(); ++i) names << placeholders->itemText(i);
+            return rows << "placeholders: " + names.join(',');
+        };
+        // Compared against a fresh build, which loses the selection: it is checked first.
+        auto check = [&](int row, const char* when) {
+            QVERIFY2(Selected(*w) == row, qPrintable(step + when + ": selected " + QString::number(Selected(*w))));
+            const QStringList rows = shown();
+            w->UpdateUI();
+            QCOMPARE(rows, shown());
+            Select(*w, row);
+        };
+
+        if (step == "add") {
+            box.fake->dialogs.push_back(Fill("neu"));
+            Trigger(*w, "actNewEinzField");
+        } else if (step == "duplicate") {
+            Select(*w, 1);
+            Trigger(*w, "actFieldDuplicate");
+        } else if (step == "edit") {
+            Select(*w, 2);
+            box.fake->dialogs.push_back([](QDialog& d) {
+                FillIn(d, "c", "<i>anders</i>");
+                d.findChild<QCheckBox*>("chkPflicht")->setChecked(false);
+                return PressOk(d);
+            });
+            Trigger(*w, "actFieldEdit");
+        } else if (step.startsWith("delete")) {
+            Select(*w, step.mid(7).toInt());
+            box.fake->answers.push_back(Answer::Yes);
+            Trigger(*w, "actFieldDelete");
+        } else if (step == "up") {
+            Select(*w, 1);
+            Trigger(*w, "actFieldUp");
+        } else if (step == "down") {
+            Select(*w, 3);
+            Trigger(*w, "actFieldDown");
+        } else if (step == "drag") {
+            w->MoveField(0, 4);
+        } else if (step == "template") {
+            Templates(*w)->setCurrentIndex(0);
+            Trigger(*w, "actInsertTemplate");
+        }
+        QCOMPARE(w->UndoStack().count(), 1);
+        const QStringList after = shown();
+        check(selected, " after the step");
+        if (QTest::currentTestFailed()) return;
+        w->UndoStack().undo();
+        check(undoSelected, " after the undo");
+        if (QTest::currentTestFailed()) return;
+        w->UndoStack().redo();
+        QCOMPARE(shown(), after);
+        check(selected, " after the redo");
+    }
+
+    // The "Typ" column carries no key: a new language reaches it when the program settings
+    // are confirmed, with the selection kept, and the rows of later steps are in it too.
+    void theKindColumnFollowsANewLanguage() {
+        FieldSandbox box;
+        auto w = ShownWindow();
+        Add<TEinzField>(w->Doc(), "a");
+        Add<TCalField>(w->Doc(), "b");
+        Refresh(*w);
+        Select(*w, 1);
+        box.fake->dialogs.push_back([](QDialog& d) {
+            d.findChild<QComboBox*>("CmbLanguage")->setCurrentText("English");
+            return int(QDialog::Accepted);
+        });
+        w->ShowProgramSettings();
+        QCOMPARE(List(*w)->topLevelItem(0)->text(2), mqtest::LangText("English", "39"));
+        QCOMPARE(List(*w)->topLevelItem(1)->text(2), mqtest::LangText("English", "48"));
+        QCOMPARE(Selected(*w), 1);
+
+        box.fake->dialogs.push_back(Fill("c"));
+        Trigger(*w, "actNewPassField");
+        QCOMPARE(List(*w)->topLevelItem(2)->text(2), mqtest::LangText("English", "40"));
+        QCOMPARE(List(*w)->topLevelItem(0)->text(2), mqtest::LangText("English", "39"));
+    }
+
     void typingInOneControlIsOneStepUntilTheFocusLeaves() {
         FieldSandbox box;
         auto w = ShownWindow();
