@@ -29,7 +29,7 @@ class TFormField {
 public:
     virtual ~TFormField() = default;
     virtual TFieldKind Kind() const = 0;
-    // The class name, from the table of kinds.
+    // The class name, from the table of kinds (defined beside it, in field_kinds.cpp).
     const char* ClassName() const;
     // A deep, independent copy of the same class.
     virtual std::unique_ptr<TFormField> Clone() const = 0;
