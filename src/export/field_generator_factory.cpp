@@ -8,33 +8,41 @@ namespace mq {
 
 namespace {
 
-// The generator of one kind in the chosen design.
-template <class Standard, class Bootstrap>
-std::unique_ptr<TFormFieldGenerator> Make(int formType, const TFormField& field, const ExportContext& context) {
-    if (formType == 0) return std::make_unique<Standard>(field, context);
-    if (formType == 1) return std::make_unique<Bootstrap>(field, context);
-    return nullptr;
+using MakeGenerator = std::unique_ptr<TFormFieldGenerator> (*)(const TFormField&, const ExportContext&);
+
+template <class Generator>
+std::unique_ptr<TFormFieldGenerator> Make(const TFormField& field, const ExportContext& context) {
+    return std::make_unique<Generator>(field, context);
 }
+
+// Each kind with its generator in each design (form type 0 Standard, 1 Bootstrap).
+struct KindGenerators {
+    TFieldKind kind;
+    MakeGenerator design[2];
+};
+
+const KindGenerators kGenerators[] = {
+    {fkEinzField, {Make<TStandardSingleLine>, Make<TBootstrapSingleLine>}},
+    {fkPassField, {Make<TStandardPassword>, Make<TBootstrapPassword>}},
+    {fkDropDownField, {Make<TStandardDropdown>, Make<TBootstrapDropdown>}},
+    {fkCheckBoxField, {Make<TStandardCheckbox>, Make<TBootstrapCheckbox>}},
+    {fkRadioField, {Make<TStandardRadio>, Make<TBootstrapRadio>}},
+    {fkMehrzField, {Make<TStandardMultiLine>, Make<TBootstrapMultiLine>}},
+    {fkZwField, {Make<TStandardTexts>, Make<TBootstrapText>}},
+    {fkCalField, {Make<TStandardCalendar>, Make<TBootstrapCalendar>}},
+    {fkFileField, {Make<TStandardFileUpload>, Make<TBootstrapFileUpload>}},
+    {fkCheckBoxList, {Make<TStandardCheckboxList>, Make<TBootstrapCheckboxList>}},
+};
 
 }  // namespace
 
 std::unique_ptr<TFormFieldGenerator> TFormFieldGeneratorFactory::GetGenerator(int kind, int formType,
                                                                               const TFormField& field,
                                                                               const ExportContext& context) {
-    // One line per kind: its generator in each design.
-    switch (kind) {
-        case fkEinzField: return Make<TStandardSingleLine, TBootstrapSingleLine>(formType, field, context);
-        case fkPassField: return Make<TStandardPassword, TBootstrapPassword>(formType, field, context);
-        case fkDropDownField: return Make<TStandardDropdown, TBootstrapDropdown>(formType, field, context);
-        case fkCheckBoxField: return Make<TStandardCheckbox, TBootstrapCheckbox>(formType, field, context);
-        case fkRadioField: return Make<TStandardRadio, TBootstrapRadio>(formType, field, context);
-        case fkMehrzField: return Make<TStandardMultiLine, TBootstrapMultiLine>(formType, field, context);
-        case fkZwField: return Make<TStandardTexts, TBootstrapText>(formType, field, context);
-        case fkCalField: return Make<TStandardCalendar, TBootstrapCalendar>(formType, field, context);
-        case fkFileField: return Make<TStandardFileUpload, TBootstrapFileUpload>(formType, field, context);
-        case fkCheckBoxList: return Make<TStandardCheckboxList, TBootstrapCheckboxList>(formType, field, context);
-        default: return nullptr;
-    }
+    if (formType != 0 && formType != 1) return nullptr;
+    for (const KindGenerators& row : kGenerators)
+        if (row.kind == kind) return row.design[formType](field, context);
+    return nullptr;
 }
 
 std::unique_ptr<TFormFieldGenerator> TFormFieldGeneratorFactory::GetStandardGenerator(int kind,

@@ -21,24 +21,6 @@ TCheckBoxListData& TCheckBoxListData::operator=(const TCheckBoxListData& other) 
     return *this;
 }
 
-std::unique_ptr<TFormField> CreateFieldForTyp(const std::string& typ, bool insideCheckBoxList) {
-    if (insideCheckBoxList) {
-        if (typ == "TCheckBoxField") return std::make_unique<TCheckBoxFieldSimple>();
-        return nullptr;
-    }
-    if (typ == "TEinzField") return std::make_unique<TEinzField>();
-    if (typ == "TCalField") return std::make_unique<TCalField>();
-    if (typ == "TMehrzField") return std::make_unique<TMehrzField>();
-    if (typ == "TPassField") return std::make_unique<TPassField>();
-    if (typ == "TDropDownField") return std::make_unique<TDropDownField>();
-    if (typ == "TRadioField") return std::make_unique<TRadioField>();
-    if (typ == "TCheckBoxField") return std::make_unique<TCheckBoxField>();
-    if (typ == "TCheckBoxList") return std::make_unique<TCheckBoxList>();
-    if (typ == "TFileField") return std::make_unique<TFileField>();
-    if (typ == "TZwField") return std::make_unique<TZwField>();
-    return nullptr;
-}
-
 TFormField& FieldList::Add(std::unique_ptr<TFormField> field) {
     if (!field) throw std::invalid_argument("FieldList::Add: no field");
     items_.push_back(std::move(field));

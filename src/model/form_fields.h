@@ -9,8 +9,8 @@
 
 namespace mq {
 
-// Fixed per class; the generator factory picks the Standard or Bootstrap
-// generator by this number.
+// Fixed per class; everything else known of a kind is its row in the table of
+// kinds (field_kinds.h).
 enum TFieldKind : int {
     fkEinzField = 0,
     fkPassField = 1,
@@ -29,9 +29,8 @@ class TFormField {
 public:
     virtual ~TFormField() = default;
     virtual TFieldKind Kind() const = 0;
-    // The class name, which is also the "typ" tag of the project file (a box
-    // of a checkbox list is stored under the tag of a plain checkbox).
-    virtual const char* ClassName() const = 0;
+    // The class name, from the table of kinds (defined beside it, in field_kinds.cpp).
+    const char* ClassName() const;
     // A deep, independent copy of the same class.
     virtual std::unique_ptr<TFormField> Clone() const = 0;
 
@@ -48,7 +47,7 @@ protected:
     TFormField& operator=(const TFormField&) = default;
 };
 
-// Gives a concrete class its kind, name and copy.
+// Gives a concrete class its kind and copy.
 template <class Self, class Base, TFieldKind K>
 class FieldKindImpl : public Base {
 public:
@@ -68,15 +67,11 @@ public:
     int mindestLaenge = 0;
 };
 
-class TEinzField : public FieldKindImpl<TEinzField, TEinzFieldData, fkEinzField> {
-public:
-    const char* ClassName() const override { return "TEinzField"; }
-};
+class TEinzField : public FieldKindImpl<TEinzField, TEinzFieldData, fkEinzField> {};
 
 // A calendar field is a single-line field with a year range for its pop-up.
 class TCalField : public FieldKindImpl<TCalField, TEinzField, fkCalField> {
 public:
-    const char* ClassName() const override { return "TCalField"; }
     int StartYear = 0;
     int EndYear = 0;
 };
@@ -91,10 +86,7 @@ public:
     bool zeichenAnzeige = false;
     std::string zeichenAnzeigeText;
 };
-class TMehrzField : public FieldKindImpl<TMehrzField, TMehrzFieldData, fkMehrzField> {
-public:
-    const char* ClassName() const override { return "TMehrzField"; }
-};
+class TMehrzField : public FieldKindImpl<TMehrzField, TMehrzFieldData, fkMehrzField> {};
 
 class TPassFieldData : public TFormField {
 public:
@@ -103,10 +95,7 @@ public:
     std::string maxLaenge;
     bool vorgabeloeschen = false;
 };
-class TPassField : public FieldKindImpl<TPassField, TPassFieldData, fkPassField> {
-public:
-    const char* ClassName() const override { return "TPassField"; }
-};
+class TPassField : public FieldKindImpl<TPassField, TPassFieldData, fkPassField> {};
 
 class TDropDownFieldData : public TFormField {
 public:
@@ -114,10 +103,7 @@ public:
     std::string felder;       // options separated by "#", "shown|sent" pairs allowed
     std::string groesse;
 };
-class TDropDownField : public FieldKindImpl<TDropDownField, TDropDownFieldData, fkDropDownField> {
-public:
-    const char* ClassName() const override { return "TDropDownField"; }
-};
+class TDropDownField : public FieldKindImpl<TDropDownField, TDropDownFieldData, fkDropDownField> {};
 
 class TRadioFieldData : public TFormField {
 public:
@@ -125,25 +111,16 @@ public:
     std::string felder;       // buttons separated by "#"
     bool singleline = false;
 };
-class TRadioField : public FieldKindImpl<TRadioField, TRadioFieldData, fkRadioField> {
-public:
-    const char* ClassName() const override { return "TRadioField"; }
-};
+class TRadioField : public FieldKindImpl<TRadioField, TRadioFieldData, fkRadioField> {};
 
 class TCheckBoxFieldData : public TFormField {
 public:
     std::string vorgabewert = "x";  // the value a ticked box sends
 };
-class TCheckBoxField : public FieldKindImpl<TCheckBoxField, TCheckBoxFieldData, fkCheckBoxField> {
-public:
-    const char* ClassName() const override { return "TCheckBoxField"; }
-};
+class TCheckBoxField : public FieldKindImpl<TCheckBoxField, TCheckBoxFieldData, fkCheckBoxField> {};
 
 // One box of a checkbox list; owned by its list, never in the document's field list.
-class TCheckBoxFieldSimple : public FieldKindImpl<TCheckBoxFieldSimple, TCheckBoxField, fkCheckBoxFieldSimple> {
-public:
-    const char* ClassName() const override { return "TCheckBoxFieldSimple"; }
-};
+class TCheckBoxFieldSimple : public FieldKindImpl<TCheckBoxFieldSimple, TCheckBoxField, fkCheckBoxFieldSimple> {};
 
 using CheckBoxItems = std::vector<std::unique_ptr<TCheckBoxFieldSimple>>;
 
@@ -157,30 +134,16 @@ public:
 
     CheckBoxItems ItemList;  // owned; replacing, removing or clearing destroys the boxes
 };
-class TCheckBoxList : public FieldKindImpl<TCheckBoxList, TCheckBoxListData, fkCheckBoxList> {
-public:
-    const char* ClassName() const override { return "TCheckBoxList"; }
-};
+class TCheckBoxList : public FieldKindImpl<TCheckBoxList, TCheckBoxListData, fkCheckBoxList> {};
 
 class TFileFieldData : public TFormField {
 public:
     std::string groesse;
 };
-class TFileField : public FieldKindImpl<TFileField, TFileFieldData, fkFileField> {
-public:
-    const char* ClassName() const override { return "TFileField"; }
-};
+class TFileField : public FieldKindImpl<TFileField, TFileFieldData, fkFileField> {};
 
 // Text between fields: only `beschriftung` (HTML allowed) is used.
-class TZwField : public FieldKindImpl<TZwField, TFormField, fkZwField> {
-public:
-    const char* ClassName() const override { return "TZwField"; }
-};
-
-// Creates an empty field of the class named by a project-file "typ" tag, or
-// nullptr for an unknown tag. `insideCheckBoxList` makes "TCheckBoxField" a
-// box of a list.
-std::unique_ptr<TFormField> CreateFieldForTyp(const std::string& typ, bool insideCheckBoxList = false);
+class TZwField : public FieldKindImpl<TZwField, TFormField, fkZwField> {};
 
 // The document's fields in page order. Owns them: removing a field or
 // clearing the list destroys it (a checkbox list with its boxes).

@@ -7,6 +7,7 @@
 
 #include "model/conversions.h"
 #include "model/errors.h"
+#include "model/field_kinds.h"
 #include "persistence/base64.h"
 #include "persistence/file_io.h"
 #include "persistence/xml_helper.h"
@@ -292,10 +293,7 @@ public:
     void operator()(const char* name, const std::string& value) { w_.Element(name, value); }
     void operator()(const char* name, bool value) { w_.Element(name, value ? "-1" : "0"); }
     void operator()(const char* name, int value, const char*) { w_.Element(name, std::to_string(value)); }
-    // A box of a list is stored under the tag of a plain checkbox.
-    void Typ(const TFormField& field) {
-        w_.Element("typ", field.Kind() == fkCheckBoxFieldSimple ? "TCheckBoxField" : field.ClassName());
-    }
+    void Typ(const TFormField& field) { w_.Element("typ", FieldKindOf(field.Kind()).typ); }
     void Boxes(const TCheckBoxList& list);
 
 private:
@@ -386,7 +384,7 @@ void FieldReader::Boxes(TCheckBoxList& list) {
         if (item.type() != pugi::node_element) continue;
         ++position;
         const std::string typ = X::GetXML("typ", item);
-        if (typ != "TCheckBoxField") {
+        if (typ != FieldKindOf(fkCheckBoxFieldSimple).typ) {
             throw Exception("Checkbox list \"" + list.name + "\": box " + std::to_string(position) +
                             " has the unknown field type \"" + typ + "\"");
         }

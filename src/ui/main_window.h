@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -229,7 +230,7 @@ private:
     TfrmAbout* aboutBox_ = nullptr;
     TfrmErwEinstellungen* extSettingsDialog_ = nullptr;  // made on first use, then kept
     TfrmProgramSet* programSettingsDialog_ = nullptr;    // made on first use, then kept
-    TFieldDialog* fieldDialogs_[11] = {};                 // by field kind; made on first use, then kept
+    std::map<mq::TFieldKind, TFieldDialog*> fieldDialogs_;  // by field kind; made on first use, then kept
     QMenu* fieldKindMenu_ = nullptr;
     CodeView* codeView_ = nullptr;
     bool previewRunning_ = false;

@@ -13,66 +13,32 @@
 
 #include <memory>
 
-#include "model/form_fields.h"
+#include "model/field_kinds.h"
 #include "settings/field_templates.h"
 #include "settings/program_settings.h"
 #include "ui/document_commands.h"
 #include "ui/choice_field_dialogs.h"
+#include "ui/field_kind_dialogs.h"
 #include "ui/main_window.h"
-#include "ui/other_field_dialogs.h"
 #include "ui/templates_dialog.h"
-#include "ui/text_field_dialogs.h"
 #include "ui/translator.h"
 #include "ui/ui_services.h"
 #include "ui/program_icons.h"
 
 namespace mq::ui {
 
-namespace {
-
-// The entries of the field-kind menu, in menu order; each key is also the
-// "Typ" column's text of its kind.
-struct FieldKindEntry {
-    TFieldKind kind;
-    const char* typ;  // the field's class, as the project file names it
-    const char* objectName;
-    const char* caption;
-    int key;
-    const char* icon;
-};
-
-const FieldKindEntry kFieldKinds[] = {
-    {fkEinzField, "TEinzField", "actNewEinzField", "Einzeiliges Textfeld", 39, "field_einz"},
-    {fkPassField, "TPassField", "actNewPassField", "Password Textfeld", 40, "field_pass"},
-    {fkMehrzField, "TMehrzField", "actNewMehrzField", "Mehrzeiliges Textfeld", 41, "field_mehrz"},
-    {fkDropDownField, "TDropDownField", "actNewDropDownField", "Liste/Dropdown Feld", 42, "field_dropdown"},
-    {fkCheckBoxField, "TCheckBoxField", "actNewCheckBoxField", "CheckBox", 43, "field_checkbox"},
-    {fkZwField, "TZwField", "actNewZwField", "Zwischentext", 44, "field_zw"},
-    {fkRadioField, "TRadioField", "actNewRadioField", "RadioButtons", 45, "field_radio"},
-    {fkFileField, "TFileField", "actNewFileField", "Datei-Upload Feld", 46, "field_file"},
-    {fkCheckBoxList, "TCheckBoxList", "actNewCheckBoxList", "Checkbox-Liste", 47, "field_checkboxlist"},
-    {fkCalField, "TCalField", "actNewCalField", "Kalender-Feld", 48, "field_cal"},
-};
-
-// The entry of a kind; a box inside a checkbox list counts as a checkbox.
-const FieldKindEntry& EntryOf(TFieldKind kind) {
-    if (kind == fkCheckBoxFieldSimple) kind = fkCheckBoxField;
-    for (const FieldKindEntry& entry : kFieldKinds)
-        if (entry.kind == kind) return entry;
-    return kFieldKinds[0];
-}
-
-}  // namespace
-
-int TfrmMain::FieldKindKey(TFieldKind kind) { return EntryOf(kind).key; }
+// A box inside a checkbox list is named as a checkbox.
+int TfrmMain::FieldKindKey(TFieldKind kind) { return ShownKindOf(kind).captionKey; }
 
 void TfrmMain::ConnectFieldCommands() {
     fieldKindMenu_ = new QMenu(this);
     fieldKindMenu_->setObjectName("mnuFieldKinds");
-    for (const FieldKindEntry& entry : kFieldKinds) {
+    for (const FieldKindInfo& entry : FieldKinds()) {
+        if (entry.inList) continue;
         auto* action = new QAction(QString::fromUtf8(entry.caption), fieldKindMenu_);
-        action->setObjectName(entry.objectName);
-        SetTag(action, entry.key);
+        // "actNewEinzField" for "TEinzField": tests and scripts find the entries by these names.
+        action->setObjectName(QStringLiteral("actNew") + QString::fromLatin1(entry.className + 1));
+        SetTag(action, entry.captionKey);
         action->setIcon(ProgramIcon(entry.icon));
         const TFieldKind kind = entry.kind;
         connect(action, &QAction::triggered, this, [this, kind] { AddField(kind); });
@@ -91,33 +57,19 @@ int TfrmMain::SelectedField() const {
 }
 
 TFieldDialog* TfrmMain::LifetimeFieldDialog(TFieldKind kind) {
-    if (kind == fkCheckBoxFieldSimple) kind = fkCheckBoxField;
-    TFieldDialog*& dialog = fieldDialogs_[kind];
-    if (dialog) return dialog;
-    switch (kind) {
-        case fkEinzField: dialog = new TfrmEinzField(document_, this); break;
-        case fkPassField: dialog = new TfrmPassField(document_, this); break;
-        case fkMehrzField: dialog = new TfrmMehrzField(document_, this); break;
-        case fkDropDownField: dialog = new TfrmListBox(document_, this); break;
-        case fkCheckBoxField: dialog = new TfrmCheckBox(document_, this); break;
-        case fkZwField: dialog = new TfrmZwText(document_, this); break;
-        case fkRadioField: dialog = new TfrmRadioButtons(document_, this); break;
-        case fkFileField: dialog = new TfrmFileUpload(document_, this); break;
-        default: return nullptr;  // the per-use kinds
-    }
+    const FieldKindDialog* entry = DialogOfKind(kind);
+    if (!entry || entry->perUse) return nullptr;
+    TFieldDialog*& dialog = fieldDialogs_[entry->kind];
+    if (!dialog) dialog = entry->make(document_, this);
     return dialog;
 }
 
 TFieldDialog* TfrmMain::FieldDialogFor(TFieldKind kind, bool newField, std::unique_ptr<TFieldDialog>& perUse) {
+    const FieldKindDialog* entry = DialogOfKind(kind);
+    if (!entry) return nullptr;
     // The calendar and the checkbox list get a new dialog for each use; it goes away with `perUse`.
-    if (kind == fkCalField) {
-        auto calendar = std::make_unique<TfrmCalender>(document_, this);
-        calendar->SetCalendarDesign(&document_.ExtSettings.CalendarDesign);
-        perUse = std::move(calendar);
-        return perUse.get();
-    }
-    if (kind == fkCheckBoxList) {
-        perUse = std::make_unique<TfrmCheckBoxList>(document_, this);
+    if (entry->perUse) {
+        perUse.reset(entry->make(document_, this));
         return perUse.get();
     }
     TFieldDialog* dialog = LifetimeFieldDialog(kind);
@@ -138,7 +90,7 @@ void TfrmMain::AddField(TFieldKind kind) {
         const TCalendarDesign design = document_.ExtSettings.CalendarDesign;
         if (Ui().Exec(*dialog) == QDialog::Accepted) {
             // A new field of the kind, with its class's defaults.
-            std::unique_ptr<TFormField> field = CreateFieldForTyp(EntryOf(kind).typ);
+            std::unique_ptr<TFormField> field = FieldKindOf(kind).create();
             dialog->SaveToObject(*field);
             const QString text = QStringLiteral("txtUndoAddField");
             // One step: the field and the calendar design its dialog changed.

@@ -33,25 +33,6 @@ TEST(FormFields, NewFieldsStartWithTheirClassDefaults) {
     EXPECT_EQ(cal.EndYear, 0);
 }
 
-TEST(FormFields, KindNumbersAndTypTagsAreFixedPerClass) {
-    const struct { const char* typ; TFieldKind kind; } cases[] = {
-        {"TEinzField", fkEinzField},       {"TPassField", fkPassField},   {"TDropDownField", fkDropDownField},
-        {"TCheckBoxField", fkCheckBoxField}, {"TRadioField", fkRadioField}, {"TMehrzField", fkMehrzField},
-        {"TZwField", fkZwField},           {"TCalField", fkCalField},     {"TFileField", fkFileField},
-        {"TCheckBoxList", fkCheckBoxList},
-    };
-    for (const auto& c : cases) {
-        auto field = CreateFieldForTyp(c.typ);
-        ASSERT_TRUE(field) << c.typ;
-        EXPECT_EQ(field->Kind(), c.kind) << c.typ;
-        EXPECT_STREQ(field->ClassName(), c.typ);
-    }
-    EXPECT_EQ(CreateFieldForTyp("TCheckBoxField", true)->Kind(), fkCheckBoxFieldSimple);
-    EXPECT_EQ(CreateFieldForTyp("TEinzField", true), nullptr);  // a list holds only boxes
-    EXPECT_EQ(CreateFieldForTyp("TUnknown"), nullptr);
-    EXPECT_EQ(CreateFieldForTyp(""), nullptr);
-}
-
 TEST(FormFields, CalendarIsASingleLineFieldAndABoxIsACheckbox) {
     TCalField cal;
     EXPECT_NE(dynamic_cast<TEinzField*>(&cal), nullptr);

@@ -23,11 +23,13 @@
 
 #include "export/export_factory.h"
 #include "export/export_context.h"
+#include "model/field_kinds.h"
 #include "persistence/project_file.h"
 #include "settings/field_templates.h"
 #include "settings/program_settings.h"
 #include "ui/choice_field_dialogs.h"
 #include "ui/field_dialog.h"
+#include "ui/field_kind_dialogs.h"
 #include "ui/field_list_view.h"
 #include "ui/main_window.h"
 #include "ui/number_edit.h"
@@ -187,6 +189,24 @@ private slots:
         Trigger(*w, "actCtxNew");
         QTRY_VERIFY(menu->isVisible());
         menu->hide();
+    }
+
+    // Every row of the table of kinds has its dialog; a box of a list is edited in the checkbox's.
+    void everyKindOfTheTableHasItsDialog() {
+        FieldSandbox box;
+        Document doc;
+        QWidget parent;
+        for (const FieldKindInfo& row : FieldKinds()) {
+            const FieldKindDialog* entry = DialogOfKind(row.kind);
+            QVERIFY2(entry, row.className);
+            const KindCase& c = Case(row.inList ? fkCheckBoxField : row.kind);
+            QCOMPARE(entry->kind, c.kind);
+            QCOMPARE(entry->perUse, c.perUse);
+            std::unique_ptr<TFieldDialog> dialog(entry->make(doc, &parent));
+            QVERIFY2(dialog, row.className);
+            QCOMPARE(dialog->objectName(), QString(c.dialog));
+            QCOMPARE(dialog->parent(), &parent);
+        }
     }
 
     void addingEveryKindAppendsItsClassAndCancelAddsNothing() {
