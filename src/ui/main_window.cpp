@@ -24,6 +24,7 @@
 
 #include "export/html_tools.h"
 #include "model/errors.h"
+#include "model/field_kinds.h"
 #include "persistence/project_file.h"
 #include "settings/field_templates.h"
 #include "settings/form_mailers.h"
@@ -45,24 +46,12 @@ namespace {
 
 const QString kUnnamed = "unbenannt.qvf";
 
-// Fields whose value the form mailer can put into the mail text. Intermediate
-// texts, uploads and checkbox lists (and the boxes inside them) have none.
-bool HasPlaceholder(TFieldKind kind) {
-    switch (kind) {
-        case fkEinzField:
-        case fkCalField:
-        case fkMehrzField:
-        case fkDropDownField:
-        case fkPassField:
-        case fkCheckBoxField:
-        case fkCheckBoxFieldSimple:
-        case fkRadioField: return true;
-        default: return false;
-    }
-}
+// Fields whose value the form mailer can put into the mail text (the table of
+// kinds says which).
+bool HasPlaceholder(TFieldKind kind) { return FieldKindOf(kind).hasPlaceholder; }
 
 // A field's row of the list; `kindTexts` are the "Typ" column's texts by kind.
-QTreeWidgetItem* FieldRow(const TFormField& field, const QString* kindTexts) {
+QTreeWidgetItem* FieldRow(const TFormField& field, const std::vector<QString>& kindTexts) {
     QStringList cells{ToQString(field.name), ToQString(HtmlTools::StripHTML(field.beschriftung)),
                       kindTexts[field.Kind()], field.pflicht ? QStringLiteral("X") : QString()};
     // The message cell exists only for a mandatory field that has one.
@@ -211,13 +200,16 @@ void TfrmMain::HandleComboFormTypeSelection(int index) {
     }
 }
 
-const QString* TfrmMain::KindTexts() {
+const std::vector<QString>& TfrmMain::KindTexts() {
     // The language and its table are files: they are read once per list or row, and the
     // table once per language.
     const std::string language = ProgramSetting().GetLanguage();
     if (!kindTextsRead_ || language != kindTextsLanguage_) {
         const Translator texts = Translator::Current();
-        for (int k = 0; k < 11; ++k) kindTexts_[k] = texts.Text(FieldKindKey(static_cast<TFieldKind>(k)));
+        for (const FieldKindInfo& kind : FieldKinds()) {
+            if (kind.kind >= static_cast<int>(kindTexts_.size())) kindTexts_.resize(kind.kind + 1);
+            kindTexts_[kind.kind] = texts.Text(FieldKindKey(kind.kind));
+        }
         kindTextsLanguage_ = language;
         kindTextsRead_ = true;
     }
@@ -234,7 +226,7 @@ void TfrmMain::UpdateUI() {
     placeholders_ = PlaceholderNames(document_);
     QList<QTreeWidgetItem*> rows;
     rows.reserve(document_.fields.Count());
-    const QString* kindTexts = KindTexts();
+    const std::vector<QString>& kindTexts = KindTexts();
     for (const auto& field : document_.fields) rows << FieldRow(*field, kindTexts);
     itemList_->addTopLevelItems(rows);
     cboPlatzhalter_->addItems(placeholders_);

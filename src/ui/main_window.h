@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/document.h"
 #include "ui/document_commands.h"
@@ -214,7 +215,7 @@ private:
     TFieldDialog* FieldDialogFor(mq::TFieldKind kind, bool newField, std::unique_ptr<TFieldDialog>& perUse);
 
     // The "Typ" column's texts by field kind in the current language.
-    const QString* KindTexts();
+    const std::vector<QString>& KindTexts();
     // After a step changed some rows: the placeholder list follows the fields, `row` is selected.
     void FieldRowsChanged(int row);
     // Runs a step: applies it and puts it on the undo stack.
@@ -246,7 +247,7 @@ private:
     QStringList placeholders_;  // the items of cboPlatzhalter_
     bool kindTextsRead_ = false;
     std::string kindTextsLanguage_;  // the language of kindTexts_
-    QString kindTexts_[11];
+    std::vector<QString> kindTexts_;  // by kind number
     QPlainTextEdit* memoMailtext_ = nullptr;
     QComboBox* cboFormMailer_ = nullptr;
     QComboBox* comboFormType_ = nullptr;

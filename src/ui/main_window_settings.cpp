@@ -53,7 +53,7 @@ void TfrmMain::ShowProgramSettings() {
         programSettingsDialog_->Apply();
         UpdateUndoTexts();  // the steps' names in the new language
         // The "Typ" column shows the document, so it carries no key: it follows the language here.
-        const QString* kindTexts = KindTexts();
+        const std::vector<QString>& kindTexts = KindTexts();
         for (int row = 0; row < itemList_->topLevelItemCount() && row < document_.fields.Count(); ++row)
             itemList_->topLevelItem(row)->setText(2, kindTexts[document_.fields[row].Kind()]);
     });
