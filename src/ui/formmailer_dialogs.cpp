@@ -57,7 +57,7 @@ TfrmFormMailLinkEdit::TfrmFormMailLinkEdit(QWidget* parent) : QDialog(parent) {
     btCheckFormmail_->setIcon(ProgramIcon("link_test"));
     btCheckFormmail_->setIconSize(QSize(16, 16));
     if (btCheckFormmail_->icon().isNull()) btCheckFormmail_->setText("...");
-    btCheckFormmail_->setToolTip("Link testen");
+    TranslatedHint(btCheckFormmail_, 652, "Link testen");
     auto* row = new QHBoxLayout(group);
     row->addWidget(label);
     row->addWidget(edtFormmailLink_, 1);

@@ -591,7 +591,8 @@ TEST_F(BootstrapGenerators, FactoryMapsEveryKindToItsBootstrapClass) {
             mq::TFormFieldGeneratorFactory::GetGenerator(c.kind, 1, f, ctx)};
         for (const auto& gen : generators) {
             ASSERT_NE(gen, nullptr) << c.kind;
-            EXPECT_EQ(typeid(*gen), c.type) << c.kind;
+            const mq::TFormFieldGenerator& made = *gen;
+            EXPECT_EQ(typeid(made), c.type) << c.kind;
         }
     }
     for (const int kind : {int{mq::fkCheckBoxFieldSimple}, -1, 11}) {

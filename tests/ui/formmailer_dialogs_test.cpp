@@ -300,6 +300,7 @@ private slots:
         TfrmFormMailLinkEdit editor;
         QCOMPARE(editor.windowTitle(), LangText("English", "157"));
         QCOMPARE(editor.findChild<QLineEdit*>("edtFormmailLink")->text(), QString("http://"));
+        QCOMPARE(editor.findChild<QToolButton*>("btCheckFormmail")->toolTip(), LangText("English", "652"));
     }
 
     // Not a check: with MQ_SCREENSHOT_DIR set, saves both dialogs in every language.
