@@ -24,8 +24,7 @@ const UPLOAD_EVERY = 10;
 const UPLOAD_BYTES = 100 * 1024;
 
 // The trivial script: the same database (WAL, busy timeout), one row per post.
-const TRIVIAL = `<?php
-$pdo = new PDO('sqlite:' . __DIR__ . '/mailquill-data/bench.sqlite', null, null,
+const STORE_POST = `$pdo = new PDO('sqlite:' . __DIR__ . '/mailquill-data/bench.sqlite', null, null,
     [PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION]);
 $pdo->exec('PRAGMA busy_timeout = 5000');
 $fields = json_encode($_POST);
@@ -40,8 +39,9 @@ $insert->bindValue(1, time());
 $insert->bindValue(2, $fields);
 $insert->bindValue(3, $files, PDO::PARAM_LOB);
 $insert->execute();
-header('Location: /danke.html', true, 303);
 `;
+const REDIRECT = "header('Location: /danke.html', true, 303);\n";
+const TRIVIAL = `<?php\n${STORE_POST}${REDIRECT}`;
 
 // CPU time used so far, in ms, summed by process name (all processes on this
 // machine; the figures of one phase are the difference of two snapshots).
@@ -78,8 +78,8 @@ function cpuPerPost(before, after) {
 // The trivial script plus one mail of its fields through PHPMailer to the same sink, one
 // SMTP session per post as the receiver has: how fast storing and mailing alone can go on
 // this machine, before any checking.
-const TRIVIAL_MAIL = (receiverDir, sink) => `${TRIVIAL.replace("header('Location: /danke.html', true, 303);\n", '')}
-require ${JSON.stringify(`${receiverDir}/phpmailer/autoload.php`)};
+const TRIVIAL_MAIL = (receiverDir, sink) => `<?php
+${STORE_POST}require ${JSON.stringify(`${receiverDir}/phpmailer/autoload.php`)};
 $m = new PHPMailer\\PHPMailer\\PHPMailer(true);
 $m->isSMTP();
 $m->Host = '127.0.0.1';
@@ -101,8 +101,7 @@ foreach ($_FILES as $file) {
     }
 }
 $m->send();
-header('Location: /danke.html', true, 303);
-`;
+${REDIRECT}`;
 
 function percentile(sorted, p) {
   if (!sorted.length) return NaN;

@@ -46,10 +46,6 @@ namespace {
 
 const QString kUnnamed = "unbenannt.qvf";
 
-// Fields whose value the form mailer can put into the mail text (the table of
-// kinds says which).
-bool HasPlaceholder(TFieldKind kind) { return FieldKindOf(kind).hasPlaceholder; }
-
 // A field's row of the list; `kindTexts` are the "Typ" column's texts by kind.
 QTreeWidgetItem* FieldRow(const TFormField& field, const std::vector<QString>& kindTexts) {
     QStringList cells{ToQString(field.name), ToQString(HtmlTools::StripHTML(field.beschriftung)),
@@ -63,7 +59,7 @@ QTreeWidgetItem* FieldRow(const TFormField& field, const std::vector<QString>& k
 QStringList PlaceholderNames(const Document& document) {
     QStringList names;
     for (const auto& field : document.fields)
-        if (HasPlaceholder(field->Kind())) names << ToQString(field->name);
+        if (FieldKindOf(field->Kind()).hasPlaceholder) names << ToQString(field->name);
     return names;
 }
 
@@ -204,21 +200,20 @@ const std::vector<QString>& TfrmMain::KindTexts() {
     // The language and its table are files: they are read once per list or row, and the
     // table once per language.
     const std::string language = ProgramSetting().GetLanguage();
-    if (!kindTextsRead_ || language != kindTextsLanguage_) {
+    if (kindTexts_.empty() || language != kindTextsLanguage_) {
         const Translator texts = Translator::Current();
         for (const FieldKindInfo& kind : FieldKinds()) {
             if (kind.kind >= static_cast<int>(kindTexts_.size())) kindTexts_.resize(kind.kind + 1);
             kindTexts_[kind.kind] = texts.Text(FieldKindKey(kind.kind));
         }
         kindTextsLanguage_ = language;
-        kindTextsRead_ = true;
     }
     return kindTexts_;
 }
 
 void TfrmMain::UpdateUI() {
     ShowDesignPanel(document_.ComboFormType);
-    kindTextsRead_ = false;  // a whole new list reads the language table afresh
+    kindTexts_.clear();  // a whole new list reads the language table afresh
 
     itemList_->setUpdatesEnabled(false);
     itemList_->clear();

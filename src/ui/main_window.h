@@ -245,7 +245,6 @@ private:
     QComboBox* cboVorlagen_ = nullptr;
     QComboBox* cboPlatzhalter_ = nullptr;
     QStringList placeholders_;  // the items of cboPlatzhalter_
-    bool kindTextsRead_ = false;
     std::string kindTextsLanguage_;  // the language of kindTexts_
     std::vector<QString> kindTexts_;  // by kind number
     QPlainTextEdit* memoMailtext_ = nullptr;
