@@ -13,6 +13,12 @@ namespace {
 
 constexpr unsigned kParseOptions = pugi::parse_default;  // keeps CDATA, decodes entities, LF line ends
 
+unsigned ParseOptions(BlankTexts blankTexts) {
+    // parse_ws_pcdata_single keeps a blank text only where it is an element's one child, so
+    // the blanks of indentation between elements still go.
+    return blankTexts == BlankTexts::kKeep ? kParseOptions | pugi::parse_ws_pcdata_single : kParseOptions;
+}
+
 void AppendEscapedText(std::string& out, std::string_view text) {
     static const char kHex[] = "0123456789ABCDEF";
     for (size_t i = 0; i < text.size(); ++i) {
@@ -43,9 +49,11 @@ void AppendEscapedText(std::string& out, std::string_view text) {
 
 }  // namespace
 
-void LoadXmlText(std::string_view text, pugi::xml_document& doc, const std::string& sourceName) {
+void LoadXmlText(std::string_view text, pugi::xml_document& doc, const std::string& sourceName,
+                 BlankTexts blankTexts) {
     pugi::xml_document parsed;
-    const pugi::xml_parse_result r = parsed.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+    const pugi::xml_parse_result r =
+        parsed.load_buffer(text.data(), text.size(), ParseOptions(blankTexts), pugi::encoding_utf8);
     if (!r) {
         throw EXMLReadError("\"" + sourceName + "\" is not a well-formed XML file: " + r.description() +
                             " (at byte " + std::to_string(r.offset) + ")");
@@ -54,9 +62,9 @@ void LoadXmlText(std::string_view text, pugi::xml_document& doc, const std::stri
     doc = std::move(parsed);
 }
 
-void LoadXmlFile(const std::string& path, pugi::xml_document& doc) {
+void LoadXmlFile(const std::string& path, pugi::xml_document& doc, BlankTexts blankTexts) {
     const std::string bytes = ReadWholeFile(path);
-    LoadXmlText(bytes, doc, path);
+    LoadXmlText(bytes, doc, path, blankTexts);
 }
 
 namespace {

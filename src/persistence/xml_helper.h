@@ -14,8 +14,15 @@ namespace mq {
 // Parses a file or a text into doc. A file that cannot be read raises
 // EInOutError; text that is not well-formed XML raises EXMLReadError naming
 // the file and the offset. doc is only changed on success.
-void LoadXmlFile(const std::string& path, pugi::xml_document& doc);
-void LoadXmlText(std::string_view text, pugi::xml_document& doc, const std::string& sourceName);
+//
+// Text made only of blanks and line breaks comes back empty (the rule of
+// project and template files), unless blankTexts is kKeep: then an element
+// whose only content is such a text keeps it (the stored form-mailer links,
+// which are kept exactly as the user entered them).
+enum class BlankTexts { kDrop, kKeep };
+void LoadXmlFile(const std::string& path, pugi::xml_document& doc, BlankTexts blankTexts = BlankTexts::kDrop);
+void LoadXmlText(std::string_view text, pugi::xml_document& doc, const std::string& sourceName,
+                 BlankTexts blankTexts = BlankTexts::kDrop);
 
 // All text of an element: its text and CDATA pieces joined (a comment between them splits
 // them), without the text of child elements.

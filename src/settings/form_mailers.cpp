@@ -13,7 +13,7 @@ std::string TFormMailerManager::GetFileName(const TQVPlatform& platform) {
 
 std::vector<std::string> TFormMailerManager::LoadFormMailers(const TQVPlatform& platform) {
     pugi::xml_document doc;
-    LoadXmlFile(GetFileName(platform), doc);
+    LoadXmlFile(GetFileName(platform), doc, BlankTexts::kKeep);
 
     std::vector<std::string> links;
     const pugi::xml_node list = doc.document_element().child("formmailers");

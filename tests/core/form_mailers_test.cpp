@@ -16,6 +16,8 @@
 #include "test_paths.h"
 #include "test_support.h"
 
+namespace form_mailers_test {
+
 namespace fs = std::filesystem;
 using mq::TFormMailerManager;
 using mq::TQVPlatform;
@@ -49,6 +51,8 @@ TEST(FormMailers, RoundTripKeepsEveryLinkAsEntered) {
         {"empty link in the middle", {"https://a.example/", "", "https://b.example/"}},
         {"only an empty link", {""}},
         {"blanks around the text and UTF-8", {" https://www.example.com/f\xC3\xBC" "r.php?x=\xE2\x82\xAC\t "}},
+        {"links of blanks only", {" ", "   ", "\t"}},
+        {"a link of blanks beside a real one", {"https://a.example/", "  "}},
     };
     for (const auto& c : cases) {
         DataFolder d;
@@ -80,6 +84,34 @@ TEST(FormMailers, ReadsEveryChildOfTheFirstListOnly) {
     EXPECT_EQ(TFormMailerManager::LoadFormMailers(d.platform),
               (Links{"https://www.example.com/formmail.php?a=1&b=2", "", "https://www.example.com/other-name.php",
                      "https://www.example.com/<cdata>.php", "  https://www.example.com/spaces.php "}));
+}
+
+// Found by fuzzing: a link made only of blanks and line breaks came back
+// empty, since XML parsers drop text that is only whitespace. Line breaks are
+// written as one LF, so a CR comes back as LF; the indentation between the
+// elements is still no link text.
+TEST(FormMailers, ALinkOfBlanksAndLineBreaksLoadsAsSaved) {
+    const struct { const char* name; const char* file; Links loaded; Links reloaded; } cases[] = {
+        {"one blank", "<xml><formmailers><formmail>&#32;</formmail></formmailers></xml>", {" "}, {" "}},
+        {"line breaks and blanks", "<xml><formmailers><formmail>&#13;\n \n</formmail></formmailers></xml>",
+         {"\r\n \n"}, {"\n \n"}},
+        {"blanks around text", "<xml><formmailers><formmail> \n x \n </formmail></formmailers></xml>",
+         {" \n x \n "}, {" \n x \n "}},
+        {"indented list", "<xml>\n  <formmailers>\n    <formmail>  </formmail>\n  </formmailers>\n</xml>\n",
+         {"  "}, {"  "}},
+    };
+    for (const auto& c : cases) {
+        DataFolder d;
+        std::ofstream(d.File(), std::ios::binary) << c.file;
+        const Links loaded = TFormMailerManager::LoadFormMailers(d.platform);
+        EXPECT_EQ(loaded, c.loaded) << c.name;
+        TFormMailerManager::SaveFormMailers(d.platform, loaded);
+        const std::string saved = mq::ReadWholeFile(d.File());
+        const Links reloaded = TFormMailerManager::LoadFormMailers(d.platform);
+        EXPECT_EQ(reloaded, c.reloaded) << c.name;
+        TFormMailerManager::SaveFormMailers(d.platform, reloaded);
+        EXPECT_EQ(mq::ReadWholeFile(d.File()), saved) << c.name;
+    }
 }
 
 TEST(FormMailers, RootWithoutListGivesNoLinks) {
@@ -146,3 +178,5 @@ TEST(FormMailers, ACommentOrCdataInsideALinkLosesNothing) {
     EXPECT_EQ(TFormMailerManager::LoadFormMailers(d.platform),
               (Links{"https://www.example.com/cgi-bin/formmail.php", "https://www.example.org/formmail.php"}));
 }
+
+}  // namespace form_mailers_test
