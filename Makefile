@@ -1,60 +1,70 @@
-# The two commands a user needs: `make run` and `make test`.
-# Both install whatever a fresh Debian or Ubuntu machine lacks first.
+# The two commands a user needs: `make run` and `make test`; and `make check`, the
+# sanitizer build that CI runs after `make test`. Each installs whatever a fresh
+# Debian or Ubuntu machine lacks first (once per command), then builds with
+# scripts/cmake-build.sh (Ninja and ccache).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-BUILD_TYPE ?= RelWithDebInfo
-# The sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer)
-# with the fuzz targets; `make test` ends with its suites and a short fuzz run.
+# Release (-O2, no debug information: half the compile time); BUILD_TYPE=RelWithDebInfo
+# or Debug for a build to debug.
+BUILD_TYPE ?= Release
+# `make check`: everything again with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer, with the libFuzzer targets, in a folder of its own.
 SANITIZE_DIR ?= build-sanitize
 # `make fuzz`: seconds per target, the targets, and where the corpus and the
-# findings are kept (outside the repository, so a run resumes where the last stopped).
+# findings are kept (outside the repository, so a run resumes where the last
+# stopped; what it finds is also copied into fuzz/regressions/).
 FUZZ_TIME ?= 180
 FUZZ_TARGETS ?= text lang_ini form_mailers field_templates project export
 FUZZ_HOME ?= $(HOME)/.cache/mailquill-fuzz
-FUZZ_SMOKE_TIME ?= 30
+# ccache rewrites paths below the repository, so a fresh clone reuses what an
+# earlier build compiled; the precompiled headers need the two sloppinesses.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
+export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
+# The compiler's own list of included files stands in for a run of the preprocessor.
+export CCACHE_DEPEND ?= 1
 # `make install`: where the programs go (PREFIX), and a staging folder in front
 # of it (DESTDIR) for whoever packs the tree up elsewhere.
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps test-deps configure build run test bench clean sanitize-build sanitize-test fuzz \
-        install uninstall package
+.PHONY: all deps test-deps build run test check fuzz bench clean install uninstall package
 
 all: build
 
 deps:
 	@bash scripts/install-deps.sh
 
-# What only the tests need comes on top (browser, PHP, web server, mail sink).
+# What only the tests need comes on top (browser, PHP, web server, mail sink, clang).
 test-deps:
 	@bash scripts/install-deps.sh --tests
 
-configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
-
-build: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+build: deps
+	@bash scripts/cmake-build.sh $(BUILD_DIR) $(JOBS) all -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
 run: build
 	$(BUILD_DIR)/bin/mailquill
 
-test: test-deps build
+# Every suite but the sanitizers': core, ui, the fuzz targets' replay, browser,
+# receiver, install. Deterministic: the same commit gives the same answer everywhere.
+test: test-deps
+	@bash scripts/cmake-build.sh $(BUILD_DIR) $(JOBS) "all mailquill_tests" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory sanitize-test
 
-sanitize-build: test-deps
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DMQ_FUZZ=ON
-	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+# The core and designer suites and the fuzz replay under the sanitizers; any
+# report fails the test that ran into it.
+check: test-deps
+	@bash scripts/cmake-build.sh $(SANITIZE_DIR) $(JOBS) "all mailquill_tests fuzz_targets" \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DMQ_FUZZ=ON
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -L '^(core|ui|fuzz)$$'
 
-# The core and designer suites under the sanitizers, then every fuzz target
-# for $(FUZZ_SMOKE_TIME) seconds from its seed files (a corpus of its own that
-# is thrown away, findings in $(SANITIZE_DIR)/fuzz-findings).
-sanitize-test: sanitize-build
-	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -L 'core|ui'
-	bash fuzz/run.sh -t $(FUZZ_SMOKE_TIME) -c "" -o $(SANITIZE_DIR)/fuzz-findings $(SANITIZE_DIR)
-
-fuzz: sanitize-build
-	bash fuzz/run.sh -t $(FUZZ_TIME) -c $(FUZZ_HOME)/corpus -o $(FUZZ_HOME)/findings $(SANITIZE_DIR) $(FUZZ_TARGETS)
+# The random search, never part of a test: what it finds goes to
+# $(FUZZ_HOME)/findings and into fuzz/regressions/TARGET/, to be committed with its fix.
+fuzz: test-deps
+	@bash scripts/cmake-build.sh $(SANITIZE_DIR) $(JOBS) fuzz_targets \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DMQ_FUZZ=ON
+	bash fuzz/run.sh -t $(FUZZ_TIME) -c $(FUZZ_HOME)/corpus -o $(FUZZ_HOME)/findings -r fuzz/regressions \
+	  $(SANITIZE_DIR) $(FUZZ_TARGETS)
 
 # The programs, their resources and the form mailer, the menu entry, the file
 # type, the icons, the AppStream metadata and the manual pages under
@@ -83,7 +93,8 @@ define refresh_desktop_caches
 	fi; true
 endef
 
-bench: build
+bench: deps
+	@bash scripts/cmake-build.sh $(BUILD_DIR) $(JOBS) "all mailquill_benchmarks" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	bash bench/run.sh $(BUILD_DIR)
 
 clean:

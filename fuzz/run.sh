@@ -3,7 +3,7 @@
 # Runs the fuzz targets of a build folder configured with -DMQ_FUZZ=ON
 # (`make fuzz` and `make test` call it).
 #
-#   fuzz/run.sh [-t SECONDS] [-c CORPUS] [-o FINDINGS] BUILD_DIR [TARGET...]
+#   fuzz/run.sh [-t SECONDS] [-c CORPUS] [-o FINDINGS] [-r REGRESSIONS] BUILD_DIR [TARGET...]
 #
 #   -t SECONDS  time per target (default 180)
 #   -c CORPUS   CORPUS/TARGET/ is read at the start and receives every new input,
@@ -12,10 +12,13 @@
 #   -o FINDINGS where the input of a crash, sanitizer report, hang, out-of-memory
 #               or broken invariant is kept, with the target's log
 #               (default ~/.cache/mailquill-fuzz/findings)
+#   -r REGRESSIONS  a finding's input is also copied into REGRESSIONS/TARGET/
+#               (`make fuzz` names fuzz/regressions: commit it with the fix, and
+#               the tests replay it from then on)
 #
 # TARGET is a name of fuzz/CMakeLists.txt (text, lang_ini, ...); default all.
-# The seed files are listed in fuzz/seeds/TARGET.txt; the repository itself
-# is never written. Exit status 1 when any target found something.
+# A target starts from its seed files (listed in fuzz/seeds/TARGET.txt) and the
+# inputs in fuzz/regressions/TARGET/. Exit status 1 when any target found something.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -23,16 +26,18 @@ seconds=180
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/mailquill-fuzz"
 corpus="$cache/corpus"
 findings="$cache/findings"
-while getopts "t:c:o:" opt; do
+regressions=""
+while getopts "t:c:o:r:" opt; do
   case "$opt" in
     t) seconds="$OPTARG" ;;
     c) corpus="$OPTARG" ;;
     o) findings="$OPTARG" ;;
+    r) regressions="$OPTARG" ;;
     *) exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 1 ] || { echo "usage: fuzz/run.sh [-t SECONDS] [-c CORPUS] [-o FINDINGS] BUILD_DIR [TARGET...]" >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: fuzz/run.sh [-t SECONDS] [-c CORPUS] [-o FINDINGS] [-r REGRESSIONS] BUILD_DIR [TARGET...]" >&2; exit 2; }
 build="$(cd "$1" && pwd)"
 shift
 targets=("$@")
@@ -77,6 +82,9 @@ for target in "${targets[@]}"; do
       if [ -f "$file" ]; then cp "$file" "$seeds/$(echo "${file#"$repo"/}" | tr / _)"; fi
     done
   done < "$repo/fuzz/seeds/$target.txt"
+  for file in "$repo/fuzz/regressions/$target"/*; do
+    if [ -f "$file" ]; then cp "$file" "$seeds/regression_$(basename "$file")"; fi
+  done
   if [ -n "$corpus" ]; then
     kept="$corpus/$target"
   else
@@ -85,6 +93,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$kept"
 
   log="$scratch/$target.log"
+  touch "$scratch/started-$target"
   echo "fuzz_$target: ${seconds}s, corpus $kept"
   status=0
   TMPDIR="$scratch/tmp-$target" "$binary" \
@@ -96,6 +105,14 @@ for target in "${targets[@]}"; do
     cp "$log" "$findings/$target.log"
     tail -n 40 "$log"
     echo "fuzz_$target FOUND SOMETHING (exit $status): input and log in $findings/ (run it again with $binary FILE)"
+    if [ -n "$regressions" ]; then
+      mkdir -p "$regressions/$target"
+      # Only this run's artifacts: the findings folder keeps those of earlier runs.
+      find "$findings" -maxdepth 1 -type f -name "$target-*" -newer "$scratch/started-$target" | while read -r artifact; do
+        cp "$artifact" "$regressions/$target/$(basename "$artifact" | sed "s/^$target-//")"
+        echo "  copied to $regressions/$target/: commit it with the fix"
+      done
+    fi
     failed+=("$target")
     summary+=("$(printf '%-16s %12s runs  FAILED' "$target" "${runs:-?}")")
   else

@@ -9,10 +9,10 @@ with_tests=0
 
 # Building and running the designer. PHPMailer is copied into the form mailer
 # that the build lays beside the program; rsvg-convert renders the program's
-# icons for installing.
+# icons for installing; Ninja and ccache make the builds fast.
 packages=(cmake g++ make pkg-config libpugixml-dev libsimpleini-dev libgtest-dev libbenchmark-dev
           qt6-base-dev qt6-tools-dev qt6-svg-dev qt6-translations-l10n libgl1-mesa-dev
-          libphp-phpmailer librsvg2-bin)
+          libphp-phpmailer librsvg2-bin ninja-build ccache)
 
 if [ "$with_tests" = 1 ]; then
   # Benchmarks and loading figures; the browser tests run the pages in Debian's Chromium;

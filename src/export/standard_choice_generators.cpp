@@ -14,12 +14,6 @@ namespace mq {
 
 using namespace standard_pieces;
 
-namespace {
-
-constexpr size_t kRowOverhead = 192;
-
-}  // namespace
-
 // ---------------------------------------------------------------- dropdown
 
 std::string TStandardDropdown::GenCode() {

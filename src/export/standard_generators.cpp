@@ -14,9 +14,6 @@ using namespace standard_pieces;
 
 namespace {
 
-// Room for the fixed markup around the field's texts; only a hint to reserve.
-constexpr size_t kRowOverhead = 192;
-
 // The row of a single-line or password input; both kinds carry the same
 // properties under the same names.
 template <class FieldClass>

@@ -13,6 +13,9 @@
 
 namespace mq::standard_pieces {
 
+// Room for the fixed markup of a generator's row around the field's texts; only a hint to reserve.
+inline constexpr size_t kRowOverhead = 192;
+
 // "<tr><td align="right"  valign="top" class="my" nowrap>" label "</td>" CR LF
 // "<td class="my">" CR LF
 void AppendRowStart(std::string& out, const std::string& beschriftung);

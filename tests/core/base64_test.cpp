@@ -3,6 +3,8 @@
 
 #include "persistence/base64.h"
 
+namespace base64_test {
+
 using mq::Base64Decode;
 using mq::Base64Encode;
 
@@ -30,3 +32,5 @@ TEST(Base64, RoundTripsEveryByte) {
     for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
     EXPECT_EQ(Base64Decode(Base64Encode(all)), all);
 }
+
+}  // namespace base64_test

@@ -16,6 +16,8 @@
 #include "test_paths.h"
 #include "test_support.h"
 
+namespace bootstrap_export_test {
+
 using namespace mq;
 
 namespace {
@@ -267,3 +269,5 @@ TEST_F(BootstrapPageTest, TheDocumentsOwnTemplateOrTheFileAndMissingResources) {
     AddCalendar("d", 2020, 2021);
     EXPECT_THROW(TExportFactory::GenerateHTML(1, broken), EInOutError);  // cal/cal_bootstrap.css
 }
+
+}  // namespace bootstrap_export_test

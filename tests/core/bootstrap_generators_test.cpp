@@ -24,6 +24,8 @@
 #include "test_paths.h"
 #include "test_support.h"
 
+namespace bootstrap_generators_test {
+
 namespace {
 
 constexpr unsigned char kKey = 77;
@@ -664,3 +666,5 @@ TEST_F(FieldExportBootstrap, FileUploadAndIntermediateTextHaveNoCookieCode) {
     EXPECT_EQ(mq::GenScript(text, ctx), "");
     EXPECT_EQ(mq::GenScript(file, ctx), mq::TStandardFileUpload(file, ctx).GenScript());
 }
+
+}  // namespace bootstrap_generators_test

@@ -15,6 +15,8 @@
 
 extern char** environ;
 
+namespace cli_test {
+
 namespace {
 
 struct CliResult {
@@ -270,3 +272,5 @@ TEST_F(CliExportTest, LanguageChoosesTheTextsOfThePage) {
     EXPECT_NE(english.out.find("\"January\""), std::string::npos);
     EXPECT_NE(english.out.find("\"error\""), std::string::npos);  // keys the English section lacks
 }
+
+}  // namespace cli_test

@@ -18,6 +18,8 @@
 #include "test_paths.h"
 #include "test_support.h"
 
+namespace code_export_test {
+
 using namespace mq;
 
 namespace {
@@ -497,3 +499,5 @@ TEST_F(PipelineTest, EveryExportDrawsAFreshFormId) {
     }
     EXPECT_GT(ids.size(), 1u);
 }
+
+}  // namespace code_export_test

@@ -6,6 +6,8 @@
 
 #include "export/colour.h"
 
+namespace colour_test {
+
 using mq::HTMLToRGB;
 using mq::RGBToHTML;
 using mq::TQVRGBToHTML;
@@ -82,3 +84,5 @@ TEST(Colour, MalformedTextChangesNothing) {
         EXPECT_EQ(conv.HTMLColor, "123456") << text;
     }
 }
+
+}  // namespace colour_test

@@ -9,6 +9,8 @@
 #include "model/conversions.h"
 #include "model/errors.h"
 
+namespace conversions_test {
+
 namespace {
 
 // The value, or nothing where the conversion raised EConvertError.
@@ -113,3 +115,5 @@ TEST(Conversions, FlagsAreWordsInAnyCaseOrNumbers) {
     };
     for (const auto& c : cases) EXPECT_EQ(BoolOf(c.text), c.value) << "\"" << c.text << "\"";
 }
+
+}  // namespace conversions_test

@@ -17,6 +17,8 @@
 #include "test_paths.h"
 #include "test_support.h"
 
+namespace default_projects_test {
+
 using namespace mq;
 
 namespace {
@@ -185,3 +187,5 @@ TEST(DefaultProjects, TheTextsDifferBetweenLanguages) {
 }
 
 }  // namespace
+
+}  // namespace default_projects_test

@@ -4,6 +4,8 @@
 #include "model/document.h"
 #include "test_support.h"
 
+namespace document_test {
+
 using namespace mq;
 
 using mqtest::AddField;
@@ -219,3 +221,5 @@ TEST(DocumentTest, FreeNamesForAFieldThatJoinsTheForm) {
     EXPECT_EQ(copy.ItemList[1]->name, "b");
     EXPECT_EQ(copy.ItemList[2]->name, "b2");
 }
+
+}  // namespace document_test

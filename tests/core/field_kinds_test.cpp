@@ -21,6 +21,8 @@
 #include "test_paths.h"
 #include "test_support.h"
 
+namespace field_kinds_test {
+
 using namespace mq;
 
 namespace {
@@ -181,3 +183,5 @@ TEST(FieldKinds, EveryKindHasAGeneratorInBothDesignsExceptTheBoxesOfAList) {
         EXPECT_EQ(TFormFieldGeneratorFactory::GetGenerator(row.kind, -1, *field, context), nullptr) << row.className;
     }
 }
+
+}  // namespace field_kinds_test

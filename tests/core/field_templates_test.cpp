@@ -10,6 +10,8 @@
 #include "test_paths.h"
 #include "test_support.h"
 
+namespace field_templates_test {
+
 using namespace mq;
 
 namespace {
@@ -131,3 +133,5 @@ TEST_F(FieldTemplatesTest, MarkupInsideAValueSurvivesAddingAndDeleting) {
         EXPECT_EQ(TFormFieldTemplateManager::GetField(platform_, 0)->beschriftung, label) << "round " << round;
     }
 }
+
+}  // namespace field_templates_test

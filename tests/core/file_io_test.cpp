@@ -17,6 +17,8 @@
 #include "persistence/file_io.h"
 #include "test_support.h"
 
+namespace file_io_test {
+
 using namespace mq;
 
 namespace {
@@ -237,3 +239,5 @@ TEST_F(SaveTextFileTest, FailedWriteLeavesTheOldFileUntouched) {
     // No temporary file is left beside it.
     EXPECT_EQ(tmp_.EntryCount(), 1u);
 }
+
+}  // namespace file_io_test

@@ -15,6 +15,8 @@
 #include "test_paths.h"
 #include "test_support.h"
 
+namespace golden_pages_test {
+
 using namespace mq;
 
 TEST(GoldenPages, ExportsMatchTheCommittedPages) {
@@ -40,3 +42,5 @@ TEST(GoldenPages, ExportsMatchTheCommittedPages) {
     EXPECT_GT(compared, 0);
     EXPECT_TRUE(reporter.messages.empty());
 }
+
+}  // namespace golden_pages_test

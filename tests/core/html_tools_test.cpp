@@ -7,6 +7,8 @@
 #include "export/html_tools.h"
 #include "persistence/base64.h"
 
+namespace html_tools_test {
+
 using mq::CryptXOR;
 using mq::HtmlTools;
 
@@ -227,3 +229,5 @@ TEST(HtmlToolsHelpers, FormMailerBaseURL) {
         EXPECT_EQ(mq::GetFormMailerBaseURL(c.url), c.expected) << c.url;
     }
 }
+
+}  // namespace html_tools_test

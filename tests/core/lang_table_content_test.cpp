@@ -20,6 +20,8 @@
 
 #include "test_paths.h"
 
+namespace lang_table_content_test {
+
 namespace {
 
 const std::string kLangFile = std::string(MQ_RESOURCE_DIR) + "/lang.ini";
@@ -290,3 +292,5 @@ TEST_F(LangTable, AcceleratorsAreWellFormedAndUniqueWithinEachMenu) {
         }
     }
 }
+
+}  // namespace lang_table_content_test

@@ -11,6 +11,8 @@
 #include "test_paths.h"
 #include "test_support.h"
 
+namespace language_test {
+
 namespace fs = std::filesystem;
 using mq::LanguageTable;
 using mq::ReadLanguageIniFile;
@@ -132,3 +134,5 @@ TEST(Language, WindowsLineEndsAndByteOrderMark) {
     EXPECT_EQ(table.Text("Deutsch", "156"), "Abbrechen");
     EXPECT_EQ(table.Text(kFrancais, "155"), "D'accord");
 }
+
+}  // namespace language_test

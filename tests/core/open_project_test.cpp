@@ -19,6 +19,8 @@
 #include "test_paths.h"
 #include "test_support.h"
 
+namespace open_project_test {
+
 namespace {
 
 const std::string kStoredLinks =
@@ -145,3 +147,5 @@ TEST_F(OpenProjectTest, AFileThatIsNoProjectRaisesAndChangesNothing) {
     EXPECT_THROW(mq::OpenProject(doc, tmp_.Path("missing.qvf")), mq::EInOutError);
     EXPECT_TRUE(reporter_.messages.empty());
 }
+
+}  // namespace open_project_test

@@ -5,6 +5,8 @@
 #include "persistence/file_io.h"
 #include "test_support.h"
 
+namespace page_file_test {
+
 using namespace mq;
 
 TEST(PageFile, Windows1252ConversionKeepsEveryCharacter) {
@@ -63,3 +65,5 @@ TEST(PageFile, ScriptsKeepTheirCharactersOnSingleBytePages) {
     doc.ExtSettings.encoding = "utf-8";
     EXPECT_EQ(EncodePageForFile(doc, page), page);
 }
+
+}  // namespace page_file_test

@@ -13,6 +13,8 @@
 #include "test_paths.h"
 #include "test_support.h"
 
+namespace platform_test {
+
 namespace fs = std::filesystem;
 using mq::TQVPlatform;
 
@@ -152,3 +154,5 @@ TEST(Platform, OpenTextFileRaisesInOutErrorNamingTheFile) {
         }
     }
 }
+
+}  // namespace platform_test

@@ -23,6 +23,8 @@
 #include "test_paths.h"
 #include "test_support.h"
 
+namespace program_settings_test {
+
 namespace fs = std::filesystem;
 using mq::RecordingReporter;
 using mq::TConfigFile;
@@ -411,3 +413,5 @@ TEST(ConfigFile, TheProgramsSeedListIsCopied) {
     TConfigFile::Init(TQVPlatform(MQ_RESOURCE_DIR, f.data));
     EXPECT_EQ(mq::ReadWholeFile(f.data + "formmailers.xml"), mq::ReadWholeFile(MQ_RESOURCE_DIR "/formmailers.xml"));
 }
+
+}  // namespace program_settings_test

@@ -11,6 +11,8 @@
 #include "test_paths.h"
 #include "test_support.h"
 
+namespace project_file_test {
+
 using namespace mq;
 
 namespace {
@@ -561,3 +563,5 @@ TEST(ProjectFile, ACommentOrCdataInsideAValueLosesNothing) {
     EXPECT_EQ(d.fields[0].name, "telefon");
     EXPECT_EQ(d.fields[0].beschriftung, "Ihre Telefonnummer");
 }
+
+}  // namespace project_file_test

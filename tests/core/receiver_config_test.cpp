@@ -11,6 +11,8 @@
 #include "test_paths.h"
 #include "test_support.h"
 
+namespace receiver_config_test {
+
 using namespace mq;
 
 namespace {
@@ -286,3 +288,5 @@ TEST(ReceiverConfig, PhpReadsTheWrittenConfiguration) {
               "[200,[\"o'brien@example.ie\",\"zwei@example.com\",\"office@example.org\"],[\"www.example.com\"],"
               "[\"kontakt\",\"back\\\\slash\"],\"noreply@www.example.com\",\"it\",true,true,false,5,\"mailquill-data\"]");
 }
+
+}  // namespace receiver_config_test

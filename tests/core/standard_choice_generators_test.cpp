@@ -19,6 +19,8 @@
 #include "test_paths.h"
 #include "test_support.h"
 
+namespace standard_choice_generators_test {
+
 namespace {
 
 constexpr unsigned char kKey = 77;
@@ -479,3 +481,5 @@ TEST_F(FieldExportChoices, EveryChoiceKindHandsOverOnTheStandardDesign) {
               "    iFarbe = GetCookie(\"Farbe\");\r\n"
               "if (iFarbe != \"\")   document.QVFORM.Farbe[iFarbe].checked  = true;\r\n\r\n");
 }
+
+}  // namespace standard_choice_generators_test

@@ -18,6 +18,8 @@
 #include "test_paths.h"
 #include "test_support.h"
 
+namespace standard_generators_test {
+
 namespace {
 
 // A table row of the Standard form around the field cell.
@@ -512,3 +514,5 @@ TEST_F(FieldExportStandard, LengthScriptFromTheMultiLineGenerator) {
     doc.ComboFormType = 5;
     EXPECT_EQ(mq::GenScriptLength(m, ctx), "");
 }
+
+}  // namespace standard_generators_test

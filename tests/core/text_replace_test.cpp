@@ -13,6 +13,8 @@
 #include "export/text_replace.h"
 #include "model/errors.h"
 
+namespace text_replace_test {
+
 using namespace mq;
 
 namespace {
@@ -219,3 +221,5 @@ TEST(ReplaceInto, TheLimitCountsWhatTheOutputAlreadyHolds) {
 }
 
 }  // namespace
+
+}  // namespace text_replace_test

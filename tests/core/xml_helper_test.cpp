@@ -16,6 +16,8 @@
 #include "persistence/xml_helper.h"
 #include "test_support.h"
 
+namespace xml_helper_test {
+
 using mq::XmlWriter;
 
 namespace {
@@ -186,3 +188,5 @@ TEST(XmlHelper, SavedStoreReplacesTheFileWhole) {
     EXPECT_EQ(mq::ReadWholeFile(path), kDeclaration + "<xml>\n  <a>1</a>\n</xml>\n");
     EXPECT_EQ(tmp.EntryCount(), 1u);
 }
+
+}  // namespace xml_helper_test

@@ -7,11 +7,14 @@
 #include <QSettings>
 #include <QtTest>
 
+#include "ui_test_main.h"
 #include "settings/program_settings.h"
 #include "ui/application.h"
 #include "ui/main_window.h"
 #include "ui/qt_reporter.h"
 #include "ui_test_support.h"
+
+namespace application_test {
 
 using namespace mq;
 using namespace mq::ui;
@@ -148,5 +151,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(ApplicationTest)
+MQ_UI_TEST(ApplicationTest)
+}  // namespace application_test
 #include "application_test.moc"

@@ -13,11 +13,14 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "ui_test_main.h"
 #include "ui/choice_field_dialogs.h"
 #include "ui/option_editor.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 #include "ui_test_support.h"
+
+namespace choice_field_dialogs_test {
 
 using namespace mq;
 using namespace mq::ui;
@@ -814,5 +817,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(ChoiceFieldDialogsTest)
+MQ_UI_TEST(ChoiceFieldDialogsTest)
+}  // namespace choice_field_dialogs_test
 #include "choice_field_dialogs_test.moc"

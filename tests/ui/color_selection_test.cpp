@@ -4,10 +4,13 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "ui_test_main.h"
 #include "fake_ui_services.h"
 #include "ui/color_selection.h"
 #include "ui/qt_ui_services.h"
 #include "ui/setting_binder.h"
+
+namespace color_selection_test {
 
 using namespace mq::ui;
 
@@ -160,5 +163,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(ColorSelectionTest)
+MQ_UI_TEST(ColorSelectionTest)
+}  // namespace color_selection_test
 #include "color_selection_test.moc"

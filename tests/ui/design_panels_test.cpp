@@ -13,6 +13,7 @@
 
 #include <variant>
 
+#include "ui_test_main.h"
 #include "fake_ui_services.h"
 #include "model/document.h"
 #include "test_paths.h"
@@ -23,6 +24,8 @@
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 #include "ui_test_support.h"
+
+namespace design_panels_test {
 
 using namespace mq;
 using namespace mq::ui;
@@ -594,5 +597,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(DesignPanelsTest)
+MQ_UI_TEST(DesignPanelsTest)
+}  // namespace design_panels_test
 #include "design_panels_test.moc"

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QtTest>
 
+#include "ui_test_main.h"
 #include "settings/program_settings.h"
 #include "ui/error_dialog.h"
 #include "ui/form_type_dialog.h"
@@ -14,6 +15,8 @@
 #include "ui/option_editor.h"
 #include "ui/translator.h"
 #include "ui_test_support.h"
+
+namespace dialog_screenshots_test {
 
 class DialogScreenshots : public QObject {
     Q_OBJECT
@@ -70,5 +73,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(DialogScreenshots)
+MQ_UI_TEST(DialogScreenshots)
+}  // namespace dialog_screenshots_test
 #include "dialog_screenshots_test.moc"

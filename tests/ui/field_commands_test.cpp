@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+#include "ui_test_main.h"
 #include "export/export_factory.h"
 #include "export/export_context.h"
 #include "model/field_kinds.h"
@@ -37,6 +38,8 @@
 #include "ui/templates_dialog.h"
 #include "ui/translator.h"
 #include "ui_test_support.h"
+
+namespace field_commands_test {
 
 using namespace mq;
 using namespace mq::ui;
@@ -1114,5 +1117,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(FieldCommandsTest)
+MQ_UI_TEST(FieldCommandsTest)
+}  // namespace field_commands_test
 #include "field_commands_test.moc"

@@ -7,10 +7,13 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "ui_test_main.h"
 #include "ui/field_dialog.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 #include "ui_test_support.h"
+
+namespace field_dialog_test {
 
 using namespace mq;
 using namespace mq::ui;
@@ -257,5 +260,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(FieldDialogTest)
+MQ_UI_TEST(FieldDialogTest)
+}  // namespace field_dialog_test
 #include "field_dialog_test.moc"

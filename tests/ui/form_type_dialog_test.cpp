@@ -6,11 +6,14 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "ui_test_main.h"
 #include "settings/language.h"
 #include "ui/about_box.h"
 #include "ui/form_type_dialog.h"
 #include "ui/translator.h"
 #include "ui_test_support.h"
+
+namespace form_type_dialog_test {
 
 using namespace mq;
 using namespace mq::ui;
@@ -107,5 +110,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(FormTypeDialogTest)
+MQ_UI_TEST(FormTypeDialogTest)
+}  // namespace form_type_dialog_test
 #include "form_type_dialog_test.moc"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ui_test_main.h"
 #include "settings/form_mailers.h"
 #include "settings/language.h"
 #include "ui/formmailer_dialogs.h"
@@ -18,6 +19,8 @@
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 #include "ui_test_support.h"
+
+namespace formmailer_dialogs_test {
 
 using namespace mq;
 using namespace mq::ui;
@@ -326,5 +329,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(FormMailerDialogsTest)
+MQ_UI_TEST(FormMailerDialogsTest)
+}  // namespace formmailer_dialogs_test
 #include "formmailer_dialogs_test.moc"

@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "ui_test_main.h"
 #include "settings/program_settings.h"
 #include "test_paths.h"
 #include "ui/language_selection.h"
 #include "ui/translator.h"
+
+namespace language_selection_test {
 
 using namespace mq;
 using namespace mq::ui;
@@ -165,5 +168,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(LanguageSelectionTest)
+MQ_UI_TEST(LanguageSelectionTest)
+}  // namespace language_selection_test
 #include "language_selection_test.moc"

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "ui_test_main.h"
 #include "model/form_fields.h"
 #include "settings/language.h"
 #include "ui/code_view.h"
@@ -26,6 +27,8 @@
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 #include "ui_test_support.h"
+
+namespace main_window_commands_test {
 
 using namespace mq;
 using namespace mq::ui;
@@ -640,5 +643,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowCommandsTest)
+MQ_UI_TEST(MainWindowCommandsTest)
+}  // namespace main_window_commands_test
 #include "main_window_commands_test.moc"

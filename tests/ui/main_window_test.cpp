@@ -25,6 +25,7 @@
 #include <functional>
 #include <variant>
 
+#include "ui_test_main.h"
 #include "model/errors.h"
 #include "persistence/project_file.h"
 #include "settings/field_templates.h"
@@ -35,6 +36,8 @@
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 #include "ui_test_support.h"
+
+namespace main_window_test {
 
 using namespace mq;
 using namespace mq::ui;
@@ -933,5 +936,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+MQ_UI_TEST(MainWindowTest)
+}  // namespace main_window_test
 #include "main_window_test.moc"

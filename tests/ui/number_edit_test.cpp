@@ -4,8 +4,11 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include "ui_test_main.h"
 #include "ui/number_edit.h"
 #include "ui/setting_binder.h"
+
+namespace number_edit_test {
 
 using namespace mq::ui;
 
@@ -104,5 +107,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(NumberEditTest)
+MQ_UI_TEST(NumberEditTest)
+}  // namespace number_edit_test
 #include "number_edit_test.moc"

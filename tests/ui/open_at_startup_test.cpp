@@ -8,10 +8,13 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "ui_test_main.h"
 #include "settings/program_settings.h"
 #include "ui/application.h"
 #include "ui/main_window.h"
 #include "ui_test_support.h"
+
+namespace open_at_startup_test {
 
 using namespace mq;
 using namespace mq::ui;
@@ -147,5 +150,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(OpenAtStartupTest)
+MQ_UI_TEST(OpenAtStartupTest)
+}  // namespace open_at_startup_test
 #include "open_at_startup_test.moc"

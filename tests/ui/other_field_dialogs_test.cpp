@@ -10,10 +10,13 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "ui_test_main.h"
 #include "ui/other_field_dialogs.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 #include "ui_test_support.h"
+
+namespace other_field_dialogs_test {
 
 using namespace mq;
 using namespace mq::ui;
@@ -343,5 +346,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(OtherFieldDialogsTest)
+MQ_UI_TEST(OtherFieldDialogsTest)
+}  // namespace other_field_dialogs_test
 #include "other_field_dialogs_test.moc"

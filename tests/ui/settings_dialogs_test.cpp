@@ -19,6 +19,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "ui_test_main.h"
 #include "model/errors.h"
 #include "settings/language.h"
 #include "ui/error_text.h"
@@ -26,6 +27,8 @@
 #include "ui/settings_dialogs.h"
 #include "ui/translator.h"
 #include "ui_test_support.h"
+
+namespace settings_dialogs_test {
 
 using namespace mq;
 using namespace mq::ui;
@@ -466,5 +469,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(SettingsDialogsTest)
+MQ_UI_TEST(SettingsDialogsTest)
+}  // namespace settings_dialogs_test
 #include "settings_dialogs_test.moc"

@@ -6,10 +6,13 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "ui_test_main.h"
 #include "settings/field_templates.h"
 #include "settings/program_settings.h"
 #include "ui/templates_dialog.h"
 #include "ui_test_support.h"
+
+namespace templates_dialog_test {
 
 using namespace mq;
 using namespace mq::ui;
@@ -183,5 +186,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TemplatesDialogTest)
+MQ_UI_TEST(TemplatesDialogTest)
+}  // namespace templates_dialog_test
 #include "templates_dialog_test.moc"

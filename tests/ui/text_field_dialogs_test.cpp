@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "ui_test_main.h"
 #include "settings/program_settings.h"
 #include "ui/color_selection.h"
 #include "ui/number_edit.h"
@@ -23,6 +24,8 @@
 #include "ui/text_field_dialogs.h"
 #include "ui/translator.h"
 #include "ui_test_support.h"
+
+namespace text_field_dialogs_test {
 
 using namespace mq;
 using namespace mq::ui;
@@ -758,5 +761,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TextFieldDialogsTest)
+MQ_UI_TEST(TextFieldDialogsTest)
+}  // namespace text_field_dialogs_test
 #include "text_field_dialogs_test.moc"

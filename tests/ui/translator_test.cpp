@@ -13,8 +13,11 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "ui_test_main.h"
 #include "test_paths.h"
 #include "ui/translator.h"
+
+namespace translator_test {
 
 using namespace mq;
 using namespace mq::ui;
@@ -116,5 +119,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TranslatorTest)
+MQ_UI_TEST(TranslatorTest)
+}  // namespace translator_test
 #include "translator_test.moc"

@@ -18,6 +18,16 @@ import { FORM_RECIPIENTS, missingE2ePrerequisite, startSite } from './lib/site.m
 import { lostSince, storedSubmissions } from './lib/store.mjs';
 
 const EVIL = 'evil@evil.example';
+
+// ctest runs the groups of rows as several tests side by side, each against a
+// site of its own: MQ_ABUSE_PART=K/N runs the groups K, K+N, K+2N... (counted
+// from 1 in the order below); without it every group runs.
+const [PART, PARTS] = (process.env.MQ_ABUSE_PART || '1/1').split('/').map(Number);
+let groups = 0;
+function group(name, rows) {
+  groups += 1;
+  return ((groups - PART) % PARTS === 0 ? describe : describe.skip)(name, rows);
+}
 const MAX_FILE = 100000;
 
 let site;
@@ -105,7 +115,7 @@ function mailsTo(result, address) {
 
 // ---------------------------------------------------------------- recipients
 
-describe('forged recipients send nothing', () => {
+group('forged recipients send nothing', () => {
   const rows = [
     { what: 'a plain foreign address', changes: { settings_crypt: '0', admin: EVIL } },
     { what: 'a scrambled foreign address', changes: { admin: scramble(EVIL) } },
@@ -182,7 +192,7 @@ async function ageCaptcha(visitorCookie, minutes) {
   }
 }
 
-describe('the captcha cannot be skipped', () => {
+group('the captcha cannot be skipped', () => {
   test('the picture is not cached and its cookie is HttpOnly and SameSite=Lax', async () => {
     const visitor = await poster.visitor();
     assert.match(visitor.picture.headers['cache-control'] || '', /no-store/);
@@ -233,7 +243,7 @@ describe('the captcha cannot be skipped', () => {
     const first = await poster.send({ captcha: false, cookie: visitor.cookie, code: visitor.code });
     assertLanding(first, 'thanks');
     assert.equal(mailsTo(first, 'info@example.com').length, 1);
-    const replay = await poster.send({ captcha: false, cookie: visitor.cookie, code: visitor.code, settle: 500 });
+    const replay = await poster.send({ captcha: false, cookie: visitor.cookie, code: visitor.code });
     assert.equal(replay.mails.length, 0);
     assertLanding(replay, 'captcha');
   });
@@ -255,7 +265,7 @@ describe('the captcha cannot be skipped', () => {
     const wrongThen = async (wrong) => {
       const visitor = await poster.visitor();
       for (let i = 0; i < wrong; i++) {
-        const miss = await poster.send({ captcha: false, cookie: visitor.cookie, code: `X${i}`, settle: 0 });
+        const miss = await poster.send({ captcha: false, cookie: visitor.cookie, code: `X${i}` });
         assertLanding(miss, 'captcha');
       }
       return poster.send({ captcha: false, cookie: visitor.cookie, code: visitor.code });
@@ -269,7 +279,7 @@ describe('the captcha cannot be skipped', () => {
 
 // ---------------------------------------------------------------- redirects
 
-describe('redirects never leave the allowed hosts', () => {
+group('redirects never leave the allowed hosts', () => {
   const targets = [
     'https://evil.example/danke.html',
     'javascript:alert(document.cookie)',
@@ -318,7 +328,7 @@ describe('redirects never leave the allowed hosts', () => {
 
 // ---------------------------------------------------------------- header injection
 
-describe('header injection payloads never become headers', () => {
+group('header injection payloads never become headers', () => {
   const rows = [
     { where: 'the subject', changes: { settings_subject: `Hallo\r\nBcc: ${EVIL}\r\nX-Injected: 1` } },
     { where: 'the subject (bare LF)', changes: { settings_subject: `Hallo\nBcc: ${EVIL}` } },
@@ -375,7 +385,7 @@ function filesUnderDocRoot() {
   return found.filter((f) => !f.startsWith(site.dataDir + path.sep));
 }
 
-describe('uploads stay within their limits', () => {
+group('uploads stay within their limits', () => {
   test('a file of exactly the size limit is mailed', async () => {
     const result = await poster.send({ changes: { upload8: file('grenze.pdf', MAX_FILE) } });
     assertLanding(result, 'thanks');
@@ -429,7 +439,7 @@ describe('uploads stay within their limits', () => {
 
 // ---------------------------------------------------------------- robot filters
 
-describe('robot filters: thanked, stored as spam, not mailed', () => {
+group('robot filters: thanked, stored as spam, not mailed', () => {
   const rows = [
     { what: 'the honeypot filled', changes: { mq_hp: 'http://spam.example/' }, spam: true },
     { what: 'sent 2999 ms after loading', changes: { mq_elapsed: '2999' }, spam: true },
@@ -458,7 +468,7 @@ describe('robot filters: thanked, stored as spam, not mailed', () => {
 
 // ---------------------------------------------------------------- the data folder, secrets, PHP errors
 
-describe('the data folder and the configuration are never served', () => {
+group('the data folder and the configuration are never served', () => {
   test('every file of the data folder is refused by Apache', async () => {
     const names = fs.readdirSync(site.dataDir);
     assert.ok(names.length >= 1, 'the data folder holds the database');
@@ -523,7 +533,7 @@ describe('the data folder and the configuration are never served', () => {
 
 // ---------------------------------------------------------------- rate limits (last: they change the configuration)
 
-describe('rate limits', () => {
+group('rate limits', () => {
   test('per client address, believing X-Forwarded-For only from a listed proxy', async () => {
     site.setConfig({ rate_limit: { per_ip_per_hour: 3, total_per_hour: 100000 }, trusted_proxies: ['127.0.0.1'] });
     const from = (ip) => ({ headers: { 'X-Forwarded-For': ip } });

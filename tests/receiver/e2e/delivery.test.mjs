@@ -67,7 +67,7 @@ withSite('STARTTLS with a configured CA file', { transport: 'starttls' }, (h) =>
       password: h.site.sink.password, cafile: stranger.cert } });
     const before = h.site.mails().length;
     const storedBefore = new Set((await storedSubmissions(h.site)).map((s) => String(s.id)));
-    const result = await h.poster.send({ settle: 1000 });
+    const result = await h.poster.send();
     assert.equal(result.landing.redirect, `${h.site.origin}/danke.html`, 'the visitor is still thanked');
     assert.equal(h.site.mails().length, before, 'nothing went to an unverified server');
     const added = (await storedSubmissions(h.site)).filter((s) => !storedBefore.has(String(s.id)));
@@ -97,7 +97,7 @@ withSite('PHP\'s mail()', { transport: 'mail' }, (h) => {
 withSite('a mail server that is down', {}, (h) => {
   test('the post is stored as failed, the visitor thanked, and --resend delivers it exactly once', async () => {
     await h.site.sink.stop();
-    const result = await h.poster.send({ settle: 500 });
+    const result = await h.poster.send();
     assert.equal(result.landing.redirect, `${h.site.origin}/danke.html`, h.site.diagnostics());
     const stored = await storedSubmissions(h.site);
     assert.equal(stored.length, 1);

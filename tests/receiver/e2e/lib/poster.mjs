@@ -9,6 +9,7 @@ import path from 'node:path';
 
 import { cookieHeader, postForm, request } from './http.mjs';
 import { FORM_ID, KEY } from './site.mjs';
+import { waitUntilSettled } from './store.mjs';
 
 export function scramble(text, key = KEY) {
   const bytes = Buffer.from(text, 'utf8');
@@ -126,8 +127,9 @@ export function makePoster(site, formName = 'contact') {
         host, encoding, urlEncoded,
         headers: { ...(cookie || visitor ? { Cookie: cookie || visitor.cookie } : {}), ...headers },
       });
-      // Mail leaves while the answer is written; give a late one the chance to be counted.
-      await new Promise((resolve) => setTimeout(resolve, options.settle ?? 300));
+      // The receiver answers once the mail is out, but what it stored is read back
+      // only when no post is still being sent.
+      await waitUntilSettled(site);
       return { response, landing: landing(response, site.origin), mails: site.mails().slice(before), visitor, fields };
     },
   };

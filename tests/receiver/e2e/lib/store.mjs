@@ -41,3 +41,17 @@ export async function lostSince(site, before) {
   const now = new Set((await storedSubmissions(site)).map((s) => String(s.id)));
   return before.filter((s) => !now.has(String(s.id)));
 }
+
+// Waits until no stored post is still on its way out (status "stored": written,
+// its mail not yet sent or failed), polling the store; after TIMEOUT_MS it gives
+// up quietly, since a post whose sender died stays "stored" until --resend.
+export async function waitUntilSettled(site, timeoutMs = 10000) {
+  const shape = await storeShape(site).catch(() => null);  // nothing stored yet: nothing to wait for
+  if (!shape?.statusColumn) return;
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const [row] = await site.query(`SELECT COUNT(*) AS n FROM ${shape.table} WHERE ${shape.statusColumn} = 'stored'`);
+    if (Number(row.n) === 0 || Date.now() > until) return;
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
