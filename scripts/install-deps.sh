@@ -4,8 +4,16 @@
 set -euo pipefail
 
 # With --tests: also what only the tests need (browser, PHP, web server, mail sink).
+# With --list: prints the packages instead of installing them.
 with_tests=0
-[ "${1:-}" = "--tests" ] && with_tests=1
+list=0
+for arg in "$@"; do
+  case "$arg" in
+    --tests) with_tests=1 ;;
+    --list) list=1 ;;
+    *) echo "usage: scripts/install-deps.sh [--tests] [--list]" >&2; exit 2 ;;
+  esac
+done
 
 # Building and running the designer. PHPMailer is copied into the form mailer
 # that the build lays beside the program; rsvg-convert renders the program's
@@ -28,6 +36,11 @@ if [ "$with_tests" = 1 ]; then
   # file type (xdg-mime asks mimetype) and the Debian package, and dpkg-shlibdeps.
   packages+=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
              lintian dpkg-dev)
+fi
+
+if [ "$list" = 1 ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
 fi
 
 missing=()
