@@ -5,26 +5,30 @@
 # phase of the first run (package installs, configure, build, the tests and
 # each suite) and the total of both. Figures only; it never fails on a time.
 #
-#   bench/test_time.sh [--reinstall-packages] [--check] [REPOSITORY]
+#   bench/test_time.sh [--fresh-packages LIST] [--check] [--logs DIR] [REPOSITORY]
 #
 # The first run is a fresh one: an empty compiler cache and an empty npm cache
 # (CCACHE_DIR and npm's cache point at empty folders of the clone's). The
 # second, with nothing changed, is the warm figure.
-#   --reinstall-packages  removes the packages that only the tests need first,
-#                         and apt's downloaded files (as root; they come back
-#                         through `make test`), so the installs are timed as on
-#                         a fresh machine
+#   --fresh-packages LIST first removes every package that is not named in LIST
+#                         (the output of `dpkg-query -W -f='${Package}\n'` on a
+#                         fresh machine of the same kind), and apt's downloaded
+#                         files, as root, so the installs are timed as they
+#                         are there; `make test` brings them back
+#   --logs DIR            keeps the stamped output of each run in DIR
 #   --check               also times `make check` (the sanitizer build) after
 #                         the two runs, with the same caches
 set -euo pipefail
 
-reinstall=0
+fresh_packages=""
 check=0
+logs=""
 while [ $# -gt 0 ]; do
   case "$1" in
-    --reinstall-packages) reinstall=1 ;;
+    --fresh-packages) fresh_packages=$(realpath "$2"); shift ;;
     --check) check=1 ;;
-    -*) echo "usage: bench/test_time.sh [--reinstall-packages] [--check] [REPOSITORY]" >&2; exit 2 ;;
+    --logs) logs=$(mkdir -p "$2" && realpath "$2"); shift ;;
+    -*) echo "usage: bench/test_time.sh [--fresh-packages LIST] [--check] [--logs DIR] [REPOSITORY]" >&2; exit 2 ;;
     *) break ;;
   esac
   shift
@@ -32,21 +36,20 @@ done
 repo=$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}" && pwd)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/mailquill-test-time.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# The logs of the runs are kept where --logs says.
+trap '[ -z "$logs" ] || cp "$work"/*.log "$logs"/ 2>/dev/null; rm -rf "$work"' EXIT
 git clone -q "$repo" "$work/clone"
 export CCACHE_DIR="$work/ccache" npm_config_cache="$work/npm-cache"
 mkdir -p "$CCACHE_DIR" "$npm_config_cache"
 
-if [ "$reinstall" = 1 ]; then
-  # The packages install-deps.sh adds for the tests, less those the designer needs.
-  remove=$(comm -23 <(bash "$repo/scripts/install-deps.sh" --tests --list | sort) \
-                    <(bash "$repo/scripts/install-deps.sh" --list | sort) | while read -r p; do
-    if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then echo "$p"; fi
-  done)
-  echo "Removing the test packages: $(echo $remove)"
-  DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq $remove >/dev/null
-  DEBIAN_FRONTEND=noninteractive apt-get autoremove -y -qq --purge >/dev/null
-  apt-get clean  # downloaded again, as on a new machine
+if [ -n "$fresh_packages" ]; then
+  # Back to the packages of a fresh machine: everything else goes, and apt's
+  # downloaded files with it, so `make test` installs and downloads what it needs.
+  extra=$(comm -23 <(dpkg-query -W -f='${Package}\n' | sort -u) <(sort -u "$fresh_packages"))
+  echo "Removing $(echo "$extra" | wc -w) packages that a fresh machine lacks"
+  # shellcheck disable=SC2086 # a list of package names
+  DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq $extra >/dev/null
+  apt-get clean
 fi
 
 # Runs a command in the clone, each output line stamped with the seconds since its start.
