@@ -431,9 +431,14 @@ export async function startSmtpSink(run, { tls = null, user = 'mailer', password
 // it. Returns { dir, sendmailPath, messages() } (messages carry args).
 export function sendmailCapture(run) {
   const dir = run.dir('sendmail', 0o777);
+  // PHP runs it as the web server's user, who may not reach into the source tree
+  // (a clone in a private folder), so it runs from the run's folder.
+  const script = path.join(run.dir('sendmail-bin', 0o755), 'sendmail_capture.sh');
+  fs.copyFileSync(path.join(serversDir, 'sendmail_capture.sh'), script);
+  fs.chmodSync(script, 0o755);
   return {
     dir,
-    sendmailPath: `${path.join(serversDir, 'sendmail_capture.sh')} ${dir}`,
+    sendmailPath: `${script} ${dir}`,
     messages: () => readMessages(dir, 'args'),
   };
 }

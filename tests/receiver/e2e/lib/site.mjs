@@ -271,6 +271,12 @@ export function sqliteFile(dataDir) {
   return null;
 }
 
+let queryCode;
+function dbQueryCode() {
+  queryCode ??= fs.readFileSync(path.join(here, 'db_query.php'), 'utf8').replace(/^<\?php\s*/, '');
+  return queryCode;
+}
+
 // Runs SQL with PARAMS against DB ({ dsn, user, password } or { dataDir }) as
 // the web server's user; resolves the rows.
 export async function dbQuery(db, sql, params = []) {
@@ -280,7 +286,9 @@ export async function dbQuery(db, sql, params = []) {
     if (!file) throw new Error(`no SQLite database in ${db.dataDir}`);
     dsn = `sqlite:${file}`;
   }
-  const argv = asUser(WEB_USER, WEB_GROUP, ['/usr/bin/php', path.join(here, 'db_query.php')]);
+  // The script goes in as code, not as a file name: the web server's user may not
+  // reach into the source tree (a clone in a private folder).
+  const argv = asUser(WEB_USER, WEB_GROUP, ['/usr/bin/php', '-r', dbQueryCode()]);
   const child = execFile(argv[0], argv.slice(1), { encoding: 'utf8' });
   const output = new Promise((resolve, reject) => {
     let stdout = '';
