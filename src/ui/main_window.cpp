@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -67,7 +68,6 @@ QStringList PlaceholderNames(const Document& document) {
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName("TfrmMain");
-    setWindowTitle("Mailquill");
     setWindowIcon(ProgramIcon("mailquill"));
     setAcceptDrops(true);
 
@@ -113,7 +113,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     connect(actRedo_, &QAction::triggered, undoStack_, &QUndoStack::redo);
     connect(undoStack_, &QUndoStack::indexChanged, this, &TfrmMain::UpdateUndoTexts);
     connect(undoStack_, &QUndoStack::cleanChanged, this, &TfrmMain::UpdateUndoTexts);
+    connect(undoStack_, &QUndoStack::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
     UpdateUndoTexts();
+    UpdateTitle();
     UpdateRecentFiles();
 
     aboutBox_ = new TfrmAbout(this);
@@ -176,7 +178,23 @@ void TfrmMain::FormShow() {
     emit FirstDocumentShown();
 }
 
-void TfrmMain::SetStatusFile(const QString& path) { statusLabel_->setText(path.isEmpty() ? kUnnamed : path); }
+void TfrmMain::SetStatusFile(const QString& path) {
+    statusLabel_->setText(path.isEmpty() ? kUnnamed : path);
+    UpdateTitle();
+}
+
+void TfrmMain::UpdateTitle() {
+    // The file's name, the marker while it differs from what is saved ("[*]"), the program.
+    const QString name = HasFileName && !CurrentFileName.isEmpty() ? QFileInfo(CurrentFileName).fileName() : kUnnamed;
+    setWindowTitle(QString(name).replace("[*]", "[[*]]") + "[*] \u2013 Mailquill");
+    setWindowModified(IsModified());
+}
+
+bool TfrmMain::IsModified() const { return !undoStack_->isClean(); }
+
+void TfrmMain::ShowOpenError(const QString& fileName, const std::exception& error) {
+    Ui().ShowError(this, OpenErrorText(QDir::toNativeSeparators(fileName), error), TechnicalDetails(error));
+}
 
 QString TfrmMain::StatusText() const { return statusLabel_->text(); }
 
@@ -311,7 +329,14 @@ void TfrmMain::LoadFile(const QString& fileName, bool asTemplate) {
         return cboFormMailer_->count() > 0 ? ToUtf8(cboFormMailer_->itemText(0)) : std::string();
     };
     try {
-        OpenProject(document_, ToUtf8(fileName), firstFormMailerLink);
+        // All or nothing: the file goes into a copy, which keeps what the file leaves
+        // out (the page templates, an unknown mail format) as the current document
+        // holds it, and takes the current document's place only once the whole file
+        // has been read. The controls hold pointers into the document, so it is
+        // assigned, not replaced.
+        Document loaded = document_;
+        OpenProject(loaded, ToUtf8(fileName), firstFormMailerLink);
+        document_ = std::move(loaded);
         undoStack_->clear();
         binder_->RefreshAll();
         UpdateUI();
@@ -322,13 +347,8 @@ void TfrmMain::LoadFile(const QString& fileName, bool asTemplate) {
             RememberRecentFile(fileName);
         }
     } catch (const std::exception& e) {
-        // What the reader changed before its error stays changed: show it.
-        undoStack_->clear();
-        binder_->RefreshAll();
-        UpdateUI();
-        Ui().ShowError(this, LanguageText("txtMainFrmNoQVFile"),
-                       "Exception Class: " + QString::fromStdString(ExceptionClassName(e)) + "\r\nMessage:" +
-                           QString::fromUtf8(e.what()));
+        // The document, its name, its history and its modified state are as they were.
+        ShowOpenError(fileName, e);
     }
 }
 
@@ -407,6 +427,7 @@ void TfrmMain::FileNew() {
 
     HasFileName = false;
     CurrentFileName.clear();
+    undoStack_->clear();
     SetStatusFile(QString());
 
     const TQVPlatform& platform = ProgramSetting().Platform();
@@ -427,11 +448,14 @@ void TfrmMain::FileSave(const QString& fileName) {
     TSaveLoadLogic::Save(document_, ToUtf8(fileName));
     HasFileName = true;
     CurrentFileName = fileName;
+    undoStack_->setClean();
     RememberRecentFile(fileName);
     SetStatusFile(fileName);
 }
 
 bool TfrmMain::AskToSave(QuestionKind kind) {
+    // Every change is a step on the undo stack: at its saved state there is nothing to lose.
+    if (!IsModified()) return true;
     const Answer answer =
         Ui().Ask(this, kind, LanguageText("txtMainFrmSave2"), LanguageText("txtMainFrmSave1"), true);
     if (answer == Answer::Cancel) return false;
@@ -514,7 +538,9 @@ void TfrmMain::SetTemplates() {
 
 void TfrmMain::DropFiles(const QStringList& paths) {
     if (paths.isEmpty()) return;
-    LoadFile(paths.first(), false);
+    RunCommand([this, &paths] {
+        if (AskToSave(QuestionKind::Confirmation)) LoadFile(paths.first(), false);
+    });
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {

@@ -77,8 +77,10 @@ public:
     // 0 Standard, 1 Bootstrap: shows that type's design panel and sets the
     // type's default table width; any other value does nothing.
     void HandleComboFormTypeSelection(int index);
-    // Loads a project into the document; a failure is shown in the error dialog
-    // and leaves the file state as it was. As a template the document stays unnamed.
+    // Loads a project in place of the document, all or nothing; a failure is
+    // shown in the error dialog and leaves the document, its file, its undo
+    // history and its modified state as they were. As a template the document
+    // stays unnamed.
     void LoadFile(const QString& fileName, bool asTemplate);
     // Tests that the file exists and is a ".qvf" (any case), then loads it.
     void OpenFile(const QString& fileName);
@@ -94,8 +96,11 @@ public:
     void LoadFormMailers();
     // Fills the template list with the stored field templates' names.
     void SetTemplates();
-    // Files dropped on the window: the first one is loaded, without any test.
+    // Files dropped on the window: after the save question, the first one is
+    // loaded, without any test of its name.
     void DropFiles(const QStringList& paths);
+    // The document differs from its saved state (or, unnamed, from the new document it was).
+    bool IsModified() const;
     // A project named on the command line: when the window first appears it is
     // opened instead of the new-document chooser.
     void SetStartupFile(const QString& fileName) { startupFile_ = fileName; }
@@ -130,8 +135,8 @@ public:
     // The link test of the form mailer's address: its check query is appended even when
     // the address holds a query already.
     void TestFormMailerLink();
+    void ShowHelp();             // "Hilfe" and F1: the help pages beside the program, in the interface language
     void ShowFormMailerHelp();   // "Hilfe" of the form-mailer group: the local help page
-    void DownloadFormMailer();   // "Download Formmai-Script"
     // The form has a field the sender's copy can go to ("email" and its three spellings).
     bool HasSenderAddressField() const;
 
@@ -184,6 +189,10 @@ private:
     // program's default error report.
     void RunCommand(const std::function<void()>& command);
     void SetStatusFile(const QString& path);
+    // The window's title: the document's file name, its modified marker, the program's name.
+    void UpdateTitle();
+    // The error dialog of a project that could not be opened.
+    void ShowOpenError(const QString& fileName, const std::exception& error);
     void ShowDesignPanel(int formType);
     // Where the export dialogs start: the last export's folder, else the home folder.
     QString ExportFolderPreset() const;

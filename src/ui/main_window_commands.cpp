@@ -31,10 +31,6 @@ namespace mq::ui {
 
 namespace {
 
-// Where the menu's "Hilfe" and "Download Formmai-Script" lead. The help
-// address gets the language code, "_osx" and "/" appended.
-const QString kHelpBaseAddress = "https://www.example.com/mailquill/help/";
-const QString kFormMailerDownloadAddress = "https://www.example.com/mailquill/download/formmailer/";
 const QString kCheckUrlQuery = "?action=checkurl";
 const QString kPreviewFileName = "tempqvform.htm";
 
@@ -90,21 +86,25 @@ void TfrmMain::ConnectPageCommands() {
         if (page && page->isAncestorOf(codeView_)) RunCommand([this] { GenerateHTML(); });
     });
 
-    connect(actHelp_, &QAction::triggered, this, [this] {
-        OpenUrlOrSay(this, kHelpBaseAddress + QString::fromStdString(ProgramSetting().LanguageShort()) + "_osx/");
-    });
+    connect(actHelp_, &QAction::triggered, this, &TfrmMain::ShowHelp);
 }
 
 void TfrmMain::GuardSenderCopy(QCheckBox* box) { box->installEventFilter(new SenderCopyGuard(this, box)); }
 
 void TfrmMain::TestFormMailerLink() { OpenUrlOrSay(this, cboFormMailer_->currentText() + kCheckUrlQuery); }
 
+void TfrmMain::ShowHelp() {
+    // The help lies beside the program, one folder per interface language.
+    const TQVPlatform& platform = ProgramSetting().Platform();
+    std::string page = platform.GetApplicationFolder("help/" + ProgramSetting().LanguageShort() + "/index.html");
+    if (!TQVPlatform::FileExists(page)) page = platform.GetApplicationFolder("help/en/index.html");
+    OpenDocumentOrSay(this, QString::fromStdString(page));
+}
+
 void TfrmMain::ShowFormMailerHelp() {
     const std::string page = ProgramSetting().GetHelpFormmailHtmFile();
     OpenDocumentOrSay(this, QString::fromStdString(ProgramSetting().Platform().GetApplicationFolder(page)));
 }
-
-void TfrmMain::DownloadFormMailer() { OpenUrlOrSay(this, kFormMailerDownloadAddress); }
 
 std::string TfrmMain::GenerateHTML() {
     const std::string page =

@@ -426,11 +426,12 @@ QWidget* TfrmMain::CreateSettingsPage() {
     connect(actMailerHelp, &QAction::triggered, this, &TfrmMain::ShowFormMailerHelp);
     auto* helpButton = SpeedButton(actMailerHelp, "btFormMailerHelp", mailer);
     helpButton->setAutoRaise(false);
-    QPushButton* download = Button("btDownloadFormMailer", "Download Formmai-Script", 300, mailer);
-    connect(download, &QPushButton::clicked, this, &TfrmMain::DownloadFormMailer);
+    // The form mailer comes with the program: the button writes it for this form.
+    auto* writeMailer = SpeedButton(actExportReceiver_, "btWriteFormMailer", mailer);
+    writeMailer->setAutoRaise(false);
     auto* mailerButtons = new QHBoxLayout;
     mailerButtons->addWidget(helpButton);
-    mailerButtons->addWidget(download);
+    mailerButtons->addWidget(writeMailer);
     mailerButtons->addStretch(1);
     mailerGrid->addLayout(mailerButtons, 2, 0, 1, 3);
     mailerGrid->setColumnStretch(1, 1);

@@ -496,17 +496,25 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, code);
         PageSandbox box(language.toUtf8().constData());
+        for (const char* folder : {"de", "en", "fr", "it"}) {
+            QDir(box.AppFolder()).mkpath(QString("help/") + folder);
+            DesignerSandbox::WriteFile(box.AppFile(QString("help/") + folder + "/index.html"), "<!doctype html>");
+        }
         auto window = ShownWindow();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
         window->findChild<QAction*>("actFormMailerHelp")->trigger();
-        window->findChild<QAction*>("actHelp")->trigger();
-        window->findChild<QPushButton*>("btDownloadFormMailer")->click();
+        QTest::keyClick(window.get(), Qt::Key_F1);
 
-        QCOMPARE(box.fake->openedDocuments, std::vector<QString>{box.AppFile(page)});
-        QCOMPARE(box.fake->openedUrls.size(), size_t(2));
-        QVERIFY(box.fake->openedUrls[0].startsWith("https://"));
-        QVERIFY(box.fake->openedUrls[0].endsWith("/" + code + "_osx/"));
-        QVERIFY(box.fake->openedUrls[1].startsWith("https://www.example.com/"));
+        QCOMPARE(box.fake->openedDocuments,
+                 (std::vector<QString>{box.AppFile(page), box.AppFile("help/" + code + "/index.html")}));
+        QVERIFY(box.fake->openedUrls.empty());
+
+        // Without its language's pages the English ones open.
+        QDir(box.AppFile("help/" + code)).removeRecursively();
+        window->findChild<QAction*>("actHelp")->trigger();
+        QCOMPARE(box.fake->openedDocuments.back(), box.AppFile("help/en/index.html"));
     }
 
     void theFormMailerIsWrittenIntoTheChosenFolder() {
@@ -562,7 +570,6 @@ private slots:
             {"preview", [&] { window->CommandPreview(); }},
             {"help", [&] { window->findChild<QAction*>("actHelp")->trigger(); }},
             {"form-mailer help", [&] { window->findChild<QAction*>("actFormMailerHelp")->trigger(); }},
-            {"download", [&] { window->findChild<QPushButton*>("btDownloadFormMailer")->click(); }},
             {"thank-you link test", [&] { window->findChild<QAction*>("actTestDanke")->trigger(); }},
         };
         for (const auto& c : commands) {
