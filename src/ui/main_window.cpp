@@ -8,10 +8,12 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -32,6 +34,7 @@
 #include "settings/open_project.h"
 #include "settings/program_settings.h"
 #include "ui/about_box.h"
+#include "ui/code_view.h"
 #include "ui/document_commands.h"
 #include "ui/design_panels.h"
 #include "ui/error_text.h"
@@ -46,6 +49,36 @@ namespace mq::ui {
 namespace {
 
 const QString kUnnamed = "unbenannt.qvf";
+
+// The name of a step in the interface language. A step's text is a language key, so
+// it follows a change of language; "txtUndoChange|KEY" names the setting by its caption.
+QString StepText(const QString& step) {
+    const int bar = step.indexOf('|');
+    if (bar < 0) return LanguageText(ToUtf8(step));
+    QString caption = StripAccelerators(LanguageText(ToUtf8(step.mid(bar + 1)))).trimmed();
+    if (caption.endsWith(':')) caption = caption.chopped(1).trimmed();
+    return LanguageText(ToUtf8(step.left(bar))).arg(caption);
+}
+
+// Takes the undo and redo keys from a text box of the window, so that they reach the
+// window's actions and act on the document's history: the box's own history would
+// take back the typed text and an inserted placeholder at once and go no further.
+class DocumentUndoKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->matches(QKeySequence::Undo) && !key->matches(QKeySequence::Redo)) return false;
+        // Not overridden: the shortcut goes to the window's action. A key press that still
+        // arrives (the action is off: nothing to take back) is swallowed.
+        event->ignore();
+        return true;
+    }
+};
 
 // A field's row of the list; `kindTexts` are the "Typ" column's texts by kind.
 QTreeWidgetItem* FieldRow(const TFormField& field, const std::vector<QString>& kindTexts) {
@@ -95,11 +128,17 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     ConnectSettingsCommands();
     ConnectPageCommands();
     ConnectFieldCommands();
+    // Every text box of the document; the code view's find field keeps its own keys.
+    auto* undoKeys = new DocumentUndoKeys(this);
+    for (QWidget* box : findChildren<QWidget*>()) {
+        if ((qobject_cast<QLineEdit*>(box) || qobject_cast<QPlainTextEdit*>(box)) && !codeView_->isAncestorOf(box))
+            box->installEventFilter(undoKeys);
+    }
     connect(comboFormType_, &QComboBox::currentIndexChanged, this, [this](int index) {
         // Only the user's choice sets the type's table width; a load keeps the stored one.
         // The type and its width are one step to undo.
         if (binder_->Refreshing() || index < 0) return;
-        undoStack_->beginMacro(QStringLiteral("txtUndoSetting"));
+        undoStack_->beginMacro(binder_->StepName(&document_.ComboFormType));
         binder_->Change(&document_.ComboFormType, index);
         HandleComboFormTypeSelection(index);
         undoStack_->endMacro();
@@ -311,9 +350,8 @@ void TfrmMain::SettingsChanged() {
 void TfrmMain::Push(QUndoCommand* command) { undoStack_->push(command); }
 
 void TfrmMain::UpdateUndoTexts() {
-    // A step's text is its language key: translated here, so it follows a change of language.
-    auto named = [](const QString& action, const QString& stepKey) {
-        return stepKey.isEmpty() ? action : action + ": " + LanguageText(ToUtf8(stepKey));
+    auto named = [](const QString& action, const QString& step) {
+        return step.isEmpty() ? action : action + ": " + StepText(step);
     };
     actUndo_->setText(named(LanguageText("txtUndo"), undoStack_->undoText()));
     actRedo_->setText(named(LanguageText("txtRedo"), undoStack_->redoText()));

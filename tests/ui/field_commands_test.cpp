@@ -636,7 +636,7 @@ private slots:
         QCOMPARE(stack.count(), 1);
         QCOMPARE(w->Doc().edtBetreff, std::string("Anf"));
         QCOMPARE(w->findChild<QAction*>("actUndo")->text(),
-                 mq::ui::LanguageText("txtUndo") + ": " + mq::ui::LanguageText("txtUndoSetting"));
+                 mq::ui::LanguageText("txtUndo") + ": " + mq::ui::LanguageText("txtUndoChange").arg("Betreff der E-Mail"));
 
         // Another control in between: a new step.
         title->setFocus();

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -579,6 +580,92 @@ private slots:
         QCOMPARE(box.fake->unexpected, 0);
     }
 
+    // In the window, the undo keys act on the document's history, also in a text box
+    // with the focus, step by step: typing, an inserted placeholder, typing again.
+    void theUndoKeysTakeBackDocumentStepsOneByOne() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        ShowWithoutStartupDocument(*window);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        AddField<TEinzField>(window->Doc(), "email");
+        window->UpdateUI();
+        window->findChild<QTabWidget*>("PageControl")->setCurrentIndex(1);
+        auto* subject = window->findChild<QLineEdit*>("edtBetreff");
+        subject->setFocus();
+        subject->selectAll();
+        QTest::keyClicks(subject, "Anfrage");
+        window->findChild<QTabWidget*>("PageControl")->setCurrentIndex(4);
+        auto* memo = window->findChild<QPlainTextEdit*>("memoMailtext");
+        memo->setFocus();
+        QTest::keyClicks(memo, "Hallo ");
+        QTest::mouseClick(window->findChild<QPushButton*>("btInsertPlaceholder"), Qt::LeftButton);
+        QVERIFY(memo->hasFocus());
+        QTest::keyClicks(memo, "!");
+        QCOMPARE(window->Doc().memoMailtext, std::string("Hallo {#email#}!"));
+        QCOMPARE(window->Doc().edtBetreff, std::string("Anfrage"));
+
+        const std::string texts[] = {"Hallo {#email#}", "Hallo ", ""};
+        for (const std::string& text : texts) {
+            QVERIFY(memo->hasFocus());
+            QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(QString::fromStdString(window->Doc().memoMailtext), QString::fromStdString(text));
+            QCOMPARE(memo->toPlainText(), QString::fromStdString(text));
+        }
+        // Further back: the subject, although the mail text has the focus.
+        QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window->Doc().edtBetreff, std::string("Kontaktformular"));
+        QCOMPARE(subject->text(), QString("Kontaktformular"));
+        // Nothing left: the key does nothing, not even in the box.
+        QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(memo->toPlainText(), QString());
+
+        // And forward again from a line edit.
+        subject->setFocus();
+        for (int i = 0; i < 4; ++i) QTest::keyClick(subject, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(window->Doc().edtBetreff, std::string("Anfrage"));
+        QCOMPARE(window->Doc().memoMailtext, std::string("Hallo {#email#}!"));
+        QCOMPARE(memo->toPlainText(), QString("Hallo {#email#}!"));
+    }
+
+    // A step is named after the setting it changes, by the caption the user sees.
+    void aStepIsNamedByItsSettingsCaption_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("captionKey");
+        QTest::newRow("a line edit") << "edtFormTitel" << "80";
+        QTest::newRow("a multi-line edit") << "memoEinleitung" << "85";
+        QTest::newRow("a check box") << "chkCaptcha" << "129";
+        QTest::newRow("a fixed list") << "cboMailFormat" << "65";
+        QTest::newRow("an editable list") << "cboTarget" << "72";
+        QTest::newRow("a design panel's colour") << "edtHGColor" << "";
+    }
+    void aStepIsNamedByItsSettingsCaption() {
+        QFETCH(QString, control);
+        QFETCH(QString, captionKey);
+        for (const char* language : {"Deutsch", "English"}) {
+            DesignerSandbox box(QStringList{}, language);
+            auto window = NewWindow();
+            QWidget* widget = window->findChild<QWidget*>(control);
+            QVERIFY2(widget, qPrintable(control));
+            if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText("8877AA");
+            else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) memo->setPlainText("neu");
+            else if (auto* check = qobject_cast<QCheckBox*>(widget)) check->toggle();
+            else if (auto* list = qobject_cast<QComboBox*>(widget)) list->setCurrentIndex(list->currentIndex() == 1 ? 2 : 1);
+            else if (auto* inner = widget->findChild<QLineEdit*>()) inner->setText("8877AA");
+            const QString undo = window->findChild<QAction*>("actUndo")->text();
+            const QString prefix = mqtest::LangText(language, "txtUndo") + ": ";
+            QVERIFY2(undo.startsWith(prefix), qPrintable(undo));
+            QString caption;
+            if (!captionKey.isEmpty()) {
+                caption = StripAccelerators(mqtest::LangText(language, captionKey.toUtf8().constData())).trimmed();
+                if (caption.endsWith(':')) caption = caption.chopped(1).trimmed();
+            }
+            // The panels' colours are named by their captions too, whatever they are.
+            QVERIFY2(undo != prefix + mqtest::LangText(language, "txtUndoSetting"), qPrintable(undo));
+            if (!caption.isEmpty()) QCOMPARE(undo, prefix + mqtest::LangText(language, "txtUndoChange").arg(caption));
+        }
+    }
+
     void saveAndSaveAs() {
         DesignerSandbox box;
         auto window = NewWindow();
@@ -811,7 +898,7 @@ private slots:
         stack->clear();
         type->setCurrentIndex(1);
         QCOMPARE(stack->count(), 1);
-        QCOMPARE(stack->undoText(), QString("txtUndoSetting"));
+        QCOMPARE(stack->undoText(), QString("txtUndoChange|656"));  // "Formulartyp:"
         stack->undo();
         QCOMPARE(window->Doc().ComboFormType, 0);
         QCOMPARE(window->Doc().edtTabWidth, std::string("420px"));

@@ -361,14 +361,15 @@ private slots:
         // A step on the undo stack is named in the language of the moment.
         window.findChild<QLineEdit*>("edtBetreff")->setText("Betreff");
         QCOMPARE(window.findChild<QAction*>("actUndo")->text(),
-                 LangText("Deutsch", "txtUndo") + ": " + LangText("Deutsch", "txtUndoSetting"));
+                 LangText("Deutsch", "txtUndo") + ": " + LangText("Deutsch", "txtUndoChange").arg("Betreff der E-Mail"));
         sandbox.fake->dialogs.push_back([&](QDialog& d) {
             Child<QComboBox>(d, "CmbLanguage")->setCurrentText("English");
             return int(QDialog::Accepted);
         });
         window.ShowProgramSettings();
         QCOMPARE(window.findChild<QAction*>("actUndo")->text(),
-                 LangText("English", "txtUndo") + ": " + LangText("English", "txtUndoSetting"));
+                 LangText("English", "txtUndo") + ": " +
+                     LangText("English", "txtUndoChange").arg(LangText("English", "64").chopped(1)));
         QCOMPARE(ProgramSetting().GetLanguage(), std::string("English"));
         QCOMPARE(ProgramSetting().ReadSettingsIniFile("LastUsed", "ShownNumber"), std::string("5"));
         QCOMPARE(fileMenu->title(), LangText("English", "1"));
