@@ -445,8 +445,15 @@ void TfrmMain::OpenRecentFile(const QString& path) {
     });
 }
 
+QString TfrmMain::DocumentFolder() const {
+    if (!HasFileName || CurrentFileName.isEmpty()) return {};
+    const QString folder = QFileInfo(CurrentFileName).absolutePath();
+    return folder.endsWith('/') ? folder : folder + '/';
+}
+
 void TfrmMain::ExecuteOpenDialog() {
-    const QString path = TOpenSaveDialogHelper::OpenDialogQvf(this, QString());
+    // Where the work is: the document's folder; an unnamed document proposes the usual name.
+    const QString path = TOpenSaveDialogHelper::OpenDialogQvf(this, DocumentFolder());
     if (!path.isEmpty()) OpenFile(path);
 }
 
@@ -530,8 +537,12 @@ void TfrmMain::Save() {
 }
 
 void TfrmMain::SaveAs() {
-    const QString path =
-        TOpenSaveDialogHelper::SaveDialogQvf(this, QString::fromStdString(TQVPlatform::GetHomeDir()));
+    // The document's own name in its folder; an unnamed one in the home folder, by the name it shows.
+    const QString folder = DocumentFolder();
+    const QString preset = folder.isEmpty()
+                               ? QDir(QString::fromStdString(TQVPlatform::GetHomeDir())).filePath(kUnnamed)
+                               : folder + QFileInfo(CurrentFileName).fileName();
+    const QString path = TOpenSaveDialogHelper::SaveDialogQvf(this, preset);
     if (path.isEmpty()) return;
     // The new name is taken only once the file is there.
     FileSave(path);

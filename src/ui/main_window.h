@@ -194,8 +194,11 @@ private:
     // The error dialog of a project that could not be opened.
     void ShowOpenError(const QString& fileName, const std::exception& error);
     void ShowDesignPanel(int formType);
-    // Where the export dialogs start: the last export's folder, else the home folder.
-    QString ExportFolderPreset() const;
+    // The folder of the document's project file with its final "/"; "" while unnamed.
+    QString DocumentFolder() const;
+    // Where the page export starts: beside the project, as "<project name>.html"; for an
+    // unnamed document the last export's folder, else the home folder.
+    QString ExportPreset() const;
     // Connects the page commands and the help command.
     void ConnectPageCommands();
     // "Kopie an Absender" can only be ticked while a field holds the sender's address.

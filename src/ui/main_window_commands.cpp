@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QDir>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTimer>
@@ -33,6 +35,8 @@ namespace {
 
 const QString kCheckUrlQuery = "?action=checkurl";
 const QString kPreviewFileName = "tempqvform.htm";
+// How long the status line says where an export went.
+constexpr int kStatusMessageMs = 15000;
 
 // The names a field must have for the sender's copy to find an address.
 const char* const kSenderAddressNames[] = {"email", "Email", "EMail", "EMAIL"};
@@ -117,25 +121,26 @@ bool TfrmMain::ExportHTMLFile(const QString& fileName, const std::string& html) 
     return mq::ExportHTMLFile(document_, ToUtf8(fileName), html, FileErrorReporter());
 }
 
-QString TfrmMain::ExportFolderPreset() const {
+QString TfrmMain::ExportPreset() const {
+    const QString folder = DocumentFolder();
+    if (!folder.isEmpty()) return folder + QFileInfo(CurrentFileName).completeBaseName() + ".html";
     return LastExportFolder.isEmpty() ? QString::fromStdString(TQVPlatform::GetHomeDir()) : LastExportFolder;
 }
 
 void TfrmMain::CommandExport() {
     RunCommand([this] {
-        const QString preset = ExportFolderPreset();
-        const QString path = Ui().GetSaveFileName(this, "Export", preset, "HTML-Datei|*.html;*.htm", ".html");
+        const QString path = Ui().GetSaveFileName(this, "Export", ExportPreset(), "HTML-Datei|*.html;*.htm", ".html");
         if (path.isEmpty()) return;
         LastExportFolder = QFileInfo(path).absolutePath();
         if (!LastExportFolder.endsWith('/')) LastExportFolder += '/';
-        ExportHTMLFile(path, GenerateHTML());
+        if (ExportHTMLFile(path, GenerateHTML()))
+            statusBar()->showMessage(LanguageText("txtExportedTo").arg(QDir::toNativeSeparators(path)), kStatusMessageMs);
     });
 }
 
 void TfrmMain::CommandExportReceiver() {
     RunCommand([this] {
-        const QString preset = ExportFolderPreset();
-        const QString folder = Ui().GetExistingFolder(this, LanguageText("658"), preset);
+        const QString folder = Ui().GetExistingFolder(this, LanguageText("658"), DocumentFolder().isEmpty() ? ExportPreset() : DocumentFolder());
         if (folder.isEmpty()) return;
         TProgramSettings& settings = ProgramSetting();
         const std::vector<ReceiverNote> notes =

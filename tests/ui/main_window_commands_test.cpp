@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
@@ -289,6 +290,36 @@ private slots:
         QCOMPARE(box.fake->dialogPresets, (std::vector<QString>{home, home, box.WorkFile("exporte/")}));
         QVERIFY(QFile::exists(first));
         QCOMPARE(QDir(box.WorkFile("exporte")).entryList(QDir::Files), QStringList{"erste.html"});
+    }
+
+    // The file dialogs start where the work is: the project's folder, with the
+    // project's name; a finished export says in the status line where it went.
+    void theDialogsStartInTheProjectsFolder() {
+        PageSandbox box;
+        auto window = ShownWindow();
+        QVERIFY(QDir(box.work.path()).mkpath("projekte"));
+        const QString project = box.WorkFile("projekte/anfrage.form.qvf");
+        box.fake->saveFileNames.push_back(project);
+        window->CommandSaveAs();
+        QCOMPARE(window->CurrentFileName, project);
+        box.fake->dialogPresets.clear();
+
+        box.fake->saveFileNames.push_back(QString());
+        window->CommandSaveAs();
+        box.fake->openFileNames.push_back(QString());
+        window->CommandOpen();
+        const QString page = box.WorkFile("projekte/anfrage.form.html");
+        box.fake->saveFileNames.push_back(page);
+        window->CommandExport();
+        box.fake->folderNames.push_back(QString());
+        window->findChild<QAction*>("actExportReceiver")->trigger();
+
+        const QString folder = box.WorkFile("projekte/");
+        QCOMPARE(box.fake->dialogPresets, (std::vector<QString>{project, folder, page, folder}));
+        QVERIFY(QFile::exists(page));
+        QCOMPARE(window->statusBar()->currentMessage(),
+                 mq::ui::LanguageText("txtExportedTo").arg(QDir::toNativeSeparators(page)));
+        QVERIFY(box.fake->shown.empty());
     }
 
     void aFailedExportShowsTheFileErrorAndChangesNothingElse() {

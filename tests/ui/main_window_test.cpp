@@ -238,7 +238,7 @@ private slots:
         box.fake->openFileNames.push_back(QString());
         window->FileNew();
         QCOMPARE(box.fake->dialogTitles, std::vector<QString>{TOpenSaveDialogHelper::kOpenTitle});
-        QCOMPARE(box.fake->dialogPresets, std::vector<QString>{"formular.qvf"});
+        QCOMPARE(box.fake->dialogPresets, std::vector<QString>{box.work.path() + "/"});  // the document's folder
         QCOMPARE(window->Doc().edtFormTitel, std::string("Default en"));
         QCOMPARE(window->CurrentFileName, named);
         QVERIFY(window->HasFileName);
@@ -524,7 +524,8 @@ private slots:
         window->CommandOpen();
         QCOMPARE(box.fake->dialogTitles,
                  (std::vector<QString>{TOpenSaveDialogHelper::kSaveTitle, TOpenSaveDialogHelper::kOpenTitle}));
-        QCOMPARE(box.fake->dialogPresets[0], QString::fromStdString(TQVPlatform::GetHomeDir()));
+        QCOMPARE(box.fake->dialogPresets[0], QString::fromStdString(TQVPlatform::GetHomeDir()) + "unbenannt.qvf");
+        QCOMPARE(box.fake->dialogPresets[1], QString("formular.qvf"));
         QVERIFY(!window->HasFileName);
         QCOMPARE(box.fake->unexpected, 0);
     }
