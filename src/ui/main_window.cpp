@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -43,6 +44,7 @@
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 #include "ui/program_icons.h"
+#include "ui/recovery.h"
 
 namespace mq::ui {
 
@@ -153,6 +155,24 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     connect(undoStack_, &QUndoStack::indexChanged, this, &TfrmMain::UpdateUndoTexts);
     connect(undoStack_, &QUndoStack::cleanChanged, this, &TfrmMain::UpdateUndoTexts);
     connect(undoStack_, &QUndoStack::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
+
+    // The recovery copy follows the unsaved changes: written at most a minute after a
+    // change, gone once the document is back at its saved state.
+    recovery_ = std::make_unique<RecoveryKeeper>(
+        QString::fromStdString(ProgramSetting().Platform().GetApplicationDataFolder("recovery")));
+    recoveryTimer_ = new QTimer(this);
+    recoveryTimer_->setObjectName("RecoveryTimer");
+    recoveryTimer_->setSingleShot(true);
+    recoveryTimer_->setInterval(60 * 1000);
+    connect(recoveryTimer_, &QTimer::timeout, this, &TfrmMain::WriteRecoveryCopy);
+    connect(undoStack_, &QUndoStack::indexChanged, this, [this] {
+        if (IsModified() && !recoveryTimer_->isActive()) recoveryTimer_->start();
+    });
+    connect(undoStack_, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        if (!clean) return;
+        recoveryTimer_->stop();
+        recovery_->Remove();
+    });
     UpdateUndoTexts();
     UpdateTitle();
     UpdateRecentFiles();
@@ -165,6 +185,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     startupTimer_->setInterval(100);
     connect(startupTimer_, &QTimer::timeout, this, [this] {
         RunCommand([this] {
+            if (offerRecovery_ && OfferRecovery()) return;
             if (startupFile_.isEmpty()) {
                 FileNew();
             } else if (!QFileInfo(startupFile_).isFile()) {
@@ -230,6 +251,49 @@ void TfrmMain::UpdateTitle() {
 }
 
 bool TfrmMain::IsModified() const { return !undoStack_->isClean(); }
+
+void TfrmMain::SetRecoveryInterval(int milliseconds) { recoveryTimer_->setInterval(milliseconds); }
+
+void TfrmMain::WriteRecoveryCopy() {
+    if (!IsModified()) return;
+    try {
+        recovery_->Write(document_, HasFileName ? CurrentFileName : QString());
+    } catch (const std::exception& e) {
+        // The work itself is untouched; the user hears of it once a minute at most.
+        statusBar()->showMessage(LanguageText("txtRecoveryNotWritten").arg(ErrorText(e)));
+    }
+}
+
+bool TfrmMain::OfferRecovery() {
+    for (const RecoveryCopy& copy : recovery_->Orphans()) {
+        const QString name =
+            copy.originalFile.isEmpty() ? kUnnamed : QDir::toNativeSeparators(copy.originalFile);
+        const QString when = QLocale().toString(copy.written, QLocale::ShortFormat);
+        const int choice = Ui().Choose(this, LanguageText("txtRecoveryTitle"),
+                                       LanguageText("txtRecoveryOffer").arg(name, when),
+                                       {LanguageText("txtRecoveryRestore"), LanguageText("txtRecoveryDiscard"),
+                                        LanguageText("txtRecoveryLater")});
+        if (choice == 1) {
+            RecoveryKeeper::Discard(copy);
+        } else if (choice == 0) {
+            // A copy that cannot be read has been reported; it stays for another try.
+            if (!LoadFile(copy.copyFile, true)) continue;
+            if (!copy.originalFile.isEmpty()) {
+                HasFileName = true;
+                CurrentFileName = copy.originalFile;
+                SetStatusFile(copy.originalFile);
+            }
+            // The copy holds changes that were never saved.
+            undoStack_->resetClean();
+            // This designer's own copy takes over before the orphan goes.
+            WriteRecoveryCopy();
+            RecoveryKeeper::Discard(copy);
+            return true;
+        }
+        // Later: it stays for the next start.
+    }
+    return false;
+}
 
 void TfrmMain::ShowOpenError(const QString& fileName, const std::exception& error) {
     Ui().ShowError(this, OpenErrorText(QDir::toNativeSeparators(fileName), error), TechnicalDetails(error));
@@ -361,7 +425,7 @@ void TfrmMain::UpdateUndoTexts() {
 
 int TfrmMain::GetFieldNr(const QString& name) const { return document_.GetFieldNr(ToUtf8(name)); }
 
-void TfrmMain::LoadFile(const QString& fileName, bool asTemplate) {
+bool TfrmMain::LoadFile(const QString& fileName, bool asTemplate) {
     // The first address the user sees in the list, not a fresh read of the stored one.
     const auto firstFormMailerLink = [this] {
         return cboFormMailer_->count() > 0 ? ToUtf8(cboFormMailer_->itemText(0)) : std::string();
@@ -384,9 +448,11 @@ void TfrmMain::LoadFile(const QString& fileName, bool asTemplate) {
             SetStatusFile(fileName);
             RememberRecentFile(fileName);
         }
+        return true;
     } catch (const std::exception& e) {
         // The document, its name, its history and its modified state are as they were.
         ShowOpenError(fileName, e);
+        return false;
     }
 }
 
@@ -556,10 +622,14 @@ void TfrmMain::ShowAboutBox() {
 void TfrmMain::closeEvent(QCloseEvent* event) {
     bool close = false;
     RunCommand([this, &close] { close = AskToSave(QuestionKind::Confirmation); });
-    if (close)
+    if (close) {
+        // Closed on purpose: what was not saved was given up.
+        recoveryTimer_->stop();
+        recovery_->Remove();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 void TfrmMain::LoadFormMailers() {

@@ -41,6 +41,7 @@ class TfrmErwEinstellungen;
 class TfrmProgramSet;
 class CodeView;
 class TFieldDialog;
+class RecoveryKeeper;
 
 class TfrmMain : public QMainWindow, public DocumentEditor {
     Q_OBJECT
@@ -81,7 +82,8 @@ public:
     // shown in the error dialog and leaves the document, its file, its undo
     // history and its modified state as they were. As a template the document
     // stays unnamed.
-    void LoadFile(const QString& fileName, bool asTemplate);
+    // True when it was loaded.
+    bool LoadFile(const QString& fileName, bool asTemplate);
     // Tests that the file exists and is a ".qvf" (any case), then loads it.
     void OpenFile(const QString& fileName);
     // The project open dialog; cancelling changes nothing.
@@ -104,6 +106,17 @@ public:
     // A project named on the command line: when the window first appears it is
     // opened instead of the new-document chooser.
     void SetStartupFile(const QString& fileName) { startupFile_ = fileName; }
+    // Whether the first document offers the recovery copies other designers left
+    // behind (not when the start is only timed).
+    void SetOfferRecovery(bool offer) { offerRecovery_ = offer; }
+    // While the document has unsaved changes, its recovery copy is written at most
+    // this long after a change (a minute; tests take less).
+    void SetRecoveryInterval(int milliseconds);
+    RecoveryKeeper& Recovery() { return *recovery_; }
+    // Offers each recovery copy of a designer that no longer runs: restore it (as the
+    // document, with unsaved changes, under its project's name), discard it, or decide
+    // later (kept for the next start). True when one was restored.
+    bool OfferRecovery();
 
     int GetFieldNr(const QString& name) const;
     bool ContainsCalendarField() const { return document_.ContainsCalendarField(); }
@@ -191,6 +204,8 @@ private:
     void SetStatusFile(const QString& path);
     // The window's title: the document's file name, its modified marker, the program's name.
     void UpdateTitle();
+    // Writes the recovery copy of a document with unsaved changes.
+    void WriteRecoveryCopy();
     // The error dialog of a project that could not be opened.
     void ShowOpenError(const QString& fileName, const std::exception& error);
     void ShowDesignPanel(int formType);
@@ -248,6 +263,9 @@ private:
     CodeView* codeView_ = nullptr;
     bool previewRunning_ = false;
     QTimer* startupTimer_ = nullptr;
+    std::unique_ptr<RecoveryKeeper> recovery_;
+    QTimer* recoveryTimer_ = nullptr;
+    bool offerRecovery_ = true;
     bool shown_ = false;
     QString startupFile_;
 
