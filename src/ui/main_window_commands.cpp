@@ -26,6 +26,7 @@
 #include "ui/code_view.h"
 #include "ui/main_window.h"
 #include "ui/qt_reporter.h"
+#include "ui/receiver_written_dialog.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 
@@ -140,16 +141,25 @@ void TfrmMain::CommandExport() {
 
 void TfrmMain::CommandExportReceiver() {
     RunCommand([this] {
-        const QString folder = Ui().GetExistingFolder(this, LanguageText("658"), DocumentFolder().isEmpty() ? ExportPreset() : DocumentFolder());
+        const QString folder = Ui().GetExistingFolder(this, LanguageText("658"),
+                                                      DocumentFolder().isEmpty() ? ExportPreset() : DocumentFolder());
         if (folder.isEmpty()) return;
         TProgramSettings& settings = ProgramSetting();
         const std::vector<ReceiverNote> notes =
             WriteReceiver(document_, settings.Platform().GetApplicationFolder("receiver"), ToUtf8(folder),
                           settings.FormMailerKey(), settings.LanguageShort());
         QStringList texts;
-        for (const ReceiverNote& note : notes)
+        for (const ReceiverNote& note : notes) {
+            // Where it lies and what to do with it, the dialog's steps say.
+            if (note.key == "txtReceiverWritten") continue;
             texts << LanguageText(note.key).replace("%1", QString::fromStdString(note.arg));
-        Ui().ShowInformation(this, LanguageText("MsgInformation"), texts.join("\n\n"));
+        }
+        const QString address = ProposedReceiverAddress(ToQString(document_.cboFormMailer),
+                                                        ToQString(document_.edtDanke), QFileInfo(folder).fileName());
+        // The address the user takes goes through the list, so it is one step to undo.
+        TReceiverWrittenDialog next(folder, texts, address,
+                                    [this](const QString& taken) { cboFormMailer_->setEditText(taken); }, this);
+        Ui().Exec(next);
     });
 }
 

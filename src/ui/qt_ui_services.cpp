@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "ui/error_dialog.h"
+#include "ui/folder_dialog.h"
 
 namespace mq::ui {
 
@@ -90,7 +91,9 @@ QString QtUiServices::GetSaveFileName(QWidget* parent, const QString& title, con
 }
 
 QString QtUiServices::GetExistingFolder(QWidget* parent, const QString& title, const QString& presetPath) {
-    return QFileDialog::getExistingDirectory(parent, title, presetPath);
+    FolderDialog dialog(parent, title, presetPath);
+    dialog.exec();
+    return dialog.ChosenFolder();
 }
 
 std::optional<QColor> QtUiServices::PickColor(QWidget* parent, const QColor& initial) {

@@ -49,7 +49,8 @@ public:
     virtual QString GetSaveFileName(QWidget* parent, const QString& title, const QString& presetPath,
                                     const QString& filter, const QString& defaultSuffix) = 0;
 
-    // A folder to write into; an empty text means the user cancelled.
+    // A folder to write into, an existing one or a new name typed in (the caller
+    // makes it); an empty text means the user cancelled.
     virtual QString GetExistingFolder(QWidget* parent, const QString& title, const QString& presetPath) = 0;
 
     // The platform's colour picker; nothing when cancelled.

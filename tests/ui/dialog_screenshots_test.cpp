@@ -4,6 +4,7 @@
 // interface language, for looking at them and for the README.
 #include <QTabWidget>
 #include <QDir>
+#include <QPushButton>
 #include <QtTest>
 
 #include "ui_test_main.h"
@@ -13,6 +14,8 @@
 #include "ui/language_selection.h"
 #include "ui/main_window.h"
 #include "ui/option_editor.h"
+#include "ui/receiver_written_dialog.h"
+#include "ui/settings_dialogs.h"
 #include "ui/translator.h"
 #include "ui_test_support.h"
 
@@ -39,11 +42,28 @@ private slots:
 
             mq::ui::TErrorMessageDialog error(nullptr);
             mq::ui::SetLanguage(&error);
-            error.SetContent(mq::ui::LanguageText("txtMainFrmNoQVFile"),
-                             "Exception Class: Exception\r\nMessage:Wrong File");
+            error.SetContent(mq::ui::LanguageText("txtMainFrmNoQVFile") + "\n\n" +
+                                 mq::ui::LanguageText("txtOpenErrNoXml").arg("/home/anna/kontakt.qvf").arg(12).arg(7),
+                             "Exception Class: EXMLReadError\r\nMessage:\"/home/anna/kontakt.qvf\" is not a "
+                             "well-formed XML file: Start-end tags mismatch (line 12, column 7, at byte 301)");
             error.show();
             QVERIFY(QTest::qWaitForWindowExposed(&error));
             QVERIFY(error.grab().save(folder + "/error_dialog_" + l.code + ".png"));
+            error.findChild<QPushButton*>("btDetails")->click();
+            QTest::qWait(20);
+            QVERIFY(error.grab().save(folder + "/error_dialog_details_" + l.code + ".png"));
+
+            mq::ui::TReceiverWrittenDialog next("/home/anna/website/kontakt", {mq::ui::LanguageText("txtReceiverNoCopy")},
+                                                "https://www.example.org/kontakt/formmail.php", [](const QString&) {});
+            next.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&next));
+            QVERIFY(next.grab().save(folder + "/receiver_written_" + l.code + ".png"));
+
+            mq::ui::TfrmProgramSet settings;
+            settings.PrepareShow();
+            settings.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&settings));
+            QVERIFY(settings.grab().save(folder + "/program_settings_" + l.code + ".png"));
 
             mq::ui::TOptionEditor choices("Deutschland|de#Schweiz|ch#\xC3\x96sterreich|at#Andere", true);
             choices.show();

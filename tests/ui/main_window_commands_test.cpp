@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -24,6 +25,8 @@
 #include "model/form_fields.h"
 #include "settings/language.h"
 #include "ui/code_view.h"
+#include "ui/folder_dialog.h"
+#include "ui/receiver_written_dialog.h"
 #include "ui/main_window.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
@@ -556,6 +559,7 @@ private slots:
         auto window = ShownWindow();
         window->Doc().chkCaptcha = false;
         window->Doc().chkAbsender = true;
+        window->findChild<QLineEdit*>("edtDanke")->setText("https://forms.example.org/danke.html");
         const QString folder = box.temp.path() + "/site/formmailer";
 
         // Cancelled: nothing written, nothing said.
@@ -565,24 +569,48 @@ private slots:
         QVERIFY(box.fake->shown.empty());
         QCOMPARE(box.fake->dialogTitles.back(), mq::ui::LanguageText("658"));
 
+        // A new folder: written, then the next steps, the address offered and taken.
+        QString notes, upload, linkTest;
         box.fake->folderNames.push_back(folder);
+        box.fake->dialogs.push_back([&](QDialog& d) {
+            notes = d.findChild<QLabel*>("lblNotes")->text();
+            upload = d.findChild<QLabel*>("lblUpload")->text();
+            auto* address = d.findChild<QLineEdit*>("edtReceiverAddress");
+            [&] { QCOMPARE(address->text(), QString("https://forms.example.org/formmailer/formmail.php")); }();
+            address->setText("https://forms.example.org/kontakt/formmail.php");
+            linkTest = d.findChild<QLabel*>("lblLinkTest")->text();
+            d.findChild<QPushButton*>("btSetFormMailer")->click();
+            d.findChild<QPushButton*>("btLinkTest")->click();
+            d.findChild<QPushButton*>("btReadme")->click();
+            return int(QDialog::Accepted);
+        });
         window->findChild<QAction*>("actExportReceiver")->trigger();
+        QCOMPARE(box.fake->executedDialogs.back(), QString("TReceiverWrittenDialog"));
         QVERIFY(QFile::exists(folder + "/formmail.php"));
         QVERIFY(QFile::exists(folder + "/lib/Mailer.php"));
         const QByteArray config = DesignerSandbox::ReadFile(folder + "/config.php");
         QVERIFY(config.contains("'sender_copy' => false,"));
-        auto info = box.fake->Of("information");
-        QCOMPARE(info.size(), size_t(1));
-        QCOMPARE(info[0].text, mq::ui::LanguageText("txtReceiverNoCopy") + "\n\n" +
-                                   mq::ui::LanguageText("txtReceiverWritten").replace("%1", folder));
+        QCOMPARE(notes, mq::ui::LanguageText("txtReceiverNoCopy"));
+        QCOMPARE(upload, mq::ui::LanguageText("txtReceiverNextUpload").arg(folder));
+        QCOMPARE(linkTest, QString("https://forms.example.org/kontakt/formmail.php?action=checkurl"));
+        QCOMPARE(window->Doc().cboFormMailer, std::string("https://forms.example.org/kontakt/formmail.php"));
+        QCOMPARE(window->findChild<QComboBox*>("cboFormMailer")->currentText(),
+                 QString("https://forms.example.org/kontakt/formmail.php"));
+        QCOMPARE(window->UndoStack().undoText(), QString("txtUndoChange|74"));
+        QCOMPARE(box.fake->openedUrls.back(), linkTest);
+        QCOMPARE(box.fake->openedDocuments.back(), QDir(folder).filePath("README.txt"));
+        QVERIFY(box.fake->Of("information").empty());
 
         // A second time: the configuration stays, its merged copy comes beside it.
         box.fake->folderNames.push_back(folder);
+        box.fake->dialogs.push_back([&](QDialog& d) {
+            notes = d.findChild<QLabel*>("lblNotes")->text();
+            return int(QDialog::Accepted);
+        });
         window->findChild<QAction*>("actExportReceiver")->trigger();
         QCOMPARE(DesignerSandbox::ReadFile(folder + "/config.php"), config);
         QVERIFY(QFile::exists(folder + "/config.new.php"));
-        info = box.fake->Of("information");
-        QVERIFY(info.back().text.endsWith(mq::ui::LanguageText("txtReceiverConfigNew").replace("%1", folder)));
+        QVERIFY(notes.endsWith(mq::ui::LanguageText("txtReceiverConfigNew").replace("%1", folder)));
 
         // Without the form mailer's files beside the program: a message, nothing written.
         QDir(box.AppFile("receiver")).removeRecursively();
@@ -590,6 +618,57 @@ private slots:
         window->findChild<QAction*>("actExportReceiver")->trigger();
         QCOMPARE(box.fake->Of("message").size(), size_t(1));
         QVERIFY(!QFile::exists(box.temp.path() + "/other"));
+        QCOMPARE(box.fake->unexpected, 0);
+    }
+
+    // The address the uploaded form mailer will have, as the dialog proposes it.
+    void theProposedFormMailerAddress_data() {
+        QTest::addColumn<QString>("present");
+        QTest::addColumn<QString>("thanks");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("the thank-you page's host") << "https://www.example.com/cgi-bin/formmail.php"
+                                                   << "https://shop.example.net/danke.html"
+                                                   << "https://shop.example.net/fm/formmail.php";
+        QTest::newRow("already in the folder") << "https://a.example/fm/formmail.php" << "https://b.example/"
+                                               << "https://a.example/fm/formmail.php";
+        QTest::newRow("a port is kept") << "" << "http://127.0.0.1:8080/danke.html"
+                                        << "http://127.0.0.1:8080/fm/formmail.php";
+        QTest::newRow("no usable thank-you page") << "https://c.example/x.php" << "danke.html"
+                                                  << "https://c.example/fm/formmail.php";
+        QTest::newRow("nothing to go by") << "" << "" << "https://www.example.com/fm/formmail.php";
+    }
+    void theProposedFormMailerAddress() {
+        QFETCH(QString, present);
+        QFETCH(QString, thanks);
+        QFETCH(QString, proposed);
+        QCOMPARE(mq::ui::ProposedReceiverAddress(present, thanks, "fm"), proposed);
+    }
+
+    // The folder chooser takes a new name typed in, inside a folder that exists.
+    void theFolderChooserTakesANewFolderName() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("vorhanden"));
+        const struct { const char* typed; QString chosen; bool closes; } rows[] = {
+            {"neu", dir.path() + "/neu", true},
+            {"vorhanden", dir.path() + "/vorhanden", true},
+            {"fehlt/neu", QString(), false},  // inside a folder that is not there: refused
+        };
+        for (const auto& row : rows) {
+            mq::ui::FolderDialog chooser(nullptr, "Ordner", dir.path());
+            chooser.show();
+            auto* name = chooser.findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(name);
+            name->setText(row.typed);
+            QTimer::singleShot(0, [] {
+                // A refusal comes as a message box of the dialog's own.
+                if (QWidget* box = QApplication::activeModalWidget(); box && box->objectName() != "FolderDialog")
+                    box->close();
+            });
+            chooser.accept();
+            QCOMPARE(chooser.result() == QDialog::Accepted, row.closes);
+            if (row.closes) QCOMPARE(QDir::cleanPath(chooser.ChosenFolder()), row.chosen);
+            QVERIFY(!QFileInfo::exists(dir.path() + "/neu"));  // nothing made by the chooser
+        }
     }
 
     void withoutABrowserEveryOpeningCommandSaysSo() {

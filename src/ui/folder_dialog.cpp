@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/folder_dialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace mq::ui {
+
+FolderDialog::FolderDialog(QWidget* parent, const QString& title, const QString& preset)
+    : QFileDialog(parent, title, preset) {
+    setObjectName("FolderDialog");
+    // The platform's own dialogs refuse a folder that is not there; Qt's lets us decide.
+    setOption(QFileDialog::DontUseNativeDialog);
+    setOption(QFileDialog::ShowDirsOnly);
+    setFileMode(QFileDialog::Directory);
+    setAcceptMode(QFileDialog::AcceptOpen);
+}
+
+void FolderDialog::accept() {
+    const QStringList chosen = selectedFiles();
+    if (!chosen.isEmpty()) {
+        const QFileInfo folder(chosen.first());
+        // A new name in a folder that exists: taken as it is, made by the caller.
+        if (!folder.exists() && folder.absoluteDir().exists()) {
+            newFolder_ = QDir::cleanPath(folder.absoluteFilePath());
+            QDialog::done(QDialog::Accepted);
+            return;
+        }
+    }
+    newFolder_.clear();
+    QFileDialog::accept();
+}
+
+QString FolderDialog::ChosenFolder() const {
+    if (result() != QDialog::Accepted) return {};
+    if (!newFolder_.isEmpty()) return newFolder_;
+    const QStringList chosen = selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+}  // namespace mq::ui
