@@ -269,32 +269,29 @@ TfrmProgramSet::TfrmProgramSet(QWidget* parent) : QDialog(parent) {
     cmbLanguage_->setMinimumContentsLength(16);
     languageLabel->setBuddy(cmbLanguage_);
 
-    auto* countLabel = Caption("Anzahl zuletzt verwendeter Dateien:", 271, this);
-    countLabel->setObjectName("lblNumLastUsed");
-    edtNumLastUsed_ = new QSpinBox(this);
-    edtNumLastUsed_->setObjectName("edtNumLastUsed");
-    edtNumLastUsed_->setRange(1, 20);
-    countLabel->setBuddy(edtNumLastUsed_);
-
+    // A number with its caption in front, which names it for the keyboard.
+    const auto number = [this](const char* caption, int key, const char* name, int minimum, int maximum,
+                               QLabel** label) {
+        *label = Caption(QString::fromUtf8(caption), key, this);
+        auto* box = new QSpinBox(this);
+        box->setObjectName(name);
+        box->setRange(minimum, maximum);
+        (*label)->setBuddy(box);
+        return box;
+    };
+    QLabel* countLabel = nullptr;
+    QLabel* keyLabel = nullptr;
+    QLabel* pageLabel = nullptr;
+    edtNumLastUsed_ = number("Anzahl zuletzt verwendeter Dateien:", 271, "edtNumLastUsed", 1, 20, &countLabel);
     // The key the page scrambles addresses with: the form mailer must use the same.
-    auto* keyLabel = Caption("Schl\xC3\xBCssel f\xC3\xBCr die Verschl\xC3\xBCsselung (0 bis 255):", 702, this);
-    keyLabel->setObjectName("lblKey");
-    edtKey_ = new QSpinBox(this);
-    edtKey_->setObjectName("edtKey");
-    edtKey_->setRange(0, 255);
-    keyLabel->setBuddy(edtKey_);
+    edtKey_ = number("Schl\xC3\xBCssel f\xC3\xBCr die Verschl\xC3\xBCsselung (0 bis 255):", 702, "edtKey", 0, 255,
+                     &keyLabel);
     keyWarning_ = Caption("Der FormMailer auf dem Server muss denselben Schl\xC3\xBCssel verwenden. Ein neuer "
                           "Schl\xC3\xBCssel gilt f\xC3\xBC" "r Seiten und FormMailer, die Sie danach exportieren "
                           "oder schreiben.", 703, nullptr, this);
     keyWarning_->setObjectName("lblKeyWarning");
     keyWarning_->setWordWrap(true);
-
-    auto* pageLabel = Caption("Gr\xC3\xB6\xC3\x9Fte Seite beim Export (MB):", 704, this);
-    pageLabel->setObjectName("lblMaxPageMB");
-    edtMaxPageMB_ = new QSpinBox(this);
-    edtMaxPageMB_->setObjectName("edtMaxPageMB");
-    edtMaxPageMB_->setRange(1, 4096);
-    pageLabel->setBuddy(edtMaxPageMB_);
+    edtMaxPageMB_ = number("Gr\xC3\xB6\xC3\x9Fte Seite beim Export (MB):", 704, "edtMaxPageMB", 1, 4096, &pageLabel);
 
     auto* grid = new QGridLayout;
     grid->addWidget(languageLabel, 0, 0);
