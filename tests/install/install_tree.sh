@@ -45,6 +45,15 @@ for f in lang.ini template.htm template_bootstrap.htm default_Deutsch.qvf defaul
   expect_file "$usr/share/mailquill/$f"
 done
 expect_absent "$usr/share/mailquill/receiver/.gitignore"
+# The help opens from share/mailquill/help/<language>/index.html, page for page as in the sources.
+for lang in de en fr it; do
+  expect_file "$usr/share/mailquill/help/$lang/index.html"
+done
+if out=$(diff -r "$src/resources/help" "$usr/share/mailquill/help" 2>&1); then
+  ok "the help is installed as resources/help holds it"
+else
+  fail "the installed help differs from resources/help: $out"
+fi
 expect_file "$usr/share/applications/$id.desktop"
 expect_file "$usr/share/mime/packages/$id.xml"
 expect_file "$usr/share/metainfo/$id.metainfo.xml"
