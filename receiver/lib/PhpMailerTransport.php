@@ -62,7 +62,8 @@ final class PhpMailerTransport implements MailTransport
         }
         $m = new PHPMailer(true);
         $m->CharSet = PHPMailer::CHARSET_UTF8;
-        $m->Encoding = PHPMailer::ENCODING_BASE64;
+        // Text parts stay readable in the raw mail; files go as Base64 (set below).
+        $m->Encoding = PHPMailer::ENCODING_QUOTED_PRINTABLE;
         $m->XMailer = ' '; // no library banner
         if ($this->smtp['host'] !== '') {
             require_once __DIR__ . '/DataBufferingSmtp.php';

@@ -109,6 +109,8 @@ final class TestReceiver
             'settings_hideemptyfields' => '0',
             'settings_encoding' => 'utf-8',
             'ReturnToSender' => '0',
+            'mq_hp' => '',
+            'mq_elapsed' => '8000',
             'name' => 'Erika Muster',
             'email' => 'erika@example.org',
             'message' => "Hello,\nworld",

@@ -43,7 +43,8 @@ final class TransportTest extends TestCase
         self::assertSame('Anfrage für Müller', iconv_mime_decode($h['subject'][0], 0, 'UTF-8'));
         self::assertArrayNotHasKey('x-mailer', $h);
         self::assertStringStartsWith('text/plain; charset=utf-8', $h['content-type'][0]);
-        self::assertSame("Body \u{00FC}", base64_decode($body));
+        self::assertSame(['quoted-printable'], $h['content-transfer-encoding'], 'readable in the raw mail');
+        self::assertSame("Body \u{00FC}", quoted_printable_decode($body));
     }
 
     /** @return iterable<string, array{string}> */
