@@ -41,6 +41,13 @@ const QString kPreviewFileName = "tempqvform.htm";
 // The names a field must have for the sender's copy to find an address.
 const char* const kSenderAddressNames[] = {"email", "Email", "EMail", "EMAIL"};
 
+// The designer's words for notes of the form mailer and the export.
+QStringList NoteTexts(const std::vector<ReceiverNote>& notes) {
+    QStringList texts;
+    for (const ReceiverNote& note : notes) texts << LanguageText(note.key).replace("%1", QString::fromStdString(note.arg));
+    return texts;
+}
+
 // Lets the event loop run for a while instead of freezing the window.
 void Pause(int milliseconds) {
     QEventLoop loop;
@@ -128,7 +135,9 @@ void TfrmMain::CommandExport() {
         if (path.isEmpty()) return;
         LastExportFolder = QFileInfo(path).absolutePath();
         if (!LastExportFolder.endsWith('/')) LastExportFolder += '/';
-        ExportHTMLFile(path, GenerateHTML());
+        if (!ExportHTMLFile(path, GenerateHTML())) return;
+        const QStringList warnings = NoteTexts(FormWarnings(document_, document_.ComboFormType));
+        if (!warnings.isEmpty()) Ui().ShowInformation(this, LanguageText("MsgInformation"), warnings.join("\n\n"));
     });
 }
 
@@ -140,10 +149,10 @@ void TfrmMain::CommandExportReceiver() {
         TProgramSettings& settings = ProgramSetting();
         const std::vector<ReceiverNote> notes =
             WriteReceiver(document_, settings.Platform().GetApplicationFolder("receiver"), ToUtf8(folder),
-                          settings.FormMailerKey(), settings.LanguageShort());
-        QStringList texts;
-        for (const ReceiverNote& note : notes)
-            texts << LanguageText(note.key).replace("%1", QString::fromStdString(note.arg));
+                          settings.FormMailerKey(), settings.LanguageShort(),
+                          HasFileName ? ToUtf8(QFileInfo(CurrentFileName).fileName()) : std::string());
+        // What the form should not go out with comes first.
+        const QStringList texts = NoteTexts(FormWarnings(document_, document_.ComboFormType)) + NoteTexts(notes);
         Ui().ShowInformation(this, LanguageText("MsgInformation"), texts.join("\n\n"));
     });
 }

@@ -70,7 +70,7 @@ final class ConfigTest extends TestCase
         self::assertSame(['www.example.com', 'errors.example.com'], $config->redirectHosts());
         self::assertSame(['email', 'mail2'], $config->senderFields());
         self::assertSame('noreply@www.example.com', $config->from());
-        self::assertSame("Mailquill \\ O'Brien", $config->fromName());
+        self::assertSame('Mailquill', $config->fromName());
         self::assertSame('de', $config->language());
         self::assertSame('mailquill-data-0123456789abcdef0123456789abcdef', $config->dataName());
         self::assertNull($config->dataDir());
@@ -87,6 +87,7 @@ final class ConfigTest extends TestCase
         self::assertEquals([new RuleSet('', ['info@example.com', 'sales@example.com', "o'brien@example.com", 'vertrieb@example.com',
             'technik@example.com'], true, true, false, 'de', false)], $config->ruleSets());
         self::assertSame(dirname(realpath(self::OLD_SHAPE), 2) . '/mailquill-data', $config->dataDir(), 'its path still holds');
+        self::assertSame("Mailquill \\ O'Brien", $config->fromName());
     }
 
     /** @return iterable<string, array{list<string>, array{bool, bool, bool, bool}, array{string, string}}> */
