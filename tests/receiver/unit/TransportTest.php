@@ -146,6 +146,28 @@ final class TransportTest extends TestCase
         self::assertSame(4, $blockWrites); // DATA, the lines, the dot, QUIT
     }
 
+    /** @return iterable<string, array{string}> */
+    public static function messages(): iterable
+    {
+        $long = str_repeat('wort ', 250);
+        yield 'a header folded at a blank' => ["Subject: $long\r\nX-Long: " . str_repeat('y', 2100) . "\r\n\r\nbody"];
+        yield 'a body line broken at a blank' => ["Subject: t\r\n\r\n$long$long"];
+        yield 'CR alone, CR CR LF and a final line end' => ["Subject: t\r\rx\r\r\ny\n"];
+        yield 'no header: the first field has a blank' => ["not a: header\r\n" . str_repeat('z', 1200) . "\r\n.dot"];
+        yield 'a first field that PHP calls empty' => ["0: x\r\n" . str_repeat('q ', 600)];
+        yield 'nothing' => [''];
+        yield 'only line ends' => ["\r\n\n\r"];
+    }
+
+    /** @dataProvider messages */
+    public function testEveryLineEndsAndBreaksAsPhpMailerWritesIt(string $message): void
+    {
+        [$plain, , $plainAccepted] = self::sendData(new SMTP(), $message);
+        [$blocks, , $blocksAccepted] = self::sendData(new DataBufferingSmtp(), $message);
+        self::assertTrue($plainAccepted && $blocksAccepted);
+        self::assertSame($plain, $blocks);
+    }
+
     public function testALargeMessageGoesOutIn64KbBlocks(): void
     {
         $message = "Subject: t\r\n\r\n" . chunk_split(base64_encode(random_bytes(100 * 1024)), 76, "\r\n") . 'last';

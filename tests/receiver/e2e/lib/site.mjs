@@ -243,8 +243,9 @@ function copyTree(from, to) {
 export async function writeReceiver(project, dir, { host, scratch, address }) {
   if (cliHasReceiverCommand()) {
     try {
-      const { stdout, stderr } = await execFileAsync(paths.cli, ['receiver', project, '-o', dir, '--app-folder',
-        paths.appFolder, '--data-folder', scratch]);
+      // The pages of the tests speak German: so do the form mailer's own.
+      const { stdout, stderr } = await execFileAsync(paths.cli, ['receiver', project, '-o', dir, '--language', 'Deutsch',
+        '--app-folder', paths.appFolder, '--data-folder', scratch]);
       lintPhp(path.join(dir, fs.existsSync(path.join(dir, 'config.new.php')) ? 'config.new.php' : 'config.php'));
       return { how: 'cli', stdout, stderr };
     } catch (error) {
