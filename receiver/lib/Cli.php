@@ -271,7 +271,7 @@ final class Cli
                 fwrite($this->out, '    ' . implode(' | ', $fields) . "\n");
             }
         }
-        fwrite($this->out, $count === 0 ? "no posts\n" : "$count posts\n");
+        fwrite($this->out, match ($count) { 0 => "no posts\n", 1 => "1 post\n", default => "$count posts\n" });
         return 0;
     }
 

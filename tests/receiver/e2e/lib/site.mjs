@@ -332,6 +332,7 @@ const PAGES = {
 //   config     configuration keys to set after the receiver is written
 //   apache     more startApache options
 //   receiverFolder  the receiver's folder below the document root (default 'mq')
+//   apache.extra    may name the document root as @DOC_ROOT@
 //   homeWritable    whether the web server may make the data folder beside the
 //                   document root (default true); else it goes into the receiver's
 //                   folder, which is then the web server's
@@ -361,7 +362,8 @@ export async function startSite({ name = 'site', transport = 'smtp', database = 
     // Configuration changes in a test take effect at the next request.
     const phpAdmin = { 'opcache.revalidate_freq': '0', ...(apacheOptions.phpAdmin || {}) };
     if (site.sendmail) phpAdmin.sendmail_path = site.sendmail.sendmailPath;
-    site.apache = await startApache(run, docRoot, { ...apacheOptions, phpAdmin });
+    const extra = (apacheOptions.extra || '').replaceAll('@DOC_ROOT@', docRoot);
+    site.apache = await startApache(run, docRoot, { ...apacheOptions, phpAdmin, extra });
     const { port } = site.apache;
     site.host = SITE_HOST;
     site.origin = `http://${SITE_HOST}:${port}`;
