@@ -262,15 +262,21 @@ final class Config
      */
     public function rulesFor(array $recipients): RuleSet
     {
-        $sets = $recipients === [] ? $this->ruleSets
-            : array_values(array_filter($this->ruleSets, static fn (RuleSet $s): bool => $s->listsAny($recipients)));
-        return RuleSet::strictest($sets === [] ? $this->ruleSets : $sets, $this->language);
+        $sets = $recipients === [] ? [] : array_values(array_filter($this->ruleSets,
+            static fn (RuleSet $s): bool => $s->listsAny($recipients)));
+        if ($sets !== []) {
+            return RuleSet::strictest($sets);
+        }
+        // Nobody known: every set's rules, in the language of the site's own pages.
+        $all = RuleSet::strictest($this->ruleSets);
+        return new RuleSet($all->label, $all->recipients, $all->captcha, $all->senderCopy, $all->ipInfo, $this->language,
+            $all->robotInputs);
     }
 
     /** The language of the built-in pages for a post to $recipients. */
     public function languageFor(array $recipients): string
     {
-        return $recipients === [] ? $this->language : $this->rulesFor($recipients)->language;
+        return $this->rulesFor($recipients)->language;
     }
     /** @return array{dsn: string, user: string, password: string} */
     public function database(): array { return $this->database; }

@@ -40,14 +40,14 @@ final class RuleSet
     /**
      * The rules that hold when all of $sets apply: a captcha and the robot inputs when any
      * set asks for them, a sender copy and IP details only when every set allows them. The
-     * pages speak the first set's language.
+     * pages speak the first set's language (English without a set).
      *
      * @param list<RuleSet> $sets
      */
-    public static function strictest(array $sets, string $language): self
+    public static function strictest(array $sets): self
     {
         if ($sets === []) {
-            return new self('', [], false, false, false, $language, false);
+            return new self('', [], false, false, false, 'en', false);
         }
         $labels = [];
         $recipients = [];

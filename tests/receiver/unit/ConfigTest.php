@@ -99,7 +99,7 @@ final class ConfigTest extends TestCase
         yield 'a recipient both list' => [['info@example.com'], [true, false, false, true], ['de', 'fr']];
         yield 'one of each' => [['technik@example.com', 'sales@example.com'], [true, false, false, true], ['de', 'fr']];
         yield 'letter case ignored' => [['TECHNIK@example.com'], [false, false, true, false], ['fr', 'fr']];
-        yield 'nobody known: every set' => [[], [true, false, false, true], ['de', 'fr']];
+        yield 'nobody known: every set, in the site\'s language' => [[], [true, false, false, true], ['de', 'de']];
     }
 
     /**
