@@ -159,10 +159,8 @@ final class DataDir
             return null;
         }
         $root = rtrim($servedRoot, '/');
-        if ($root === '' || dirname($root) === $root) {
-            return null;
-        }
-        return dirname($root);
+        // The file system's root serves everything: there is no place beside it.
+        return $root === '' ? null : dirname($root);
     }
 
     /** @param list<string> $failures where and why a folder could not be made */

@@ -43,13 +43,11 @@ final class SenderCopyLimiter
             if (!$marked) {
                 return self::ADDRESS;
             }
-            if ($perClientPerDay > 0) {
-                $this->db->run(
-                    'INSERT INTO copy_counts (bucket, day, hits) VALUES (?, ?, 1)
-                     ON CONFLICT (bucket, day) DO UPDATE SET hits = copy_counts.hits + 1',
-                    [$clientKey, $day]
-                );
-            }
+            $this->db->run(
+                'INSERT INTO copy_counts (bucket, day, hits) VALUES (?, ?, 1)
+                 ON CONFLICT (bucket, day) DO UPDATE SET hits = copy_counts.hits + 1',
+                [$clientKey, $day]
+            );
             return '';
         });
     }

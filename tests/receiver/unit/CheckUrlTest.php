@@ -133,7 +133,7 @@ final class CheckUrlTest extends TestCase
         self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td><td>It lies in the served folder; set &#039;address&#039;~', $html);
     }
 
-    /** @return iterable<string, array{string, string, string, ?array<string, mixed>}> */
+    /** @return iterable<string, array{0: string, 1: string, 2: string, 3: ?array<string, mixed>, 4?: bool}> */
     public static function dataAddresses(): iterable
     {
         $root = '/htdocs';
@@ -144,16 +144,22 @@ final class CheckUrlTest extends TestCase
         yield 'an address of a folder' => ['http://[::1]:81/a/b/', "$root/a/b", "$root/a/d a",
             ['host' => '::1', 'port' => 81, 'hostHeader' => '[::1]:81', 'path' => '/a/d%20a/f.txt', 'https' => false]];
         yield 'above the address\'s root' => ['http://example.org/formmail.php', "$root/forms", '/elsewhere/data', null];
+        yield 'an address without a host' => ['file:///srv/formmail.php', "$root/forms", "$root/forms/data", null];
+        yield 'a data folder that is not there' => ['http://example.org/forms/formmail.php', "$root/forms", "$root/gone", null, false];
+        yield 'a form mailer folder that is not there' => ['http://example.org/forms/formmail.php', "$root/nowhere", "$root/forms/data", null, false];
     }
 
     /**
      * @dataProvider dataAddresses
      * @param array<string, mixed>|null $expected
      */
-    public function testTheDataFolderAddressFollowsTheConfiguredOne(string $address, string $receiver, string $data, ?array $expected): void
+    public function testTheDataFolderAddressFollowsTheConfiguredOne(string $address, string $receiver, string $data, ?array $expected,
+        bool $made = true): void
     {
         foreach ([$receiver, $data] as $dir) {
-            @mkdir($this->root . $dir, 0777, true);
+            if ($made || !in_array(basename($dir), ['gone', 'nowhere'], true)) {
+                @mkdir($this->root . $dir, 0777, true);
+            }
         }
         self::assertSame($expected, CheckUrl::addressOf($address, $this->root . $receiver, $this->root . $data, 'f.txt'));
     }
@@ -193,6 +199,15 @@ final class CheckUrlTest extends TestCase
             self::assertSame(1, preg_match('~<td>' . preg_quote($label, '~') . '</td><td class="(yes|no)">~', $html, $m));
             self::assertSame($answer, $m[1]);
         }
+    }
+
+    public function testTheMailLibraryCountsAsThereWithoutATransportToo(): void
+    {
+        // An incomplete configuration has no transport; the library's check still looks for PHPMailer.
+        $app = new \Mailquill\Receiver\Application($this->root . '/htdocs', Config::fromArray([], $this->root . '/htdocs'),
+            new \Mailquill\Receiver\Logger(null), static fn (): Database => throw new \RuntimeException('none'), null);
+        $html = $app->handle(new Request('GET', ['action' => 'checkurl'], [], [], [], ['DOCUMENT_ROOT' => $this->root . '/htdocs']))->body;
+        self::assertSame('yes', self::row($html, 'Mail library (PHPMailer) installed'));
     }
 
     public function testMissingAndIncompleteConfigurations(): void

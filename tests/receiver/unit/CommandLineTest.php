@@ -104,6 +104,14 @@ final class CommandLineTest extends TestCase
         self::assertStringContainsString($spam, $since, 'a post at 00:00:00 of that day');
         [, $later] = $this->cli(['--list', '--since', '2026-01-01']);
         self::assertSame("no posts\n", $later, 'a post at 23:59:59 the day before is not');
+
+        // Fields of another shape (a store written by hand, say) are passed over, not shown garbled.
+        $this->db->run('UPDATE submissions SET fields = ? WHERE id = ?', ['["ab", ["name", "Erika"], ["x", 1], {"0": "k", "1": "v"}, 7]', $last]);
+        [, $odd] = $this->cli(['--list', '--since', '2025-12-31']);
+        self::assertStringContainsString("$last\n    name: Erika | k: v\n", $odd);
+        $this->db->run('UPDATE submissions SET fields = ? WHERE id = ?', ['not json', $last]);
+        [, $broken] = $this->cli(['--list', '--since', '2025-12-31']);
+        self::assertStringContainsString("$last\n1 post\n", $broken);
     }
 
     public function testTheCsvExportIsWhatASpreadsheetReadsAndNeverRuns(): void

@@ -64,6 +64,8 @@ final class DataPlacesTest extends TestCase
         self::assertSame(["$r/home/www/forms/" . self::NAME, "$r/home/www/" . self::NAME, "$r/home/" . self::NAME], array_slice($cli, 0, 3));
         self::assertEqualsCanonicalizing($all, $cli, 'the same places');
         self::assertSame($cli, DataDir::candidates(self::NAME, $this->receiver(), 'relative/root'), 'a root that is no path is none');
+        self::assertSame($cli, DataDir::candidates(self::NAME, $this->receiver(), '/'), 'nothing lies beside the file system\'s root');
+        self::assertSame("$r/home/www/" . self::NAME, DataDir::candidates(self::NAME, $this->receiver(), "$r/home/www/forms/")[0]);
     }
 
     public function testAWebRequestMakesTheFolderBesideTheServedRootAndFindsItAgain(): void
