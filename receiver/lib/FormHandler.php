@@ -225,10 +225,18 @@ final class FormHandler
 
     private function thanks(Request $request, PostedForm $post): Response
     {
-        $policy = new RedirectPolicy($this->config->redirectHosts());
-        $url = $policy->check($post->redirect());
-        // Without a thank-you page of its own, the visitor gets a way back to the form.
-        return $url !== null ? Response::redirect($url) : $this->pages->thanks($policy->check($request->server('HTTP_REFERER')));
+        $url = (new RedirectPolicy($this->config->redirectHosts()))->check($post->redirect());
+        if ($url !== null) {
+            return Response::redirect($url);
+        }
+        // Without a thank-you page of its own, the visitor gets a way back to the form: on
+        // one of the site's page hosts, or on this form mailer's own.
+        $hosts = $this->config->redirectHosts();
+        $own = RedirectPolicy::normaliseHostEntry((string) $this->config->address());
+        if ($own !== null) {
+            $hosts[] = $own;
+        }
+        return $this->pages->thanks((new RedirectPolicy($hosts))->check($request->server('HTTP_REFERER')));
     }
 
     private function refuse(PostedForm $post, Rejection $rejection, string $formId): Response

@@ -54,6 +54,11 @@ final class PhpMailerTransport implements MailTransport
         }
     }
 
+    private static function crLf(string $text): string
+    {
+        return str_replace(["\r\n", "\r", "\n"], ["\n", "\n", "\r\n"], $text);
+    }
+
     /** @throws PHPMailerException|MailError */
     private function prepare(OutgoingMail $mail): PHPMailer
     {
@@ -108,9 +113,10 @@ final class PhpMailerTransport implements MailTransport
             }
             $m->Subject = $mail->subject;
             $m->ContentType = $mail->contentType;
-            $m->Body = $mail->body;
+            // Quoted-printable keeps only CR LF as a line break; a bare LF would become "=0A".
+            $m->Body = self::crLf($mail->body);
             if ($mail->contentType === 'text/html' && $mail->altBody !== '') {
-                $m->AltBody = $mail->altBody;
+                $m->AltBody = self::crLf($mail->altBody);
             }
             foreach ($mail->attachments as $attachment) {
                 $m->addStringAttachment($attachment->content, $attachment->name, PHPMailer::ENCODING_BASE64, $attachment->mimeType);

@@ -144,6 +144,8 @@ final class RuleSetsTest extends TestCase
     public static function referers(): iterable
     {
         yield 'the form on an allowed host' => ['https://www.example.com/kontakt.html?x=1', 'https://www.example.com/kontakt.html?x=1'];
+        yield 'the form mailer\'s own host and port' => ['http://127.0.0.1:8080/form.html', 'http://127.0.0.1:8080/form.html'];
+        yield 'its host on another port' => ['http://127.0.0.1:9090/form.html', null];
         yield 'a foreign host' => ['https://evil.example.net/kontakt.html', null];
         yield 'a script address' => ['javascript:alert(1)', null];
         yield 'none' => ['', null];
@@ -152,7 +154,7 @@ final class RuleSetsTest extends TestCase
     /** @dataProvider referers */
     public function testTheBuiltInThankYouPageLinksBackToTheFormOnAnAllowedHost(string $referer, ?string $link): void
     {
-        $r = new TestReceiver();
+        $r = new TestReceiver(['address' => 'http://127.0.0.1:8080/formmail.php']);
         $response = $r->send(TestReceiver::post(['settings_redirect' => '']), [], [], ['HTTP_REFERER' => $referer]);
         self::assertSame(200, $response->status);
         self::assertStringContainsString('Your message has been sent', $response->body);

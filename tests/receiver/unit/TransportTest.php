@@ -47,6 +47,17 @@ final class TransportTest extends TestCase
         self::assertSame("Body \u{00FC}", quoted_printable_decode($body));
     }
 
+    public function testTheTextStaysReadableLineByLineInTheRawMail(): void
+    {
+        $mail = new OutgoingMail(['info@example.com'], null, 's', "<p>Zeile eins</p>\n<p>Zeile zwei \u{00FC}</p>\n",
+            "name: Erika\nnachricht: Gr\u{00FC}\u{00DF}e\r\n    zweite Zeile\n", 'text/html');
+        $message = (new PhpMailerTransport('noreply@example.com', 'Site', self::SMTP))->render($mail);
+        self::assertStringNotContainsString('=0A', $message, 'no line break hidden in an escape');
+        self::assertStringNotContainsString('=0D', $message);
+        self::assertStringContainsString("\r\nname: Erika\r\nnachricht: Gr=C3=BC=C3=9Fe\r\n    zweite Zeile\r\n", $message);
+        self::assertStringContainsString("\r\n<p>Zeile eins</p>\r\n<p>Zeile zwei =C3=BC</p>\r\n", $message);
+    }
+
     /** @return iterable<string, array{string}> */
     public static function injections(): iterable
     {
