@@ -254,6 +254,18 @@ final class Config
     public function keepUndeliveredDays(): int { return $this->keepUndeliveredDays; }
     public function logMaxBytes(): int { return $this->logMaxBytes; }
 
+    /** @return array{dsn: string, user: string, password: string} */
+    public function database(): array { return $this->database; }
+    /** @return array{host: string, port: int, secure: string, user: string, password: string, cafile: string} */
+    public function smtp(): array { return $this->smtp; }
+    /** @return array{max_file_bytes: int, max_files: int, max_total_bytes: int, extensions: list<string>} */
+    public function uploads(): array { return $this->uploads; }
+    /** @return array{per_ip_per_hour: int, total_per_hour: int} */
+    public function rateLimit(): array { return $this->rateLimit; }
+    /** @return list<string> */
+    public function trustedProxies(): array { return $this->trustedProxies; }
+    public function postTooLargePage(): string { return $this->postTooLargePage; }
+
     /**
      * The strictest rules of every set that lists one of $recipients; with none given (a
      * post whose recipients are not known yet or not allowed) those of every set.
@@ -278,17 +290,6 @@ final class Config
     {
         return $this->rulesFor($recipients)->language;
     }
-    /** @return array{dsn: string, user: string, password: string} */
-    public function database(): array { return $this->database; }
-    /** @return array{host: string, port: int, secure: string, user: string, password: string, cafile: string} */
-    public function smtp(): array { return $this->smtp; }
-    /** @return array{max_file_bytes: int, max_files: int, max_total_bytes: int, extensions: list<string>} */
-    public function uploads(): array { return $this->uploads; }
-    /** @return array{per_ip_per_hour: int, total_per_hour: int} */
-    public function rateLimit(): array { return $this->rateLimit; }
-    /** @return list<string> */
-    public function trustedProxies(): array { return $this->trustedProxies; }
-    public function postTooLargePage(): string { return $this->postTooLargePage; }
 
     /** @param array<mixed> $raw */
     private function readRuleSets(array $raw): void

@@ -11,7 +11,7 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
-import { asUser, missingServerPrerequisite, WEB_GROUP, WEB_USER } from '../servers/servers.mjs';
+import { asUser, freePort, missingServerPrerequisite, WEB_GROUP, WEB_USER } from '../servers/servers.mjs';
 import { addressesIn, parseMail } from './lib/mail.mjs';
 import { makePoster } from './lib/poster.mjs';
 import { missingE2ePrerequisite, startSite } from './lib/site.mjs';
@@ -70,7 +70,8 @@ describe('text over the limits', () => {
   for (const row of rows) {
     test(`${row.what}: a clear page in the form's language, nothing stored or mailed`, () => site.explain(async () => {
       const storedBefore = (await statuses()).length;
-      const result = await poster.send({ add: row.add });
+      // Refused before the captcha is looked at: none needed.
+      const result = await poster.send({ captcha: false, add: row.add });
       assert.equal(result.response.status, 413, result.response.body.slice(0, 300));
       assert.match(result.response.body, /<html lang="de">/, 'the form\'s language');
       assert.match(result.response.body, /Der Text des Formulars war länger, als dieser Formmailer annimmt/);
@@ -96,7 +97,8 @@ test('the largest post the limits allow is mailed within 128 MB', () => site.exp
   }
   const file = (n) => ({ filename: `anhang${n}.pdf`, type: 'application/pdf', data: Buffer.alloc(2 * 1024 * 1024, 0x30 + n) });
   const result = await poster.send({
-    changes: { upload8: file(1), settings_mailformat: 'html' },
+    // No copy to the sender: one mail of this size is the point.
+    changes: { upload8: file(1), settings_mailformat: 'html', ReturnToSender: '0' },
     add: [...text, ['upload9', file(2)], ['upload10', file(3)]],
   });
   assert.equal(result.landing.redirect, `${site.origin}/danke.html`, JSON.stringify(result.landing).slice(0, 300));
@@ -109,19 +111,21 @@ test('the largest post the limits allow is mailed within 128 MB', () => site.exp
 }));
 
 test('--resend under 128 MB gives up on a row too large to send and delivers the post behind it', () => site.explain(async () => {
-  // Stored before there were limits: a mail of 28 MB of text, failed long ago.
+  // Stored before there were limits: a mail of 20 MB of text (more than an eighth of the
+  // memory limit, which is what sending it would take), failed long ago.
   const big = 'b'.repeat(32);
   await site.query(`INSERT INTO submissions (id, form_id, created, status, attempts, claimed_at, claim, fields, mail, note)
     VALUES (?, '4711', 1000, 'failed', 1, 1000, NULL, '[]',
     json_object('to', json_array('info@example.com'), 'reply_to', NULL, 'subject', 'Alt', 'alt_body', '',
-      'content_type', 'text/plain', 'body', replace(hex(zeroblob(14000000)), '00', 'ab')), 'down')`, [big]);
-  // A later post whose mail failed while the mail server was down.
-  await site.sink.stop();
+      'content_type', 'text/plain', 'body', replace(hex(zeroblob(10000000)), '00', 'ab')), 'down')`, [big]);
+  // A later post whose mail failed while the mail server could not be reached.
+  const smtp = { host: '127.0.0.1', port: site.sink.port, secure: '', user: site.sink.user, password: site.sink.password, cafile: '' };
+  site.setConfig({ smtp: { ...smtp, port: await freePort() } });
   const later = await poster.send();
+  site.setConfig({ smtp });
   assert.equal(later.landing.redirect, `${site.origin}/danke.html`);
   const laterRow = (await statuses()).find((s) => s.status === 'failed' && s.id !== big);
   assert.ok(laterRow, 'the later post waits as failed');
-  await site.sink.start();
   site.sink.clear();
 
   const first = await cron('--resend');
