@@ -8,18 +8,24 @@ namespace Mailquill\Receiver;
 /**
  * The link test (?action=checkurl): the version and yes/no checks of the installation.
  * It shows no address, password, path or other setting, and never the data folder's
- * name. Whether the server hands out the data folder is asked of the form mailer's own
- * address as config.php names it, never of a host or port the request names.
+ * name. Whether the server hands out the data folder is judged without a request where
+ * Apache runs PHP itself (it looks the address up as it would serve it), else asked of
+ * the form mailer's own address as config.php names it, never of a host or port the
+ * request names.
  */
 final class CheckUrl
 {
     /** @var callable(string, int, string, string, bool): ?int fetches a status code */
     private $fetchStatus;
+    /** @var (callable(string): bool)|null whether Apache would serve an address of this site */
+    private $serves;
 
     /**
      * @param \Closure(): Database $openDatabase
      * @param (callable(string, int, string, string, bool): ?int)|null $fetchStatus
      * @param string|null $dataDir the data folder found or made for this request; null when it could not be made
+     * @param (callable(string): bool)|false|null $serves Apache's own lookup; null: apache_lookup_uri() when PHP
+     *                                                    runs in Apache, false: none
      */
     public function __construct(
         private readonly string $receiverDir,
@@ -28,8 +34,14 @@ final class CheckUrl
         private readonly bool $mailLibrary,
         ?callable $fetchStatus = null,
         private readonly ?string $dataDir = null,
+        callable|false|null $serves = null,
     ) {
         $this->fetchStatus = $fetchStatus ?? [self::class, 'httpStatus'];
+        if ($serves === null && function_exists('apache_lookup_uri')) {
+            // A refused address gives false (and a warning, for the server's log only).
+            $serves = static fn (string $uri): bool => @apache_lookup_uri($uri) !== false;
+        }
+        $this->serves = $serves === false ? null : $serves;
     }
 
     public function handle(Request $request): Response
@@ -94,15 +106,23 @@ final class CheckUrl
     private function exposure(Request $request, string $dir, bool $sqlite): array
     {
         $label = 'Data folder not served to visitors';
-        if (DataDir::urlPathInside($dir, DataDir::servedRoot($request)) === null) {
+        $inside = DataDir::urlPathInside($dir, DataDir::servedRoot($request));
+        if ($inside === null) {
             return [$label, true, 'It lies outside the served folder.'];
         }
         if (PHP_SAPI === 'cli-server') {
             return [$label, false, 'exposed: it lies in the served folder, and PHP\'s built-in server ignores .htaccess; move it out of the served folder.'];
         }
-        $address = $this->config?->address();
         $file = $sqlite && is_file($dir . '/' . Database::SQLITE_FILE) ? Database::SQLITE_FILE
             : (is_file($dir . '/' . Logger::FILE) ? Logger::FILE : 'index.html');
+        if ($this->serves !== null) {
+            // The served root's own address prefix (an Alias) comes first.
+            $uri = rtrim($request->server('CONTEXT_PREFIX'), '/') . rtrim($inside, '/') . '/' . rawurlencode($file);
+            return ($this->serves)($uri)
+                ? [$label, false, 'exposed: it lies in the served folder and the server delivers its files; move it out of the served folder.']
+                : [$label, true, 'It lies in the served folder, but the server refuses it.'];
+        }
+        $address = $this->config?->address();
         $target = $address === null ? null : self::addressOf($address, $this->receiverDir, $dir, $file);
         if ($target === null) {
             return [$label, null, 'It lies in the served folder; set \'address\' in config.php to the form mailer\'s '

@@ -179,7 +179,14 @@ final class Cli
         while (($next = $store->claimNext($now, $done)) !== null) {
             [$id, $claim, $attempts] = $next;
             $done[] = $id;
-            $outcome = $this->resendOne($store, $id, $claim, $attempts);
+            try {
+                $outcome = $this->resendOne($store, $id, $claim, $attempts);
+            } catch (\Throwable $e) {
+                // Whatever one row does, the others still get their turn.
+                $store->markFailed($id, $claim, get_class($e) . ': ' . $e->getMessage());
+                $this->log->log('resend-failed', ['id' => $id, 'attempts' => $attempts, 'error' => get_class($e)]);
+                $outcome = 'failed';
+            }
             match ($outcome) {
                 'sent' => $sent++,
                 'failed' => $failed++,

@@ -139,9 +139,7 @@ withSite('a configuration of the old shape on a server that ignores .htaccess', 
     const web = userIds(WEB_USER);
     fs.chownSync(old, web.uid, web.gid);
     h.site.setConfig({ forms: undefined, data_name: undefined, data_dir: "@php:dirname(__DIR__) . '/mailquill-data'",
-      recipients: FORM_RECIPIENTS, captcha_required: true, sender_copy: true, ip_info: false,
-      // The link test asks the form mailer's own address; the browser's host name is unknown to PHP here.
-      address: `${h.site.directOrigin}${h.site.receiverPath}` });
+      recipients: FORM_RECIPIENTS, captcha_required: true, sender_copy: true, ip_info: false, address: undefined });
     h.site.db.dataDir = old;
     h.site.dataDir = old;
 

@@ -3,8 +3,9 @@
 // .htaccess honoured), the form mailer in a subfolder of the served folder as its
 // README shows it: the data folder made beside the served folder, or, where that
 // place is not writable, in the form mailer's folder with no listing naming it;
-// the command line finding the same folder; the link test asking only the form
-// mailer's configured address, whatever the request's Host header names; and two
+// the command line finding the same folder; the link test connecting nowhere the
+// request's Host header names (Apache's own lookup says whether it serves the data
+// folder); and two
 // forms merged into one configuration, whose captcha a post cannot skip.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
@@ -161,8 +162,6 @@ describe('the form mailer in a subfolder, nothing writable beside the served fol
   before(async () => {
     site = await startSite({ name: 'layout-inside', receiverFolder: 'mailquill', homeWritable: false, apache: {
       allowOverride: 'None', extra: '<Directory "@DOC_ROOT@">\n    Options +Indexes\n</Directory>' } });
-    // The link test asks the form mailer's own address; PHP cannot resolve the browser's host name here.
-    site.setConfig({ address: `${site.directOrigin}${site.receiverPath}` });
     poster = makePoster(site);
   });
   after(async () => site?.close());
@@ -199,7 +198,7 @@ describe('the form mailer in a subfolder, nothing writable beside the served fol
     assert.ok(fs.readdirSync(site.docRoot).includes('danke.html'), 'the site\'s own pages stay');
   }));
 
-  test('the link test connects only to the configured address, whatever the Host header names', () => site.explain(async () => {
+  test('the link test connects nowhere the Host header names, and tells a served folder by Apache\'s own lookup', () => site.explain(async () => {
     // A local service on another port (the SMTP server, say), counting whoever connects.
     const port = await freePort();
     let connections = 0;
@@ -209,13 +208,13 @@ describe('the form mailer in a subfolder, nothing writable beside the served fol
       for (const host of [`127.0.0.1:${port}`, `localhost:${port}`, `forms.example:${port}`]) {
         const check = await request(`${site.directOrigin}${site.receiverPath}?action=checkurl`, { host });
         assert.equal(check.status, 200);
-        // Apache serves the folder (AllowOverride None): the test did ask, at the configured address.
+        // Apache serves the folder (AllowOverride None), and says so when PHP asks it.
         assert.match(linkTestRow(check.body, 'Data folder not served to visitors'), /class="no">no<\/td><td>exposed:/, host);
         assert.ok(!check.body.includes(site.dataName));
       }
       assert.equal(connections, 0, 'nothing connected to the port the Host header named');
-      const probes = site.apache.accessLog().split("\n").filter((line) => line.includes(`/mailquill/${site.dataName}/mailquill.sqlite`));
-      assert.equal(probes.length, 3, `one request of the test each time:\n${probes.join('\n')}`);
+      const probes = site.apache.accessLog().split('\n').filter((line) => line.includes(`/${site.dataName}/mailquill.sqlite`));
+      assert.deepEqual(probes, [], 'judged without a request');
     } finally {
       await new Promise((resolve) => service.close(resolve));
     }

@@ -32,7 +32,9 @@ final class CheckUrlTest extends TestCase
      * @param array<string, mixed> $config
      * @param list<array{0: string, 1: int, 2: string, 3: string, 4: bool}> $asked
      */
-    private function check(?array $config, ?int $status, array &$asked = [], array $server = [], string $receiver = ''): string
+    /** @param (callable(string): bool)|false $serves Apache's lookup; none by default */
+    private function check(?array $config, ?int $status, array &$asked = [], array $server = [], string $receiver = '',
+        callable|false $serves = false): string
     {
         // At the document root by default: the data folder is made beside it, outside.
         $receiver = $receiver !== '' ? $receiver : $this->root . '/htdocs';
@@ -54,7 +56,7 @@ final class CheckUrlTest extends TestCase
             }
         }
         $page = new CheckUrl($receiver, $cfg, static fn (): Database => $cfg === null ? throw new \RuntimeException('none') : Database::open($cfg, $dataDir),
-            true, $fetch, $dataDir);
+            true, $fetch, $dataDir, $serves);
         $response = $page->handle($request);
         self::assertSame(200, $response->status);
         return $response->body;
@@ -116,6 +118,28 @@ final class CheckUrlTest extends TestCase
     {
         $html = $this->check($this->config(['data_dir' => $this->root . '/htdocs/data']), null);
         self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td><td>It lies in the served folder, and the server did not answer~', $html);
+    }
+
+    /** @return iterable<string, array{bool, string}> */
+    public static function lookups(): iterable
+    {
+        yield 'served' => [true, 'no: exposed: it lies in the served folder and the server delivers its files; move it out of the served folder.'];
+        yield 'refused' => [false, 'yes: It lies in the served folder, but the server refuses it.'];
+    }
+
+    /** @dataProvider lookups */
+    public function testWhereApacheRunsPhpItJudgesTheFolderWithoutARequest(bool $served, string $row): void
+    {
+        $asked = [];
+        $looked = [];
+        $html = $this->check($this->config(['data_dir' => $this->root . '/htdocs/data']), 200, $asked,
+            ['CONTEXT_PREFIX' => '/site/'], '', static function (string $uri) use (&$looked, $served): bool {
+                $looked[] = $uri;
+                return $served;
+            });
+        self::assertSame($row, self::row($html, 'Data folder not served to visitors'));
+        self::assertSame(['/site/data/mailquill.sqlite'], $looked, 'the database\'s own address, below the served root\'s prefix');
+        self::assertSame([], $asked, 'no request at all');
     }
 
     public function testTheRequestNeverChoosesWhereTheTestConnects(): void

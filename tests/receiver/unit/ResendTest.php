@@ -151,6 +151,31 @@ final class ResendTest extends TestCase
         self::assertSame(['sent', 3], [$store->row($bad)['status'], (int) $store->row($bad)['attempts']]);
     }
 
+    public function testARowThatThrowsIsCountedFailedAndTheOthersAreSent(): void
+    {
+        $bad = $this->failedPost('sales@example.com');
+        $good = $this->failedPost();
+        $db = $this->connect();
+        $db->run('UPDATE submissions SET created = created - 10 WHERE id = ?', [$bad]);
+        $transport = new class implements MailTransport {
+            public array $sent = [];
+
+            public function send(OutgoingMail $mail): void
+            {
+                if ($mail->to === ['sales@example.com']) {
+                    throw new \RuntimeException('the library broke');
+                }
+                $this->sent[] = $mail;
+            }
+        };
+        [$cli, $out] = $this->cli($transport, $db);
+        self::assertSame(1, $cli->run(['--resend']));
+        self::assertSame("resend: 1 sent, 1 failed\n", self::text($out));
+        $store = new SubmissionStore($db);
+        self::assertSame(['failed', 'RuntimeException: the library broke'], [$store->row($bad)['status'], $store->row($bad)['note']]);
+        self::assertSame('sent', $store->row($good)['status']);
+    }
+
     /** @return iterable<string, array{int, int}> */
     public static function delays(): iterable
     {
