@@ -200,4 +200,33 @@ final class DataPlacesTest extends TestCase
         Database::fromPdo($pdo);
         self::assertSame(1, (int) $pdo->query('SELECT COUNT(*) FROM submissions')->fetchColumn());
     }
+
+    public function testAProcessThatFindsTheSchemaChangedMeanwhileGoesOn(): void
+    {
+        $file = $this->root . '/race.sqlite';
+        Database::fromPdo(new \PDO('sqlite:' . $file)); // another process made the tables of this version
+        // This one read the first version just before: its change fails, and the tables are right.
+        $late = new class ('sqlite:' . $file) extends \PDO {
+            private bool $asked = false;
+
+            public function query(string $query, ?int $fetchMode = null, mixed ...$fetchModeArgs): \PDOStatement|false
+            {
+                if (!$this->asked && str_starts_with($query, 'SELECT version FROM schema_info')) {
+                    $this->asked = true;
+                    return parent::query('SELECT 1 AS version');
+                }
+                return parent::query($query, $fetchMode, ...$fetchModeArgs);
+            }
+        };
+        $db = Database::fromPdo($late);
+        self::assertSame(Database::SCHEMA_VERSION, (int) $db->pdo()->query('SELECT version FROM schema_info')->fetchColumn());
+        // A change that fails while the schema is still old is no race: it is reported.
+        $broken = new \PDO('sqlite::memory:');
+        $broken->exec('CREATE TABLE schema_info (version INTEGER NOT NULL)');
+        $broken->exec('INSERT INTO schema_info (version) VALUES (1)');
+        $broken->exec('CREATE TABLE submissions (id TEXT)');
+        $broken->exec('CREATE VIEW attachments AS SELECT 1');
+        $this->expectException(\PDOException::class);
+        Database::fromPdo($broken);
+    }
 }
