@@ -5,10 +5,6 @@
 return [
     // The scrambling key byte (0 to 255): the Key of the designer's program settings.
     'key' => 77,
-    // The only addresses that ever receive mail (exact match after strict parsing).
-    'recipients' => [
-        'info@example.com',
-    ],
     // Thank-you and error pages may only lie on these hosts (http or https).
     'redirect_hosts' => [
         'www.example.com',
@@ -21,19 +17,41 @@ return [
     // The fixed sender of every mail: an address of your own domain.
     'from' => 'noreply@example.com',
     'from_name' => 'Mailquill',
-    // Language of the built-in pages and of the sender copy's fixed text: de, en, fr or it.
+    // This form mailer's own address: the link test asks it whether the data folder is served.
+    'address' => 'https://www.example.com/mailquill/formmail.php',
+    // Language of the built-in pages before a post names its recipients: de, en, fr or it.
     'language' => 'en',
-    // true: every post must carry a solved captcha, whatever the page says.
-    'captcha_required' => false,
-    // true: a form may ask for a copy to the visitor (only after a solved captcha).
-    'sender_copy' => false,
-    // true: a form may ask for the visitor's IP address in the mail.
-    'ip_info' => false,
-    // Database, logs. Outside the served folder when possible. Where your host allows no
-    // folder outside, use __DIR__ . '/data' (it carries an .htaccess deny; check with
-    // ?action=checkurl that the server honours it).
-    'data_dir' => dirname(__DIR__) . '/mailquill-data',
-    // Empty DSN: SQLite in data_dir. PostgreSQL: 'pgsql:host=/tmp/x;dbname=mailquill'.
+    // One rule set per form, labelled by its project file (for merging only). A post is
+    // checked against the strictest rules of every set that lists a recipient it names:
+    // a captcha and the robot filter inputs when any of them asks for them, a copy to
+    // the sender and IP details only when all of them allow them.
+    //   recipients    the only addresses that ever receive mail (exact match after strict parsing)
+    //   captcha       true: every post must carry a solved captcha, whatever the page says
+    //   sender_copy   true: a post may ask for a copy to the visitor (only after a solved captcha)
+    //   ip_info       true: a post may ask for the visitor's IP address in the mail
+    //   language      the language of the built-in pages and of the sender copy: de, en, fr or it
+    //   robot_inputs  true: the form's page sends mq_hp and mq_elapsed, so a post without them is a robot's
+    'forms' => [
+        [
+            'label' => 'contact.qvf',
+            'recipients' => [
+                'info@example.com',
+            ],
+            'captcha' => false,
+            'sender_copy' => false,
+            'ip_info' => false,
+            'language' => 'en',
+            'robot_inputs' => true,
+        ],
+    ],
+    // The data folder (database, log) is looked for under this name beside the served folder
+    // and in the folders above this one, and made beside the served folder (only where that is
+    // not writable, in this folder). Make the name your own and hard to guess, for example
+    // mailquill-data- and the output of: php -r 'echo bin2hex(random_bytes(16));'
+    // A path in 'data_dir' is used instead of the search.
+    'data_name' => 'mailquill-data',
+    'data_dir' => '',
+    // Empty DSN: SQLite in the data folder. PostgreSQL: 'pgsql:host=/path/to/socket;dbname=mailquill'.
     'database' => ['dsn' => '', 'user' => '', 'password' => ''],
     // Empty host: PHP's mail(). Otherwise SMTP with login; 'secure' => 'tls' (STARTTLS), 'ssl' or ''.
     'smtp' => ['host' => '', 'port' => 587, 'secure' => 'tls', 'user' => '', 'password' => '', 'cafile' => ''],
@@ -45,8 +63,21 @@ return [
         'max_total_bytes' => 8388608,
         'extensions' => ['pdf', 'txt', 'jpg', 'jpeg', 'png', 'gif', 'webp', 'doc', 'docx', 'odt', 'xls', 'xlsx', 'ods', 'zip'],
     ],
+    // The text one post may carry, in bytes: one field, and all fields together. With the
+    // uploads above they fit PHP's default memory_limit of 128 MB with room to spare.
+    'limits' => ['max_field_bytes' => 65536, 'max_text_bytes' => 1048576],
     // Posts per hour, per visitor address and overall (0: no limit).
     'rate_limit' => ['per_ip_per_hour' => 20, 'total_per_hour' => 500],
+    // Copies to the sender per visitor address (IP) and day (0: no limit); each receiving
+    // address gets one copy a day in any case.
+    'copies_per_ip_per_day' => 3,
+    // --resend gives a post up (keeps it, marked) after this many attempts; the waits
+    // between them grow from 15 minutes to a day.
+    'resend_max_attempts' => 12,
+    // --purge removes posts that were never delivered only after this many days.
+    'keep_undelivered_days' => 180,
+    // The log is moved aside (receiver.log.1, then .2) when it grows past this many bytes.
+    'log_max_bytes' => 1048576,
     // Proxies whose X-Forwarded-For is believed (their REMOTE_ADDR values).
     'trusted_proxies' => [],
     // Shown when a post is larger than PHP's post_max_size (PHP then drops the whole post).

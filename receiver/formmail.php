@@ -8,6 +8,8 @@
  *   web:  POST (a form), GET ?action=captcha&id=N, GET ?action=checkurl
  *   cron: php formmail.php --resend        deliver posts whose mail failed
  *         php formmail.php --purge DAYS    remove sent and spam posts older than DAYS days
+ *   you:  php formmail.php --list [--spam] [--since DATE]
+ *         php formmail.php --export csv [--since DATE] [--form NAME] [--spam]
  *
  * See README.txt.
  */
@@ -22,6 +24,7 @@ error_reporting(E_ALL);
 require __DIR__ . '/lib/bootstrap.php';
 
 use Mailquill\Receiver\Application;
+use Mailquill\Receiver\DataDir;
 use Mailquill\Receiver\Request;
 
 $mailLibrary = __DIR__ . '/phpmailer/autoload.php';
@@ -29,15 +32,15 @@ if (is_file($mailLibrary)) {
     require $mailLibrary;
 }
 
-$app = Application::create(__DIR__);
-
 // Command-line options only from a real command line: a web server may fill $argv from
 // the query string.
 if (PHP_SAPI === 'cli') {
-    exit($app->cli()->run(array_slice($_SERVER['argv'] ?? [], 1)));
+    exit(Application::create(__DIR__)->cli()->run(array_slice($_SERVER['argv'] ?? [], 1)));
 }
 
 ob_start();
-$response = $app->handle(Request::fromGlobals());
+$request = Request::fromGlobals();
+$app = Application::create(__DIR__, DataDir::servedRoot($request));
+$response = $app->handle($request);
 ob_end_clean(); // nothing but the response reaches the visitor
 $response->emit();

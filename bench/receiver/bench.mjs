@@ -16,15 +16,15 @@ import { performance } from 'node:perf_hooks';
 import { missingServerPrerequisite, WEB_USER, userIds } from '../../tests/receiver/servers/servers.mjs';
 import { postForm } from '../../tests/receiver/e2e/lib/http.mjs';
 import { makePoster, scramble } from '../../tests/receiver/e2e/lib/poster.mjs';
-import { missingE2ePrerequisite, startSite } from '../../tests/receiver/e2e/lib/site.mjs';
+import { FORM_RECIPIENTS, missingE2ePrerequisite, startSite } from '../../tests/receiver/e2e/lib/site.mjs';
 
 const POSTS = Number(process.argv[2] || 2000);
 const CONCURRENCY = Number(process.argv[3] || 8);
 const UPLOAD_EVERY = 10;
 const UPLOAD_BYTES = 100 * 1024;
 
-// The trivial script: the same database (WAL, busy timeout), one row per post.
-const STORE_POST = `$pdo = new PDO('sqlite:' . __DIR__ . '/mailquill-data/bench.sqlite', null, null,
+// The trivial script: a database beside the receiver's (WAL, busy timeout), one row per post.
+const STORE_POST = (dataDir) => `$pdo = new PDO(${JSON.stringify(`sqlite:${dataDir}/bench.sqlite`)}, null, null,
     [PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION]);
 $pdo->exec('PRAGMA busy_timeout = 5000');
 $fields = json_encode($_POST);
@@ -41,7 +41,7 @@ $insert->bindValue(3, $files, PDO::PARAM_LOB);
 $insert->execute();
 `;
 const REDIRECT = "header('Location: /danke.html', true, 303);\n";
-const TRIVIAL = `<?php\n${STORE_POST}${REDIRECT}`;
+const TRIVIAL = (dataDir) => `<?php\n${STORE_POST(dataDir)}${REDIRECT}`;
 
 // CPU time used so far, in ms, summed by process name (all processes on this
 // machine; the figures of one phase are the difference of two snapshots).
@@ -78,8 +78,8 @@ function cpuPerPost(before, after) {
 // The trivial script plus one mail of its fields through PHPMailer to the same sink, one
 // SMTP session per post as the receiver has: how fast storing and mailing alone can go on
 // this machine, before any checking.
-const TRIVIAL_MAIL = (receiverDir, sink) => `<?php
-${STORE_POST}require ${JSON.stringify(`${receiverDir}/phpmailer/autoload.php`)};
+const TRIVIAL_MAIL = (receiverDir, dataDir, sink) => `<?php
+${STORE_POST(dataDir)}require ${JSON.stringify(`${receiverDir}/phpmailer/autoload.php`)};
 $m = new PHPMailer\\PHPMailer\\PHPMailer(true);
 $m->isSMTP();
 $m->Host = '127.0.0.1';
@@ -154,13 +154,15 @@ async function main() {
   const site = await startSite({ name: 'bench', apache: { workers: CONCURRENCY + 2 } });
   try {
     site.setConfig({
-      captcha_required: false,
-      sender_copy: false,
+      forms: [{ label: 'contact.qvf', recipients: FORM_RECIPIENTS, captcha: false, sender_copy: false, ip_info: false,
+        language: 'de', robot_inputs: true }],
       rate_limit: { per_ip_per_hour: 1000000000, total_per_hour: 1000000000 },
     });
-    fs.writeFileSync(path.join(site.docRoot, 'trivial.php'), TRIVIAL);
-    fs.writeFileSync(path.join(site.docRoot, 'trivial-mail.php'), TRIVIAL_MAIL(site.receiverDir, site.sink));
+    fs.writeFileSync(path.join(site.docRoot, 'trivial.php'), TRIVIAL(site.dataDir));
+    fs.writeFileSync(path.join(site.docRoot, 'trivial-mail.php'), TRIVIAL_MAIL(site.receiverDir, site.dataDir, site.sink));
     const poster = makePoster(site);
+    // The receiver makes its data folder at its first request.
+    await poster.visitor();
     const upload = Buffer.alloc(UPLOAD_BYTES, 0x2a);
 
     // Ten visible fields, the page's hidden inputs, no captcha (switched off for the benchmark).

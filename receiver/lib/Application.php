@@ -22,6 +22,8 @@ final class Application
      * @param (\Closure(): int)|null $clock
      * @param (callable(string): bool)|null $isUploadedFile
      * @param (callable(string, int, string, string, bool): ?int)|null $fetchStatus for the link test
+     * @param string|null $dataDir the data folder found or made for this request; null when
+     *                             there is none (it could not be made)
      */
     public function __construct(
         private readonly string $receiverDir,
@@ -32,36 +34,46 @@ final class Application
         ?\Closure $clock = null,
         ?callable $isUploadedFile = null,
         private $fetchStatus = null,
+        private readonly ?string $dataDir = null,
     ) {
         $this->clock = $clock ?? static fn (): int => time();
         $this->isUploadedFile = $isUploadedFile;
     }
 
-    /** The production wiring: config.php and PHPMailer beside formmail.php. */
-    public static function create(string $receiverDir): self
+    /**
+     * The production wiring: config.php and PHPMailer beside formmail.php. A web request
+     * ($servedRoot given) finds or makes the data folder; the command line only finds it.
+     */
+    public static function create(string $receiverDir, ?string $servedRoot = null): self
     {
         $config = Config::load($receiverDir . '/config.php');
-        $logDir = null;
+        $dataDir = null;
+        $problem = null;
         if ($config !== null) {
             try {
-                DataDir::ensure($config->dataDir());
-                $logDir = $config->dataDir();
-            } catch (\RuntimeException) {
-                $logDir = ''; // not writable: the lines go to PHP's error log
+                $dataDir = $servedRoot === null ? DataDir::forCommandLine($config, $receiverDir)
+                    : DataDir::forWeb($config, $receiverDir, $servedRoot);
+            } catch (\RuntimeException $e) {
+                $problem = $e->getMessage();
             }
         }
-        $log = new Logger($logDir ?? '');
+        // Without a data folder the lines go to PHP's error log.
+        $log = new Logger($dataDir ?? '', $config?->logMaxBytes() ?? Config::DEFAULTS['log_max_bytes']);
+        if ($problem !== null) {
+            // The log is private: it names the folder and the reason, the visitor sees neither.
+            $log->log('error', ['message' => $problem]);
+        }
         $transport = null;
         if ($config !== null && $config->from() !== null && PhpMailerTransport::available()) {
             $transport = new PhpMailerTransport($config->from(), $config->fromName(), $config->smtp());
         }
-        $open = static function () use ($config): Database {
+        $open = static function () use ($config, $dataDir): Database {
             if ($config === null) {
                 throw new \RuntimeException('no configuration');
             }
-            return Database::open($config);
+            return Database::open($config, $dataDir);
         };
-        return new self($receiverDir, $config, $log, $open, $transport);
+        return new self($receiverDir, $config, $log, $open, $transport, dataDir: $dataDir);
     }
 
     public function logger(): Logger
@@ -71,12 +83,13 @@ final class Application
 
     public function cli(): Cli
     {
-        return new Cli($this->config, $this->log, fn (): Database => $this->db(), $this->transport, STDOUT, STDERR, $this->clock);
+        return new Cli($this->config, $this->log, fn (): Database => $this->db(), $this->transport, STDOUT, STDERR, $this->clock,
+            $this->dataDir);
     }
 
     public function handle(Request $request): Response
     {
-        $pages = new Pages(new Texts($this->config?->language() ?? 'en'));
+        $pages = new Pages(new Texts($this->config?->languageFor(self::namedRecipients($this->config, $request)) ?? 'en'));
         try {
             if ($request->method === 'POST') {
                 return $this->post($request, $pages);
@@ -86,7 +99,7 @@ final class Application
             }
             return match ($request->query('action')) {
                 'checkurl' => (new CheckUrl($this->receiverDir, $this->config, fn (): Database => $this->db(),
-                    $this->transport !== null || PhpMailerTransport::available(), $this->fetchStatus))->handle($request),
+                    $this->transport !== null || PhpMailerTransport::available(), $this->fetchStatus, $this->dataDir))->handle($request),
                 'captcha' => $this->captcha($request),
                 '' => $pages->notice(200, 'method'),
                 default => $pages->notice(404, 'method'),
@@ -162,6 +175,26 @@ final class Application
             }
         }
         return $this->database;
+    }
+
+    /**
+     * The allowed recipients a post names, for the language of a page that comes before
+     * the post is checked; none when it names anything else.
+     *
+     * @return list<string>
+     */
+    private static function namedRecipients(?Config $config, Request $request): array
+    {
+        if ($config === null || $request->post === []) {
+            return [];
+        }
+        try {
+            $crypt = $request->post['settings_crypt'] ?? '';
+            return (new RecipientResolver($config->recipients(), $config->key()))
+                ->resolve($request->post, is_string($crypt) && trim($crypt) === '1');
+        } catch (Rejection) {
+            return [];
+        }
     }
 
     /** The folder of formmail.php as the browser sees it: the cookie goes only there. */

@@ -7,16 +7,25 @@ namespace Mailquill\Receiver;
 
 /**
  * The link test (?action=checkurl): the version and yes/no checks of the installation.
- * It shows no address, password, path or other setting.
+ * It shows no address, password, path or other setting, and never the data folder's
+ * name. Whether the server hands out the data folder is judged without a request where
+ * Apache runs PHP itself (it looks the address up as it would serve it), else asked of
+ * the form mailer's own address as config.php names it, never of a host or port the
+ * request names.
  */
 final class CheckUrl
 {
     /** @var callable(string, int, string, string, bool): ?int fetches a status code */
     private $fetchStatus;
+    /** @var (callable(string): bool)|null whether Apache would serve an address of this site */
+    private $serves;
 
     /**
      * @param \Closure(): Database $openDatabase
      * @param (callable(string, int, string, string, bool): ?int)|null $fetchStatus
+     * @param string|null $dataDir the data folder found or made for this request; null when it could not be made
+     * @param (callable(string): bool)|false|null $serves Apache's own lookup; null: apache_lookup_uri() when PHP
+     *                                                    runs in Apache, false: none
      */
     public function __construct(
         private readonly string $receiverDir,
@@ -24,8 +33,15 @@ final class CheckUrl
         private readonly \Closure $openDatabase,
         private readonly bool $mailLibrary,
         ?callable $fetchStatus = null,
+        private readonly ?string $dataDir = null,
+        callable|false|null $serves = null,
     ) {
         $this->fetchStatus = $fetchStatus ?? [self::class, 'httpStatus'];
+        if ($serves === null && function_exists('apache_lookup_uri')) {
+            // A refused address gives false (and a warning, for the server's log only).
+            $serves = static fn (string $uri): bool => @apache_lookup_uri($uri) !== false;
+        }
+        $this->serves = $serves === false ? null : $serves;
     }
 
     public function handle(Request $request): Response
@@ -41,15 +57,11 @@ final class CheckUrl
         }
 
         if ($this->config !== null) {
-            $dir = $this->config->dataDir();
+            $dir = $this->dataDir;
             $sqlite = $this->config->database()['dsn'] === '';
-            try {
-                DataDir::ensure($dir);
-                $writable = is_writable($dir);
-            } catch (\RuntimeException) {
-                $writable = false;
-            }
-            $rows[] = ['Data folder writable', $writable, ''];
+            $writable = $dir !== null && is_dir($dir) && is_writable($dir);
+            $rows[] = ['Data folder writable', $writable, $dir === null
+                ? 'The data folder cannot be created; the server\'s error log names the places tried and why.' : ''];
             try {
                 ($this->openDatabase)();
                 $rows[] = ['Database opens' . ($sqlite ? ' (SQLite)' : ' (PostgreSQL)'), true, ''];
@@ -57,7 +69,13 @@ final class CheckUrl
                 $rows[] = ['Database opens' . ($sqlite ? ' (SQLite)' : ' (PostgreSQL)'), false, 'See the server\'s error log.'];
             }
             // After opening, so that the SQLite file exists to be asked for.
-            $rows[] = $this->exposure($request, $dir, $sqlite);
+            $rows[] = $dir === null || !is_dir($dir)
+                ? ['Data folder not served to visitors', null, 'The data folder does not exist yet.']
+                : $this->exposure($request, $dir, $sqlite);
+            $sameHost = $this->sameHost($request);
+            if ($sameHost !== null) {
+                $rows[] = $sameHost;
+            }
             $smtp = $this->config->smtp();
             if ($smtp['host'] !== '') {
                 $rows[] = ['Mail transport configured', true, 'SMTP' . ($smtp['secure'] === 'tls' ? ' with STARTTLS'
@@ -88,35 +106,108 @@ final class CheckUrl
     private function exposure(Request $request, string $dir, bool $sqlite): array
     {
         $label = 'Data folder not served to visitors';
-        $inside = DataDir::urlPathInside($dir, $request->server('DOCUMENT_ROOT'));
+        $inside = DataDir::urlPathInside($dir, DataDir::servedRoot($request));
         if ($inside === null) {
             return [$label, true, 'It lies outside the served folder.'];
         }
         if (PHP_SAPI === 'cli-server') {
-            return [$label, false, 'exposed: PHP\'s built-in server ignores .htaccess; move the data folder out of the served folder.'];
+            return [$label, false, 'exposed: it lies in the served folder, and PHP\'s built-in server ignores .htaccess; move it out of the served folder.'];
         }
         $file = $sqlite && is_file($dir . '/' . Database::SQLITE_FILE) ? Database::SQLITE_FILE
             : (is_file($dir . '/' . Logger::FILE) ? Logger::FILE : 'index.html');
-        $path = rtrim($inside, '/') . '/' . rawurlencode($file);
-        // Asked of this very server only (never of the host a request names), so the test
-        // cannot be turned into a request to somewhere else.
-        $address = filter_var($request->server('SERVER_ADDR'), FILTER_VALIDATE_IP) !== false ? $request->server('SERVER_ADDR') : '127.0.0.1';
-        $port = (int) ($request->server('SERVER_PORT') ?: ($request->isHttps() ? 443 : 80));
-        $host = $request->server('HTTP_HOST');
-        if (preg_match('~^[A-Za-z0-9.\-]+(:[0-9]{1,5})?$|^\[[0-9A-Fa-f:.]+\](:[0-9]{1,5})?$~D', $host) !== 1) {
-            $host = $address;
+        if ($this->serves !== null) {
+            // The served root's own address prefix (an Alias) comes first.
+            $uri = rtrim($request->server('CONTEXT_PREFIX'), '/') . rtrim($inside, '/') . '/' . rawurlencode($file);
+            return ($this->serves)($uri)
+                ? [$label, false, 'exposed: it lies in the served folder and the server delivers its files; move it out of the served folder.']
+                : [$label, true, 'It lies in the served folder, but the server refuses it.'];
         }
-        $status = ($this->fetchStatus)($address, $port, $host, $path, $request->isHttps());
+        $address = $this->config?->address();
+        $target = $address === null ? null : self::addressOf($address, $this->receiverDir, $dir, $file);
+        if ($target === null) {
+            return [$label, null, 'It lies in the served folder; set \'address\' in config.php to the form mailer\'s '
+                . 'address to let this test ask the server whether it hands the folder out.'];
+        }
+        $status = ($this->fetchStatus)($target['host'], $target['port'], $target['hostHeader'], $target['path'], $target['https']);
         if ($status === null) {
-            return [$label, null, 'The server did not answer the test request; nginx and some hosts ignore .htaccess: move the data folder out of the served folder.'];
+            return [$label, null, 'It lies in the served folder, and the server did not answer the test request at the '
+                . 'form mailer\'s address; nginx and some hosts ignore .htaccess: move the data folder out of the served folder.'];
         }
         if ($status >= 200 && $status < 300) {
-            return [$label, false, 'exposed: the server delivers the data folder\'s files; move it out of the served folder.'];
+            return [$label, false, 'exposed: it lies in the served folder and the server delivers its files; move it out of the served folder.'];
         }
         return [$label, true, 'It lies in the served folder, but the server refuses it (' . $status . ').'];
     }
 
-    /** The status code of GET $path on this server, or null when it does not answer. */
+    /**
+     * Where $file of the data folder would be served, going from the form mailer's
+     * configured address: its host and port, and the data folder's place relative to
+     * the form mailer's folder. Null when that place cannot be named as an address.
+     *
+     * @return array{host: string, port: int, hostHeader: string, path: string, https: bool}|null
+     */
+    public static function addressOf(string $address, string $receiverDir, string $dataDir, string $file): ?array
+    {
+        $parts = parse_url($address);
+        $realReceiver = realpath($receiverDir);
+        $realData = realpath($dataDir);
+        if (!is_array($parts) || !isset($parts['host']) || $realReceiver === false || $realData === false) {
+            return null;
+        }
+        $https = strtolower($parts['scheme'] ?? '') === 'https';
+        // The folder's path from the form mailer's, applied to the address's path.
+        $from = array_values(array_filter(explode('/', $realReceiver), 'strlen'));
+        $to = array_values(array_filter(explode('/', $realData), 'strlen'));
+        $common = 0;
+        while ($common < count($from) && $common < count($to) && $from[$common] === $to[$common]) {
+            $common++;
+        }
+        $urlDir = array_values(array_filter(explode('/', dirname(($parts['path'] ?? '/') . 'x')), 'strlen'));
+        $up = count($from) - $common;
+        if ($up > count($urlDir)) {
+            return null; // above the address's own root
+        }
+        $segments = [...array_slice($urlDir, 0, count($urlDir) - $up), ...array_slice($to, $common), $file];
+        $host = $parts['host'];
+        $port = (int) ($parts['port'] ?? ($https ? 443 : 80));
+        return [
+            'host' => trim($host, '[]'),
+            'port' => $port,
+            'hostHeader' => $host . (isset($parts['port']) ? ':' . $parts['port'] : ''),
+            'path' => '/' . implode('/', array_map('rawurlencode', $segments)),
+            'https' => $https,
+        ];
+    }
+
+    /**
+     * Whether the form's pages lie on the form mailer's host, as far as the configuration
+     * tells (its thank-you and error pages); null when it cannot tell or no form has a
+     * captcha, which is what needs it.
+     *
+     * @return array{0: string, 1: ?bool, 2: string}|null
+     */
+    private function sameHost(Request $request): ?array
+    {
+        $captcha = array_filter($this->config?->ruleSets() ?? [], static fn (RuleSet $s): bool => $s->captcha);
+        $pages = array_map(static fn (string $h): string => strtolower((string) preg_replace('~:[0-9]+$~', '', $h)),
+            $this->config?->redirectHosts() ?? []);
+        $address = $this->config?->address();
+        $self = strtolower($address !== null ? (string) parse_url($address, PHP_URL_HOST)
+            : (string) preg_replace('~:[0-9]+$~', '', $request->server('HTTP_HOST')));
+        if ($captcha === [] || $pages === [] || $self === '') {
+            return null;
+        }
+        $label = 'Form pages on the form mailer\'s host (for the captcha)';
+        if (in_array($self, $pages, true)) {
+            return [$label, true, ''];
+        }
+        return [$label, false, 'The thank-you page lies on another host than this form mailer (like localhost and '
+            . '127.0.0.1, or www.example.com and example.com). Browsers send the captcha\'s cookie only to the host '
+            . 'the form\'s page lies on, so the captcha fails when the page lies elsewhere: serve the form\'s page '
+            . 'from the form mailer\'s host.'];
+    }
+
+    /** The status code of GET $path at $address and $port, or null when nothing answers. */
     public static function httpStatus(string $address, int $port, string $host, string $path, bool $https): ?int
     {
         $target = (str_contains($address, ':') ? '[' . $address . ']' : $address) . ':' . $port;

@@ -9,6 +9,9 @@ namespace Mailquill\Receiver;
  * The receiver's configuration (config.php beside formmail.php). A missing or mistyped
  * key falls back to the sample's default; a missing or broken recipient list or From
  * address leaves the configuration incomplete, and an incomplete one sends nothing.
+ *
+ * Each form has its rule set under 'forms'. A configuration written before there were
+ * rule sets keeps its top-level 'recipients' and flags: they are read as one more set.
  */
 final class Config
 {
@@ -19,11 +22,16 @@ final class Config
         'sender_fields' => ['email'],
         'from' => '',
         'from_name' => 'Mailquill',
+        'address' => '',
         'language' => 'en',
+        'forms' => [],
+        // A configuration of the old shape: one set of rules at the top level.
         'captcha_required' => false,
         'sender_copy' => false,
         'ip_info' => false,
-        'data_dir' => null, // beside the receiver's folder, see dataDir()
+        'robot_inputs' => false,
+        'data_name' => 'mailquill-data', // looked for and made by DataDir
+        'data_dir' => '', // a fixed folder instead of the search
         'database' => ['dsn' => '', 'user' => '', 'password' => ''],
         'smtp' => ['host' => '', 'port' => 587, 'secure' => 'tls', 'user' => '', 'password' => '', 'cafile' => ''],
         'uploads' => [
@@ -32,7 +40,12 @@ final class Config
             'max_total_bytes' => 8388608,
             'extensions' => ['pdf', 'txt', 'jpg', 'jpeg', 'png', 'gif', 'webp', 'doc', 'docx', 'odt', 'xls', 'xlsx', 'ods', 'zip'],
         ],
+        'limits' => ['max_field_bytes' => 65536, 'max_text_bytes' => 1048576],
         'rate_limit' => ['per_ip_per_hour' => 20, 'total_per_hour' => 500],
+        'copies_per_ip_per_day' => 3,
+        'resend_max_attempts' => 12,
+        'keep_undelivered_days' => 180,
+        'log_max_bytes' => 1048576,
         'trusted_proxies' => [],
         'post_too_large_page' => '',
     ];
@@ -52,18 +65,25 @@ final class Config
     private ?string $from = null;
     private string $fromName;
     private string $language;
-    private bool $captchaRequired;
-    private bool $senderCopy;
-    private bool $ipInfo;
-    private string $dataDir;
+    private ?string $address = null;
+    /** @var list<RuleSet> */
+    private array $ruleSets = [];
+    private ?string $dataDir = null;
+    private string $dataName;
     /** @var array{dsn: string, user: string, password: string} */
     private array $database;
     /** @var array{host: string, port: int, secure: string, user: string, password: string, cafile: string} */
     private array $smtp;
     /** @var array{max_file_bytes: int, max_files: int, max_total_bytes: int, extensions: list<string>} */
     private array $uploads;
+    /** @var array{max_field_bytes: int, max_text_bytes: int} */
+    private array $limits;
     /** @var array{per_ip_per_hour: int, total_per_hour: int} */
     private array $rateLimit;
+    private int $copiesPerIpPerDay;
+    private int $resendMaxAttempts;
+    private int $keepUndeliveredDays;
+    private int $logMaxBytes;
     /** @var list<string> */
     private array $trustedProxies = [];
     private string $postTooLargePage;
@@ -74,16 +94,6 @@ final class Config
         $d = self::DEFAULTS;
         $this->key = $this->intIn($raw, 'key', $d['key'], 0, 255);
 
-        foreach ($this->stringList($raw, 'recipients') as $entry) {
-            $address = AddressParser::strict($entry);
-            if ($address === null) {
-                $this->problems[] = 'a recipient is no plain address and is ignored';
-                continue;
-            }
-            if (!in_array(strtolower($address), array_map('strtolower', $this->recipients), true)) {
-                $this->recipients[] = $address;
-            }
-        }
         foreach ($this->stringList($raw, 'redirect_hosts') as $entry) {
             $host = RedirectPolicy::normaliseHostEntry($entry);
             if ($host === null) {
@@ -102,17 +112,27 @@ final class Config
             }
         }
         $this->fromName = TextDecoder::singleLine($this->string($raw, 'from_name', $d['from_name']));
-        $language = strtolower($this->string($raw, 'language', $d['language']));
-        $this->language = in_array($language, self::LANGUAGES, true) ? $language : $d['language'];
-        $this->captchaRequired = $this->bool($raw, 'captcha_required', $d['captcha_required']);
-        $this->senderCopy = $this->bool($raw, 'sender_copy', $d['sender_copy']);
-        $this->ipInfo = $this->bool($raw, 'ip_info', $d['ip_info']);
+        $this->language = $this->languageIn($raw, $d['language']);
+        $address = trim($this->string($raw, 'address', ''));
+        if ($address !== '') {
+            $this->address = self::httpAddress($address);
+            if ($this->address === null) {
+                $this->problems[] = "'address' is not an http or https address";
+            }
+        }
+        $this->readRuleSets($raw);
 
         $dataDir = $this->string($raw, 'data_dir', '');
         if ($dataDir !== '' && !str_starts_with($dataDir, '/') && preg_match('~^[A-Za-z]:[\\\\/]~', $dataDir) !== 1) {
             $dataDir = $receiverDir . '/' . $dataDir; // cron starts elsewhere than the web server
         }
-        $this->dataDir = $dataDir !== '' ? rtrim($dataDir, '/\\') : dirname($receiverDir) . '/mailquill-data';
+        $this->dataDir = $dataDir !== '' ? rtrim($dataDir, '/\\') : null;
+        $name = $this->string($raw, 'data_name', $d['data_name']);
+        if (preg_match('~^[A-Za-z0-9_-][A-Za-z0-9._-]{0,99}$~D', $name) !== 1) {
+            $this->problems[] = "'data_name' is not a plain folder name; mailquill-data is used";
+            $name = $d['data_name'];
+        }
+        $this->dataName = $name;
 
         $db = $this->section($raw, 'database');
         $this->database = [
@@ -147,6 +167,15 @@ final class Config
                 $extensions
             ))),
         ];
+        $limits = $this->section($raw, 'limits');
+        $this->limits = [
+            'max_field_bytes' => $this->intIn($limits, 'max_field_bytes', $d['limits']['max_field_bytes'], 1, PHP_INT_MAX),
+            'max_text_bytes' => $this->intIn($limits, 'max_text_bytes', $d['limits']['max_text_bytes'], 1, PHP_INT_MAX),
+        ];
+        $this->copiesPerIpPerDay = $this->intIn($raw, 'copies_per_ip_per_day', $d['copies_per_ip_per_day'], 0, PHP_INT_MAX);
+        $this->resendMaxAttempts = $this->intIn($raw, 'resend_max_attempts', $d['resend_max_attempts'], 1, 1000);
+        $this->keepUndeliveredDays = $this->intIn($raw, 'keep_undelivered_days', $d['keep_undelivered_days'], 1, 100000);
+        $this->logMaxBytes = $this->intIn($raw, 'log_max_bytes', $d['log_max_bytes'], 1024, PHP_INT_MAX);
         $rl = $this->section($raw, 'rate_limit');
         $this->rateLimit = [
             'per_ip_per_hour' => $this->intIn($rl, 'per_ip_per_hour', $d['rate_limit']['per_ip_per_hour'], 0, PHP_INT_MAX),
@@ -209,11 +238,22 @@ final class Config
     public function senderFields(): array { return $this->senderFields; }
     public function from(): ?string { return $this->from; }
     public function fromName(): string { return $this->fromName; }
+    /** The language of pages no rule set speaks for (before a post names its recipients). */
     public function language(): string { return $this->language; }
-    public function captchaRequired(): bool { return $this->captchaRequired; }
-    public function senderCopy(): bool { return $this->senderCopy; }
-    public function ipInfo(): bool { return $this->ipInfo; }
-    public function dataDir(): string { return $this->dataDir; }
+    /** The form mailer's public address, or null when it is not set. */
+    public function address(): ?string { return $this->address; }
+    /** @return list<RuleSet> */
+    public function ruleSets(): array { return $this->ruleSets; }
+    /** A fixed data folder, or null: then DataDir looks for dataName(). */
+    public function dataDir(): ?string { return $this->dataDir; }
+    public function dataName(): string { return $this->dataName; }
+    /** @return array{max_field_bytes: int, max_text_bytes: int} */
+    public function limits(): array { return $this->limits; }
+    public function copiesPerIpPerDay(): int { return $this->copiesPerIpPerDay; }
+    public function resendMaxAttempts(): int { return $this->resendMaxAttempts; }
+    public function keepUndeliveredDays(): int { return $this->keepUndeliveredDays; }
+    public function logMaxBytes(): int { return $this->logMaxBytes; }
+
     /** @return array{dsn: string, user: string, password: string} */
     public function database(): array { return $this->database; }
     /** @return array{host: string, port: int, secure: string, user: string, password: string, cafile: string} */
@@ -225,6 +265,117 @@ final class Config
     /** @return list<string> */
     public function trustedProxies(): array { return $this->trustedProxies; }
     public function postTooLargePage(): string { return $this->postTooLargePage; }
+
+    /**
+     * The strictest rules of every set that lists one of $recipients; with none given (a
+     * post whose recipients are not known yet or not allowed) those of every set.
+     *
+     * @param list<string> $recipients
+     */
+    public function rulesFor(array $recipients): RuleSet
+    {
+        $sets = $recipients === [] ? [] : array_values(array_filter($this->ruleSets,
+            static fn (RuleSet $s): bool => $s->listsAny($recipients)));
+        if ($sets !== []) {
+            return RuleSet::strictest($sets);
+        }
+        // Nobody known: every set's rules, in the language of the site's own pages.
+        $all = RuleSet::strictest($this->ruleSets);
+        return new RuleSet($all->label, $all->recipients, $all->captcha, $all->senderCopy, $all->ipInfo, $this->language,
+            $all->robotInputs);
+    }
+
+    /** The language of the built-in pages for a post to $recipients. */
+    public function languageFor(array $recipients): string
+    {
+        return $this->rulesFor($recipients)->language;
+    }
+
+    /** @param array<mixed> $raw */
+    private function readRuleSets(array $raw): void
+    {
+        // The old shape: recipients and flags at the top level, one set for every form.
+        $legacy = $this->addresses($raw);
+        if ($legacy !== []) {
+            $this->addRuleSet(new RuleSet('', $legacy, $this->bool($raw, 'captcha_required', false),
+                $this->bool($raw, 'sender_copy', false), $this->bool($raw, 'ip_info', false), $this->language,
+                $this->bool($raw, 'robot_inputs', false)));
+        }
+        if (!array_key_exists('forms', $raw)) {
+            return;
+        }
+        if (!is_array($raw['forms'])) {
+            $this->problems[] = "'forms' is not a list of rule sets";
+            return;
+        }
+        foreach ($raw['forms'] as $form) {
+            if (!is_array($form)) {
+                $this->problems[] = "an entry of 'forms' is not a rule set and is ignored";
+                continue;
+            }
+            $label = TextDecoder::cut(TextDecoder::singleLine($this->string($form, 'label', '')), 200);
+            $recipients = $this->addresses($form);
+            if ($recipients === []) {
+                $this->problems[] = 'a rule set of \'forms\' lists no recipient and is ignored';
+                continue;
+            }
+            // A flag that cannot be read asks for the stricter answer.
+            $this->addRuleSet(new RuleSet($label, $recipients, $this->bool($form, 'captcha', true),
+                $this->bool($form, 'sender_copy', false), $this->bool($form, 'ip_info', false),
+                $this->languageIn($form, $this->language), $this->bool($form, 'robot_inputs', true)));
+        }
+    }
+
+    private function addRuleSet(RuleSet $set): void
+    {
+        $this->ruleSets[] = $set;
+        $known = array_map('strtolower', $this->recipients);
+        foreach ($set->recipients as $address) {
+            if (!in_array(strtolower($address), $known, true)) {
+                $this->recipients[] = $address;
+                $known[] = strtolower($address);
+            }
+        }
+    }
+
+    /**
+     * @param array<mixed> $raw
+     * @return list<string> the strictly parsed entries of its 'recipients', each once
+     */
+    private function addresses(array $raw): array
+    {
+        $addresses = [];
+        foreach ($this->stringList($raw, 'recipients') as $entry) {
+            $address = AddressParser::strict($entry);
+            if ($address === null) {
+                $this->problems[] = 'a recipient is no plain address and is ignored';
+            } elseif (!in_array(strtolower($address), array_map('strtolower', $addresses), true)) {
+                $addresses[] = $address;
+            }
+        }
+        return $addresses;
+    }
+
+    /** @param array<mixed> $raw */
+    private function languageIn(array $raw, string $default): string
+    {
+        $language = strtolower($this->string($raw, 'language', $default));
+        return in_array($language, self::LANGUAGES, true) ? $language : $default;
+    }
+
+    /** An absolute http or https address with a host, as given; null for anything else. */
+    private static function httpAddress(string $url): ?string
+    {
+        if (preg_match('~[\x00-\x20\x7F\\\\]~', $url) === 1) {
+            return null;
+        }
+        $parts = parse_url($url);
+        if (!is_array($parts) || !in_array(strtolower($parts['scheme'] ?? ''), ['http', 'https'], true)
+            || ($parts['host'] ?? '') === '' || isset($parts['user'])) {
+            return null;
+        }
+        return $url;
+    }
 
     /** @param array<mixed> $raw */
     private function intIn(array $raw, string $name, int $default, int $min, int $max): int

@@ -14,7 +14,7 @@ use PDO;
  */
 final class Database
 {
-    public const SCHEMA_VERSION = 1;
+    public const SCHEMA_VERSION = 2;
     public const SQLITE_FILE = 'mailquill.sqlite';
 
     private function __construct(private readonly PDO $pdo, private readonly string $driver)
@@ -22,17 +22,20 @@ final class Database
     }
 
     /**
-     * Opens the configured database and makes its tables when they are missing.
+     * Opens the configured database (SQLite in $dataDir unless a DSN is set) and makes
+     * its tables when they are missing.
      *
      * @throws \PDOException|\RuntimeException
      */
-    public static function open(Config $config): self
+    public static function open(Config $config, ?string $dataDir): self
     {
         $db = $config->database();
         $dsn = $db['dsn'];
         if ($dsn === '') {
-            DataDir::ensure($config->dataDir());
-            $dsn = 'sqlite:' . $config->dataDir() . '/' . self::SQLITE_FILE;
+            if ($dataDir === null) {
+                throw new \RuntimeException('there is no data folder for the database');
+            }
+            $dsn = 'sqlite:' . $dataDir . '/' . self::SQLITE_FILE;
         }
         if (!str_starts_with($dsn, 'sqlite:') && !str_starts_with($dsn, 'pgsql:')) {
             throw new \RuntimeException('the database DSN is neither sqlite: nor pgsql:');
@@ -156,15 +159,21 @@ final class Database
         return (string) $value;
     }
 
-    private function ensureSchema(): void
+    private function schemaVersion(): int
     {
         try {
             $row = $this->pdo->query('SELECT version FROM schema_info')->fetch();
-            if ($row !== false && (int) $row['version'] >= self::SCHEMA_VERSION) {
-                return;
-            }
+            return $row === false ? 0 : (int) $row['version'];
         } catch (\PDOException) {
-            // no tables yet
+            return 0; // no tables yet
+        }
+    }
+
+    private function ensureSchema(): void
+    {
+        $version = $this->schemaVersion();
+        if ($version >= self::SCHEMA_VERSION) {
+            return;
         }
         $blob = $this->driver === 'pgsql' ? 'BYTEA' : 'BLOB';
         $statements = [
@@ -178,7 +187,8 @@ final class Database
                 claim VARCHAR(32),
                 fields TEXT NOT NULL,
                 mail TEXT NOT NULL,
-                note TEXT NOT NULL
+                note TEXT NOT NULL,
+                form_label TEXT NOT NULL DEFAULT \'\'
             )',
             'CREATE INDEX IF NOT EXISTS submissions_status ON submissions (status, created)',
             "CREATE TABLE IF NOT EXISTS attachments (
@@ -211,8 +221,18 @@ final class Database
                 day VARCHAR(10) NOT NULL,
                 PRIMARY KEY (address, day)
             )',
+            'CREATE TABLE IF NOT EXISTS copy_counts (
+                bucket VARCHAR(80) NOT NULL,
+                day VARCHAR(10) NOT NULL,
+                hits INTEGER NOT NULL,
+                PRIMARY KEY (bucket, day)
+            )',
             'CREATE TABLE IF NOT EXISTS schema_info (version INTEGER NOT NULL)',
         ];
+        if ($version === 1) {
+            // A database of the first version: its submissions table gains the form label.
+            $statements[] = "ALTER TABLE submissions ADD COLUMN form_label TEXT NOT NULL DEFAULT ''";
+        }
         try {
             $this->transaction(function () use ($statements): void {
                 foreach ($statements as $sql) {
@@ -222,9 +242,8 @@ final class Database
                 $this->pdo->exec('INSERT INTO schema_info (version) VALUES (' . self::SCHEMA_VERSION . ')');
             });
         } catch (\PDOException $e) {
-            // Two first requests at once on PostgreSQL: one of them made the tables.
-            $row = $this->pdo->query('SELECT version FROM schema_info')->fetch();
-            if ($row === false) {
+            // Two first requests at once on PostgreSQL: one of them made or changed the tables.
+            if ($this->schemaVersion() < self::SCHEMA_VERSION) {
                 throw $e;
             }
         }

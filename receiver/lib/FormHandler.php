@@ -38,6 +38,21 @@ final class FormHandler
         $ip = ClientIp::of($request, $this->config->trustedProxies());
         $limits = $this->config->rateLimit();
 
+        // The recipients a post names choose the rules it is checked against, and the
+        // language of the pages it gets. One that names a recipient not allowed is
+        // refused after the robot filter, so that a robot learns nothing from its answer.
+        $recipients = [];
+        $recipientRejection = null;
+        try {
+            $recipients = (new RecipientResolver($this->config->recipients(), $this->config->key()))
+                ->resolve($post->raw(), trim($post->protocolString('settings_crypt') ?? '') === '1');
+        } catch (Rejection $rejection) {
+            $recipientRejection = $rejection;
+        }
+        $rules = $this->config->rulesFor($recipients);
+        $this->texts = new Texts($rules->language);
+        $this->pages = new Pages($this->texts);
+
         if (!(new RateLimiter($this->db))->allowPost(RateLimiter::clientKey($ip), $limits['per_ip_per_hour'], $limits['total_per_hour'], $this->now)) {
             return $this->refuse($post, new Rejection(Rejection::IPLOCK, 'rate limit'), $formId);
         }
@@ -47,24 +62,32 @@ final class FormHandler
                 return $this->refuse($post, new Rejection(Rejection::MALFORMED, 'list-valued ' . $name), $formId);
             }
         }
+        // Before anything is built from the text: every later step holds copies of it.
+        $tooLarge = TextLimits::check($request->post, $this->config->limits());
+        if ($tooLarge !== '') {
+            return $this->refuse($post, new Rejection(Rejection::TOO_LARGE, $tooLarge), $formId);
+        }
 
-        $robot = $post->robotReason();
+        $robot = $post->robotReason($rules->robotInputs);
         if ($robot !== '') {
             $names = array_map(static fn (array $f): string => $f['field'] . ':' . (is_string($f['name']) ? $f['name'] : ''),
                 UploadPolicy::normalise($request->files));
             [$id] = (new SubmissionStore($this->db))->store($formId, 'spam', $post->fields(), null, [],
-                TextDecoder::cut('robot filter: ' . $robot . ($names === [] ? '' : '; files not kept'), 500), $this->now);
-            $this->log->log('spam', ['id' => $id, 'form' => $formId, 'reason' => $robot]);
-            return $this->thanks($post);
+                TextDecoder::cut('robot filter: ' . $robot . ($names === [] ? '' : '; files not kept'), 500), $this->now,
+                $rules->label);
+            $this->log->log('spam', ['id' => $id, 'form' => $formId, 'reason' => $robot,
+                'outcome' => 'stored as spam, not mailed; php formmail.php --list --spam shows it']);
+            return $this->thanks($request, $post);
         }
 
         try {
-            $recipients = (new RecipientResolver($this->config->recipients(), $this->config->key()))
-                ->resolve($post->raw(), trim($post->protocolString('settings_crypt') ?? '') === '1');
+            if ($recipientRejection !== null) {
+                throw $recipientRejection;
+            }
             $attachments = (new UploadPolicy($this->config->uploads(), $this->isUploadedFile))
                 ->accept(UploadPolicy::normalise($request->files), $post->decoder());
             // Last, so that a code is only used up by a post that passes everything else.
-            $captchaChecked = $this->checkCaptcha($request, $post, $formId);
+            $captchaChecked = $this->checkCaptcha($request, $post, $formId, $rules);
         } catch (Rejection $rejection) {
             return $this->refuse($post, $rejection, $formId);
         }
@@ -81,21 +104,22 @@ final class FormHandler
             ? array_values(array_filter($fields, static fn (array $f): bool => trim($f[1]) !== ''))
             : $fields;
         $subject = $post->subject() !== '' ? $post->subject() : $this->texts->get('default_subject');
-        $content = new MailContent(
+        $built = (new MailBodyBuilder($this->texts))->build($post->mailFormat(), new MailContent(
             $subject,
             MailText::fill($post->mailText($this->config->key()), $fields),
             $listed,
             array_map(static fn (Attachment $a): array => [$a->name, $a->size()], $attachments),
-            $this->senderDetails($request, $post, $ip),
+            $this->senderDetails($request, $post, $ip, $rules),
             $formId,
             $this->now,
-        );
-        $built = (new MailBodyBuilder($this->texts))->build($post->mailFormat(), $content);
+        ));
         $visitor = AddressParser::visitor($post->firstFieldValue($this->config->senderFields()));
+        // The mail is built once: the store keeps it, the transport sends it.
         $mail = new OutgoingMail($recipients, $visitor, $subject, $built['body'], $built['altBody'], $built['contentType'], $attachments);
+        unset($built);
 
         $store = new SubmissionStore($this->db);
-        [$id, $claim] = $store->store($formId, 'stored', $fields, $mail, $attachments, '', $this->now);
+        [$id, $claim] = $store->store($formId, 'stored', $fields, $mail, $attachments, '', $this->now, $rules->label);
         $this->log->log('accepted', ['id' => $id, 'form' => $formId, 'recipients' => count($recipients),
             'files' => count($attachments), 'format' => $post->mailFormat()]);
         try {
@@ -107,11 +131,12 @@ final class FormHandler
             $store->markFailed($id, $claim, $e->getMessage());
             $this->log->log('failed', ['id' => $id, 'error' => $e->getMessage()]);
         }
+        unset($mail, $attachments);
 
         if ($post->flag('ReturnToSender')) {
-            $this->sendCopy($id, $post, $visitor, $captchaChecked, $listed);
+            $this->sendCopy($id, $post, $visitor, $captchaChecked, $listed, $rules, $ip);
         }
-        return $this->thanks($post);
+        return $this->thanks($request, $post);
     }
 
     /**
@@ -119,33 +144,54 @@ final class FormHandler
      *
      * @throws Rejection
      */
-    private function checkCaptcha(Request $request, PostedForm $post, string $formId): bool
+    private function checkCaptcha(Request $request, PostedForm $post, string $formId, RuleSet $rules): bool
     {
-        // The configuration's requirement wins over the page's (forgeable) switch.
-        if (!$this->config->captchaRequired() && !$post->pageWantsCaptcha($this->config->key())) {
+        // The rules' requirement wins over the page's (forgeable) switch.
+        if (!$rules->captcha && !$post->pageWantsCaptcha($this->config->key())) {
             return false;
         }
         $visitor = $request->cookie(self::VISITOR_COOKIE);
         $reason = (new CaptchaStore($this->db))->verify(
             CaptchaStore::isVisitorId($visitor) ? $visitor : '', $formId, $post->captchaCode(), $this->now);
+        if ($reason === 'no visitor cookie') {
+            $reason .= self::crossSiteHint($request);
+        }
         if ($reason !== '') {
             throw new Rejection(Rejection::CAPTCHA, $reason);
         }
         return true;
     }
 
+    /**
+     * Browsers keep the captcha's cookie for the form mailer's host and do not send it
+     * with a post from a page on another site: say so when the page's host (Referer)
+     * differs from the form mailer's.
+     */
+    private static function crossSiteHint(Request $request): string
+    {
+        $page = strtolower((string) parse_url($request->server('HTTP_REFERER'), PHP_URL_HOST));
+        $self = strtolower((string) preg_replace('~:[0-9]+$~', '', $request->server('HTTP_HOST')));
+        if ($page === '' || $self === '' || trim($page, '[]') === trim($self, '[]')) {
+            return '';
+        }
+        $clean = static fn (string $host): string => TextDecoder::cut(TextDecoder::singleLine($host), 100);
+        return ': the page lies on ' . $clean($page) . ', the form mailer on ' . $clean($self)
+            . ', and browsers send the captcha cookie only to the site the page came from; serve both from the same host';
+    }
+
     /** @param list<array{0: string, 1: string}> $listed */
-    private function sendCopy(string $id, PostedForm $post, ?string $visitor, bool $captchaSolved, array $listed): void
+    private function sendCopy(string $id, PostedForm $post, ?string $visitor, bool $captchaSolved, array $listed, RuleSet $rules, string $ip): void
     {
         $skip = match (true) {
-            !$this->config->senderCopy() => 'not allowed by the configuration',
+            !$rules->senderCopy => 'not allowed by the configuration',
             !$captchaSolved => 'no solved captcha',
             $visitor === null => 'no valid sender address',
             str_contains($visitor, '%') => 'sender address with a percent sign',
             default => '',
         };
-        if ($skip === '' && !(new SenderCopyLimiter($this->db))->claim($visitor, $this->now)) {
-            $skip = 'a copy went to this address today';
+        if ($skip === '') {
+            $skip = (new SenderCopyLimiter($this->db))->claim($visitor, $this->now, RateLimiter::clientKey($ip),
+                $this->config->copiesPerIpPerDay());
         }
         if ($skip !== '') {
             $this->log->log('copy-skipped', ['id' => $id, 'reason' => $skip]);
@@ -165,9 +211,9 @@ final class FormHandler
     }
 
     /** @return list<array{0: string, 1: string}> */
-    private function senderDetails(Request $request, PostedForm $post, string $ip): array
+    private function senderDetails(Request $request, PostedForm $post, string $ip, RuleSet $rules): array
     {
-        if (!$this->config->ipInfo() || !$post->flag('settings_ipinfo')) {
+        if (!$rules->ipInfo || !$post->flag('settings_ipinfo')) {
             return [];
         }
         return [
@@ -177,10 +223,20 @@ final class FormHandler
         ];
     }
 
-    private function thanks(PostedForm $post): Response
+    private function thanks(Request $request, PostedForm $post): Response
     {
         $url = (new RedirectPolicy($this->config->redirectHosts()))->check($post->redirect());
-        return $url !== null ? Response::redirect($url) : $this->pages->thanks();
+        if ($url !== null) {
+            return Response::redirect($url);
+        }
+        // Without a thank-you page of its own, the visitor gets a way back to the form: on
+        // one of the site's page hosts, or on this form mailer's own.
+        $hosts = $this->config->redirectHosts();
+        $own = RedirectPolicy::normaliseHostEntry((string) $this->config->address());
+        if ($own !== null) {
+            $hosts[] = $own;
+        }
+        return $this->pages->thanks((new RedirectPolicy($hosts))->check($request->server('HTTP_REFERER')));
     }
 
     private function refuse(PostedForm $post, Rejection $rejection, string $formId): Response
@@ -191,6 +247,7 @@ final class FormHandler
             Rejection::CAPTCHA => ['captcha', 403, 'captcha'],
             Rejection::FILE => ['fileerror', str_contains($rejection->reason, 'large') || str_contains($rejection->reason, 'size') ? 413 : 400, 'file'],
             Rejection::RECIPIENT => ['', 403, 'recipient'],
+            Rejection::TOO_LARGE => ['', 413, 'too_long'],
             default => ['', 400, 'malformed'],
         };
         if ($page !== '') {

@@ -12,9 +12,15 @@ final class Pages
     {
     }
 
-    public function thanks(): Response
+    /** @param string|null $formUrl a checked address of the form's page, linked back to */
+    public function thanks(?string $formUrl = null): Response
     {
-        return $this->page(200, 'thanks_title', 'thanks', false);
+        $e = static fn (string $s): string => htmlspecialchars($s, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
+        $body = '<p>' . $e($this->texts->get('thanks')) . "</p>\n";
+        if ($formUrl !== null) {
+            $body .= '<p><a href="' . $e($formUrl) . '">' . $e($this->texts->get('back_to_form')) . "</a></p>\n";
+        }
+        return $this->html(200, $this->texts->get('thanks_title'), $body);
     }
 
     /** @param string $message one of the error texts of Texts */

@@ -54,6 +54,11 @@ final class PhpMailerTransport implements MailTransport
         }
     }
 
+    private static function crLf(string $text): string
+    {
+        return str_replace(["\r\n", "\r", "\n"], ["\n", "\n", "\r\n"], $text);
+    }
+
     /** @throws PHPMailerException|MailError */
     private function prepare(OutgoingMail $mail): PHPMailer
     {
@@ -62,7 +67,8 @@ final class PhpMailerTransport implements MailTransport
         }
         $m = new PHPMailer(true);
         $m->CharSet = PHPMailer::CHARSET_UTF8;
-        $m->Encoding = PHPMailer::ENCODING_BASE64;
+        // Text parts stay readable in the raw mail; files go as Base64 (set below).
+        $m->Encoding = PHPMailer::ENCODING_QUOTED_PRINTABLE;
         $m->XMailer = ' '; // no library banner
         if ($this->smtp['host'] !== '') {
             require_once __DIR__ . '/DataBufferingSmtp.php';
@@ -107,9 +113,10 @@ final class PhpMailerTransport implements MailTransport
             }
             $m->Subject = $mail->subject;
             $m->ContentType = $mail->contentType;
-            $m->Body = $mail->body;
+            // Quoted-printable keeps only CR LF as a line break; a bare LF would become "=0A".
+            $m->Body = self::crLf($mail->body);
             if ($mail->contentType === 'text/html' && $mail->altBody !== '') {
-                $m->AltBody = $mail->altBody;
+                $m->AltBody = self::crLf($mail->altBody);
             }
             foreach ($mail->attachments as $attachment) {
                 $m->addStringAttachment($attachment->content, $attachment->name, PHPMailer::ENCODING_BASE64, $attachment->mimeType);

@@ -14,27 +14,18 @@ final class PostedForm
     private const PROTOCOL = ['formid', 'settings', 'admin', 'admin1', 'admin2', 'ReturnToSender',
         'captcha_code', 'mq_hp', 'mq_elapsed', 'MAX_FILE_SIZE'];
 
+    /** The least time a person takes to fill in a form, in milliseconds. */
+    public const MIN_FILL_MS = 3000;
+
     private TextDecoder $decoder;
-    /** @var list<array{0: string, 1: string}> */
-    private array $fields = [];
+    /** @var list<array{0: string, 1: string}>|null decoded on first use */
+    private ?array $fields = null;
 
     /** @param array<mixed> $post PHP's parsed post */
     public function __construct(private readonly array $post)
     {
         $encoding = $this->protocolString('settings_encoding') ?? 'utf-8';
         $this->decoder = TextDecoder::forEncoding($encoding);
-        foreach ($post as $name => $value) {
-            $name = (string) $name;
-            if (self::isProtocolInput($name)) {
-                continue;
-            }
-            // The length counter beside a limited text area posts its number too.
-            if (str_starts_with($name, 'anzeige_') && array_key_exists(substr($name, 8), $post)
-                && is_string($value) && preg_match('~^-?[0-9]*$~D', trim($value)) === 1) {
-                continue;
-            }
-            $this->fields[] = [$this->decoder->line($name), $this->flatten($value)];
-        }
     }
 
     public static function isProtocolInput(string $name): bool
@@ -69,6 +60,21 @@ final class PostedForm
     /** @return list<array{0: string, 1: string}> name and value, UTF-8, in posted order */
     public function fields(): array
     {
+        if ($this->fields === null) {
+            $this->fields = [];
+            foreach ($this->post as $name => $value) {
+                $name = (string) $name;
+                if (self::isProtocolInput($name)) {
+                    continue;
+                }
+                // The length counter beside a limited text area posts its number too.
+                if (str_starts_with($name, 'anzeige_') && array_key_exists(substr($name, 8), $this->post)
+                    && is_string($value) && preg_match('~^-?[0-9]*$~D', trim($value)) === 1) {
+                    continue;
+                }
+                $this->fields[] = [$this->decoder->line($name), $this->flatten($value)];
+            }
+        }
         return $this->fields;
     }
 
@@ -134,11 +140,17 @@ final class PostedForm
         return TextDecoder::cut(trim($this->decoder->line($this->protocolString('captcha_code') ?? '')), 32);
     }
 
-    /** Why the robot filter caught the post ('' when it did not). */
-    public function robotReason(): string
+    /**
+     * Why the robot filter caught the post ('' when it did not). $inputsRequired: the
+     * form's page sends both filter inputs, so a post without them is a robot's.
+     */
+    public function robotReason(bool $inputsRequired): string
     {
         if (array_key_exists('mq_hp', $this->post) && $this->post['mq_hp'] !== '') {
             return 'honeypot filled';
+        }
+        if ($inputsRequired && (!array_key_exists('mq_hp', $this->post) || !array_key_exists('mq_elapsed', $this->post))) {
+            return 'the robot filter inputs mq_hp and mq_elapsed are missing';
         }
         if (!array_key_exists('mq_elapsed', $this->post)) {
             return '';
@@ -155,7 +167,9 @@ final class PostedForm
         if (preg_match('~^-?[0-9]{1,15}$~D', $elapsed) !== 1) {
             return 'load time forged';
         }
-        return (int) $elapsed < 3000 ? 'sent too fast' : '';
+        $ms = (int) $elapsed;
+        return $ms < self::MIN_FILL_MS ? "sent too fast: $ms ms after the page loaded, a person needs at least "
+            . (self::MIN_FILL_MS / 1000) . ' s' : '';
     }
 
     /** The value of the first field of these names (case ignored), '' when none. */

@@ -16,6 +16,7 @@ final class Rejection extends \RuntimeException
     public const FILE = 'file';
     public const IPLOCK = 'iplock';
     public const MALFORMED = 'malformed';
+    public const TOO_LARGE = 'too_large';
 
     public function __construct(public readonly string $kind, public readonly string $reason)
     {

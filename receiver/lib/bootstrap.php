@@ -6,7 +6,7 @@ declare(strict_types=1);
 // The receiver's classes, loaded explicitly (no autoloader, no Composer).
 foreach ([
     'Version', 'Rejection', 'Texts', 'Scrambler', 'AddressParser', 'TextDecoder', 'RedirectPolicy', 'Config',
-    'RecipientResolver', 'PostedForm', 'MailText', 'MailContent', 'MailBodyBuilder', 'Attachment', 'UploadPolicy',
+    'RecipientResolver', 'PostedForm', 'MailText', 'MailContent', 'MailBodyBuilder', 'Attachment', 'UploadPolicy', 'TextLimits', 'RuleSet',
     'DataDir', 'Database', 'Logger', 'CaptchaStore', 'CaptchaImage', 'RateLimiter', 'SenderCopyLimiter',
     'OutgoingMail', 'MailError', 'MailTransport', 'PhpMailerTransport', 'SubmissionStore', 'Request', 'Response',
     'Pages', 'ClientIp', 'FormHandler', 'CheckUrl', 'Application', 'Cli',

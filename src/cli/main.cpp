@@ -4,6 +4,7 @@
 // reads and writes projects exactly as the designer does.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -36,7 +37,8 @@ constexpr const char* kUsage =
     "  mailquill-cli export FILE.qvf [-o OUT.html] [--form-type 0|1] [--form-id N] [--language NAME]\n"
     "                                          write the form's HTML page, exactly as the designer's\n"
     "                                          \"HTML Export\" writes it (to standard output without -o)\n"
-    "  mailquill-cli receiver FILE.qvf -o DIR  write the form mailer for this form into DIR, ready to upload:\n"
+    "  mailquill-cli receiver FILE.qvf -o DIR [--language NAME]\n"
+    "                                          write the form mailer for this form into DIR, ready to upload:\n"
     "                                          its files and config.php (config.new.php beside an existing one)\n"
     "\n"
     "Export options:\n"
@@ -44,6 +46,16 @@ constexpr const char* kUsage =
     "  --form-type 0|1     the design for this export only: 0 Standard, 1 Bootstrap (default: the project's)\n"
     "  --form-id N         a fixed form id (0 to 9999999) instead of a random one, so exports can be compared\n"
     "  --language NAME     the language of the page's messages and calendar (default: the program's)\n"
+    "\n"
+    "Receiver options:\n"
+    "  -o, --output DIR    the folder to write the form mailer into\n"
+    "  --language NAME     the language of the form mailer's own pages for this form: Deutsch, English,\n"
+    "                      Fran\xC3\xA7" "ais or Italiano (default: the program's)\n"
+    "\n"
+    "Both commands warn on standard error about what a form should not go out with: addresses\n"
+    "on example.com, example.org or example.net, an empty thank-you page or form-mailer address,\n"
+    "a page template without the robot filter inputs, and (receiver) forms of a shared form\n"
+    "mailer whose posts the merged, stricter rules would refuse.\n"
     "\n"
     "Options (before or after the file arguments):\n"
     "  --app-folder DIR    folder with the program's resources (default: beside the program)\n"
@@ -53,6 +65,11 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 success, 1 the operation failed (message on standard error,\n"
     "no output file written), 2 wrong usage.\n";
+
+// What a form should not go out with, on standard error (the page may go to standard output).
+void PrintWarnings(const std::vector<mq::ReceiverNote>& notes) {
+    for (const auto& note : notes) std::cerr << "mailquill-cli: warning: " << note.text << "\n";
+}
 
 // Messages the core wants to show the user go to standard error.
 class StderrReporter : public mq::Reporter {
@@ -187,6 +204,7 @@ int Export(const Options& o) {
     Session session(o);
     const auto doc = session.Load(o.files[0]);
     const std::string page = session.GeneratePage(*doc, o);
+    PrintWarnings(mq::FormWarnings(*doc, o.formType.value_or(doc->ComboFormType)));
     if (o.output.empty()) {
         // The same bytes the page file would hold, its closing line feed included.
         errno = 0;
@@ -200,15 +218,34 @@ int Export(const Options& o) {
     return mq::ExportHTMLFile(*doc, o.output, page, session.GetReporter()) ? kExitOk : kExitFailed;
 }
 
+// The form mailer's language code for a language name of the program.
+std::string LanguageCode(const std::string& name) {
+    const std::pair<const char*, const char*> languages[] = {
+        {"Deutsch", "de"}, {"English", "en"}, {"Fran\xC3\xA7" "ais", "fr"}, {"Italiano", "it"}};
+    for (const auto& [language, code] : languages)
+        if (name == language) return code;
+    throw UsageError{"--language takes Deutsch, English, Fran\xC3\xA7" "ais or Italiano"};
+}
+
 int Receiver(const Options& o) {
     RequireFiles(o, 1);
     if (o.output.empty()) throw UsageError{"receiver needs -o DIR, the folder to write the form mailer into"};
+    const std::string language = o.language ? LanguageCode(*o.language) : std::string();
     Session session(o);
     const auto doc = session.Load(o.files[0]);
     auto& settings = mq::TProgramSettings::GetInstance();
+    const std::vector<mq::ReceiverNote> warnings = mq::FormWarnings(*doc, doc->ComboFormType);
     const auto notes = mq::WriteReceiver(*doc, settings.Platform().GetApplicationFolder("receiver"), o.output,
-                                         settings.FormMailerKey(), settings.LanguageShort());
-    for (const auto& note : notes) std::cout << note.text << "\n";
+                                         settings.FormMailerKey(), language.empty() ? settings.LanguageShort() : language,
+                                         std::filesystem::path(o.files[0]).filename().string());
+    std::vector<mq::ReceiverNote> merged;
+    for (const auto& note : notes) {
+        // The merged rules refusing a form's posts is a warning like the form's own.
+        if (note.key.rfind("txtReceiverMerge", 0) == 0) merged.push_back(note);
+        else std::cout << note.text << "\n";
+    }
+    PrintWarnings(warnings);
+    PrintWarnings(merged);
     return kExitOk;
 }
 

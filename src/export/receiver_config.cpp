@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 
 #include "export/html_tools.h"
 #include "model/errors.h"
@@ -14,7 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kListKeys[] = {"recipients", "redirect_hosts", "sender_fields"};
+const char* const kSharedListKeys[] = {"redirect_hosts", "sender_fields"};
+// The data folder a configuration of the old shape names: beside the form mailer's
+// folder, inside the served folder whenever the form mailer lies in a subfolder.
+const char* const kOldDataDirLine = "'data_dir' => dirname(__DIR__) . '/mailquill-data',";
+const char* const kExampleDomains[] = {"example.com", "example.org", "example.net"};
 
 // Every piece between separators, empty ones included (the option lists of the
 // page use HtmlTools::SplitString, with its quoting; lines and host names do not).
@@ -95,13 +100,188 @@ bool ParseEntry(std::string_view untrimmed, std::string& value) {
 }
 
 const std::vector<std::string>& ListOf(const ReceiverConfig& config, std::string_view key) {
-    if (key == "recipients") return config.recipients;
     if (key == "redirect_hosts") return config.redirectHosts;
     return config.senderFields;
 }
 
 void Note(std::vector<ReceiverNote>& notes, const char* key, const std::string& arg, std::string text) {
     notes.push_back({key, arg, std::move(text)});
+}
+
+size_t IndentOf(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos ? line.size() : line.find_first_not_of(' '); }
+
+bool IsCommentOrBlank(const std::string& trimmed) { return trimmed.empty() || trimmed.rfind("//", 0) == 0; }
+
+// The addresses a post of the form may name: its three recipients, or the options of
+// a list that takes a recipient's hidden input's place.
+std::vector<std::string> RecipientCandidates(const Document& doc) {
+    const std::pair<const char*, const std::string*> admins[] = {
+        {"admin", &doc.edtEMail}, {"admin1", &doc.edtEMail1}, {"admin2", &doc.edtEMail2}};
+    std::vector<std::string> candidates;
+    for (const auto& [name, address] : admins) {
+        if (!ModelHelper::HasFieldWithName(doc.fields, name)) {
+            candidates.push_back(*address);
+            continue;
+        }
+        for (const auto& field : doc.fields) {
+            if (field->name != name) continue;
+            std::string options;
+            if (auto* list = dynamic_cast<const TDropDownField*>(field.get())) options = list->felder;
+            if (auto* radio = dynamic_cast<const TRadioField*>(field.get())) options = radio->felder;
+            for (const std::string& item : HtmlTools::SplitString(options, '#')) {
+                const std::vector<std::string> parts = HtmlTools::SplitString(item, '|');
+                candidates.push_back(parts.size() == 2 ? parts[1] : item);
+            }
+        }
+    }
+    return candidates;
+}
+
+bool IsExampleHost(const std::string& host) {
+    const std::string lower = Lower(host);
+    for (const char* domain : kExampleDomains) {
+        const std::string d = domain;
+        if (lower == d || (lower.size() > d.size() && lower.compare(lower.size() - d.size(), d.size(), d) == 0 &&
+                           lower[lower.size() - d.size() - 1] == '.'))
+            return true;
+    }
+    return false;
+}
+
+// An input named `name` in a page template: name="x", name='x' or name=x.
+bool HasInputNamed(const std::string& page, const std::string& name) {
+    const std::string lower = Lower(page);
+    for (const char quote : {'"', '\''}) {
+        if (lower.find(std::string("name=") + quote + name + quote) != std::string::npos) return true;
+    }
+    const std::string bare = "name=" + name;
+    for (size_t at = lower.find(bare); at != std::string::npos; at = lower.find(bare, at + 1)) {
+        const size_t end = at + bare.size();
+        if (end == lower.size() || std::string_view(" \t\r\n/>").find(lower[end]) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+// ---- config.php as this program writes it, read back for merging
+
+// One rule set of a configuration, as far as merging needs it.
+struct ParsedRuleSet {
+    std::string label;
+    std::vector<std::string> recipients;
+    bool captcha = false;
+    bool robotInputs = false;
+    bool oldShape = false;  // the top-level recipients and flags of a configuration of the old shape
+};
+
+// The value of a line "'name' => true," (a comment may follow); false when the line is another.
+bool ParseFlagLine(const std::string& trimmed, const std::string& name, bool& value) {
+    const std::string prefix = "'" + name + "' => ";
+    if (trimmed.rfind(prefix, 0) != 0) return false;
+    std::string rest = trimmed.substr(prefix.size());
+    const size_t comment = rest.find("//");
+    if (comment != std::string::npos) rest = Trimmed(rest.substr(0, comment));
+    if (rest == "true,") value = true;
+    else if (rest == "false,") value = false;
+    else return false;
+    return true;
+}
+
+// The entries of the list opened at `open` (a line "'name' => ["), up to its line
+// "]," at the same indent; `close` gets that line. False for any other shape.
+bool ParseList(const std::vector<std::string>& lines, size_t open, std::vector<std::string>& values, size_t& close) {
+    values.clear();
+    const size_t indent = IndentOf(lines[open]);
+    for (size_t i = open + 1; i < lines.size(); ++i) {
+        const std::string trimmed = Trimmed(lines[i]);
+        if (trimmed == "]," && IndentOf(lines[i]) == indent) {
+            close = i;
+            return true;
+        }
+        if (IsCommentOrBlank(trimmed)) continue;
+        std::string value;
+        if (!ParseEntry(trimmed, value)) return false;
+        values.push_back(value);
+    }
+    return false;
+}
+
+// The lines of one rule set, as ReceiverConfigText writes them (indent 8).
+std::vector<std::string> RuleSetLines(const ReceiverConfig& c) {
+    auto flag = [](bool on) { return std::string(on ? "true" : "false"); };
+    std::vector<std::string> lines = {"        [", "            'label' => " + PhpString(c.label) + ",",
+                                      "            'recipients' => ["};
+    for (const std::string& address : c.recipients) lines.push_back("                " + PhpString(address) + ",");
+    lines.insert(lines.end(), {"            ],", "            'captcha' => " + flag(c.captchaRequired) + ",",
+                               "            'sender_copy' => " + flag(c.senderCopy) + ",",
+                               "            'ip_info' => " + flag(c.ipInfo) + ",",
+                               "            'language' => " + PhpString(c.language) + ",",
+                               "            'robot_inputs' => " + flag(c.robotInputs) + ",", "        ],"});
+    return lines;
+}
+
+std::vector<std::string> FormsBlockComment() {
+    return {
+        "    // One rule set per form, labelled by its project file (for merging only). A post is",
+        "    // checked against the strictest rules of every set that lists a recipient it names:",
+        "    // a captcha and the robot filter inputs when any of them asks for them, a copy to",
+        "    // the sender and IP details only when all of them allow them.",
+        "    //   recipients    the only addresses that ever receive mail (exact match after strict parsing)",
+        "    //   captcha       true: every post must carry a solved captcha, whatever the page says",
+        "    //   sender_copy   true: a post may ask for a copy to the visitor (only after a solved captcha)",
+        "    //   ip_info       true: a post may ask for the visitor's IP address in the mail",
+        "    //   language      the language of the built-in pages and of the sender copy: de, en, fr or it",
+        "    //   robot_inputs  true: the form's page sends mq_hp and mq_elapsed, so a post without them is a robot's",
+    };
+}
+
+std::vector<std::string> DataFolderLines(const std::string& name) {
+    return {
+        "    // The data folder (database, log) is looked for under this name beside the served folder",
+        "    // and in the folders above this one, and made beside the served folder (only where that is",
+        "    // not writable, in this folder). A path in 'data_dir' is used instead of the search.",
+        "    'data_name' => " + PhpString(name) + ",",
+        "    'data_dir' => '',",
+    };
+}
+
+std::string ListedLabel(const ParsedRuleSet& set) {
+    return set.oldShape || set.label.empty() ? std::string("the forms already in config.php") : set.label;
+}
+
+bool ShareARecipient(const ParsedRuleSet& a, const ParsedRuleSet& b) {
+    for (const std::string& x : a.recipients)
+        for (const std::string& y : b.recipients)
+            if (Lower(x) == Lower(y)) return true;
+    return false;
+}
+
+// Each form whose real posts the strictest rules of its recipients would refuse: no
+// captcha where a set sharing a recipient asks for one, no robot inputs where one
+// asks for them.
+void NoteStricterRules(const std::vector<ParsedRuleSet>& sets, std::vector<ReceiverNote>& notes) {
+    for (size_t a = 0; a < sets.size(); ++a) {
+        bool needsCaptcha = false, needsRobotInputs = false;
+        for (size_t b = 0; b < sets.size(); ++b) {
+            if (a == b || !ShareARecipient(sets[a], sets[b])) continue;
+            needsCaptcha = needsCaptcha || (sets[b].captcha && !sets[a].captcha);
+            // Whether the pages behind a configuration of the old shape send the inputs is not
+            // written down; the built-in templates have always sent them.
+            needsRobotInputs = needsRobotInputs || (sets[b].robotInputs && !sets[a].robotInputs && !sets[a].oldShape);
+        }
+        const std::string label = ListedLabel(sets[a]);
+        if (needsCaptcha)
+            Note(notes, "txtReceiverMergeNeedsCaptcha", label,
+                 "The form mailer would now refuse the posts of \"" + label +
+                     "\": that form has no captcha, but shares a recipient with a form that has one, and every post "
+                     "is checked against the strictest rules of its recipients. Add a captcha to it, or give it its "
+                     "own form mailer folder.");
+        if (needsRobotInputs)
+            Note(notes, "txtReceiverMergeNeedsRobotInputs", label,
+                 "The form mailer would now keep the posts of \"" + label +
+                     "\" as spam: its page lacks the robot filter inputs, but it shares a recipient with a form "
+                     "whose page has them, and every post is checked against the strictest rules of its recipients. "
+                     "Give it a page template with the inputs mq_hp and mq_elapsed, or its own form mailer folder.");
+    }
 }
 
 }  // namespace
@@ -140,25 +320,7 @@ ReceiverConfig ReceiverConfigFor(const Document& doc, int key, const std::string
 
     // The three recipients, unless a field of the form takes the hidden input's place:
     // then the options of that list are the recipients the visitor chooses from.
-    const std::pair<const char*, const std::string*> admins[] = {
-        {"admin", &doc.edtEMail}, {"admin1", &doc.edtEMail1}, {"admin2", &doc.edtEMail2}};
-    std::vector<std::string> candidates;
-    for (const auto& [name, address] : admins) {
-        if (!ModelHelper::HasFieldWithName(doc.fields, name)) {
-            candidates.push_back(*address);
-            continue;
-        }
-        for (const auto& field : doc.fields) {
-            if (field->name != name) continue;
-            std::string options;
-            if (auto* list = dynamic_cast<const TDropDownField*>(field.get())) options = list->felder;
-            if (auto* radio = dynamic_cast<const TRadioField*>(field.get())) options = radio->felder;
-            for (const std::string& item : HtmlTools::SplitString(options, '#')) {
-                const std::vector<std::string> parts = HtmlTools::SplitString(item, '|');
-                candidates.push_back(parts.size() == 2 ? parts[1] : item);
-            }
-        }
-    }
+    const std::vector<std::string> candidates = RecipientCandidates(doc);
     for (const std::string& address : candidates) {
         if (address.empty()) continue;
         if (IsMailAddress(address)) {
@@ -202,6 +364,7 @@ ReceiverConfig ReceiverConfigFor(const Document& doc, int key, const std::string
                  "\" names no host, so the sender address is not set: enter it under 'from' in config.php.");
     } else {
         config.from = "noreply@" + host;
+        config.address = doc.cboFormMailer;
     }
 
     config.captchaRequired = doc.chkCaptcha;
@@ -211,7 +374,57 @@ ReceiverConfig ReceiverConfigFor(const Document& doc, int key, const std::string
              "The copy to the sender stays off: the form mailer sends copies only after a solved captcha, and "
              "this form has none.");
     config.ipInfo = doc.ExtSettings.ip_informationen;
+    config.robotInputs = TemplateHasRobotInputs(doc, doc.ComboFormType);
     return config;
+}
+
+bool TemplateHasRobotInputs(const Document& doc, int formType) {
+    const std::string& own = formType == 1 ? doc.ExtSettings.HtmlTemplateBootstrap : doc.ExtSettings.HtmlTemplate;
+    // The built-in templates carry both.
+    return own.empty() || (HasInputNamed(own, "mq_hp") && HasInputNamed(own, "mq_elapsed"));
+}
+
+std::vector<ReceiverNote> FormWarnings(const Document& doc, int formType) {
+    std::vector<ReceiverNote> notes;
+    std::vector<std::string> examples;
+    for (const std::string& address : RecipientCandidates(doc)) {
+        const size_t at = address.rfind('@');
+        if (at != std::string::npos && IsExampleHost(address.substr(at + 1))) AddOnce(examples, address);
+    }
+    const std::string* pages[] = {&doc.cboFormMailer, &doc.edtDanke, &doc.ExtSettings.ErrorPages.IPErrorPage,
+                                  &doc.ExtSettings.ErrorPages.FileErrorPage,
+                                  &doc.ExtSettings.ErrorPages.CaptchaErrorPage};
+    for (const std::string* page : pages) {
+        const std::string host = HttpHost(*page);
+        if (!host.empty() && IsExampleHost(host)) AddOnce(examples, *page);
+    }
+    if (!examples.empty()) {
+        std::string list;
+        for (const std::string& e : examples) list += (list.empty() ? "" : ", ") + e;
+        Note(notes, "txtReceiverExampleAddress", list,
+             "These addresses lie on a domain kept for examples (example.com, example.org, example.net), where no "
+             "mail arrives and visitors find no page: " +
+                 list + ". Enter your own before you publish the form.");
+    }
+    if (Trimmed(doc.cboFormMailer).empty())
+        Note(notes, "txtReceiverNoFormMailer", "",
+             "The form has no form-mailer address: its page sends the posts nowhere.");
+    if (Trimmed(doc.edtDanke).empty())
+        Note(notes, "txtReceiverNoThanksPage", "",
+             "The form has no thank-you page: after sending, visitors see the form mailer's own short page.");
+    if (!TemplateHasRobotInputs(doc, formType))
+        Note(notes, "txtReceiverNoRobotInputs", "",
+             "The form's own page template lacks the robot filter inputs mq_hp and mq_elapsed: the form mailer "
+             "cannot tell robots by them, so more spam gets through.");
+    return notes;
+}
+
+std::string NewDataFolderName() {
+    std::random_device device;
+    std::string name = "mailquill-data-";
+    const char* const hex = "0123456789abcdef";
+    for (int i = 0; i < 32; ++i) name += hex[device() % 16];
+    return name;
 }
 
 std::string ReceiverConfigText(const ReceiverConfig& c) {
@@ -220,7 +433,11 @@ std::string ReceiverConfigText(const ReceiverConfig& c) {
         for (const std::string& item : items) out += "        " + PhpString(item) + ",\n";
         return out + "    ],\n";
     };
-    auto flag = [](bool on) { return std::string(on ? "true" : "false"); };
+    auto lines = [](const std::vector<std::string>& items) {
+        std::string out;
+        for (const std::string& line : items) out += line + "\n";
+        return out;
+    };
     std::string t;
     t += "<?php\n";
     t += "// Mailquill form mailer: configuration, written by Mailquill. Keep this file private;\n";
@@ -228,8 +445,6 @@ std::string ReceiverConfigText(const ReceiverConfig& c) {
     t += "return [\n";
     t += "    // The scrambling key byte (0 to 255): the Key of the designer's program settings.\n";
     t += "    'key' => " + std::to_string(c.key) + ",\n";
-    t += "    // The only addresses that ever receive mail (exact match after strict parsing).\n";
-    t += "    'recipients' => " + list(c.recipients);
     t += "    // Thank-you and error pages may only lie on these hosts (http or https).\n";
     t += "    'redirect_hosts' => " + list(c.redirectHosts);
     t += "    // Names of the form fields that hold the visitor's e-mail address (Reply-To, sender copy),\n";
@@ -238,17 +453,16 @@ std::string ReceiverConfigText(const ReceiverConfig& c) {
     t += "    // The fixed sender of every mail: an address of your own domain.\n";
     t += "    'from' => " + PhpString(c.from) + ",\n";
     t += "    'from_name' => 'Mailquill',\n";
-    t += "    // Language of the built-in pages and of the sender copy's fixed text: de, en, fr or it.\n";
+    t += "    // This form mailer's own address: the link test asks it whether the data folder is served.\n";
+    t += "    'address' => " + PhpString(c.address) + ",\n";
+    t += "    // Language of the built-in pages before a post names its recipients: de, en, fr or it.\n";
     t += "    'language' => " + PhpString(c.language) + ",\n";
-    t += "    // true: every post must carry a solved captcha, whatever the page says.\n";
-    t += "    'captcha_required' => " + flag(c.captchaRequired) + ",\n";
-    t += "    // true: a form may ask for a copy to the visitor (only after a solved captcha).\n";
-    t += "    'sender_copy' => " + flag(c.senderCopy) + ",\n";
-    t += "    // true: a form may ask for the visitor's IP address in the mail.\n";
-    t += "    'ip_info' => " + flag(c.ipInfo) + ",\n";
-    t += "    // Database and logs, outside the served folder (one level above this folder).\n";
-    t += "    'data_dir' => dirname(__DIR__) . '/mailquill-data',\n";
-    t += "    // Empty DSN: SQLite in data_dir. PostgreSQL: 'pgsql:host=/path/to/socket;dbname=mailquill'.\n";
+    t += lines(FormsBlockComment());
+    t += "    'forms' => [\n";
+    t += lines(RuleSetLines(c));
+    t += "    ],\n";
+    t += lines(DataFolderLines(c.dataName.empty() ? std::string("mailquill-data") : c.dataName));
+    t += "    // Empty DSN: SQLite in the data folder. PostgreSQL: 'pgsql:host=/path/to/socket;dbname=mailquill'.\n";
     t += "    'database' => ['dsn' => '', 'user' => '', 'password' => ''],\n";
     t += "    // Empty host: PHP's mail(). Otherwise SMTP with login; 'secure' => 'tls' (STARTTLS), 'ssl' or ''.\n";
     t += "    'smtp' => ['host' => '', 'port' => 587, 'secure' => 'tls', 'user' => '', 'password' => '', 'cafile' => ''],\n";
@@ -260,7 +474,17 @@ std::string ReceiverConfigText(const ReceiverConfig& c) {
     t += "        'extensions' => ['pdf', 'txt', 'jpg', 'jpeg', 'png', 'gif', 'webp', 'doc', 'docx', 'odt', 'xls', "
          "'xlsx', 'ods', 'zip'],\n";
     t += "    ],\n";
+    t += "    // The text one post may carry, in bytes: one field, and all fields together.\n";
+    t += "    'limits' => ['max_field_bytes' => 65536, 'max_text_bytes' => 1048576],\n";
     t += "    'rate_limit' => ['per_ip_per_hour' => 20, 'total_per_hour' => 500],\n";
+    t += "    // Copies to the sender per visitor address (IP) and day (0: no limit).\n";
+    t += "    'copies_per_ip_per_day' => 3,\n";
+    t += "    // --resend gives a post up (keeps it, marked) after this many attempts.\n";
+    t += "    'resend_max_attempts' => 12,\n";
+    t += "    // --purge removes posts that were never delivered only after this many days.\n";
+    t += "    'keep_undelivered_days' => 180,\n";
+    t += "    // The log is moved aside (receiver.log.1, then .2) when it grows past this many bytes.\n";
+    t += "    'log_max_bytes' => 1048576,\n";
     t += "    // Proxies whose X-Forwarded-For is believed (their REMOTE_ADDR values).\n";
     t += "    'trusted_proxies' => [],\n";
     t += "    // Shown when a post is larger than PHP's post_max_size (PHP then drops the whole post).\n";
@@ -269,27 +493,134 @@ std::string ReceiverConfigText(const ReceiverConfig& c) {
     return t;
 }
 
-bool MergeReceiverConfig(const std::string& existing, const ReceiverConfig& config, std::string& merged) {
+bool MergeReceiverConfig(const std::string& existing, const ReceiverConfig& config, std::string& merged,
+                         std::vector<ReceiverNote>& notes) {
     std::vector<std::string> lines = SplitPlain(existing, '\n');
-    for (const char* key : kListKeys) {
-        const std::string opening = std::string("'") + key + "' => [";
-        auto start = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return Trimmed(l) == opening; });
-        if (start == lines.end()) return false;
+    auto find = [&lines](const std::string& trimmedLine, size_t from = 0) {
+        for (size_t i = from; i < lines.size(); ++i)
+            if (Trimmed(lines[i]) == trimmedLine) return i;
+        return lines.size();
+    };
+    for (const char* key : kSharedListKeys) {
+        const size_t open = find(std::string("'") + key + "' => [");
         std::vector<std::string> present;
-        auto line = start + 1;
-        for (; line != lines.end() && Trimmed(*line) != "],"; ++line) {
-            std::string value;
-            const std::string trimmed = Trimmed(*line);
-            if (trimmed.empty() || trimmed.rfind("//", 0) == 0) continue;
-            if (!ParseEntry(trimmed, value)) return false;
-            present.push_back(value);
-        }
-        if (line == lines.end()) return false;
+        size_t close = 0;
+        if (open == lines.size() || !ParseList(lines, open, present, close)) return false;
         std::vector<std::string> added;
         for (const std::string& value : ListOf(config, key))
             if (std::find(present.begin(), present.end(), value) == present.end()) added.push_back("        " + PhpString(value) + ",");
-        lines.insert(line, added.begin(), added.end());
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(close), added.begin(), added.end());
     }
+    const size_t end = find("];");
+    if (end == lines.size()) return false;
+
+    std::vector<ParsedRuleSet> sets;
+    // The old shape: recipients and flags at the top level, one rule set for every form.
+    size_t oldList = lines.size();
+    for (size_t i = 0; i < lines.size() && oldList == lines.size(); ++i)
+        if (lines[i] == "    'recipients' => [") oldList = i;
+    if (oldList != lines.size()) {
+        ParsedRuleSet old;
+        old.oldShape = true;
+        size_t close = 0;
+        if (!ParseList(lines, oldList, old.recipients, close)) return false;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (IndentOf(lines[i]) != 4) continue;
+            ParseFlagLine(Trimmed(lines[i]), "captcha_required", old.captcha);
+            ParseFlagLine(Trimmed(lines[i]), "robot_inputs", old.robotInputs);
+        }
+        if (!old.recipients.empty()) sets.push_back(old);
+    }
+
+    // This form's rule set replaces one of its own label, or joins the others.
+    const std::vector<std::string> mine = RuleSetLines(config);
+    ParsedRuleSet own{config.label, config.recipients, config.captchaRequired, config.robotInputs, false};
+    const size_t forms = find("'forms' => [");
+    if (forms == lines.size()) {
+        std::vector<std::string> block = FormsBlockComment();
+        block.push_back("    'forms' => [");
+        block.insert(block.end(), mine.begin(), mine.end());
+        block.push_back("    ],");
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(end), block.begin(), block.end());
+        sets.push_back(own);
+    } else {
+        const size_t formsIndent = IndentOf(lines[forms]);
+        size_t i = forms + 1;
+        bool replaced = false;
+        for (;; ++i) {
+            if (i >= lines.size()) return false;
+            const std::string trimmed = Trimmed(lines[i]);
+            if (trimmed == "]," && IndentOf(lines[i]) == formsIndent) break;
+            if (IsCommentOrBlank(trimmed)) continue;
+            if (trimmed != "[") return false;
+            // One rule set: from "[" to "]," at its indent.
+            const size_t open = i, setIndent = IndentOf(lines[i]);
+            ParsedRuleSet set;
+            bool hasLabel = false, hasRecipients = false;
+            for (++i;; ++i) {
+                if (i >= lines.size()) return false;
+                const std::string line = Trimmed(lines[i]);
+                if (line == "]," && IndentOf(lines[i]) == setIndent) break;
+                std::string value;
+                if (line.rfind("'label' => ", 0) == 0) {
+                    if (!ParseEntry(line.substr(11), value)) return false;
+                    set.label = value;
+                    hasLabel = true;
+                } else if (line == "'recipients' => [") {
+                    size_t close = 0;
+                    if (!ParseList(lines, i, set.recipients, close)) return false;
+                    hasRecipients = true;
+                    i = close;
+                } else {
+                    ParseFlagLine(line, "captcha", set.captcha);
+                    ParseFlagLine(line, "robot_inputs", set.robotInputs);
+                }
+            }
+            if (!hasLabel || !hasRecipients) return false;
+            if (!replaced && !config.label.empty() && set.label == config.label) {
+                // The same form written again: its rules are what the designer says now.
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(open), lines.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+                lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(open), mine.begin(), mine.end());
+                i = open + mine.size() - 1;
+                sets.push_back(own);
+                replaced = true;
+            } else {
+                sets.push_back(set);
+            }
+        }
+        if (!replaced) {
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i), mine.begin(), mine.end());
+            sets.push_back(own);
+        }
+    }
+    NoteStricterRules(sets, notes);
+
+    // A data folder beside the form mailer's folder lies in the served folder whenever the
+    // form mailer lies in a subfolder: the new configuration looks for one of its own name.
+    const size_t oldDataDir = find(kOldDataDirLine);
+    if (oldDataDir != lines.size()) {
+        bool named = false;
+        for (const std::string& line : lines) named = named || Trimmed(line).rfind("'data_name' => ", 0) == 0;
+        if (!named) {
+            const std::vector<std::string> data = DataFolderLines(config.dataName);
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(oldDataDir));
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(oldDataDir), data.begin(), data.end());
+            Note(notes, "txtReceiverNewDataFolder", config.dataName,
+                 "config.new.php keeps the posts in a new data folder, \"" + config.dataName +
+                     "\", outside the served folder, instead of \"mailquill-data\" beside the form mailer's folder. "
+                     "To keep the posts stored so far, rename that folder to \"" + config.dataName +
+                     "\" and move it beside the served folder (not into it).");
+        }
+    }
+    bool hasAddress = false;
+    for (const std::string& line : lines) hasAddress = hasAddress || Trimmed(line).rfind("'address' => ", 0) == 0;
+    if (!hasAddress && !config.address.empty()) {
+        const size_t close = find("];");
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(close),
+                     {"    // This form mailer's own address: the link test asks it whether the data folder is served.",
+                      "    'address' => " + PhpString(config.address) + ","});
+    }
+
     merged.clear();
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) merged += '\n';
@@ -299,13 +630,15 @@ bool MergeReceiverConfig(const std::string& existing, const ReceiverConfig& conf
 }
 
 std::vector<ReceiverNote> WriteReceiver(const Document& doc, const std::string& sourceFolder, const std::string& folder,
-                                        int key, const std::string& languageShort) {
+                                        int key, const std::string& languageShort, const std::string& label) {
     std::vector<ReceiverNote> notes;
     const fs::path source(sourceFolder), target(folder);
     std::error_code ec;
     if (!fs::is_regular_file(source / "formmail.php", ec))
         throw EInOutError("The form mailer's files are missing: \"" + (source / "formmail.php").string() + "\"");
-    const ReceiverConfig config = ReceiverConfigFor(doc, key, languageShort, notes);
+    ReceiverConfig config = ReceiverConfigFor(doc, key, languageShort, notes);
+    config.label = label;
+    config.dataName = NewDataFolderName();
 
     fs::create_directories(target, ec);
     if (ec) throw EInOutError("Cannot create folder \"" + target.string() + "\": " + ec.message());
@@ -334,13 +667,22 @@ std::vector<ReceiverNote> WriteReceiver(const Document& doc, const std::string& 
         return notes;
     }
     // One receiver may serve several forms of a site: the user's configuration stays as it is.
+    const std::string existing = ReadWholeFile(configFile.string());
     std::string merged;
-    if (MergeReceiverConfig(ReadWholeFile(configFile.string()), config, merged)) {
+    std::vector<ReceiverNote> mergeNotes;
+    if (MergeReceiverConfig(existing, config, merged, mergeNotes)) {
         Note(notes, "txtReceiverConfigNew", target.string(),
              "\"" + configFile.string() +
-                 "\" was left as it is. config.new.php beside it adds this form's recipients, pages and fields "
-                 "to its lists: review it and rename it to config.php.");
+                 "\" was left as it is. config.new.php beside it adds this form's rule set, pages and fields: "
+                 "review it and rename it to config.php.");
+        notes.insert(notes.end(), mergeNotes.begin(), mergeNotes.end());
     } else {
+        // Its data folder's name is kept, so that its posts stay where the form mailer finds them.
+        for (const std::string& line : SplitPlain(existing, '\n')) {
+            const std::string trimmed = Trimmed(line);
+            std::string name;
+            if (trimmed.rfind("'data_name' => ", 0) == 0 && ParseEntry(trimmed.substr(15), name)) config.dataName = name;
+        }
         merged = ReceiverConfigText(config);
         Note(notes, "txtReceiverNotMerged", target.string(),
              "\"" + configFile.string() +

@@ -5,6 +5,11 @@
 // document. The configuration, not the page, decides everything that could be
 // abused (recipients, redirect hosts, captcha, sender copy), because every
 // hidden input of a page can be forged.
+//
+// One form mailer may serve several forms of a site: the configuration holds one
+// rule set per form (recipients, captcha, sender copy, IP details, language,
+// robot inputs), named by the project's file name. A post is checked against the
+// strictest rules of every set that lists a recipient it names.
 #include <string>
 #include <vector>
 
@@ -14,18 +19,28 @@ namespace mq {
 
 struct ReceiverConfig {
     int key = 77;
+    // The project's file name: names this form's rule set when configurations are merged.
+    std::string label;
+    // This form's rule set.
     std::vector<std::string> recipients;
-    std::vector<std::string> redirectHosts;
-    std::vector<std::string> senderFields;
-    std::string from;
-    std::string language = "en";
     bool captchaRequired = false;
     bool senderCopy = false;
     bool ipInfo = false;
+    // The form's page sends the robot filter inputs mq_hp and mq_elapsed.
+    bool robotInputs = true;
+    std::string language = "en";
+    // What the whole form mailer shares.
+    std::vector<std::string> redirectHosts;
+    std::vector<std::string> senderFields;
+    std::string from;
+    std::string address;  // the form mailer's own http(s) address
+    // The data folder's name ("mailquill-data-" and 32 hex digits); config.php names no path.
+    std::string dataName;
 };
 
-// What the user should know about a written receiver; `text` is the English
-// text, `key` the language key of the designer's message, `arg` fills "%1".
+// What the user should know about a written receiver or an exported page; `text`
+// is the English text, `key` the language key of the designer's message, `arg`
+// fills "%1".
 struct ReceiverNote {
     std::string key;
     std::string arg;
@@ -36,22 +51,41 @@ struct ReceiverNote {
 ReceiverConfig ReceiverConfigFor(const Document& doc, int key, const std::string& languageShort,
                                  std::vector<ReceiverNote>& notes);
 
+// What to hear before a form goes out, at its export and when its form mailer is
+// written: an address on one of the example domains (example.com, .org, .net), a
+// thank-you page or form-mailer address left empty, a page template of the design
+// `formType` without the robot filter inputs.
+std::vector<ReceiverNote> FormWarnings(const Document& doc, int formType);
+
+// True when the page template of the design `formType` (the document's own, or the
+// built-in one) carries both robot filter inputs, mq_hp and mq_elapsed.
+bool TemplateHasRobotInputs(const Document& doc, int formType);
+
 // The text of config.php for a configuration.
 std::string ReceiverConfigText(const ReceiverConfig& config);
 
-// An existing config.php with this form's entries added to its three lists;
-// everything else stays as the user wrote it. False when the lists are not in
-// the shape this program writes.
-bool MergeReceiverConfig(const std::string& existing, const ReceiverConfig& config, std::string& merged);
+// An existing config.php with this form's rule set added (replacing one of the
+// same label) and its pages and fields added to the two shared lists;
+// everything else stays as the user wrote it. A configuration of the old shape
+// (recipients and flags at the top) keeps them as one more rule set, and its
+// old default data folder gives way to `config.dataName`. False when the lists
+// are not in the shape this program writes. `notes` get each form whose posts
+// the stricter merged rules would refuse, and the data folder's change.
+bool MergeReceiverConfig(const std::string& existing, const ReceiverConfig& config, std::string& merged,
+                         std::vector<ReceiverNote>& notes);
 
 // The host of an http or https address, in lower case; empty for anything else.
 std::string HttpHost(const std::string& url);
 
+// A new data folder name: "mailquill-data-" and 32 random hex digits.
+std::string NewDataFolderName();
+
 // Copies the receiver folder beside the program into `folder` (made when
 // missing) and writes config.php there, or config.new.php beside a config.php
-// that is already there (never overwritten). Raises EInOutError when a file
-// cannot be read or written.
+// that is already there (never overwritten). `label` names the form's rule set
+// (the project's file name). Raises EInOutError when a file cannot be read or
+// written.
 std::vector<ReceiverNote> WriteReceiver(const Document& doc, const std::string& sourceFolder, const std::string& folder,
-                                        int key, const std::string& languageShort);
+                                        int key, const std::string& languageShort, const std::string& label);
 
 }  // namespace mq

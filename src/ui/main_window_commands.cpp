@@ -42,6 +42,13 @@ constexpr int kStatusMessageMs = 15000;
 // The names a field must have for the sender's copy to find an address.
 const char* const kSenderAddressNames[] = {"email", "Email", "EMail", "EMAIL"};
 
+// The designer's words for notes of the form mailer and the export.
+QStringList NoteTexts(const std::vector<ReceiverNote>& notes) {
+    QStringList texts;
+    for (const ReceiverNote& note : notes) texts << LanguageText(note.key).replace("%1", QString::fromStdString(note.arg));
+    return texts;
+}
+
 // Lets the event loop run for a while instead of freezing the window.
 void Pause(int milliseconds) {
     QEventLoop loop;
@@ -134,8 +141,10 @@ void TfrmMain::CommandExport() {
         if (path.isEmpty()) return;
         LastExportFolder = QFileInfo(path).absolutePath();
         if (!LastExportFolder.endsWith('/')) LastExportFolder += '/';
-        if (ExportHTMLFile(path, GenerateHTML()))
-            statusBar()->showMessage(LanguageText("txtExportedTo").arg(QDir::toNativeSeparators(path)), kStatusMessageMs);
+        if (!ExportHTMLFile(path, GenerateHTML())) return;
+        statusBar()->showMessage(LanguageText("txtExportedTo").arg(QDir::toNativeSeparators(path)), kStatusMessageMs);
+        const QStringList warnings = NoteTexts(FormWarnings(document_, document_.ComboFormType));
+        if (!warnings.isEmpty()) Ui().ShowInformation(this, LanguageText("MsgInformation"), warnings.join("\n\n"));
     });
 }
 
@@ -147,13 +156,13 @@ void TfrmMain::CommandExportReceiver() {
         TProgramSettings& settings = ProgramSetting();
         const std::vector<ReceiverNote> notes =
             WriteReceiver(document_, settings.Platform().GetApplicationFolder("receiver"), ToUtf8(folder),
-                          settings.FormMailerKey(), settings.LanguageShort());
-        QStringList texts;
-        for (const ReceiverNote& note : notes) {
-            // Where it lies and what to do with it, the dialog's steps say.
-            if (note.key == "txtReceiverWritten") continue;
-            texts << LanguageText(note.key).replace("%1", QString::fromStdString(note.arg));
-        }
+                          settings.FormMailerKey(), settings.LanguageShort(),
+                          HasFileName ? ToUtf8(QFileInfo(CurrentFileName).fileName()) : std::string());
+        // What the form should not go out with comes first; where the form mailer lies and what to do with it,
+        // the dialog's steps say.
+        QStringList texts = NoteTexts(FormWarnings(document_, document_.ComboFormType));
+        for (const ReceiverNote& note : notes)
+            if (note.key != "txtReceiverWritten") texts += NoteTexts({note});
         const QString address = ProposedReceiverAddress(ToQString(document_.cboFormMailer),
                                                         ToQString(document_.edtDanke), QFileInfo(folder).fileName());
         // The address the user takes goes through the list, so it is one step to undo.

@@ -273,4 +273,130 @@ TEST_F(CliExportTest, LanguageChoosesTheTextsOfThePage) {
     EXPECT_NE(english.out.find("\"error\""), std::string::npos);  // keys the English section lacks
 }
 
+TEST_F(CliExportTest, WarningsGoToStandardErrorAndThePageStillGoesOut) {
+    // The initial document's addresses lie on example.com.
+    const CliResult r = Export({Fixture("initial_document.qvf"), "--form-type", "0"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "<html></html>\r\n\n") << "standard output holds the page alone";
+    EXPECT_NE(r.err.find("mailquill-cli: warning: These addresses lie on a domain kept for examples"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("info@example.com, https://www.example.com/cgi-bin/formmail.php, "
+                         "https://www.example.com/danke.html."),
+              std::string::npos)
+        << r.err;
+
+    mq::Document own;
+    own.ComboFormType = 0;
+    own.edtEMail = "info@firma.de";
+    own.cboFormMailer = "https://www.firma.de/formmail.php";
+    own.edtDanke = "https://www.firma.de/danke.html";
+    own.ExtSettings.HtmlTemplate = "<!-- FIELDS -->";
+    mq::TSaveLoadLogic::Save(own, tmp_.Path("own.qvf"));
+    const CliResult ownTemplate = Export({tmp_.Path("own.qvf"), "-o", tmp_.Path("own.html")});
+    ASSERT_EQ(ownTemplate.exitCode, 0) << ownTemplate.err;
+    EXPECT_EQ(ownTemplate.err, "mailquill-cli: warning: The form's own page template lacks the robot filter inputs mq_hp "
+                               "and mq_elapsed: the form mailer cannot tell robots by them, so more spam gets through.\n");
+    own.ExtSettings.HtmlTemplate = "<input name=\"mq_hp\"><input name=\"mq_elapsed\"><!-- FIELDS -->";
+    mq::TSaveLoadLogic::Save(own, tmp_.Path("own.qvf"));
+    EXPECT_EQ(Export({tmp_.Path("own.qvf"), "-o", tmp_.Path("own.html")}).err, "");
+}
+
+namespace {
+
+// The receiver command runs against the command line's fixture folder with a form
+// mailer of a few files beside it.
+class CliReceiverTest : public CliTest {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        fs::create_directories(app_);
+        for (const char* name : {"lang.ini", "formmailers.xml", "vorlagen.xml"})
+            fs::copy_file(std::string(MQ_FIXTURE_DIR "/cli/app/") + name, app_ + "/" + name);
+        fs::copy(MQ_FIXTURE_DIR "/receiver_src", app_ + "/receiver", fs::copy_options::recursive);
+    }
+    CliResult Receiver(std::vector<std::string> args) {
+        args.insert(args.begin(), "receiver");
+        args.insert(args.end(), {"--app-folder", app_, "--data-folder", dataFolder()});
+        return Run(args, false);
+    }
+    // A project of the firm's own addresses, saved as `name`.
+    std::string Project(const std::string& name, bool captcha) {
+        mq::Document doc;
+        doc.edtEMail = "info@firma.de";
+        doc.cboFormMailer = "https://www.firma.de/formmail.php";
+        doc.edtDanke = "https://www.firma.de/danke.html";
+        doc.chkCaptcha = captcha;
+        mq::TSaveLoadLogic::Save(doc, tmp_.Path(name));
+        return tmp_.Path(name);
+    }
+    void Settings(const std::string& language) {
+        std::filesystem::create_directories(dataFolder());
+        mq::WriteFileAtomically(dataFolder() + "/ProgramSettings.ini", "[Language]\nlang=" + language + "\nfirst=0\n");
+    }
+    std::string app_ = tmp_.Path("app");
+};
+
+}  // namespace
+
+TEST_F(CliReceiverTest, TheFormMailerSpeaksTheLanguageAskedFor) {
+    Settings("Fran\xC3\xA7" "ais");
+    const struct { std::vector<std::string> option; const char* language; } cases[] = {
+        {{}, "fr"}, {{"--language", "Italiano"}, "it"}, {{"--language=Deutsch"}, "de"}, {{"--language", "English"}, "en"},
+    };
+    for (const auto& c : cases) {
+        const std::string out = tmp_.Path(std::string("site-") + c.language);
+        std::vector<std::string> args = {Project("kontakt.qvf", true), "-o", out};
+        args.insert(args.end(), c.option.begin(), c.option.end());
+        const CliResult r = Receiver(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "") << "nothing to warn about";
+        EXPECT_NE(r.out.find("The form mailer is in"), std::string::npos) << r.out;
+        const std::string config = mq::ReadWholeFile(out + "/config.php");
+        EXPECT_NE(config.find(std::string("    'language' => '") + c.language + "',\n"), std::string::npos) << c.language;
+        EXPECT_NE(config.find(std::string("            'language' => '") + c.language + "',\n"), std::string::npos);
+        EXPECT_NE(config.find("            'label' => 'kontakt.qvf',\n"), std::string::npos) << "the project's file name";
+    }
+    for (const char* wrong : {"Klingon", "de", ""}) {
+        const CliResult r = Receiver({Project("kontakt.qvf", true), "-o", tmp_.Path("wrong"), "--language", wrong});
+        EXPECT_EQ(r.exitCode, 2) << wrong;
+        EXPECT_NE(r.err.find("--language takes Deutsch, English"), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(tmp_.Path("wrong"))) << wrong;
+    }
+}
+
+TEST_F(CliReceiverTest, WarningsGoToStandardErrorWithTheFormsTheMergedRulesWouldRefuse) {
+    const std::string site = tmp_.Path("site");
+    const CliResult example = Receiver({Fixture("initial_document.qvf"), "-o", site});
+    ASSERT_EQ(example.exitCode, 0) << example.err;
+    EXPECT_NE(example.err.find("mailquill-cli: warning: These addresses lie on a domain kept for examples"),
+              std::string::npos)
+        << example.err;
+    EXPECT_EQ(example.out.find("warning"), std::string::npos) << example.out;
+
+    // A second form without a captcha for a shared recipient: its posts would now be refused.
+    mq::Document second;
+    second.edtEMail = "info@example.com";
+    second.cboFormMailer = "https://www.firma.de/formmail.php";
+    second.edtDanke = "https://www.firma.de/danke.html";
+    second.chkCaptcha = false;
+    mq::TSaveLoadLogic::Save(second, tmp_.Path("ohne.qvf"));
+    mq::Document first;
+    first.edtEMail = "info@example.com";
+    first.cboFormMailer = second.cboFormMailer;
+    first.edtDanke = second.edtDanke;
+    first.chkCaptcha = true;
+    mq::TSaveLoadLogic::Save(first, tmp_.Path("mit.qvf"));
+    const std::string shared = tmp_.Path("shared");
+    ASSERT_EQ(Receiver({tmp_.Path("ohne.qvf"), "-o", shared}).exitCode, 0);
+    const CliResult merged = Receiver({tmp_.Path("mit.qvf"), "-o", shared});
+    ASSERT_EQ(merged.exitCode, 0) << merged.err;
+    EXPECT_NE(merged.out.find("config.new.php beside it adds this form's rule set"), std::string::npos) << merged.out;
+    EXPECT_NE(merged.err.find("mailquill-cli: warning: The form mailer would now refuse the posts of \"ohne.qvf\": "
+                              "that form has no captcha"),
+              std::string::npos)
+        << merged.err;
+    EXPECT_NE(merged.err.find("Add a captcha to it, or give it its own form mailer folder."), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(shared + "/config.new.php"));
+}
+
 }  // namespace cli_test

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "export/receiver_config.h"
 #include "model/errors.h"
@@ -55,6 +56,8 @@ TEST(ReceiverConfig, TakesEverythingThatMayBeAbusedFromTheForm) {
     EXPECT_TRUE(c.captchaRequired);
     EXPECT_TRUE(c.senderCopy);
     EXPECT_FALSE(c.ipInfo);
+    EXPECT_TRUE(c.robotInputs) << "the built-in templates send the robot filter inputs";
+    EXPECT_EQ(c.address, "https://www.example.com/cgi-bin/formmail.php");
     EXPECT_TRUE(notes.empty()) << notes.front().text;
 }
 
@@ -168,61 +171,184 @@ TEST(ReceiverConfig, TheWrittenDefaultsAreTheSamplesDefaults) {
     };
     const std::string sample = ReadWholeFile(MQ_SOURCE_DIR "/receiver/config.sample.php");
     const std::string written = ReceiverConfigText(ReceiverConfig{});
-    const std::string tail = settingsFrom(sample, "    'database' =>");
+    const std::string tail = settingsFrom(sample, "    'data_name' =>");
     ASSERT_NE(tail, "");
-    EXPECT_EQ(settingsFrom(written, "    'database' =>"), tail);
-    for (const char* line : {"    'key' => 77,\n", "    'from_name' => 'Mailquill',\n", "    'captcha_required' => false,\n",
-                             "    'sender_copy' => false,\n", "    'ip_info' => false,\n",
-                             "    'data_dir' => dirname(__DIR__) . '/mailquill-data',\n"}) {
+    EXPECT_EQ(settingsFrom(written, "    'data_name' =>"), tail);
+    for (const char* line : {"    'key' => 77,\n", "    'from_name' => 'Mailquill',\n", "            'captcha' => false,\n",
+                             "            'sender_copy' => false,\n", "            'ip_info' => false,\n",
+                             "            'robot_inputs' => true,\n"}) {
         EXPECT_NE(sample.find(line), std::string::npos) << line;
         EXPECT_NE(written.find(line), std::string::npos) << line;
     }
 }
 
-TEST(ReceiverConfig, MergingAddsThisFormsEntriesAndKeepsTheRest) {
+namespace {
+
+ReceiverConfig Form(const std::string& label, Strings recipients, bool captcha, bool robotInputs = true) {
+    ReceiverConfig c;
+    c.label = label;
+    c.recipients = std::move(recipients);
+    c.captchaRequired = captcha;
+    c.robotInputs = robotInputs;
+    c.redirectHosts = {"www.example.com"};
+    c.senderFields = {"email"};
+    c.from = "noreply@www.example.com";
+    c.address = "https://www.example.com/mailquill/formmail.php";
+    c.dataName = "mailquill-data-0123456789abcdef0123456789abcdef";
+    return c;
+}
+
+// config.php for `first`, then config.new.php with `second` merged in; the notes of the merge.
+std::vector<ReceiverNote> Merged(const ReceiverConfig& first, const ReceiverConfig& second, std::string& merged) {
+    std::vector<ReceiverNote> notes;
+    EXPECT_TRUE(MergeReceiverConfig(ReceiverConfigText(first), second, merged, notes));
+    return notes;
+}
+
+}  // namespace
+
+TEST(ReceiverConfig, TheMergedConfigurationIsWhatTheFormMailerReads) {
+    // The form mailer's own tests read this file: it is exactly what the designer writes.
+    ReceiverConfig first = Form("kontakt.qvf", {"info@example.com", "sales@example.com", "o'brien@example.com"}, true);
+    first.key = 113;
+    first.language = "de";
+    first.senderCopy = true;
+    first.senderFields = {"email", "mail2"};
+    ReceiverConfig second = Form("bewerbung.qvf", {"vertrieb@example.com", "technik@example.com", "info@example.com"},
+                                 false, false);
+    second.ipInfo = true;
+    second.language = "fr";
+    second.redirectHosts = {"www.example.com", "errors.example.com"};
+    second.dataName = "mailquill-data-ffffffffffffffffffffffffffffffff";  // the first one's stays
+    std::string merged;
+    Merged(first, second, merged);
+    EXPECT_EQ(merged, ReadWholeFile(MQ_SOURCE_DIR "/tests/receiver/fixtures/config.written.php"));
+}
+
+TEST(ReceiverConfig, MergingNeverWeakensAFormAndNamesTheFormsTheStricterRulesWouldRefuse) {
+    const ReceiverConfig open = Form("ohne.qvf", {"info@example.com", "a@example.org"}, false);
+    const ReceiverConfig guarded = Form("mit.qvf", {"info@example.com"}, true);
+    const ReceiverConfig elsewhere = Form("anders.qvf", {"b@example.org"}, true);
+    const ReceiverConfig ownTemplate = Form("eigen.qvf", {"info@example.com"}, false, false);
+    const struct {
+        const char* what;
+        ReceiverConfig first, second;
+        std::vector<std::pair<std::string, std::string>> notes;  // key and form
+    } cases[] = {
+        {"a captcha form joins one without", open, guarded, {{"txtReceiverMergeNeedsCaptcha", "ohne.qvf"}}},
+        {"the other order", guarded, open, {{"txtReceiverMergeNeedsCaptcha", "ohne.qvf"}}},
+        {"no shared recipient", open, elsewhere, {}},
+        {"both with a captcha", guarded, Form("auch.qvf", {"INFO@example.com"}, true), {}},
+        {"a page without the robot inputs", guarded, ownTemplate,
+         {{"txtReceiverMergeNeedsCaptcha", "eigen.qvf"}, {"txtReceiverMergeNeedsRobotInputs", "eigen.qvf"}}},
+        {"the same form again, now with a captcha", open, Form("ohne.qvf", {"info@example.com"}, true), {}},
+    };
+    for (const auto& c : cases) {
+        std::string merged;
+        std::vector<std::pair<std::string, std::string>> got;
+        for (const ReceiverNote& n : Merged(c.first, c.second, merged)) got.emplace_back(n.key, n.arg);
+        EXPECT_EQ(got, c.notes) << c.what;
+        // Each set keeps its own flags: the merged file lists both as they were written.
+        const bool sameLabel = c.first.label == c.second.label;
+        size_t sets = 0;
+        for (size_t at = merged.find("'label' => "); at != std::string::npos; at = merged.find("'label' => ", at + 1)) ++sets;
+        EXPECT_EQ(sets, sameLabel ? 1u : 2u) << c.what;
+        // Merging the same form once more changes nothing.
+        std::string again;
+        std::vector<ReceiverNote> ignored;
+        ASSERT_TRUE(MergeReceiverConfig(merged, c.second, again, ignored)) << c.what;
+        EXPECT_EQ(again, merged) << c.what;
+    }
+    // Written again, a form's rules are what the designer says now: the captcha is on.
+    std::string merged;
+    Merged(open, Form("ohne.qvf", {"info@example.com"}, true), merged);
+    EXPECT_NE(merged.find("                'info@example.com',\n            ],\n            'captcha' => true,"), std::string::npos)
+        << merged;
+    EXPECT_EQ(merged.find("a@example.org"), std::string::npos) << "its old recipients went with its old rules";
+}
+
+TEST(ReceiverConfig, MergingAddsThisFormsPagesAndFieldsAndKeepsTheRest) {
     std::vector<ReceiverNote> notes;
     ReceiverConfig first = ReceiverConfigFor(ContactForm(), 77, "de", notes);
+    first.label = "kontakt.qvf";
+    first.dataName = "mailquill-data-0123456789abcdef0123456789abcdef";
     std::string text = ReceiverConfigText(first);
     // The user's own edits survive the merge.
     text.replace(text.find("'smtp' => ['host' => ''"), 22, "'smtp' => ['host' => 'mail.example.com'");
 
-    ReceiverConfig second;
-    second.recipients = {"office@example.org", "o'brien@example.ie", "back\\slash@example.com"};
-    second.redirectHosts = {"shop.example.com"};
+    ReceiverConfig second = Form("zwei.qvf", {"o'brien@example.ie", "back\\slash@example.com"}, false);
+    second.redirectHosts = {"shop.example.com", "www.example.com"};
     second.senderFields = {"email"};
     std::string merged;
-    ASSERT_TRUE(MergeReceiverConfig(text, second, merged));
+    ASSERT_TRUE(MergeReceiverConfig(text, second, merged, notes));
     EXPECT_NE(merged.find("'smtp' => ['host' => 'mail.example.com'"), std::string::npos);
-    EXPECT_NE(merged.find("        'office@example.org',\n        'o\\'brien@example.ie',\n        "
-                          "'back\\\\slash@example.com',\n    ],"),
+    EXPECT_NE(merged.find("            'recipients' => [\n                'o\\'brien@example.ie',\n"
+                          "                'back\\\\slash@example.com',\n            ],"),
               std::string::npos)
         << merged;
-    EXPECT_EQ(merged.find("'office@example.org'"), merged.rfind("'office@example.org'")) << "listed once";
     EXPECT_NE(merged.find("'www.example.com',\n        'shop.example.com',\n    ],"), std::string::npos);
     EXPECT_NE(merged.find("'kontakt',\n        'email',\n    ],"), std::string::npos);
+    EXPECT_NE(merged.find("'data_name' => 'mailquill-data-0123456789abcdef0123456789abcdef',"), std::string::npos)
+        << "the data folder's name stays";
+    EXPECT_EQ(merged.find(second.dataName), merged.find("mailquill-data-0123456789abcdef0123456789abcdef"));
+}
 
-    // Merging again adds nothing.
-    std::string again;
-    ASSERT_TRUE(MergeReceiverConfig(merged, second, again));
-    EXPECT_EQ(again, merged);
+TEST(ReceiverConfig, AConfigurationOfTheOldShapeGetsRuleSetsAndANewDataFolder) {
+    // As an earlier version wrote it: recipients and flags at the top, the data folder
+    // beside the form mailer's folder.
+    const std::string old =
+        "<?php\nreturn [\n    'key' => 77,\n    'recipients' => [\n        'info@example.com',\n    ],\n"
+        "    'redirect_hosts' => [\n        'www.example.com',\n    ],\n    'sender_fields' => [\n        'email',\n    ],\n"
+        "    'from' => 'noreply@www.example.com',\n    'captcha_required' => false,\n    'sender_copy' => false,\n"
+        "    'data_dir' => dirname(__DIR__) . '/mailquill-data',\n    'trusted_proxies' => [],\n];\n";
+    ReceiverConfig form = Form("neu.qvf", {"info@example.com"}, true);
+    form.dataName = "mailquill-data-abcdefabcdefabcdefabcdefabcdefab";
+    std::string merged;
+    std::vector<ReceiverNote> notes;
+    ASSERT_TRUE(MergeReceiverConfig(old, form, merged, notes));
+    EXPECT_EQ(Keys(notes), (Strings{"txtReceiverMergeNeedsCaptcha", "txtReceiverNewDataFolder"}));
+    EXPECT_EQ(notes[0].arg, "the forms already in config.php");
+    EXPECT_EQ(notes[1].arg, form.dataName);
+    EXPECT_NE(merged.find("    'recipients' => [\n        'info@example.com',\n    ],\n"), std::string::npos) << "kept";
+    EXPECT_EQ(merged.find("dirname(__DIR__)"), std::string::npos);
+    EXPECT_NE(merged.find("    'data_name' => 'mailquill-data-abcdefabcdefabcdefabcdefabcdefab',\n    'data_dir' => '',\n"),
+              std::string::npos);
+    EXPECT_NE(merged.find("    'address' => 'https://www.example.com/mailquill/formmail.php',\n"), std::string::npos);
+    EXPECT_NE(merged.find("    'forms' => [\n        [\n            'label' => 'neu.qvf',"), std::string::npos) << merged;
+    EXPECT_EQ(merged.substr(merged.size() - 3), "];\n");
+    // A data folder the user chose stays.
+    std::string own = old;
+    own.replace(own.find("dirname(__DIR__) . '/mailquill-data'"), 36, "'/srv/mailquill'");
+    notes.clear();
+    ASSERT_TRUE(MergeReceiverConfig(own, form, merged, notes));
+    EXPECT_NE(merged.find("'data_dir' => '/srv/mailquill',"), std::string::npos);
+    EXPECT_EQ(merged.find("'data_name'"), std::string::npos);
 }
 
 TEST(ReceiverConfig, AHandWrittenShapeIsNotMerged) {
-    ReceiverConfig c;
-    c.recipients = {"a@example.com"};
+    const ReceiverConfig c = Form("a.qvf", {"a@example.com"}, false);
     std::string merged;
+    std::vector<ReceiverNote> notes;
     const std::string good = ReceiverConfigText(c);
-    const std::string cases[] = {
-        "<?php return ['recipients' => ['a@example.com']];",                                    // one line
-        "<?php\nreturn [\n    'recipients' => [\n        \"a@example.com\",\n    ],\n];\n",  // double quotes
-        good.substr(0, good.find("    'redirect_hosts'")),                                    // lists missing
-        "<?php\nreturn [\n    'recipients' => [\n        'a@example.com',\n",                   // never closed
+    auto with = [&good](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
     };
-    for (const auto& text : cases) EXPECT_FALSE(MergeReceiverConfig(text, c, merged)) << text;
+    const std::string cases[] = {
+        "<?php return ['redirect_hosts' => ['a.example.com']];",                                   // one line
+        with("        'www.example.com',", "        \"www.example.com\","),                           // double quotes
+        good.substr(0, good.find("    'sender_fields'")),                                        // lists missing
+        with("    ],\n    // The data folder", "    // The data folder"),                          // forms never closed
+        with("            'label' => 'a.qvf',\n", ""),                                             // a set without label
+        with("        [\n            'label'", "        ['x'],\n        [\n            'label'"),  // a set of another shape
+        with("                'a@example.com',", "                'a@example.com', 'b@example.com',"),
+    };
+    for (const auto& text : cases) EXPECT_FALSE(MergeReceiverConfig(text, c, merged, notes)) << text;
     // Comments and blank lines inside a list are fine.
     std::string commented = good;
     commented.insert(commented.find("    'redirect_hosts' => [\n") + 26, "        // the shop\n\n");
-    EXPECT_TRUE(MergeReceiverConfig(commented, c, merged));
+    EXPECT_TRUE(MergeReceiverConfig(commented, c, merged, notes));
 }
 
 TEST(ReceiverConfig, WritingCopiesTheFilesAndNeverOverwritesTheConfiguration) {
@@ -231,40 +357,140 @@ TEST(ReceiverConfig, WritingCopiesTheFilesAndNeverOverwritesTheConfiguration) {
     const std::string target = tmp.Path("site/formmailer");
     Document doc = ContactForm();
 
-    auto notes = WriteReceiver(doc, source, target, 77, "de");
+    auto notes = WriteReceiver(doc, source, target, 77, "de", "kontakt.qvf");
     EXPECT_EQ(Keys(notes), (Strings{"txtReceiverWritten"}));
     EXPECT_EQ(ReadWholeFile(target + "/formmail.php"), ReadWholeFile(source + "/formmail.php"));
     EXPECT_EQ(ReadWholeFile(target + "/lib/Mailer.php"), ReadWholeFile(source + "/lib/Mailer.php"));
     const std::string config = ReadWholeFile(target + "/config.php");
-    EXPECT_EQ(config, ReceiverConfigText(ReceiverConfigFor(doc, 77, "de", notes)))
-        << "the program folder's own config.php is never copied";
+    const size_t name = config.find("'data_name' => 'mailquill-data-");
+    ASSERT_NE(name, std::string::npos) << config;
+    const std::string dataName = config.substr(name + 16, 47);
+    EXPECT_EQ(dataName.find_first_not_of("0123456789abcdef", 15), std::string::npos) << dataName;
+    EXPECT_EQ(config.substr(name + 16 + 47, 2), "',");
+    ReceiverConfig expected = ReceiverConfigFor(doc, 77, "de", notes);
+    expected.label = "kontakt.qvf";
+    expected.dataName = dataName;
+    EXPECT_EQ(config, ReceiverConfigText(expected)) << "the program folder's own config.php is never copied";
     EXPECT_FALSE(std::filesystem::exists(target + "/config.new.php"));
     EXPECT_FALSE(std::filesystem::exists(target + "/.gitignore"));
 
-    // A second form of the site: config.php stays, config.new.php holds both forms' lists.
+    // A second form of the site: config.php stays, config.new.php holds both forms' rule sets
+    // and the first one's data folder.
     doc.edtEMail = "zweites@example.com";
-    notes = WriteReceiver(doc, source, target, 77, "de");
-    EXPECT_EQ(Keys(notes), (Strings{"txtReceiverConfigNew"}));
+    doc.chkCaptcha = false;
+    notes = WriteReceiver(doc, source, target, 77, "de", "zweites.qvf");
+    EXPECT_EQ(Keys(notes), (Strings{"txtReceiverNoCopy", "txtReceiverConfigNew", "txtReceiverMergeNeedsCaptcha"}));
+    EXPECT_EQ(notes.back().arg, "zweites.qvf");
     EXPECT_EQ(ReadWholeFile(target + "/config.php"), config);
     const std::string merged = ReadWholeFile(target + "/config.new.php");
-    EXPECT_NE(merged.find("'info@example.com',\n        'office@example.org',\n        'zweites@example.com',"),
+    EXPECT_NE(merged.find("'label' => 'kontakt.qvf',"), std::string::npos) << merged;
+    EXPECT_NE(merged.find("'label' => 'zweites.qvf',\n            'recipients' => [\n                'zweites@example.com',\n"
+                          "                'office@example.org',\n            ],\n            'captcha' => false,"),
               std::string::npos)
         << merged;
+    EXPECT_NE(merged.find(dataName), std::string::npos);
 
-    // A configuration of another shape: this form's alone, and the user is told.
-    WriteFileAtomically(target + "/config.php", "<?php return ['recipients' => ['a@example.com']];");
-    notes = WriteReceiver(doc, source, target, 77, "de");
-    EXPECT_EQ(Keys(notes), (Strings{"txtReceiverNotMerged"}));
-    EXPECT_EQ(ReadWholeFile(target + "/config.new.php"), ReceiverConfigText(ReceiverConfigFor(doc, 77, "de", notes)));
+    // A configuration of another shape: this form's alone, and the user is told; a data
+    // folder name it has is kept.
+    WriteFileAtomically(target + "/config.php",
+                        "<?php return ['recipients' => ['a@example.com'],\n    'data_name' => 'mailquill-data-mine',\n];");
+    notes = WriteReceiver(doc, source, target, 77, "de", "zweites.qvf");
+    EXPECT_EQ(Keys(notes), (Strings{"txtReceiverNoCopy", "txtReceiverNotMerged"}));
+    expected = ReceiverConfigFor(doc, 77, "de", notes);
+    expected.label = "zweites.qvf";
+    expected.dataName = "mailquill-data-mine";
+    EXPECT_EQ(ReadWholeFile(target + "/config.new.php"), ReceiverConfigText(expected));
 }
 
 TEST(ReceiverConfig, AMissingReceiverOrAnUnwritableFolderIsAnError) {
     mqtest::TempDir tmp;
-    EXPECT_THROW(WriteReceiver(ContactForm(), tmp.Path("nothing"), tmp.Path("out"), 77, "de"), EInOutError);
+    EXPECT_THROW(WriteReceiver(ContactForm(), tmp.Path("nothing"), tmp.Path("out"), 77, "de", "x.qvf"), EInOutError);
     EXPECT_FALSE(std::filesystem::exists(tmp.Path("out")));
     WriteFileAtomically(tmp.Path("file"), "x");
-    EXPECT_THROW(WriteReceiver(ContactForm(), MQ_FIXTURE_DIR "/receiver_src", tmp.Path("file/out"), 77, "de"),
+    EXPECT_THROW(WriteReceiver(ContactForm(), MQ_FIXTURE_DIR "/receiver_src", tmp.Path("file/out"), 77, "de", "x.qvf"),
                  EInOutError);
+}
+
+TEST(ReceiverConfig, TheRobotInputsAreSeenInTheTemplateOfTheDesign) {
+    const struct { std::string standard, bootstrap; bool inStandard, inBootstrap; } cases[] = {
+        {"", "", true, true},  // the built-in templates
+        {"<input name=\"mq_hp\"><input type=hidden name=\"mq_elapsed\" value=\"\">", "", true, true},
+        {"<INPUT NAME='mq_hp'><input name=mq_elapsed>", "<p>no filter</p>", true, false},
+        {"<input name=mq_hp/><input name=mq_elapsed\n>", "<input name=\"mq_hp\">", true, false},
+        {"<input name=\"mq_hp\">", "", false, true},                                  // one of the two
+        {"<input name=\"mq_hpx\"><input name=mq_elapsedx>", "", false, true},         // other names
+        {"<!-- mq_hp and mq_elapsed are sent by the form mailer's page -->", "", false, true},
+    };
+    for (const auto& c : cases) {
+        Document doc;
+        doc.ExtSettings.HtmlTemplate = c.standard;
+        doc.ExtSettings.HtmlTemplateBootstrap = c.bootstrap;
+        EXPECT_EQ(TemplateHasRobotInputs(doc, 0), c.inStandard) << c.standard;
+        EXPECT_EQ(TemplateHasRobotInputs(doc, 1), c.inBootstrap) << c.bootstrap;
+    }
+    // The built-in templates do carry them, read as a project's own would be.
+    for (const char* file : {"template.htm", "template_bootstrap.htm"}) {
+        Document doc;
+        doc.ExtSettings.HtmlTemplate = ReadWholeFile(std::string(MQ_SOURCE_DIR "/resources/") + file);
+        EXPECT_TRUE(TemplateHasRobotInputs(doc, 0)) << file;
+    }
+    Document own = ContactForm();
+    own.ComboFormType = 1;
+    own.ExtSettings.HtmlTemplateBootstrap = "<form><!-- FIELDS --></form>";
+    std::vector<ReceiverNote> notes;
+    EXPECT_FALSE(ReceiverConfigFor(own, 77, "en", notes).robotInputs);
+}
+
+TEST(ReceiverConfig, WarningsNameExampleAddressesEmptyPagesAndMissingRobotInputs) {
+    auto onlyMine = [] {
+        Document doc;
+        doc.edtEMail = "info@firma.de";
+        doc.edtEMail1 = "";
+        doc.edtEMail2 = "";
+        doc.cboFormMailer = "https://www.firma.de/formmail.php";
+        doc.edtDanke = "https://www.firma.de/danke.html";
+        return doc;
+    };
+    EXPECT_EQ(Keys(FormWarnings(onlyMine(), 0)), Strings{});
+
+    const struct { const char* what; std::function<void(Document&)> change; Strings keys; std::string arg; } cases[] = {
+        {"a recipient on example.com", [](Document& d) { d.edtEMail1 = "sales@example.com"; },
+         {"txtReceiverExampleAddress"}, "sales@example.com"},
+        {"a subdomain of example.org", [](Document& d) { d.edtEMail2 = "a@mail.Example.ORG"; },
+         {"txtReceiverExampleAddress"}, "a@mail.Example.ORG"},
+        {"example.net itself", [](Document& d) { d.edtDanke = "http://example.net/"; }, {"txtReceiverExampleAddress"},
+         "http://example.net/"},
+        {"a list option", [](Document& d) { AddField<TDropDownField>(d, "admin").felder = "A|a@firma.de#B|b@example.com"; },
+         {"txtReceiverExampleAddress"}, "b@example.com"},
+        {"an error page", [](Document& d) { d.ExtSettings.ErrorPages.CaptchaErrorPage = "https://www.example.com/x"; },
+         {"txtReceiverExampleAddress"}, "https://www.example.com/x"},
+        {"the form-mailer address, with the rest",
+         [](Document& d) { d.cboFormMailer = "https://example.com/f.php"; d.edtEMail = "x@example.com"; },
+         {"txtReceiverExampleAddress"}, "x@example.com, https://example.com/f.php"},
+        {"names that only look alike",
+         [](Document& d) {
+             d.edtEMail = "a@notexample.com";
+             d.edtEMail1 = "b@example.com.firma.de";
+             d.edtDanke = "https://example.community/";
+         },
+         {}, ""},
+        {"no thank-you page", [](Document& d) { d.edtDanke = " "; }, {"txtReceiverNoThanksPage"}, ""},
+        {"no form-mailer address", [](Document& d) { d.cboFormMailer = ""; }, {"txtReceiverNoFormMailer"}, ""},
+        {"an own template without the inputs", [](Document& d) { d.ExtSettings.HtmlTemplate = "<!-- FIELDS -->"; },
+         {"txtReceiverNoRobotInputs"}, ""},
+        {"an own template of the other design", [](Document& d) { d.ExtSettings.HtmlTemplateBootstrap = "<p/>"; }, {}, ""},
+    };
+    for (const auto& c : cases) {
+        Document doc = onlyMine();
+        c.change(doc);
+        const std::vector<ReceiverNote> notes = FormWarnings(doc, 0);
+        EXPECT_EQ(Keys(notes), c.keys) << c.what;
+        if (!notes.empty()) EXPECT_EQ(notes[0].arg, c.arg) << c.what;
+    }
+    // The design asked for decides whose template counts.
+    Document bootstrap = onlyMine();
+    bootstrap.ExtSettings.HtmlTemplateBootstrap = "<p/>";
+    EXPECT_EQ(Keys(FormWarnings(bootstrap, 1)), Strings{"txtReceiverNoRobotInputs"});
 }
 
 TEST(ReceiverConfig, PhpReadsTheWrittenConfiguration) {
@@ -275,18 +501,24 @@ TEST(ReceiverConfig, PhpReadsTheWrittenConfiguration) {
     AddField<TDropDownField>(doc, "admin1").felder = "a|zwei@example.com";
     AddField<TEinzField>(doc, "back\\slash").pflichttyp = 1;  // quotes and backslashes must survive PHP's reading
     std::vector<ReceiverNote> notes;
-    WriteFileAtomically(tmp.Path("config.php"), ReceiverConfigText(ReceiverConfigFor(doc, 200, "it", notes)));
+    ReceiverConfig c = ReceiverConfigFor(doc, 200, "it", notes);
+    c.label = "d'Artagnan.qvf";
+    c.dataName = NewDataFolderName();
+    WriteFileAtomically(tmp.Path("config.php"), ReceiverConfigText(c));
     const std::string script =
         "$c = require '" + tmp.Path("config.php") +
-        "'; echo json_encode([$c['key'], $c['recipients'], $c['redirect_hosts'], $c['sender_fields'], $c['from'], "
-        "$c['language'], $c['captcha_required'], $c['sender_copy'], $c['ip_info'], $c['uploads']['max_files'], "
-        "basename($c['data_dir'])]);";
+        "'; $f = $c['forms'][0]; echo json_encode([$c['key'], $f['label'], $f['recipients'], $c['redirect_hosts'], "
+        "$c['sender_fields'], $c['from'], $c['address'], $c['language'], $f['language'], $f['captcha'], "
+        "$f['sender_copy'], $f['ip_info'], $f['robot_inputs'], $c['uploads']['max_files'], $c['limits'], "
+        "strlen($c['data_name']), $c['data_dir']]);";
     WriteFileAtomically(tmp.Path("read.php"), "<?php " + script);
     const std::string command = "php " + tmp.Path("read.php") + " > " + tmp.Path("out.json");
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(ReadWholeFile(tmp.Path("out.json")),
-              "[200,[\"o'brien@example.ie\",\"zwei@example.com\",\"office@example.org\"],[\"www.example.com\"],"
-              "[\"kontakt\",\"back\\\\slash\"],\"noreply@www.example.com\",\"it\",true,true,false,5,\"mailquill-data\"]");
+              "[200,\"d'Artagnan.qvf\",[\"o'brien@example.ie\",\"zwei@example.com\",\"office@example.org\"],"
+              "[\"www.example.com\"],[\"kontakt\",\"back\\\\slash\"],\"noreply@www.example.com\","
+              "\"https:\\/\\/www.example.com\\/cgi-bin\\/formmail.php\",\"it\",\"it\",true,true,false,true,5,"
+              "{\"max_field_bytes\":65536,\"max_text_bytes\":1048576},47,\"\"]");
 }
 
 }  // namespace receiver_config_test

@@ -67,6 +67,15 @@ private:
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// Addresses of the site's own instead of the default project's example.com ones.
+void OwnAddresses(mq::Document& doc) {
+    doc.edtEMail = "info@firma.de";
+    doc.edtEMail1 = "";
+    doc.edtEMail2 = "";
+    doc.cboFormMailer = "https://www.firma.de/formmail.php";
+    doc.edtDanke = "https://www.firma.de/danke.html";
+}
+
 }  // namespace
 
 class MainWindowCommandsTest : public QObject {
@@ -270,8 +279,38 @@ private slots:
         QVERIFY(!written.contains(absent));
         // The code view shows what was exported, before the file's encoding.
         QVERIFY(Code(*window)->toPlainText().contains(Text("B\xC3\xA4renhof")));
-        QVERIFY(box.fake->shown.empty());
+        QVERIFY(box.fake->Of("message").empty());
         QCOMPARE(box.fake->unexpected, 0);
+    }
+
+    void theExportSaysWhatTheFormShouldNotGoOutWith() {
+        PageSandbox box;
+        auto window = ShownWindow();
+        // The default project's addresses lie on example.com.
+        box.fake->saveFileNames.push_back(box.WorkFile("seite.html"));
+        window->CommandExport();
+        QVERIFY(QFile::exists(box.WorkFile("seite.html")));
+        auto info = box.fake->Of("information");
+        QCOMPARE(info.size(), size_t(1));
+        QVERIFY(info[0].text.startsWith(mq::ui::LanguageText("txtReceiverExampleAddress").section("%1", 0, 0)));
+        QVERIFY(info[0].text.contains("https://www.example.com/danke.html"));
+
+        // With the site's own addresses and a template of its own without the robot inputs.
+        OwnAddresses(window->Doc());
+        window->Doc().ExtSettings.HtmlTemplate = "<!-- FIELDS -->";
+        window->Doc().ComboFormType = 0;
+        box.fake->saveFileNames.push_back(box.WorkFile("seite.html"));
+        window->CommandExport();
+        info = box.fake->Of("information");
+        QCOMPARE(info.size(), size_t(2));
+        QCOMPARE(info[1].text, mq::ui::LanguageText("txtReceiverNoRobotInputs"));
+
+        // Nothing to say: nothing shown.
+        window->Doc().ExtSettings.HtmlTemplate.clear();
+        box.fake->saveFileNames.push_back(box.WorkFile("seite.html"));
+        window->CommandExport();
+        QCOMPARE(box.fake->Of("information").size(), size_t(2));
+        QVERIFY(box.fake->Of("message").empty());
     }
 
     void theSecondExportOpensInTheFolderOfTheFirst() {
@@ -557,9 +596,10 @@ private slots:
         for (const char* name : {"formmail.php", "lib/Mailer.php"})
             QFile::copy(QString(MQ_FIXTURE_DIR "/receiver_src/") + name, box.AppFile("receiver/") + name);
         auto window = ShownWindow();
+        OwnAddresses(window->Doc());
         window->Doc().chkCaptcha = false;
         window->Doc().chkAbsender = true;
-        window->findChild<QLineEdit*>("edtDanke")->setText("https://forms.example.org/danke.html");
+        window->findChild<QLineEdit*>("edtDanke")->setText("https://forms.firma.de/danke.html");
         const QString folder = box.temp.path() + "/site/formmailer";
 
         // Cancelled: nothing written, nothing said.
@@ -576,8 +616,8 @@ private slots:
             notes = d.findChild<QLabel*>("lblNotes")->text();
             upload = d.findChild<QLabel*>("lblUpload")->text();
             auto* address = d.findChild<QLineEdit*>("edtReceiverAddress");
-            [&] { QCOMPARE(address->text(), QString("https://forms.example.org/formmailer/formmail.php")); }();
-            address->setText("https://forms.example.org/kontakt/formmail.php");
+            [&] { QCOMPARE(address->text(), QString("https://forms.firma.de/formmailer/formmail.php")); }();
+            address->setText("https://forms.firma.de/kontakt/formmail.php");
             linkTest = d.findChild<QLabel*>("lblLinkTest")->text();
             d.findChild<QPushButton*>("btSetFormMailer")->click();
             d.findChild<QPushButton*>("btLinkTest")->click();
@@ -592,10 +632,10 @@ private slots:
         QVERIFY(config.contains("'sender_copy' => false,"));
         QCOMPARE(notes, mq::ui::LanguageText("txtReceiverNoCopy"));
         QCOMPARE(upload, mq::ui::LanguageText("txtReceiverNextUpload").arg(folder));
-        QCOMPARE(linkTest, QString("https://forms.example.org/kontakt/formmail.php?action=checkurl"));
-        QCOMPARE(window->Doc().cboFormMailer, std::string("https://forms.example.org/kontakt/formmail.php"));
+        QCOMPARE(linkTest, QString("https://forms.firma.de/kontakt/formmail.php?action=checkurl"));
+        QCOMPARE(window->Doc().cboFormMailer, std::string("https://forms.firma.de/kontakt/formmail.php"));
         QCOMPARE(window->findChild<QComboBox*>("cboFormMailer")->currentText(),
-                 QString("https://forms.example.org/kontakt/formmail.php"));
+                 QString("https://forms.firma.de/kontakt/formmail.php"));
         QCOMPARE(window->UndoStack().undoText(), QString("txtUndoChange|74"));
         QCOMPARE(box.fake->openedUrls.back(), linkTest);
         QCOMPARE(box.fake->openedDocuments.back(), QDir(folder).filePath("README.txt"));
@@ -611,6 +651,18 @@ private slots:
         QCOMPARE(DesignerSandbox::ReadFile(folder + "/config.php"), config);
         QVERIFY(QFile::exists(folder + "/config.new.php"));
         QVERIFY(notes.endsWith(mq::ui::LanguageText("txtReceiverConfigNew").replace("%1", folder)));
+
+        // What the form should not go out with comes first.
+        window->Doc().edtDanke = "https://www.example.org/danke.html";
+        box.fake->folderNames.push_back(folder);
+        box.fake->dialogs.push_back([&](QDialog& d) {
+            notes = d.findChild<QLabel*>("lblNotes")->text();
+            return int(QDialog::Rejected);
+        });
+        window->findChild<QAction*>("actExportReceiver")->trigger();
+        QVERIFY(notes.startsWith(
+            mq::ui::LanguageText("txtReceiverExampleAddress").replace("%1", "https://www.example.org/danke.html") + "\n\n"));
+        QVERIFY(box.fake->Of("information").empty());
 
         // Without the form mailer's files beside the program: a message, nothing written.
         QDir(box.AppFile("receiver")).removeRecursively();

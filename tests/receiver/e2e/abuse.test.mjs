@@ -445,8 +445,12 @@ group('robot filters: thanked, stored as spam, not mailed', () => {
     { what: 'sent 2999 ms after loading', changes: { mq_elapsed: '2999' }, spam: true },
     { what: 'sent at once', changes: { mq_elapsed: '0' }, spam: true },
     { what: 'sent 3000 ms after loading', changes: { mq_elapsed: '3000' }, spam: false },
-    { what: 'no load time (no script)', changes: { mq_elapsed: undefined }, spam: false },
+    { what: 'an empty load time (no script)', changes: { mq_elapsed: '' }, spam: false },
     { what: 'an empty honeypot', changes: { mq_hp: '' }, spam: false },
+    // The page sends both inputs: a post without them was not sent by it.
+    { what: 'neither filter input', changes: { mq_hp: undefined, mq_elapsed: undefined }, spam: true },
+    { what: 'no load time input', changes: { mq_elapsed: undefined }, spam: true },
+    { what: 'no honeypot input', changes: { mq_hp: undefined }, spam: true },
   ];
   for (const row of rows) {
     test(`${row.what}: ${row.spam ? 'spam' : 'mailed'}`, async () => {
@@ -469,13 +473,16 @@ group('robot filters: thanked, stored as spam, not mailed', () => {
 // ---------------------------------------------------------------- the data folder, secrets, PHP errors
 
 group('the data folder and the configuration are never served', () => {
-  test('every file of the data folder is refused by Apache', async () => {
+  test('the data folder lies outside the served folder, and nothing of it is served', async () => {
     const names = fs.readdirSync(site.dataDir);
-    assert.ok(names.length >= 1, 'the data folder holds the database');
-    assert.ok(names.includes('.htaccess'), 'a data folder inside the document root carries an .htaccess');
+    assert.ok(names.some((n) => /sqlite/.test(n)), `the data folder holds the database: ${names}`);
+    assert.ok(!site.dataDir.startsWith(site.docRoot + path.sep), `${site.dataDir} lies outside ${site.docRoot}`);
+    assert.equal(path.dirname(site.dataDir), path.dirname(site.docRoot), 'beside the served folder');
     for (const name of ['', ...names]) {
-      const response = await request(`${site.directOrigin}/mailquill-data/${name}`);
-      assert.ok([403, 404].includes(response.status), `/mailquill-data/${name}: ${response.status}`);
+      for (const at of [`/mailquill-data/${name}`, `/${site.dataName}/${name}`, `/mq/${site.dataName}/${name}`]) {
+        const response = await request(`${site.directOrigin}${at}`);
+        assert.ok([403, 404].includes(response.status), `${at}: ${response.status}`);
+      }
     }
   });
 

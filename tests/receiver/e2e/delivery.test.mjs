@@ -2,8 +2,8 @@
 // How the receiver's mail leaves: SMTP with STARTTLS and a configured CA file,
 // PHP's mail() through a capturing sendmail, and a mail server that is down
 // (the post is stored, the visitor thanked, and `php formmail.php --resend`
-// delivers it exactly once when the server is back). Also the link test's
-// report of a data folder the server does serve.
+// delivers it exactly once when the server is back). Also a configuration of
+// the old shape, whose data folder the server does serve.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
@@ -11,11 +11,11 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
-import { asUser, missingServerPrerequisite, selfSignedCertificate, WEB_GROUP, WEB_USER } from '../servers/servers.mjs';
+import { asUser, missingServerPrerequisite, selfSignedCertificate, userIds, WEB_GROUP, WEB_USER } from '../servers/servers.mjs';
 import { request } from './lib/http.mjs';
 import { addressesIn, parseMail } from './lib/mail.mjs';
 import { makePoster } from './lib/poster.mjs';
-import { missingE2ePrerequisite, startSite } from './lib/site.mjs';
+import { FORM_RECIPIENTS, missingE2ePrerequisite, startSite } from './lib/site.mjs';
 import { storedSubmissions } from './lib/store.mjs';
 
 const execFileAsync = promisify(execFile);
@@ -130,21 +130,41 @@ withSite('a mail server that is down', {}, (h) => {
   });
 });
 
-withSite('a server that ignores .htaccess', { apache: { allowOverride: 'None' } }, (h) => {
-  test('serves the database, and the link test says the data folder is exposed', async () => {
-    // The first post creates the database.
-    await h.poster.send();
-    const names = fs.readdirSync(h.site.dataDir).filter((n) => !n.startsWith('.') && n !== 'index.html');
+withSite('a configuration of the old shape on a server that ignores .htaccess', { apache: { allowOverride: 'None' } }, (h) => {
+  test('keeps working with its data folder, which the link test reports exposed; config.new.php leaves it', async () => {
+    // As an earlier version wrote it: recipients and flags at the top, the data folder beside
+    // the form mailer's folder, here inside the served folder.
+    const old = path.join(h.site.docRoot, 'mailquill-data');
+    fs.mkdirSync(old);
+    const web = userIds(WEB_USER);
+    fs.chownSync(old, web.uid, web.gid);
+    h.site.setConfig({ forms: undefined, data_name: undefined, data_dir: "@php:dirname(__DIR__) . '/mailquill-data'",
+      recipients: FORM_RECIPIENTS, captcha_required: true, sender_copy: true, ip_info: false, address: undefined });
+    h.site.db.dataDir = old;
+    h.site.dataDir = old;
+
+    const result = await h.poster.send();
+    assert.equal(result.landing.redirect, `${h.site.origin}/danke.html`, h.site.diagnostics());
+    assert.equal(mainMails(result.mails).length, 1);
+    const names = fs.readdirSync(old).filter((n) => !n.startsWith('.') && n !== 'index.html');
     const database = names.find((n) => /sqlite|\.db$/i.test(n));
     assert.ok(database, `a database among ${names}`);
     const served = await request(`${h.site.directOrigin}/mailquill-data/${database}`);
     assert.equal(served.status, 200, 'this server really does serve the folder');
 
     const check = await request(`${h.site.directOrigin}${h.site.receiverPath}?action=checkurl`);
-    const row = check.body.split('\n').find((line) => /served|exposed/i.test(line));
+    const row = check.body.split('\n').find((line) => /not served/i.test(line));
     assert.ok(row, check.body);
     assert.match(row, /class="no"/, `the data folder's row is red: ${row}`);
-    assert.match(check.body, /exposed/i);
+    assert.match(row, /exposed/i);
+    assert.doesNotMatch(check.body, /mailquill-data/, 'the link test never names the folder');
+
+    // Writing the form mailer again: config.new.php looks for a new folder outside.
+    const written = await h.site.writeReceiver('contact');
+    const merged = fs.readFileSync(path.join(h.site.receiverDir, 'config.new.php'), 'utf8');
+    assert.doesNotMatch(merged, /dirname\(__DIR__\)/);
+    assert.match(merged, /^ {4}'data_name' => 'mailquill-data-[0-9a-f]{32}',$/m);
+    assert.match(written.stdout, /rename that folder to "mailquill-data-[0-9a-f]{32}"/, written.stdout);
   });
 });
 

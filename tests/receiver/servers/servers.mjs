@@ -212,6 +212,7 @@ const APACHE_MODULE_LIST = [
   ['access_compat_module', 'mod_access_compat.so'],
   ['mime_module', 'mod_mime.so'],
   ['dir_module', 'mod_dir.so'],
+  ['autoindex_module', 'mod_autoindex.so'],
   ['alias_module', 'mod_alias.so'],
   ['rewrite_module', 'mod_rewrite.so'],
   ['headers_module', 'mod_headers.so'],

@@ -7,6 +7,7 @@ namespace Mailquill\Receiver\Tests;
 
 use Mailquill\Receiver\CheckUrl;
 use Mailquill\Receiver\Config;
+use Mailquill\Receiver\DataDir;
 use Mailquill\Receiver\Database;
 use Mailquill\Receiver\Request;
 use Mailquill\Receiver\Version;
@@ -31,18 +32,32 @@ final class CheckUrlTest extends TestCase
      * @param array<string, mixed> $config
      * @param list<array{0: string, 1: int, 2: string, 3: string, 4: bool}> $asked
      */
-    private function check(?array $config, ?int $status, array &$asked = [], array $server = []): string
+    /** @param (callable(string): bool)|false $serves Apache's lookup; none by default */
+    private function check(?array $config, ?int $status, array &$asked = [], array $server = [], string $receiver = '',
+        callable|false $serves = false): string
     {
-        $receiver = $this->root . '/htdocs'; // at the document root: the default data folder lies outside
+        // At the document root by default: the data folder is made beside it, outside.
+        $receiver = $receiver !== '' ? $receiver : $this->root . '/htdocs';
         $cfg = $config === null ? null : Config::fromArray($config, $receiver);
         $fetch = static function (string $address, int $port, string $host, string $path, bool $https) use (&$asked, $status): ?int {
             $asked[] = [$address, $port, $host, $path, $https];
             return $status;
         };
-        $page = new CheckUrl($receiver, $cfg, static fn (): Database => $cfg === null ? throw new \RuntimeException('none') : Database::open($cfg), true, $fetch);
-        $response = $page->handle(new Request('GET', ['action' => 'checkurl'], [], [], [], $server + [
+        $server += [
             'DOCUMENT_ROOT' => $this->root . '/htdocs', 'SERVER_ADDR' => '127.0.0.1', 'SERVER_PORT' => '8080', 'HTTP_HOST' => 'www.example.com:8080',
-        ]));
+        ];
+        $request = new Request('GET', ['action' => 'checkurl'], [], [], [], $server);
+        $dataDir = null;
+        if ($cfg !== null) {
+            try {
+                $dataDir = DataDir::forWeb($cfg, $receiver, DataDir::servedRoot($request));
+            } catch (\RuntimeException) {
+                // reported by the page
+            }
+        }
+        $page = new CheckUrl($receiver, $cfg, static fn (): Database => $cfg === null ? throw new \RuntimeException('none') : Database::open($cfg, $dataDir),
+            true, $fetch, $dataDir, $serves);
+        $response = $page->handle($request);
         self::assertSame(200, $response->status);
         return $response->body;
     }
@@ -56,6 +71,7 @@ final class CheckUrlTest extends TestCase
     private function config(array $changes = []): array
     {
         return $changes + ['recipients' => ['secret-recipient@example.com'], 'from' => 'noreply@example.com',
+            'address' => 'http://www.example.com:8080/formmail.php',
             'smtp' => ['host' => 'smtp.internal.example', 'user' => 'smtp-login-name', 'password' => 'hunter2', 'secure' => 'tls']];
     }
 
@@ -85,8 +101,8 @@ final class CheckUrlTest extends TestCase
         $asked = [];
         $html = $this->check($this->config(['data_dir' => $this->root . '/htdocs/data']), 200, $asked);
         self::assertStringStartsWith('no: exposed', self::row($html, 'Data folder not served to visitors'));
-        self::assertSame([['127.0.0.1', 8080, 'www.example.com:8080', '/data/mailquill.sqlite', false]], $asked,
-            'the database\'s own address, asked of this server');
+        self::assertSame([['www.example.com', 8080, 'www.example.com:8080', '/data/mailquill.sqlite', false]], $asked,
+            'the database\'s own address, asked at the form mailer\'s configured address');
         self::assertStringContainsString('Please fix', $html);
         self::assertStringContainsString('Require all denied', (string) file_get_contents($this->root . '/htdocs/data/.htaccess'));
         self::assertSame('', file_get_contents($this->root . '/htdocs/data/index.html'));
@@ -101,16 +117,121 @@ final class CheckUrlTest extends TestCase
     public function testNoAnswerIsNotCountedAsSafe(): void
     {
         $html = $this->check($this->config(['data_dir' => $this->root . '/htdocs/data']), null);
-        self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td>~', $html);
+        self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td><td>It lies in the served folder, and the server did not answer~', $html);
     }
 
-    public function testAForgedHostHeaderIsNotWhereTheTestGoes(): void
+    /** @return iterable<string, array{bool, string}> */
+    public static function lookups(): iterable
+    {
+        yield 'served' => [true, 'no: exposed: it lies in the served folder and the server delivers its files; move it out of the served folder.'];
+        yield 'refused' => [false, 'yes: It lies in the served folder, but the server refuses it.'];
+    }
+
+    /** @dataProvider lookups */
+    public function testWhereApacheRunsPhpItJudgesTheFolderWithoutARequest(bool $served, string $row): void
     {
         $asked = [];
+        $looked = [];
+        $html = $this->check($this->config(['data_dir' => $this->root . '/htdocs/data']), 200, $asked,
+            ['CONTEXT_PREFIX' => '/site/'], '', static function (string $uri) use (&$looked, $served): bool {
+                $looked[] = $uri;
+                return $served;
+            });
+        self::assertSame($row, self::row($html, 'Data folder not served to visitors'));
+        self::assertSame(['/site/data/mailquill.sqlite'], $looked, 'the database\'s own address, below the served root\'s prefix');
+        self::assertSame([], $asked, 'no request at all');
+    }
+
+    public function testTheRequestNeverChoosesWhereTheTestConnects(): void
+    {
+        $asked = [];
+        // Apache's SERVER_PORT follows the Host header: both name the SMTP server's port here.
         $this->check($this->config(['data_dir' => $this->root . '/htdocs/data']), 403, $asked,
-            ['HTTP_HOST' => "evil.example.net\r\nX: y", 'SERVER_ADDR' => 'not an address']);
-        self::assertSame('127.0.0.1', $asked[0][0]);
-        self::assertSame('127.0.0.1', $asked[0][2], 'a broken Host header is replaced');
+            ['HTTP_HOST' => '127.0.0.1:2526', 'SERVER_PORT' => '2526', 'SERVER_ADDR' => '127.0.0.1']);
+        self::assertSame([['www.example.com', 8080, 'www.example.com:8080', '/data/mailquill.sqlite', false]], $asked);
+
+        $asked = [];
+        $html = $this->check(['address' => null] + $this->config(['data_dir' => $this->root . '/htdocs/data']), 200, $asked,
+            ['HTTP_HOST' => '127.0.0.1:2526', 'SERVER_PORT' => '2526']);
+        self::assertSame([], $asked, 'without the configured address nothing is asked at all');
+        self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td><td>It lies in the served folder; set &#039;address&#039;~', $html);
+    }
+
+    /** @return iterable<string, array{0: string, 1: string, 2: string, 3: ?array<string, mixed>, 4?: bool}> */
+    public static function dataAddresses(): iterable
+    {
+        $root = '/htdocs';
+        yield 'in the form mailer\'s folder' => ['https://www.example.com/forms/formmail.php', "$root/forms", "$root/forms/mailquill-data-ab",
+            ['host' => 'www.example.com', 'port' => 443, 'hostHeader' => 'www.example.com', 'path' => '/forms/mailquill-data-ab/f.txt', 'https' => true]];
+        yield 'beside it' => ['http://example.org:8080/forms/formmail.php', "$root/forms", "$root/mailquill-data",
+            ['host' => 'example.org', 'port' => 8080, 'hostHeader' => 'example.org:8080', 'path' => '/mailquill-data/f.txt', 'https' => false]];
+        yield 'an address of a folder' => ['http://[::1]:81/a/b/', "$root/a/b", "$root/a/d a",
+            ['host' => '::1', 'port' => 81, 'hostHeader' => '[::1]:81', 'path' => '/a/d%20a/f.txt', 'https' => false]];
+        yield 'above the address\'s root' => ['http://example.org/formmail.php', "$root/forms", '/elsewhere/data', null];
+        yield 'an address without a host' => ['file:///srv/formmail.php', "$root/forms", "$root/forms/data", null];
+        yield 'a data folder that is not there' => ['http://example.org/forms/formmail.php', "$root/forms", "$root/gone", null, false];
+        yield 'a form mailer folder that is not there' => ['http://example.org/forms/formmail.php', "$root/nowhere", "$root/forms/data", null, false];
+    }
+
+    /**
+     * @dataProvider dataAddresses
+     * @param array<string, mixed>|null $expected
+     */
+    public function testTheDataFolderAddressFollowsTheConfiguredOne(string $address, string $receiver, string $data, ?array $expected,
+        bool $made = true): void
+    {
+        foreach ([$receiver, $data] as $dir) {
+            if ($made || !in_array(basename($dir), ['gone', 'nowhere'], true)) {
+                @mkdir($this->root . $dir, 0777, true);
+            }
+        }
+        self::assertSame($expected, CheckUrl::addressOf($address, $this->root . $receiver, $this->root . $data, 'f.txt'));
+    }
+
+    public function testAFolderThatCannotBeMadeIsSaidSoWithoutAGuess(): void
+    {
+        // A file where the folder would go stops even root.
+        file_put_contents($this->root . '/blocker', '');
+        $html = $this->check($this->config(['data_dir' => $this->root . '/blocker/data']), 200);
+        self::assertSame('no: The data folder cannot be created; the server&#039;s error log names the places tried and why.',
+            self::row($html, 'Data folder writable'));
+        self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td><td>The data folder does not exist yet.</td>~', $html);
+        self::assertStringNotContainsString('blocker', $html);
+    }
+
+    /** @return iterable<string, array{array<string, mixed>, ?string}> */
+    public static function hosts(): iterable
+    {
+        yield 'same host' => [['redirect_hosts' => ['www.example.com:8080']], 'yes'];
+        yield 'localhost and 127.0.0.1' => [['redirect_hosts' => ['localhost'], 'address' => 'http://127.0.0.1:8080/formmail.php'], 'no'];
+        yield 'www and the bare domain' => [['redirect_hosts' => ['example.com']], 'no'];
+        yield 'no captcha: no matter' => [['redirect_hosts' => ['localhost'], 'captcha_required' => false], null];
+        yield 'no page known' => [['redirect_hosts' => []], null];
+    }
+
+    /**
+     * @dataProvider hosts
+     * @param array<string, mixed> $changes
+     */
+    public function testTheCaptchaNeedsThePagesOnTheFormMailersHost(array $changes, ?string $answer): void
+    {
+        $html = $this->check($changes + $this->config(['captcha_required' => true]), 403);
+        $label = 'Form pages on the form mailer&#039;s host (for the captcha)';
+        if ($answer === null) {
+            self::assertStringNotContainsString($label, $html);
+        } else {
+            self::assertSame(1, preg_match('~<td>' . preg_quote($label, '~') . '</td><td class="(yes|no)">~', $html, $m));
+            self::assertSame($answer, $m[1]);
+        }
+    }
+
+    public function testTheMailLibraryCountsAsThereWithoutATransportToo(): void
+    {
+        // An incomplete configuration has no transport; the library's check still looks for PHPMailer.
+        $app = new \Mailquill\Receiver\Application($this->root . '/htdocs', Config::fromArray([], $this->root . '/htdocs'),
+            new \Mailquill\Receiver\Logger(null), static fn (): Database => throw new \RuntimeException('none'), null);
+        $html = $app->handle(new Request('GET', ['action' => 'checkurl'], [], [], [], ['DOCUMENT_ROOT' => $this->root . '/htdocs']))->body;
+        self::assertSame('yes', self::row($html, 'Mail library (PHPMailer) installed'));
     }
 
     public function testMissingAndIncompleteConfigurations(): void
@@ -136,7 +257,7 @@ final class CheckUrlTest extends TestCase
             $dir = $this->root . '/ro/data';
         }
         $html = $this->check($this->config(['data_dir' => $dir]), 200);
-        self::assertSame('no', self::row($html, 'Data folder writable'));
+        self::assertStringStartsWith('no', self::row($html, 'Data folder writable'));
         self::assertStringStartsWith('no', self::row($html, 'Database opens (SQLite)'));
     }
 }

@@ -6,12 +6,14 @@ declare(strict_types=1);
 namespace Mailquill\Receiver\Tests;
 
 use Mailquill\Receiver\Config;
+use Mailquill\Receiver\RuleSet;
 use PHPUnit\Framework\TestCase;
 
 final class ConfigTest extends TestCase
 {
     private const SAMPLE = __DIR__ . '/../../../receiver/config.sample.php';
     private const WRITTEN = __DIR__ . '/../fixtures/config.written.php';
+    private const OLD_SHAPE = __DIR__ . '/../fixtures/config.old-shape.php';
 
     /** @var list<string> */
     private array $temp = [];
@@ -42,10 +44,16 @@ final class ConfigTest extends TestCase
         self::assertSame(['info@example.com'], $config->recipients());
         self::assertSame(['www.example.com'], $config->redirectHosts());
         self::assertSame('noreply@example.com', $config->from());
+        self::assertSame('https://www.example.com/mailquill/formmail.php', $config->address());
         self::assertSame(Config::DEFAULTS['uploads'], $config->uploads());
+        self::assertSame(Config::DEFAULTS['limits'], $config->limits());
         self::assertSame(Config::DEFAULTS['rate_limit'], $config->rateLimit());
         self::assertSame(Config::DEFAULTS['smtp'], $config->smtp());
-        self::assertSame(dirname(realpath(self::SAMPLE), 2) . '/mailquill-data', $config->dataDir(), 'one level above the receiver');
+        self::assertSame([Config::DEFAULTS['copies_per_ip_per_day'], Config::DEFAULTS['resend_max_attempts'],
+            Config::DEFAULTS['keep_undelivered_days'], Config::DEFAULTS['log_max_bytes']],
+            [$config->copiesPerIpPerDay(), $config->resendMaxAttempts(), $config->keepUndeliveredDays(), $config->logMaxBytes()]);
+        self::assertNull($config->dataDir(), 'no path: the folder is looked for by its name');
+        self::assertSame('mailquill-data', $config->dataName());
         // PHP's defaults: upload_max_filesize 2M, post_max_size 8M, max_file_uploads 20.
         self::assertSame(2 * 1048576, $config->uploads()['max_file_bytes']);
         self::assertSame(8 * 1048576, $config->uploads()['max_total_bytes']);
@@ -62,11 +70,79 @@ final class ConfigTest extends TestCase
         self::assertSame(['www.example.com', 'errors.example.com'], $config->redirectHosts());
         self::assertSame(['email', 'mail2'], $config->senderFields());
         self::assertSame('noreply@www.example.com', $config->from());
-        self::assertSame("Mailquill \\ O'Brien", $config->fromName());
+        self::assertSame('Mailquill', $config->fromName());
         self::assertSame('de', $config->language());
-        self::assertTrue($config->captchaRequired());
-        self::assertTrue($config->senderCopy());
-        self::assertFalse($config->ipInfo());
+        self::assertSame('mailquill-data-0123456789abcdef0123456789abcdef', $config->dataName());
+        self::assertNull($config->dataDir());
+        self::assertEquals([
+            new RuleSet('kontakt.qvf', ['info@example.com', 'sales@example.com', "o'brien@example.com"], true, true, false, 'de', true),
+            new RuleSet('bewerbung.qvf', ['vertrieb@example.com', 'technik@example.com', 'info@example.com'], false, false, true, 'fr', false),
+        ], $config->ruleSets());
+    }
+
+    public function testAConfigurationOfTheOldShapeIsOneRuleSet(): void
+    {
+        $config = Config::load(self::OLD_SHAPE);
+        self::assertSame([], $config->problems);
+        self::assertEquals([new RuleSet('', ['info@example.com', 'sales@example.com', "o'brien@example.com", 'vertrieb@example.com',
+            'technik@example.com'], true, true, false, 'de', false)], $config->ruleSets());
+        self::assertSame(dirname(realpath(self::OLD_SHAPE), 2) . '/mailquill-data', $config->dataDir(), 'its path still holds');
+        self::assertSame("Mailquill \\ O'Brien", $config->fromName());
+    }
+
+    /** @return iterable<string, array{list<string>, array{bool, bool, bool, bool}, array{string, string}}> */
+    public static function strictest(): iterable
+    {
+        // captcha, sender copy, IP details, robot inputs; the language in both orders of the sets
+        yield 'a recipient of the first form only' => [['sales@example.com'], [true, true, false, true], ['de', 'de']];
+        yield 'a recipient of the second form only' => [['technik@example.com'], [false, false, true, false], ['fr', 'fr']];
+        yield 'a recipient both list' => [['info@example.com'], [true, false, false, true], ['de', 'fr']];
+        yield 'one of each' => [['technik@example.com', 'sales@example.com'], [true, false, false, true], ['de', 'fr']];
+        yield 'letter case ignored' => [['TECHNIK@example.com'], [false, false, true, false], ['fr', 'fr']];
+        yield 'nobody known: every set, in the site\'s language' => [[], [true, false, false, true], ['de', 'de']];
+    }
+
+    /**
+     * @dataProvider strictest
+     * @param list<string> $recipients
+     * @param array{bool, bool, bool, bool} $expected
+     * @param array{string, string} $languages
+     */
+    public function testAPostGetsTheStrictestRulesOfEverySetListingItsRecipients(array $recipients, array $expected, array $languages): void
+    {
+        foreach ([false, true] as $reversed) {
+            $raw = require self::WRITTEN;
+            if ($reversed) {
+                $raw['forms'] = array_reverse($raw['forms']);
+            }
+            $rules = Config::fromArray($raw, '/srv/www/mq')->rulesFor($recipients);
+            $what = implode(',', $recipients) . ($reversed ? ' (sets in the other order)' : '');
+            self::assertSame($expected, [$rules->captcha, $rules->senderCopy, $rules->ipInfo, $rules->robotInputs], $what);
+            self::assertSame($languages[$reversed ? 1 : 0], $rules->language, $what);
+        }
+    }
+
+    /** @return iterable<string, array{array<string, mixed>, string}> */
+    public static function brokenRuleSets(): iterable
+    {
+        yield 'not a list' => [['forms' => 'x'], "'forms' is not a list"];
+        yield 'an entry that is no set' => [['forms' => ['x']], 'not a rule set'];
+        yield 'a set without recipients' => [['forms' => [['label' => 'a', 'recipients' => []]]], 'lists no recipient'];
+        yield 'a flag as text' => [['forms' => [['recipients' => ['a@example.com'], 'captcha' => 'no', 'robot_inputs' => 0]]], "'captcha'"];
+    }
+
+    /**
+     * @dataProvider brokenRuleSets
+     * @param array<string, mixed> $raw
+     */
+    public function testABrokenRuleSetIsNotedAndNeverWeakensTheRules(array $raw, string $problem): void
+    {
+        $config = Config::fromArray($raw + ['from' => 'n@example.com'], '/x');
+        self::assertStringContainsString($problem, implode("\n", $config->problems));
+        foreach ($config->ruleSets() as $set) {
+            self::assertTrue($set->captcha, 'an unreadable flag asks for the captcha');
+            self::assertTrue($set->robotInputs);
+        }
     }
 
     /** @return iterable<string, array{string}> */
@@ -78,19 +154,20 @@ final class ConfigTest extends TestCase
 
     /**
      * The designer merges a second form's entries by reading these blocks line by line:
-     * one single-quoted entry per line, closed by "    ],".
+     * one single-quoted entry per line, closed by "],".
      *
      * @dataProvider files
      */
     public function testListBlocksHaveTheShapeALineReaderMerges(string $file): void
     {
         $lines = file($file, FILE_IGNORE_NEW_LINES);
-        foreach (['recipients', 'redirect_hosts', 'sender_fields'] as $list) {
-            $start = array_search("    '$list' => [", $lines, true);
-            self::assertIsInt($start, $list);
+        foreach (["    'redirect_hosts' => [", "    'sender_fields' => [", "            'recipients' => ["] as $opening) {
+            $start = array_search($opening, $lines, true);
+            self::assertIsInt($start, $opening);
+            $indent = strlen($opening) - strlen(ltrim($opening));
             $entries = 0;
-            for ($i = $start + 1; $lines[$i] !== '    ],'; $i++) {
-                self::assertMatchesRegularExpression("~^        '(?:[^'\\\\]|\\\\['\\\\])*',$~", $lines[$i], "$list line");
+            for ($i = $start + 1; $lines[$i] !== str_repeat(' ', $indent) . '],'; $i++) {
+                self::assertMatchesRegularExpression("~^" . str_repeat(' ', $indent + 4) . "'(?:[^'\\\\]|\\\\['\\\\])*',$~", $lines[$i], "$opening line");
                 $entries++;
             }
             self::assertGreaterThan(0, $entries);
@@ -104,7 +181,7 @@ final class ConfigTest extends TestCase
         self::assertSame([], $config->problems);
         self::assertSame(77, $config->key());
         self::assertSame(['email'], $config->senderFields());
-        self::assertFalse($config->captchaRequired());
+        self::assertFalse($config->rulesFor([])->captcha);
         self::assertSame(Config::DEFAULTS['uploads'], $config->uploads());
         self::assertSame('en', $config->language());
     }
@@ -146,7 +223,7 @@ final class ConfigTest extends TestCase
         self::assertSame(77, $config->key());
         self::assertSame('tls', $config->smtp()['secure']);
         self::assertSame(587, $config->smtp()['port']);
-        self::assertFalse($config->captchaRequired());
+        self::assertFalse($config->rulesFor([])->captcha);
     }
 
     public function testTheKeyBoundaries(): void
@@ -160,7 +237,27 @@ final class ConfigTest extends TestCase
     {
         self::assertSame('/srv/www/receiver/data', Config::fromArray(['data_dir' => 'data/'], '/srv/www/receiver')->dataDir());
         self::assertSame('/var/mq', Config::fromArray(['data_dir' => '/var/mq'], '/srv/www/receiver')->dataDir());
-        self::assertSame('/srv/www/mailquill-data', Config::fromArray([], '/srv/www/receiver')->dataDir());
+        self::assertNull(Config::fromArray(['data_dir' => ''], '/srv/www/receiver')->dataDir());
+    }
+
+    /** @return iterable<string, array{mixed, string, bool}> */
+    public static function dataNames(): iterable
+    {
+        yield 'the written kind' => ['mailquill-data-0123456789abcdef0123456789abcdef', 'mailquill-data-0123456789abcdef0123456789abcdef', true];
+        yield 'missing' => [null, 'mailquill-data', true];
+        yield 'a path' => ['../elsewhere', 'mailquill-data', false];
+        yield 'a hidden name' => ['.data', 'mailquill-data', false];
+        yield 'a slash' => ['a/b', 'mailquill-data', false];
+        yield 'too long' => [str_repeat('a', 101), 'mailquill-data', false];
+        yield 'just long enough' => [str_repeat('a', 100), str_repeat('a', 100), true];
+    }
+
+    /** @dataProvider dataNames */
+    public function testTheDataFolderNameIsAPlainName(mixed $name, string $used, bool $fine): void
+    {
+        $config = Config::fromArray($name === null ? [] : ['data_name' => $name], '/x');
+        self::assertSame($used, $config->dataName());
+        self::assertSame($fine, $config->problems === []);
     }
 
     public function testABrokenFileGivesAnIncompleteConfigurationAndNoOutput(): void

@@ -93,30 +93,36 @@ final class EncodingTest extends TestCase
         self::assertSame('', (new PostedForm(['settings_mailtext' => ['x']]))->mailText(77));
     }
 
-    /** @return iterable<string, array{array<string, mixed>, string}> */
+    /** @return iterable<string, array{array<string, mixed>, string, string}> */
     public static function robotCases(): iterable
     {
-        yield 'no filter inputs (no script)' => [[], ''];
-        yield 'empty load time' => [['mq_hp' => '', 'mq_elapsed' => ''], ''];
-        yield 'exactly 3000 ms' => [['mq_hp' => '', 'mq_elapsed' => '3000'], ''];
-        yield 'slow visitor' => [['mq_hp' => '', 'mq_elapsed' => '125000'], ''];
-        yield '2999 ms' => [['mq_hp' => '', 'mq_elapsed' => '2999'], 'sent too fast'];
-        yield 'zero' => [['mq_elapsed' => '0'], 'sent too fast'];
-        yield 'negative' => [['mq_elapsed' => '-5000'], 'sent too fast'];
-        yield 'honeypot filled' => [['mq_hp' => 'http://spam.example', 'mq_elapsed' => '9000'], 'honeypot filled'];
-        yield 'honeypot a blank' => [['mq_hp' => ' '], 'honeypot filled'];
-        yield 'honeypot as list' => [['mq_hp' => ['x']], 'honeypot filled'];
-        yield 'load time not a number' => [['mq_elapsed' => 'abc'], 'load time forged'];
-        yield 'load time as list' => [['mq_elapsed' => ['9000']], 'load time forged'];
+        $missing = 'the robot filter inputs mq_hp and mq_elapsed are missing';
+        // the post, the reason for a form whose page may lack the inputs, and for one whose page sends them
+        yield 'no filter inputs' => [[], '', $missing];
+        yield 'no honeypot' => [['mq_elapsed' => '9000'], '', $missing];
+        yield 'no load time' => [['mq_hp' => ''], '', $missing];
+        yield 'empty load time (no script)' => [['mq_hp' => '', 'mq_elapsed' => ''], '', ''];
+        yield 'exactly 3000 ms' => [['mq_hp' => '', 'mq_elapsed' => '3000'], '', ''];
+        yield 'slow visitor' => [['mq_hp' => '', 'mq_elapsed' => '125000'], '', ''];
+        $fast = 'sent too fast: 2999 ms after the page loaded, a person needs at least 3 s';
+        yield '2999 ms' => [['mq_hp' => '', 'mq_elapsed' => '2999'], $fast, $fast];
+        yield 'zero' => [['mq_hp' => '', 'mq_elapsed' => '0'], str_replace('2999', '0', $fast), str_replace('2999', '0', $fast)];
+        yield 'negative' => [['mq_hp' => '', 'mq_elapsed' => '-5000'], str_replace('2999', '-5000', $fast), str_replace('2999', '-5000', $fast)];
+        yield 'honeypot filled' => [['mq_hp' => 'http://spam.example', 'mq_elapsed' => '9000'], 'honeypot filled', 'honeypot filled'];
+        yield 'honeypot a blank' => [['mq_hp' => ' '], 'honeypot filled', 'honeypot filled'];
+        yield 'honeypot as list' => [['mq_hp' => ['x']], 'honeypot filled', 'honeypot filled'];
+        yield 'load time not a number' => [['mq_hp' => '', 'mq_elapsed' => 'abc'], 'load time forged', 'load time forged'];
+        yield 'load time as list' => [['mq_hp' => '', 'mq_elapsed' => ['9000']], 'load time forged', 'load time forged'];
     }
 
     /**
      * @dataProvider robotCases
      * @param array<string, mixed> $post
      */
-    public function testRobotFilter(array $post, string $reason): void
+    public function testRobotFilter(array $post, string $lenient, string $strict): void
     {
-        self::assertSame($reason, (new PostedForm($post))->robotReason());
+        self::assertSame($lenient, (new PostedForm($post))->robotReason(false), 'the page may lack the inputs');
+        self::assertSame($strict, (new PostedForm($post))->robotReason(true), 'the page sends both inputs');
     }
 
     /** @return iterable<string, array{mixed, string}> */

@@ -114,7 +114,7 @@ final class EntryScriptTest extends TestCase
         self::assertMatchesRegularExpression('~^To: info@example.com, sales@example.com$~m', $mail);
         self::assertMatchesRegularExpression('~^From: Mailquill <noreply@example.com>$~m', $mail);
         self::assertMatchesRegularExpression('~^Reply-To: erika@example.org$~m', $mail);
-        self::assertStringContainsString("name: Erika Muster\n", base64_decode(explode("\n\n", $mail, 2)[1]));
+        self::assertStringContainsString("name: Erika Muster\n", quoted_printable_decode(explode("\n\n", $mail, 2)[1]), 'readable: quoted-printable');
         self::assertMatchesRegularExpression('~ sent id=[0-9a-f]{32}$~m', self::log());
     }
 

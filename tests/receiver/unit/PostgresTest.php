@@ -53,16 +53,18 @@ final class PostgresTest extends TestCase
         self::assertFalse($limiter->allowPost('k', 3, 10, $t));
 
         $copies = new SenderCopyLimiter($this->db);
-        self::assertTrue($copies->claim('a@example.org', $t));
-        self::assertFalse($copies->claim('a@example.org', $t));
+        self::assertSame('', $copies->claim('a@example.org', $t, 'k', 2));
+        self::assertSame(SenderCopyLimiter::ADDRESS, $copies->claim('a@example.org', $t, 'k', 2));
+        self::assertSame('', $copies->claim('b@example.org', $t, 'k', 2));
+        self::assertSame(SenderCopyLimiter::CLIENT, $copies->claim('c@example.org', $t, 'k', 2));
 
         $store = new SubmissionStore($this->db);
         $blob = implode('', array_map('chr', range(0, 255)));
         [$id, $claim] = $store->store('5', 'stored', [['name', 'Jürgen']], new OutgoingMail(['info@example.com'], null, 's', 'b', '', 'text/plain'),
             [new Attachment('f', 'a.bin', 'application/octet-stream', $blob)], '', $t);
         self::assertTrue($store->markFailed($id, $claim, 'down'));
-        [[$claimedId, $claim]] = $store->claimPending($t);
-        self::assertSame([], $store->claimPending($t));
+        [$claimedId, $claim] = $store->claimNext($t);
+        self::assertNull($store->claimNext($t));
         self::assertSame($blob, $store->loadMail($claimedId)->attachments[0]->content);
         self::assertTrue($store->markSent($claimedId, $claim));
         self::assertSame(1, $store->purge(1, $t + 2 * 86400));

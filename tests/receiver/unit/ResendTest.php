@@ -42,17 +42,21 @@ final class ResendTest extends TestCase
     /** A second, separate connection to the same database file, as another process has. */
     private function connect(): Database
     {
-        return Database::open($this->config(['data_dir' => $this->dir]));
+        return Database::open($this->config(['data_dir' => $this->dir]), $this->dir);
     }
 
-    /** @return array{0: Cli, 1: resource, 2: resource} */
-    private function cli(MailTransport $transport, ?Database $db = null, ?Config $config = null, int $now = 1767225600): array
+    /**
+     * @param (\Closure(): ?int)|null $budget the memory the run may still take
+     * @return array{0: Cli, 1: resource, 2: resource}
+     */
+    private function cli(MailTransport $transport, ?Database $db = null, ?Config $config = null, int $now = 1767225600,
+        ?\Closure $budget = null): array
     {
         $out = fopen('php://memory', 'w+');
         $err = fopen('php://memory', 'w+');
         $db ??= $this->connect();
         return [new Cli($config ?? $this->config(['data_dir' => $this->dir]), new Logger(null), static fn (): Database => $db, $transport, $out, $err,
-            static fn (): int => $now), $out, $err];
+            static fn (): int => $now, $this->dir, memoryBudget: $budget ?? static fn (): ?int => null), $out, $err];
     }
 
     private static function text($stream): string
@@ -110,14 +114,156 @@ final class ResendTest extends TestCase
         $ids = [$this->failedPost(), $this->failedPost(), $this->failedPost()];
         $first = new SubmissionStore($this->connect());
         $second = new SubmissionStore($this->connect());
-        $claimedByFirst = $first->claimPending(1767225600);
-        $claimedBySecond = $second->claimPending(1767225600);
+        $claimedByFirst = [];
+        while (($next = $first->claimNext(1767225600, array_column($claimedByFirst, 0))) !== null) {
+            $claimedByFirst[] = $next;
+        }
         self::assertCount(3, $claimedByFirst);
-        self::assertSame([], $claimedBySecond);
+        self::assertNull($second->claimNext(1767225600));
         self::assertEqualsCanonicalizing($ids, array_column($claimedByFirst, 0));
         // Only the claim's holder can settle the row.
         self::assertFalse($second->markSent($ids[0], 'not-the-claim'));
-        self::assertTrue($first->markSent($ids[0], $claimedByFirst[0][1]));
+        self::assertTrue($first->markSent($claimedByFirst[0][0], $claimedByFirst[0][1]));
+    }
+
+    public function testARunThatDiesOnARowHasCountedItAndTheNextRunGoesOnWithTheOthers(): void
+    {
+        $bad = $this->failedPost();
+        $good = $this->failedPost();
+        $db = $this->connect();
+        $db->run('UPDATE submissions SET created = created - 10 WHERE id = ?', [$bad]);
+        $store = new SubmissionStore($db);
+        // The oldest of the rows tried least comes first; the run dies while sending it.
+        [$claimed, , $attempts] = $store->claimNext(1767225600);
+        self::assertSame([$bad, 2], [$claimed, $attempts]);
+        self::assertSame(2, (int) $store->row($bad)['attempts'], 'counted when claimed');
+
+        $transport = new CapturingTransport();
+        [$cli, $out] = $this->cli($transport, null, null, 1767225600 + 60);
+        self::assertSame(0, $cli->run(['--resend']));
+        self::assertSame("resend: 1 sent, 0 failed\n", self::text($out));
+        self::assertSame('sent', $store->row($good)['status']);
+        self::assertSame('stored', $store->row($bad)['status'], 'still held by the dead run');
+
+        // Once the dead run's claim is stale, the row is tried again.
+        [$again] = $this->cli($transport, null, null, 1767225600 + SubmissionStore::STALE_CLAIM + 1);
+        self::assertSame(0, $again->run(['--resend']));
+        self::assertSame(['sent', 3], [$store->row($bad)['status'], (int) $store->row($bad)['attempts']]);
+    }
+
+    public function testARowThatThrowsIsCountedFailedAndTheOthersAreSent(): void
+    {
+        $bad = $this->failedPost('sales@example.com');
+        $good = $this->failedPost();
+        $db = $this->connect();
+        $db->run('UPDATE submissions SET created = created - 10 WHERE id = ?', [$bad]);
+        $transport = new class implements MailTransport {
+            public array $sent = [];
+
+            public function send(OutgoingMail $mail): void
+            {
+                if ($mail->to === ['sales@example.com']) {
+                    throw new \RuntimeException('the library broke');
+                }
+                $this->sent[] = $mail;
+            }
+        };
+        [$cli, $out] = $this->cli($transport, $db);
+        self::assertSame(1, $cli->run(['--resend']));
+        self::assertSame("resend: 1 sent, 1 failed\n", self::text($out));
+        $store = new SubmissionStore($db);
+        self::assertSame(['failed', 'RuntimeException: the library broke'], [$store->row($bad)['status'], $store->row($bad)['note']]);
+        self::assertSame('sent', $store->row($good)['status']);
+    }
+
+    /** @return iterable<string, array{int, int}> */
+    public static function delays(): iterable
+    {
+        yield 'the sender\'s own attempt failed' => [1, 0];
+        yield 'after the first retry' => [2, 900];
+        yield 'doubling' => [4, 3600];
+        yield 'the last below a day' => [8, 57600];
+        yield 'a day at most' => [9, 86400];
+        yield 'and no more' => [30, 86400];
+    }
+
+    /** @dataProvider delays */
+    public function testAFailedRowWaitsLongerAfterEachRetry(int $attempts, int $delay): void
+    {
+        self::assertSame($delay, SubmissionStore::retryDelay($attempts));
+        $db = $this->connect();
+        $store = new SubmissionStore($db);
+        [$id, $claim] = $store->store('1', 'stored', [], new OutgoingMail(['info@example.com'], null, 's', 'b', '', 'text/plain'), [], '', 1000);
+        $store->markFailed($id, $claim, 'down');
+        $db->run('UPDATE submissions SET attempts = ?, claimed_at = ? WHERE id = ?', [$attempts, 5000, $id]);
+        if ($delay > 0) {
+            self::assertNull($store->claimNext(5000 + $delay - 1), 'one second too early');
+        }
+        self::assertSame($id, $store->claimNext(5000 + $delay)[0] ?? null);
+    }
+
+    public function testAPostIsGivenUpAfterTheLastAttemptAndKept(): void
+    {
+        $id = $this->failedPost();
+        $down = new CapturingTransport();
+        $down->down = true;
+        $config = $this->config(['data_dir' => $this->dir, 'resend_max_attempts' => 3]);
+        $now = 1767225600;
+        // Attempt 2 fails and waits; attempt 3 is the last.
+        [$cli, $out] = $this->cli($down, null, $config, $now);
+        self::assertSame(1, $cli->run(['--resend']));
+        self::assertSame("resend: 0 sent, 1 failed\n", self::text($out));
+        [$cli, $out] = $this->cli($down, null, $config, $now + 900);
+        self::assertSame(1, $cli->run(['--resend']));
+        self::assertStringStartsWith("resend: 0 sent, 0 failed, 1 given up\n  given up: $id (3 attempts failed, the last: SMTP connect() failed)\n",
+            self::text($out));
+        $row = (new SubmissionStore($this->connect()))->row($id);
+        self::assertSame(['abandoned', 3], [$row['status'], (int) $row['attempts']]);
+        [$cli, $out] = $this->cli(new CapturingTransport(), null, $config, $now + 10 * 86400);
+        self::assertSame(0, $cli->run(['--resend']));
+        self::assertSame("resend: 0 sent, 0 failed\n", self::text($out), 'never tried again by itself');
+        self::assertNotFalse((new SubmissionStore($this->connect()))->row($id), 'kept');
+    }
+
+    public function testARowWhoseSenderDiedEveryTimeIsGivenUpWithoutAnotherTry(): void
+    {
+        $db = $this->connect();
+        $store = new SubmissionStore($db);
+        [$id] = $store->store('1', 'stored', [], new OutgoingMail(['info@example.com'], null, 's', 'b', '', 'text/plain'), [], '', 1000);
+        $db->run('UPDATE submissions SET attempts = 12 WHERE id = ?', [$id]);
+        $transport = new CapturingTransport();
+        [$cli, $out] = $this->cli($transport, $db, null, 1000 + SubmissionStore::STALE_CLAIM + 1);
+        self::assertSame(1, $cli->run(['--resend']));
+        self::assertStringContainsString("given up: $id (12 attempts did not finish)", self::text($out));
+        self::assertSame([], $transport->sent);
+    }
+
+    /** @return iterable<string, array{int, bool}> */
+    public static function budgets(): iterable
+    {
+        yield 'exactly enough memory' => [0, true];
+        yield 'one byte short' => [-1, false];
+    }
+
+    /** @dataProvider budgets */
+    public function testAMailTooLargeForTheMemoryLimitIsGivenUpAndTheOthersGoOn(int $spare, bool $sent): void
+    {
+        $db = $this->connect();
+        // Stored before there were limits on a post, and older than the post behind it.
+        $db->run("INSERT INTO submissions (id, form_id, created, status, attempts, claimed_at, claim, fields, mail, note)
+            VALUES ('big', '1', 100, 'failed', 1, 100, NULL, '[]', ?, 'down')",
+            [json_encode((new OutgoingMail(['info@example.com'], null, 's', str_repeat('x', 5000), '', 'text/plain'))->toArray())]);
+        $later = $this->failedPost();
+        $needed = (new SubmissionStore($db))->storedSize('big') * Cli::SEND_MEMORY_FACTOR;
+        $transport = new CapturingTransport();
+        [$cli, $out] = $this->cli($transport, $db, null, 1767225600, static fn (): ?int => $needed + $spare);
+        self::assertSame($sent ? 0 : 1, $cli->run(['--resend']));
+        self::assertCount($sent ? 2 : 1, $transport->sent);
+        self::assertSame('sent', (new SubmissionStore($db))->row($later)['status'], 'the post behind it is delivered');
+        self::assertSame($sent ? 'sent' : 'abandoned', (new SubmissionStore($db))->row('big')['status']);
+        if (!$sent) {
+            self::assertStringContainsString("given up: big (too large to send within PHP's memory_limit", self::text($out));
+        }
     }
 
     public function testTwoProcessesRacingDeliverEveryPostOnce(): void
@@ -164,9 +310,9 @@ final class ResendTest extends TestCase
         $store = new SubmissionStore($db);
         $mail = new OutgoingMail(['info@example.com'], null, 's', 'b', '', 'text/plain');
         [$id] = $store->store('1', 'stored', [], $mail, [], '', 1767225600);
-        self::assertSame([], $store->claimPending(1767225600 + 3600), 'its sender may still be at work');
-        self::assertCount(1, $store->claimPending(1767225600 + 3601));
-        self::assertSame($id, $store->claimPending(1767225600 + 7300)[0][0] ?? null, 'a claim also goes stale');
+        self::assertNull($store->claimNext(1767225600 + 3600), 'its sender may still be at work');
+        self::assertSame($id, $store->claimNext(1767225600 + 3601)[0] ?? null);
+        self::assertSame($id, $store->claimNext(1767225600 + 7300)[0] ?? null, 'a claim also goes stale');
     }
 
     public function testResendOnlyMailsRecipientsTheConfigurationStillAllows(): void
@@ -176,31 +322,46 @@ final class ResendTest extends TestCase
         [$cli, , ] = $this->cli($transport, null, $this->config(['data_dir' => $this->dir, 'recipients' => ['info@example.com']]));
         self::assertSame(1, $cli->run(['--resend']));
         self::assertSame([], $transport->sent);
+        self::assertSame(['abandoned' => 1], (new SubmissionStore($this->connect()))->counts());
     }
 
-    public function testPurgeRemovesOldSentAndSpamButKeepsUndelivered(): void
+    public function testPurgeRemovesOldSentAndSpamAndUndeliveredPostsAfterTheirLongerPeriod(): void
     {
         $db = $this->connect();
         $store = new SubmissionStore($db);
         $mail = new OutgoingMail(['info@example.com'], null, 's', 'b', '', 'text/plain');
         $day = 86400;
         $t = 1767225600;
-        [$oldSent, $claim] = $store->store('1', 'stored', [], $mail, [new \Mailquill\Receiver\Attachment('f', 'a.txt', 'text/plain', 'x')], '', $t - 31 * $day);
-        $store->markSent($oldSent, $claim);
-        [$oldSpam] = $store->store('1', 'spam', [], null, [], '', $t - 31 * $day);
-        [$oldFailed, $claim] = $store->store('1', 'stored', [], $mail, [], '', $t - 31 * $day);
-        $store->markFailed($oldFailed, $claim, 'down');
-        [$recentSent, $claim] = $store->store('1', 'stored', [], $mail, [], '', $t - 29 * $day);
-        $store->markSent($recentSent, $claim);
+        $post = function (string $status, int $age) use ($store, $db, $mail, $t, $day): string {
+            [$id, $claim] = $store->store('1', $status === 'spam' ? 'spam' : 'stored', [], $mail,
+                [new \Mailquill\Receiver\Attachment('f', 'a.txt', 'text/plain', 'x')], '', $t - $age * $day);
+            match ($status) {
+                'sent' => $store->markSent($id, $claim),
+                'failed' => $store->markFailed($id, $claim, 'down'),
+                'abandoned' => $store->markAbandoned($id, $claim, 'too often'),
+                default => null,
+            };
+            return $id;
+        };
+        $gone = [$post('sent', 31), $post('spam', 31), $post('failed', 101), $post('abandoned', 101), $post('stored', 101)];
+        $kept = [$post('sent', 29), $post('failed', 99), $post('abandoned', 31), $post('stored', 99)];
+        // A stored row whose sender is still at work stays, however old the post.
+        [$busy] = $store->store('1', 'stored', [], $mail, [], '', $t - 200 * $day);
+        $db->run('UPDATE submissions SET claimed_at = ? WHERE id = ?', [$t - 60, $busy]);
+        $kept[] = $busy;
 
-        [$cli, $out] = $this->cli(new CapturingTransport(), $db, null, $t);
+        [$cli, $out] = $this->cli(new CapturingTransport(), $db, $this->config(['data_dir' => $this->dir, 'keep_undelivered_days' => 100]), $t);
         self::assertSame(0, $cli->run(['--purge', '30']));
-        self::assertSame("purge: 2 posts removed\n", self::text($out));
-        self::assertFalse($store->row($oldSent));
-        self::assertFalse($store->row($oldSpam));
-        self::assertNotFalse($store->row($oldFailed));
-        self::assertNotFalse($store->row($recentSent));
-        self::assertSame(0, (int) $db->run('SELECT COUNT(*) AS n FROM attachments')->fetch()['n']);
+        self::assertSame("purge: 5 posts removed\n", self::text($out));
+        foreach ($gone as $id) {
+            self::assertFalse($store->row($id), "$id removed");
+        }
+        foreach ($kept as $id) {
+            self::assertNotFalse($store->row($id), "$id kept");
+        }
+        self::assertSame(count($kept) - 1, (int) $db->run('SELECT COUNT(*) AS n FROM attachments')->fetch()['n']);
+        // Undelivered posts never go sooner than the days given for the others.
+        self::assertSame(0, $store->purge(120, $t, 100), 'nothing of 101 days when 120 are asked for');
     }
 
     /** @return iterable<string, array{list<string>, int, string}> */

@@ -144,11 +144,29 @@ final class StoresTest extends TestCase
     public function testOneSenderCopyPerAddressAndDay(): void
     {
         $limiter = new SenderCopyLimiter($this->db);
-        self::assertTrue($limiter->claim('erika@example.org', self::T));
-        self::assertFalse($limiter->claim('Erika@Example.org', self::T + 86399), 'same address, same day, other case');
-        self::assertTrue($limiter->claim('max@example.org', self::T), 'another address');
-        self::assertTrue($limiter->claim('erika@example.org', self::T + 86400), 'the next day');
+        self::assertSame('', $limiter->claim('erika@example.org', self::T));
+        self::assertSame(SenderCopyLimiter::ADDRESS, $limiter->claim('Erika@Example.org', self::T + 86399), 'same address, same day, other case');
+        self::assertSame('', $limiter->claim('max@example.org', self::T), 'another address');
+        self::assertSame('', $limiter->claim('erika@example.org', self::T + 86400), 'the next day');
         $stored = $this->db->run('SELECT address FROM copy_marks')->fetchAll(\PDO::FETCH_COLUMN);
         self::assertNotContains('erika@example.org', $stored, 'only fingerprints are kept');
+    }
+
+    public function testAVisitorGetsAFewCopiesADayWhateverAddressesItNames(): void
+    {
+        $limiter = new SenderCopyLimiter($this->db);
+        for ($i = 1; $i <= 3; $i++) {
+            self::assertSame('', $limiter->claim("victim$i@example.org", self::T, 'client-a', 3), "copy $i");
+        }
+        self::assertSame(SenderCopyLimiter::CLIENT, $limiter->claim('victim4@example.org', self::T + 86399, 'client-a', 3), 'the fourth');
+        self::assertSame('', $limiter->claim('victim4@example.org', self::T, 'client-b', 3), 'another visitor, and the address was not used up');
+        self::assertSame('', $limiter->claim('victim5@example.org', self::T + 86400, 'client-a', 3), 'the next day');
+        // A copy refused for its address counts nothing against the visitor.
+        $fresh = new SenderCopyLimiter(Database::fromPdo(new \PDO('sqlite::memory:')));
+        self::assertSame('', $fresh->claim('a@example.org', self::T, 'client-c', 1));
+        self::assertSame(SenderCopyLimiter::ADDRESS, $fresh->claim('a@example.org', self::T, 'client-d', 1));
+        self::assertSame('', $fresh->claim('b@example.org', self::T, 'client-d', 1));
+        self::assertSame('', $fresh->claim('c@example.org', self::T, 'client-e', 0), 'no limit per visitor');
+        self::assertSame('', $fresh->claim('d@example.org', self::T, 'client-e', 0));
     }
 }

@@ -53,10 +53,12 @@ final class TestReceiver
     /** @var list<string> files the test made, removed by cleanup() */
     private array $tempFiles = [];
 
-    /** @param array<string, mixed> $config overrides of TestReceiver::config() */
+    /** @param array<string, mixed> $config overrides of TestReceiver::config(); null leaves a key out */
     public function __construct(array $config = [], ?Database $db = null)
     {
-        $this->config = Config::fromArray(array_replace(self::config(), $config), sys_get_temp_dir());
+        // A key given as null is left out.
+        $this->config = Config::fromArray(array_filter(array_replace(self::config(), $config), static fn ($v): bool => $v !== null),
+            sys_get_temp_dir());
         $this->db = $db ?? Database::fromPdo(new \PDO('sqlite::memory:'));
         $this->transport = new CapturingTransport();
         $this->log = new Logger(null);
@@ -109,6 +111,8 @@ final class TestReceiver
             'settings_hideemptyfields' => '0',
             'settings_encoding' => 'utf-8',
             'ReturnToSender' => '0',
+            'mq_hp' => '',
+            'mq_elapsed' => '8000',
             'name' => 'Erika Muster',
             'email' => 'erika@example.org',
             'message' => "Hello,\nworld",

@@ -43,7 +43,19 @@ final class TransportTest extends TestCase
         self::assertSame('Anfrage für Müller', iconv_mime_decode($h['subject'][0], 0, 'UTF-8'));
         self::assertArrayNotHasKey('x-mailer', $h);
         self::assertStringStartsWith('text/plain; charset=utf-8', $h['content-type'][0]);
-        self::assertSame("Body \u{00FC}", base64_decode($body));
+        self::assertSame(['quoted-printable'], $h['content-transfer-encoding'], 'readable in the raw mail');
+        self::assertSame("Body \u{00FC}", quoted_printable_decode($body));
+    }
+
+    public function testTheTextStaysReadableLineByLineInTheRawMail(): void
+    {
+        $mail = new OutgoingMail(['info@example.com'], null, 's', "<p>Zeile eins</p>\n<p>Zeile zwei \u{00FC}</p>\n",
+            "name: Erika\nnachricht: Gr\u{00FC}\u{00DF}e\r\n    zweite Zeile\n", 'text/html');
+        $message = (new PhpMailerTransport('noreply@example.com', 'Site', self::SMTP))->render($mail);
+        self::assertStringNotContainsString('=0A', $message, 'no line break hidden in an escape');
+        self::assertStringNotContainsString('=0D', $message);
+        self::assertStringContainsString("\r\nname: Erika\r\nnachricht: Gr=C3=BC=C3=9Fe\r\n    zweite Zeile\r\n", $message);
+        self::assertStringContainsString("\r\n<p>Zeile eins</p>\r\n<p>Zeile zwei =C3=BC</p>\r\n", $message);
     }
 
     /** @return iterable<string, array{string}> */
@@ -143,6 +155,28 @@ final class TransportTest extends TestCase
         self::assertStringContainsString("\r\n..leading dot\r\n", $blocks);
         self::assertGreaterThan(8, $plainWrites);
         self::assertSame(4, $blockWrites); // DATA, the lines, the dot, QUIT
+    }
+
+    /** @return iterable<string, array{string}> */
+    public static function messages(): iterable
+    {
+        $long = str_repeat('wort ', 250);
+        yield 'a header folded at a blank' => ["Subject: $long\r\nX-Long: " . str_repeat('y', 2100) . "\r\n\r\nbody"];
+        yield 'a body line broken at a blank' => ["Subject: t\r\n\r\n$long$long"];
+        yield 'CR alone, CR CR LF and a final line end' => ["Subject: t\r\rx\r\r\ny\n"];
+        yield 'no header: the first field has a blank' => ["not a: header\r\n" . str_repeat('z', 1200) . "\r\n.dot"];
+        yield 'a first field that PHP calls empty' => ["0: x\r\n" . str_repeat('q ', 600)];
+        yield 'nothing' => [''];
+        yield 'only line ends' => ["\r\n\n\r"];
+    }
+
+    /** @dataProvider messages */
+    public function testEveryLineEndsAndBreaksAsPhpMailerWritesIt(string $message): void
+    {
+        [$plain, , $plainAccepted] = self::sendData(new SMTP(), $message);
+        [$blocks, , $blocksAccepted] = self::sendData(new DataBufferingSmtp(), $message);
+        self::assertTrue($plainAccepted && $blocksAccepted);
+        self::assertSame($plain, $blocks);
     }
 
     public function testALargeMessageGoesOutIn64KbBlocks(): void

@@ -34,8 +34,9 @@ export function pageInputs(file) {
   const hidden = [];
   for (const match of html.matchAll(/<input\b[^>]*>/gi)) {
     const tag = match[0];
-    if (!/type=["']?hidden/i.test(tag)) continue;
     const name = /\bname=["']([^"']*)["']/i.exec(tag)?.[1];
+    // The honeypot is a text input hidden from people; a browser posts it (empty) all the same.
+    if (!/type=["']?hidden/i.test(tag) && name !== 'mq_hp') continue;
     const value = /\bvalue=["']([^"']*)["']/i.exec(tag)?.[1] ?? '';
     if (name) hidden.push([name, decodeEntities(value)]);
   }

@@ -4,12 +4,14 @@
 // SMTP sink with STARTTLS, or mail() with a capturing sendmail), and the
 // database (SQLite in the data folder, or a throwaway PostgreSQL cluster).
 //
-//   www/                 document root
-//     mq/                the receiver, written by `mailquill-cli receiver`
-//     mailquill-data/    its data folder (the written configuration's default:
-//                        beside the receiver's folder, here inside the document root)
-//     <page>.html        exported pages; danke.html and the error pages
+//   home/                the hosting account's folder (the web server's user owns it)
+//     www/               document root (the served folder)
+//       mq/              the receiver, written by `mailquill-cli receiver`
+//       <page>.html      exported pages; danke.html and the error pages
+//     mailquill-data-…   its data folder, made by the receiver beside the served
+//                        folder (in the receiver's folder when home is not writable)
 import { execFile, execFileSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { promisify } from 'node:util';
@@ -101,10 +103,10 @@ const EMAIL_FIELD = `
 // (Bootstrap), ENCODING, the mail format, the sender copy with the field list,
 // the extra mail text with a placeholder, and an e-mail field (the Reply-To).
 export function writeProject(file, { origin, design = 0, encoding = 'utf-8', mailFormat = 'html', ipInfo = false,
-  hideEmpty = false } = {}) {
+  hideEmpty = false, captcha = true, receiverPath = '/mq/formmail.php', template = null } = {}) {
   let xml = fs.readFileSync(paths.fixture, 'utf8');
   const settings = {
-    cboFormMailer: `${origin}/mq/formmail.php`,
+    cboFormMailer: `${origin}${receiverPath}`,
     edtDanke: `${origin}/danke.html`,
     CaptchaErrorPage: `${origin}/captcha-fehler.html`,
     IPErrorPage: `${origin}/ip-sperre.html`,
@@ -115,12 +117,14 @@ export function writeProject(file, { origin, design = 0, encoding = 'utf-8', mai
     edtBetreff: 'Anfrage über die Website',
     chkAbsender: -1,
     kopie_absender: -1,
-    chkCaptcha: -1,
+    chkCaptcha: captcha ? -1 : 0,
     ip_informationen: ipInfo ? -1 : 0,
     hide_empty_fields: hideEmpty ? -1 : 0,
     memoMailtext: 'Neue Anfrage\nAbsender: {#email#}',
   };
   for (const [name, value] of Object.entries(settings)) xml = setElement(xml, name, value);
+  // A page template of the project's own (Base64 in the project file).
+  if (template !== null) xml = setElement(xml, design === 1 ? 'HtmlTemplateBootstrap' : 'HtmlTemplate', Buffer.from(template).toString('base64'));
   xml = xml.replace(/(<FileContent>[\s\S]*?<ItemList>)/, (whole) => whole + EMAIL_FIELD);
   fs.writeFileSync(file, xml);
   return file;
@@ -160,24 +164,26 @@ export function phpLiteral(value, indent = '    ') {
 
 // The configuration the designer writes for the fixture's form (used only
 // while the command line program has no receiver command).
-export function designerConfig({ host }) {
+export function designerConfig({ host, address }) {
   const lines = ['<?php', '// Mailquill form mailer: configuration (written by the receiver tests).', 'return ['];
-  const list = (name, values) => {
-    lines.push(`    '${name}' => [`);
-    for (const v of values) lines.push(`        ${phpString(v)},`);
-    lines.push('    ],');
+  const list = (name, values, indent = '    ') => {
+    lines.push(`${indent}'${name}' => [`);
+    for (const v of values) lines.push(`${indent}    ${phpString(v)},`);
+    lines.push(`${indent}],`);
   };
   lines.push(`    'key' => ${KEY},`);
-  list('recipients', FORM_RECIPIENTS);
   list('redirect_hosts', [host]);
   list('sender_fields', ['email']);
   lines.push(`    'from' => ${phpString(`noreply@${host}`)},`);
   lines.push("    'from_name' => 'Mailquill',");
+  lines.push(`    'address' => ${phpString(address)},`);
   lines.push("    'language' => 'de',");
-  lines.push("    'captcha_required' => true,");
-  lines.push("    'sender_copy' => true,");
-  lines.push("    'ip_info' => false,");
-  lines.push("    'data_dir' => dirname(__DIR__) . '/mailquill-data',");
+  lines.push("    'forms' => [", '        [', "            'label' => 'contact.qvf',");
+  list('recipients', FORM_RECIPIENTS, '            ');
+  lines.push("            'captcha' => true,", "            'sender_copy' => true,", "            'ip_info' => false,",
+    "            'language' => 'de',", "            'robot_inputs' => true,", '        ],', '    ],');
+  lines.push(`    'data_name' => 'mailquill-data-${crypto.randomBytes(16).toString('hex')}',`);
+  lines.push("    'data_dir' => '',");
   lines.push("    'database' => ['dsn' => '', 'user' => '', 'password' => ''],");
   lines.push("    'smtp' => ['host' => '', 'port' => 587, 'secure' => 'tls', 'user' => '', 'password' => '', 'cafile' => ''],");
   lines.push("    'uploads' => [");
@@ -234,24 +240,32 @@ function copyTree(from, to) {
 // the program has it, else by hand as the build does (the receiver folder,
 // PHPMailer's autoload.php, src/ and language/, and a config.php as the
 // designer writes it). Returns 'cli' or 'manual'.
-export async function writeReceiver(project, dir, { host, scratch }) {
+export async function writeReceiver(project, dir, { host, scratch, address }) {
   if (cliHasReceiverCommand()) {
     try {
-      await execFileAsync(paths.cli, ['receiver', project, '-o', dir, '--app-folder', paths.appFolder,
-        '--data-folder', scratch]);
+      // The pages of the tests speak German: so do the form mailer's own.
+      const { stdout, stderr } = await execFileAsync(paths.cli, ['receiver', project, '-o', dir, '--language', 'Deutsch',
+        '--app-folder', paths.appFolder, '--data-folder', scratch]);
+      lintPhp(path.join(dir, fs.existsSync(path.join(dir, 'config.new.php')) ? 'config.new.php' : 'config.php'));
+      return { how: 'cli', stdout, stderr };
     } catch (error) {
       throw new Error(`mailquill-cli receiver failed: ${error.stderr || error.message}`);
     }
-    lintPhp(path.join(dir, 'config.php'));
-    return 'cli';
   }
   copyTree(paths.receiver, dir);
   fs.rmSync(path.join(dir, 'config.php'), { force: true });
   fs.mkdirSync(path.join(dir, 'phpmailer'), { recursive: true });
   fs.copyFileSync(path.join(paths.phpmailer, 'autoload.php'), path.join(dir, 'phpmailer', 'autoload.php'));
   for (const sub of ['src', 'language']) copyTree(path.join(paths.phpmailer, sub), path.join(dir, 'phpmailer', sub));
-  fs.writeFileSync(path.join(dir, 'config.php'), designerConfig({ host }));
-  return 'manual';
+  fs.writeFileSync(path.join(dir, 'config.php'), designerConfig({ host, address }));
+  return { how: 'manual', stdout: '', stderr: '' };
+}
+
+// The data folder name a configuration FILE names.
+export function dataName(file) {
+  const match = /^ {4}'data_name' => '([^']+)',$/m.exec(fs.readFileSync(file, 'utf8'));
+  if (!match) throw new Error(`${file} names no data folder`);
+  return match[1];
 }
 
 // ---------------------------------------------------------------- the database as the tests see it
@@ -317,17 +331,25 @@ const PAGES = {
 //   forms      { name: { design, encoding, mailFormat, ... } } pages to export
 //   config     configuration keys to set after the receiver is written
 //   apache     more startApache options
+//   receiverFolder  the receiver's folder below the document root (default 'mq')
+//   apache.extra    may name the document root as @DOC_ROOT@
+//   homeWritable    whether the web server may make the data folder beside the
+//                   document root (default true); else it goes into the receiver's
+//                   folder, which is then the web server's
 // Returns { run, apache, origin (as the browser sees it), directOrigin
-// (127.0.0.1), host, receiverUrl, docRoot, receiverDir, dataDir, configFile,
+// (127.0.0.1), host, receiverUrl, docRoot, home, receiverDir, dataDir, configFile,
 // db, sink or sendmail, pages { name: url }, how ('cli' or 'manual'),
 // setConfig(keys), close() }.
 export async function startSite({ name = 'site', transport = 'smtp', database = 'sqlite', forms = {}, config = {},
-  apache: apacheOptions = {} } = {}) {
+  apache: apacheOptions = {}, receiverFolder = 'mq', homeWritable = true } = {}) {
   const run = await openRun(name);
   try {
-    const docRoot = run.dir('www');
+    const web = userIds(WEB_USER);
+    const home = run.dir('home');
+    if (homeWritable) fs.chownSync(home, web.uid, web.gid);
+    const docRoot = run.dir('home/www');
     const scratch = run.dir('scratch');
-    const site = { run, docRoot, transport };
+    const site = { run, home, docRoot, transport };
 
     if (transport === 'mail') {
       site.sendmail = sendmailCapture(run);
@@ -340,13 +362,14 @@ export async function startSite({ name = 'site', transport = 'smtp', database = 
     // Configuration changes in a test take effect at the next request.
     const phpAdmin = { 'opcache.revalidate_freq': '0', ...(apacheOptions.phpAdmin || {}) };
     if (site.sendmail) phpAdmin.sendmail_path = site.sendmail.sendmailPath;
-    site.apache = await startApache(run, docRoot, { ...apacheOptions, phpAdmin });
+    const extra = (apacheOptions.extra || '').replaceAll('@DOC_ROOT@', docRoot);
+    site.apache = await startApache(run, docRoot, { ...apacheOptions, phpAdmin, extra });
     const { port } = site.apache;
     site.host = SITE_HOST;
     site.origin = `http://${SITE_HOST}:${port}`;
     site.directOrigin = `http://127.0.0.1:${port}`;
-    site.receiverDir = path.join(docRoot, 'mq');
-    site.receiverPath = '/mq/formmail.php';
+    site.receiverDir = path.join(docRoot, receiverFolder);
+    site.receiverPath = `/${receiverFolder}/formmail.php`;
     site.receiverUrl = `${site.origin}${site.receiverPath}`;
     site.configFile = path.join(site.receiverDir, 'config.php');
 
@@ -358,23 +381,31 @@ export async function startSite({ name = 'site', transport = 'smtp', database = 
 
     site.pages = {};
     site.projects = {};
-    let first = true;
-    for (const [formName, options] of Object.entries({ contact: {}, ...forms })) {
-      const project = writeProject(path.join(scratch, `${formName}.qvf`), { origin: site.origin, ...options });
+    site.exportPage = async (formName, options = {}) => {
+      const project = writeProject(path.join(scratch, `${formName}.qvf`),
+        { origin: site.origin, receiverPath: site.receiverPath, ...options });
       site.projects[formName] = project;
       await exportPage(project, path.join(docRoot, `${formName}.html`), { scratch: path.join(scratch, 'data') });
       site.pages[formName] = `${site.origin}/${formName}.html`;
+      return project;
+    };
+    // Writes the receiver for the form FORM_NAME (exported before) into DIR.
+    site.writeReceiver = (formName, dir = site.receiverDir) => writeReceiver(site.projects[formName], dir,
+      { host: SITE_HOST, scratch: path.join(scratch, 'data'), address: `${site.origin}${site.receiverPath}` });
+    let first = true;
+    for (const [formName, options] of Object.entries({ contact: {}, ...forms })) {
+      await site.exportPage(formName, options);
       if (first) {
-        site.how = await writeReceiver(project, site.receiverDir, { host: SITE_HOST, scratch: path.join(scratch, 'data') });
+        site.written = await site.writeReceiver(formName);
+        site.how = site.written.how;
         first = false;
       }
     }
+    if (!homeWritable) fs.chownSync(site.receiverDir, web.uid, web.gid);
 
-    // The data folder where the written configuration puts it; the web server's user owns it.
-    site.dataDir = path.join(docRoot, 'mailquill-data');
-    fs.mkdirSync(site.dataDir, { recursive: true });
-    const web = userIds(WEB_USER);
-    fs.chownSync(site.dataDir, web.uid, web.gid);
+    // Where the receiver finds or makes its data folder, by the name its configuration gives.
+    site.dataName = dataName(site.configFile);
+    site.dataDir = path.join(homeWritable ? home : site.receiverDir, site.dataName);
 
     const transportConfig = {};
     if (site.sink) {
@@ -388,7 +419,8 @@ export async function startSite({ name = 'site', transport = 'smtp', database = 
       transportConfig.database = { dsn: site.postgres.dsn, user: site.postgres.user, password: site.postgres.password };
     }
     site.setConfig = (keys) => patchConfig(site.configFile, keys);
-    site.setConfig({ ...transportConfig, ...config });
+    // Every visitor of the tests posts from 127.0.0.1: no cap on its sender copies.
+    site.setConfig({ ...transportConfig, copies_per_ip_per_day: 0, ...config });
     site.db = site.postgres ? { dsn: site.postgres.dsn, user: site.postgres.user, password: site.postgres.password }
       : { dataDir: site.dataDir };
     site.query = (sql, params) => dbQuery(site.db, sql, params);
