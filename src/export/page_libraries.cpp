@@ -149,7 +149,12 @@ const std::vector<std::string>& LibraryFiles(const std::string& library) {
 
 size_t WritePageLibraries(const TQVPlatform& platform, std::string_view page, const std::string& pageFile) {
     const std::string folderName = LibrariesFolderName(pageFile);
-    const std::filesystem::path folder = std::filesystem::path(pageFile).parent_path() / folderName;
+    const std::filesystem::path pageFolder = std::filesystem::path(pageFile).parent_path();
+    // Into a folder that is not there the page itself cannot go either; its
+    // own write says so, and no libraries folder is left behind alone.
+    std::error_code missing;
+    if (!pageFolder.empty() && !std::filesystem::is_directory(pageFolder, missing)) return 0;
+    const std::filesystem::path folder = pageFolder / folderName;
     std::vector<std::pair<std::filesystem::path, std::string>> files;
     for (const std::string& library : LinkedLibraries(page, FolderAddress(folderName))) {
         for (const std::string& file : LibraryFiles(library)) {

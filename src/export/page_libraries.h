@@ -60,7 +60,8 @@ const std::vector<std::string>& LibraryFiles(const std::string& library);
 // folder beside `pageFile`, from the application folder's "libraries/".
 // Every source is read before anything is written, so a missing one (the
 // build found no copy of the Debian package) raises EInOutError naming it and
-// writes nothing. Returns the number of files written.
+// writes nothing; so does a page folder that is not there (the page's own
+// write then reports it). Returns the number of files written.
 size_t WritePageLibraries(const TQVPlatform& platform, std::string_view page, const std::string& pageFile);
 
 }  // namespace mq
