@@ -19,7 +19,13 @@ public:
 class EConvertError : public Exception {
 public:
     using Exception::Exception;
+    EConvertError(const std::string& message, std::string value) : Exception(message), value_(std::move(value)) {}
     const char* ClassName() const noexcept override { return "EConvertError"; }
+    // The text that did not convert.
+    const std::string& Value() const noexcept { return value_; }
+
+private:
+    std::string value_;
 };
 
 // A file that cannot be opened, read or written. Where the failing step is known it
@@ -46,11 +52,36 @@ private:
     int error_ = 0;
 };
 
-// A file that is not well-formed XML.
+// A file that is not well-formed XML. Where the parser stopped is kept as a
+// line and a column (both from 1; 0 when unknown), so the designer can say it.
 class EXMLReadError : public Exception {
 public:
     using Exception::Exception;
+    EXMLReadError(const std::string& message, int line, int column) : Exception(message), line_(line), column_(column) {}
     const char* ClassName() const noexcept override { return "EXMLReadError"; }
+    int Line() const noexcept { return line_; }
+    int Column() const noexcept { return column_; }
+
+private:
+    int line_ = 0;
+    int column_ = 0;
+};
+
+// Well-formed XML, but not a project of this program. Shown as the plain
+// "Exception" it has always been.
+class WrongFileError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A field of the project whose type the program does not know.
+class UnknownFieldTypeError : public Exception {
+public:
+    UnknownFieldTypeError(const std::string& message, std::string type) : Exception(message), type_(std::move(type)) {}
+    const std::string& Type() const noexcept { return type_; }
+
+private:
+    std::string type_;
 };
 
 // A page that would grow past the export's size limit.

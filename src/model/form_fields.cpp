@@ -21,6 +21,16 @@ TCheckBoxListData& TCheckBoxListData::operator=(const TCheckBoxListData& other) 
     return *this;
 }
 
+FieldList::FieldList(const FieldList& other) {
+    items_.reserve(other.items_.size());
+    for (const auto& field : other.items_) items_.push_back(field->Clone());
+}
+
+FieldList& FieldList::operator=(const FieldList& other) {
+    if (this != &other) *this = FieldList(other);
+    return *this;
+}
+
 TFormField& FieldList::Add(std::unique_ptr<TFormField> field) {
     if (!field) throw std::invalid_argument("FieldList::Add: no field");
     items_.push_back(std::move(field));

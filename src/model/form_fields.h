@@ -152,8 +152,9 @@ public:
     using Storage = std::vector<std::unique_ptr<TFormField>>;
 
     FieldList() = default;
-    FieldList(const FieldList&) = delete;
-    FieldList& operator=(const FieldList&) = delete;
+    // A copy holds copies of the fields (a document is copied to load a project into it).
+    FieldList(const FieldList& other);
+    FieldList& operator=(const FieldList& other);
     FieldList(FieldList&&) noexcept = default;
     FieldList& operator=(FieldList&&) noexcept = default;
 

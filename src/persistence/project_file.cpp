@@ -449,7 +449,7 @@ void ApplyDocument(Document& doc, const pugi::xml_document& xml, const LoadConte
     const pugi::xml_node info = ChildElement(root, "FileInfo");
     const pugi::xml_node content = ChildElement(root, "FileContent");
     if (!info || !content || std::strcmp(ChildElement(info, "Prog").text().get(), kProgramMarker) != 0)
-        throw Exception(kWrongFile);
+        throw WrongFileError(kWrongFile);
 
     for (const char* name : kReadOrder) ApplySetting(SettingByName(name), content, doc, ctx);
 
@@ -468,7 +468,7 @@ std::unique_ptr<TFormField> TSaveLoadLogic::GetXMLNode(pugi::xml_node element) {
     std::unique_ptr<TFormField> field = CreateFieldForTyp(typ);
     if (!field) {
         const std::string name = X::GetXML("name", element);
-        throw Exception("Field \"" + name + "\" has the unknown field type \"" + typ + "\"");
+        throw UnknownFieldTypeError("Field \"" + name + "\" has the unknown field type \"" + typ + "\"", typ);
     }
     FieldReader reader(element);
     FieldProperties(reader, *field);

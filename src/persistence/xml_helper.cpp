@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "persistence/xml_helper.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "model/conversions.h"
 #include "model/errors.h"
@@ -49,14 +51,39 @@ void AppendEscapedText(std::string& out, std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// The line and column (both from 1) of a byte offset into UTF-8 text; a column counts
+// characters, not bytes, as an editor shows it.
+std::pair<int, int> LineAndColumn(std::string_view text, size_t offset) {
+    offset = std::min(offset, text.size());
+    int line = 1;
+    int column = 1;
+    for (size_t i = 0; i < offset; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {  // not a continuation byte
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+}  // namespace
+
 void LoadXmlText(std::string_view text, pugi::xml_document& doc, const std::string& sourceName,
                  BlankTexts blankTexts) {
     pugi::xml_document parsed;
     const pugi::xml_parse_result r =
         parsed.load_buffer(text.data(), text.size(), ParseOptions(blankTexts), pugi::encoding_utf8);
     if (!r) {
-        throw EXMLReadError("\"" + sourceName + "\" is not a well-formed XML file: " + r.description() +
-                            " (at byte " + std::to_string(r.offset) + ")");
+        const auto [line, column] = LineAndColumn(text, static_cast<size_t>(std::max<ptrdiff_t>(r.offset, 0)));
+        throw EXMLReadError("\"" + sourceName + "\" is not a well-formed XML file: " + r.description() + " (line " +
+                                std::to_string(line) + ", column " + std::to_string(column) + ", at byte " +
+                                std::to_string(r.offset) + ")",
+                            line, column);
     }
     if (!parsed.document_element()) throw EXMLReadError("\"" + sourceName + "\" holds no XML root element");
     doc = std::move(parsed);

@@ -214,6 +214,10 @@ int TProgramSettings::FormMailerKey() {
     return key;
 }
 
+void TProgramSettings::SetFormMailerKey(int key) { WriteSetting("FormMailer", "Key", std::to_string(key)); }
+
+void TProgramSettings::SetMaxPageMB(int megabytes) { WriteSetting("Export", "MaxPageMB", std::to_string(megabytes)); }
+
 int TProgramSettings::MaxPageMB() {
     const std::string text = ReadQuietly("Export", "MaxPageMB", "");
     int mb = 0;

@@ -76,8 +76,10 @@ public:
     // when the file or the key is missing or the value is not a whole number
     // from 0 to 255.
     int FormMailerKey();
+    void SetFormMailerKey(int key);
     // Export/MaxPageMB; kDefaultMaxPageMB when missing or not a whole number from 1 to 4096.
     int MaxPageMB();
+    void SetMaxPageMB(int megabytes);
 
     const TQVPlatform& Platform() const { return platform_; }
     Reporter& GetReporter() const { return reporter_; }

@@ -52,6 +52,12 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     SetTag(description, 654);
     description->setWordWrap(true);
 
+    auto* licence = new QLabel(QString::fromUtf8(
+        "Freie Software unter der GNU General Public License, Version 3 oder sp\xC3\xA4ter (GPL-3.0-or-later)."), this);
+    licence->setObjectName("lblLicence");
+    SetTag(licence, 701);
+    licence->setWordWrap(true);
+
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("btOK");
     SetTag(ok, 155);
@@ -63,6 +69,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     text->addLayout(versionRow);
     text->addSpacing(8);
     text->addWidget(description);
+    text->addWidget(licence);
     text->addStretch(1);
     auto* top = new QHBoxLayout;
     top->addWidget(picture);

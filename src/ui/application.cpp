@@ -93,6 +93,8 @@ std::unique_ptr<TfrmMain> StartDesigner(QApplication& app, const DesignerOptions
     //    its about box).
     auto window = std::make_unique<TfrmMain>();
     window->SetStartupFile(options.projectFile);
+    // A timed start shows its first document and ends: no question may come in between.
+    window->SetOfferRecovery(!options.quitAfterFirstDocument);
     return window;
 }
 

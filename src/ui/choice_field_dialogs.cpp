@@ -121,6 +121,8 @@ TfrmListBox::TfrmListBox(const Document& doc, QWidget* parent) : TFieldDialog(do
     InstallNameFilter(Common.name);
     Common.label = AddEdit(form, group, "edtBeschriftung", "Beschriftung", 535);
     edtGroesse = AddEdit(form, group, "edtGroesse", "Gr\xC3\xB6sse", 536);
+    // 0 and 1 make a dropdown, more a list of that many rows.
+    NumberProperty(edtGroesse, 0, 999);
     AddNote(form, group, "1 f\xC3\xBCr Dropdown-Feld ein.", 537);
     edtFelder = AddChoicesEdit(form, group, true);
     AddNote(form, group, kSeparatorNote, 539);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/error_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -45,73 +44,81 @@ TErrorMessageDialog::TErrorMessageDialog(QWidget* owner) : QDialog(owner) {
     face->setPixmap(SadFace());
     face->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
-    auto* intro = new QLabel("Leider ist ein Fehler aufgetreten:", this);
-    SetTag(intro, 290);
     errorLabel_ = new QLabel(this);
     errorLabel_->setObjectName("lblError");
-    QFont big = errorLabel_->font();
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    big.setBold(true);
-    errorLabel_->setFont(big);
     errorLabel_->setWordWrap(true);
+    errorLabel_->setTextFormat(Qt::PlainText);
+    errorLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    errorLabel_->setMinimumWidth(380);
 
-    auto* internalCaption = new QLabel("Interne Information:", this);
+    // The details are for whoever helps the user: folded away until asked for.
+    details_ = new QWidget(this);
+    details_->setObjectName("pnlDetails");
+    auto* internalCaption = new QLabel("Interne Information:", details_);
     SetTag(internalCaption, 291);
-    internalBox_ = new QPlainTextEdit(this);
+    internalBox_ = new QPlainTextEdit(details_);
     internalBox_->setObjectName("memoInternal");
+    internalBox_->setReadOnly(true);
     internalBox_->setMinimumHeight(90);
-
-    auto* contactNote = new QLabel(
-        "Kontaktieren Sie uns, wenn der Fehler weiterhin besteht. Kopieren Sie dazu die internen Informationen.", this);
-    SetTag(contactNote, 292);
-    contactNote->setWordWrap(true);
-
-    auto* copyButton = new QPushButton("Fehlermeldung kopieren", this);
+    auto* copyButton = new QPushButton("Fehlermeldung kopieren", details_);
     copyButton->setObjectName("btCopy");
     SetTag(copyButton, 293);
-    auto* contactButton = new QPushButton("Kontakt", this);
-    contactButton->setObjectName("btContact");
-    SetTag(contactButton, 294);
+    copyButton->setAutoDefault(false);
+    auto* detailsLayout = new QVBoxLayout(details_);
+    detailsLayout->setContentsMargins(0, 0, 0, 0);
+    detailsLayout->addWidget(internalCaption);
+    detailsLayout->addWidget(internalBox_);
+    detailsLayout->addWidget(copyButton, 0, Qt::AlignLeft);
+
+    detailsButton_ = new QPushButton("Technische Details", this);
+    detailsButton_->setObjectName("btDetails");
+    SetTag(detailsButton_, 700);
+    detailsButton_->setCheckable(true);
+    detailsButton_->setAutoDefault(false);
     auto* okButton = new QPushButton("OK", this);
     okButton->setObjectName("btOK");
     SetTag(okButton, 155);
     okButton->setDefault(true);
 
-    connect(copyButton, &QPushButton::clicked, this, [this] { Ui().SetClipboardText(internalBox_->toPlainText()); });
-    connect(contactButton, &QPushButton::clicked, this, [this] { OpenUrlOrSay(this, ContactAddress()); });
+    connect(copyButton, &QPushButton::clicked, this, [this] { Ui().SetClipboardText(internalInformation_); });
+    connect(detailsButton_, &QPushButton::toggled, this, &TErrorMessageDialog::ShowDetails);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* text = new QVBoxLayout;
-    text->addWidget(intro);
     text->addWidget(errorLabel_);
-    text->addSpacing(8);
-    text->addWidget(internalCaption);
-    text->addWidget(internalBox_);
-    text->addWidget(contactNote);
+    text->addStretch(1);
     auto* top = new QHBoxLayout;
-    top->addWidget(face);
+    top->addWidget(face, 0, Qt::AlignTop);
     top->addLayout(text, 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(copyButton);
-    buttons->addWidget(contactButton);
+    buttons->addWidget(detailsButton_);
     buttons->addStretch(1);
     buttons->addWidget(okButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(details_);
     layout->addLayout(buttons);
-    setFixedSize(560, 340);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    ShowDetails(false);
+    okButton->setFocus();
 }
+
+void TErrorMessageDialog::ShowDetails(bool shown) {
+    details_->setVisible(shown);
+    if (detailsButton_->isChecked() != shown) detailsButton_->setChecked(shown);
+}
+
+bool TErrorMessageDialog::DetailsShown() const { return !details_->isHidden(); }
 
 void TErrorMessageDialog::SetContent(const QString& errorText, const QString& internalInformation) {
     errorLabel_->setText(errorText);
+    internalInformation_ = internalInformation;
     internalBox_->setPlainText(internalInformation);
 }
 
 QString TErrorMessageDialog::ErrorText() const { return errorLabel_->text(); }
 
-QString TErrorMessageDialog::InternalInformation() const { return internalBox_->toPlainText(); }
-
-QString TErrorMessageDialog::ContactAddress() { return "https://www.example.com/mailquill/contact"; }
+QString TErrorMessageDialog::InternalInformation() const { return internalInformation_; }
 
 void TErrorMessageDialog::ShowDialog(QWidget* owner, const QString& errorText, const QString& internalInformation) {
     TErrorMessageDialog dialog(owner);

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// How the designer reports an unexpected failure: a language text as the
-// message, and the failure's class and message as internal information the
-// user can copy for support.
+// How the designer reports a failure: a message in the interface language for a
+// person, and the failure's class and message as technical details, folded away
+// behind a button, that the user can copy. Enter and Escape close it.
 #include <QDialog>
 
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace mq::ui {
 
@@ -21,13 +22,17 @@ public:
     void SetContent(const QString& errorText, const QString& internalInformation);
     QString ErrorText() const;
     QString InternalInformation() const;
-
-    // The maker's contact page opened by "Kontakt".
-    static QString ContactAddress();
+    // Whether the technical details are unfolded.
+    bool DetailsShown() const;
 
 private:
+    void ShowDetails(bool shown);
+
     QLabel* errorLabel_ = nullptr;
+    QPushButton* detailsButton_ = nullptr;
+    QWidget* details_ = nullptr;
     QPlainTextEdit* internalBox_ = nullptr;
+    QString internalInformation_;  // as given: the box shows its line breaks as LF
 };
 
 }  // namespace mq::ui

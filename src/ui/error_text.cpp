@@ -48,4 +48,28 @@ QString ErrorText(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
+QString OpenErrorText(const QString& fileName, const std::exception& e) {
+    QString reason;
+    if (const auto* xml = dynamic_cast<const EXMLReadError*>(&e)) {
+        reason = xml->Line() > 0
+                     ? LanguageText("txtOpenErrNoXml").arg(fileName).arg(xml->Line()).arg(xml->Column())
+                     : LanguageText("txtOpenErrNoXmlRoot").arg(fileName);
+    } else if (dynamic_cast<const WrongFileError*>(&e)) {
+        reason = LanguageText("txtOpenErrWrongFile").arg(fileName);
+    } else if (const auto* value = dynamic_cast<const EConvertError*>(&e)) {
+        reason = LanguageText("txtOpenErrBadValue").arg(fileName, QString::fromStdString(value->Value()));
+    } else if (const auto* type = dynamic_cast<const UnknownFieldTypeError*>(&e)) {
+        reason = LanguageText("txtOpenErrUnknownType").arg(fileName, QString::fromStdString(type->Type()));
+    } else if (const auto* file = dynamic_cast<const EInOutError*>(&e); file && StepKey(file->FailedStep())) {
+        reason = ErrorText(e);
+    } else {
+        reason = LanguageText("txtOpenErrOther").arg(fileName, QString::fromUtf8(e.what()));
+    }
+    return LanguageText("txtMainFrmNoQVFile") + "\n\n" + reason;
+}
+
+QString TechnicalDetails(const std::exception& e) {
+    return "Exception Class: " + QString::fromStdString(ExceptionClassName(e)) + "\r\nMessage:" + QString::fromUtf8(e.what());
+}
+
 }  // namespace mq::ui

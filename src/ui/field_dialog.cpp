@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -99,7 +100,8 @@ void InstallNameFilter(QLineEdit* edit) {
 TFieldDialog::TFieldDialog(const Document& doc, QWidget* parent) : QDialog(parent), Doc(doc) { setModal(true); }
 
 void TFieldDialog::done(int result) {
-    if (result == QDialog::Accepted && !ValidateInput()) return;  // stays open, nothing written
+    // Stays open, nothing written. The numbers come once the names are right.
+    if (result == QDialog::Accepted && (!ValidateInput() || !NumberTests())) return;
     QDialog::done(result);
 }
 
@@ -179,6 +181,39 @@ bool TFieldDialog::NameTests(bool testInUse) {
     // so anything else would break every check of the page.
     if (!Common.name->text().isEmpty() && !IsValidFieldName(ToUtf8(Common.name->text()))) refuse("txtFieldNameChars");
     return accepted;
+}
+
+void TFieldDialog::NumberProperty(QLineEdit* edit, int minimum, int maximum) {
+    numberRules_.push_back({edit, minimum, maximum});
+}
+
+bool TFieldDialog::NumberTests() {
+    for (const NumberRule& rule : numberRules_) {
+        // Hidden for the design (itself or a group around it), not merely on another page.
+        bool hidden = false;
+        for (const QWidget* w = rule.edit; w && w != this && !hidden; w = w->parentWidget())
+            hidden = w->isHidden() && !qobject_cast<const QStackedWidget*>(w->parentWidget());
+        if (hidden) continue;
+        const QString text = rule.edit->text().trimmed();
+        bool number = !text.isEmpty();
+        for (QChar c : text) number = number && c >= '0' && c <= '9';  // digits only: no sign, no blanks inside
+        const int value = number ? text.toInt(&number) : 0;
+        if (text.isEmpty() || (number && value >= rule.minimum && value <= rule.maximum)) continue;
+        // Named by its caption, as the user sees it.
+        QString caption;
+        for (const QLabel* label : findChildren<QLabel*>())
+            if (label->buddy() == rule.edit) caption = StripAccelerators(label->text()).trimmed();
+        if (caption.endsWith(':')) caption = caption.chopped(1).trimmed();
+        Ui().ShowMessage(this, LanguageText("txtNumberRange").arg(caption).arg(rule.minimum).arg(rule.maximum));
+        if (pages) {
+            for (int i = 0; i < pages->count(); ++i)
+                if (pages->widget(i)->isAncestorOf(rule.edit)) pages->setCurrentIndex(i);
+        }
+        rule.edit->setFocus();
+        rule.edit->selectAll();
+        return false;
+    }
+    return true;
 }
 
 QDialogButtonBox* TFieldDialog::MakeButtons() {

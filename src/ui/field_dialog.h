@@ -5,6 +5,8 @@
 // properties every field has, the name tests on OK, and the protocol with the
 // main window (ClearAll, LoadFromObject, SaveToObject, EditIndex, OK or Cancel).
 #include <QDialog>
+
+#include <vector>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 
@@ -106,6 +108,12 @@ protected:
     // `testInUse` false skips the second test.
     bool NameTests(bool testInUse = true);
 
+    // A property the page writes as a number (an attribute such as size or rows): OK
+    // takes a whole number from `minimum` to `maximum`, or an empty text, which the
+    // page has always taken. Loading shows whatever is stored; an edit the design
+    // hides is not tested and keeps its value.
+    void NumberProperty(QLineEdit* edit, int minimum, int maximum);
+
     // The "OK" (key 155) and "Abbrechen" (key 156) buttons, wired to accept and reject.
     QDialogButtonBox* MakeButtons();
 
@@ -117,6 +125,18 @@ protected:
     void showEvent(QShowEvent* event) override;
 
     const Document& Doc;
+
+private:
+    // The number properties' tests, after the dialog's own: the first refused one is
+    // named with its range, brought to the front and focused.
+    bool NumberTests();
+
+    struct NumberRule {
+        QLineEdit* edit;
+        int minimum;
+        int maximum;
+    };
+    std::vector<NumberRule> numberRules_;
 };
 
 }  // namespace mq::ui

@@ -3,14 +3,18 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -31,6 +35,7 @@
 #include "settings/open_project.h"
 #include "settings/program_settings.h"
 #include "ui/about_box.h"
+#include "ui/code_view.h"
 #include "ui/document_commands.h"
 #include "ui/design_panels.h"
 #include "ui/error_text.h"
@@ -39,12 +44,43 @@
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 #include "ui/program_icons.h"
+#include "ui/recovery.h"
 
 namespace mq::ui {
 
 namespace {
 
 const QString kUnnamed = "unbenannt.qvf";
+
+// The name of a step in the interface language. A step's text is a language key, so
+// it follows a change of language; "txtUndoChange|KEY" names the setting by its caption.
+QString StepText(const QString& step) {
+    const int bar = step.indexOf('|');
+    if (bar < 0) return LanguageText(ToUtf8(step));
+    QString caption = StripAccelerators(LanguageText(ToUtf8(step.mid(bar + 1)))).trimmed();
+    if (caption.endsWith(':')) caption = caption.chopped(1).trimmed();
+    return LanguageText(ToUtf8(step.left(bar))).arg(caption);
+}
+
+// Takes the undo and redo keys from a text box of the window, so that they reach the
+// window's actions and act on the document's history: the box's own history would
+// take back the typed text and an inserted placeholder at once and go no further.
+class DocumentUndoKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->matches(QKeySequence::Undo) && !key->matches(QKeySequence::Redo)) return false;
+        // Not overridden: the shortcut goes to the window's action. A key press that still
+        // arrives (the action is off: nothing to take back) is swallowed.
+        event->ignore();
+        return true;
+    }
+};
 
 // A field's row of the list; `kindTexts` are the "Typ" column's texts by kind.
 QTreeWidgetItem* FieldRow(const TFormField& field, const std::vector<QString>& kindTexts) {
@@ -67,7 +103,6 @@ QStringList PlaceholderNames(const Document& document) {
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName("TfrmMain");
-    setWindowTitle("Mailquill");
     setWindowIcon(ProgramIcon("mailquill"));
     setAcceptDrops(true);
 
@@ -95,11 +130,17 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     ConnectSettingsCommands();
     ConnectPageCommands();
     ConnectFieldCommands();
+    // Every text box of the document; the code view's find field keeps its own keys.
+    auto* undoKeys = new DocumentUndoKeys(this);
+    for (QWidget* box : findChildren<QWidget*>()) {
+        if ((qobject_cast<QLineEdit*>(box) || qobject_cast<QPlainTextEdit*>(box)) && !codeView_->isAncestorOf(box))
+            box->installEventFilter(undoKeys);
+    }
     connect(comboFormType_, &QComboBox::currentIndexChanged, this, [this](int index) {
         // Only the user's choice sets the type's table width; a load keeps the stored one.
         // The type and its width are one step to undo.
         if (binder_->Refreshing() || index < 0) return;
-        undoStack_->beginMacro(QStringLiteral("txtUndoSetting"));
+        undoStack_->beginMacro(binder_->StepName(&document_.ComboFormType));
         binder_->Change(&document_.ComboFormType, index);
         HandleComboFormTypeSelection(index);
         undoStack_->endMacro();
@@ -113,7 +154,27 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     connect(actRedo_, &QAction::triggered, undoStack_, &QUndoStack::redo);
     connect(undoStack_, &QUndoStack::indexChanged, this, &TfrmMain::UpdateUndoTexts);
     connect(undoStack_, &QUndoStack::cleanChanged, this, &TfrmMain::UpdateUndoTexts);
+    connect(undoStack_, &QUndoStack::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
+
+    // The recovery copy follows the unsaved changes: written at most a minute after a
+    // change, gone once the document is back at its saved state.
+    recovery_ = std::make_unique<RecoveryKeeper>(
+        QString::fromStdString(ProgramSetting().Platform().GetApplicationDataFolder("recovery")));
+    recoveryTimer_ = new QTimer(this);
+    recoveryTimer_->setObjectName("RecoveryTimer");
+    recoveryTimer_->setSingleShot(true);
+    recoveryTimer_->setInterval(60 * 1000);
+    connect(recoveryTimer_, &QTimer::timeout, this, &TfrmMain::WriteRecoveryCopy);
+    connect(undoStack_, &QUndoStack::indexChanged, this, [this] {
+        if (IsModified() && !recoveryTimer_->isActive()) recoveryTimer_->start();
+    });
+    connect(undoStack_, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        if (!clean) return;
+        recoveryTimer_->stop();
+        recovery_->Remove();
+    });
     UpdateUndoTexts();
+    UpdateTitle();
     UpdateRecentFiles();
 
     aboutBox_ = new TfrmAbout(this);
@@ -124,6 +185,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     startupTimer_->setInterval(100);
     connect(startupTimer_, &QTimer::timeout, this, [this] {
         RunCommand([this] {
+            if (offerRecovery_ && OfferRecovery()) return;
             if (startupFile_.isEmpty()) {
                 FileNew();
             } else if (!QFileInfo(startupFile_).isFile()) {
@@ -176,7 +238,66 @@ void TfrmMain::FormShow() {
     emit FirstDocumentShown();
 }
 
-void TfrmMain::SetStatusFile(const QString& path) { statusLabel_->setText(path.isEmpty() ? kUnnamed : path); }
+void TfrmMain::SetStatusFile(const QString& path) {
+    statusLabel_->setText(path.isEmpty() ? kUnnamed : path);
+    UpdateTitle();
+}
+
+void TfrmMain::UpdateTitle() {
+    // The file's name, the marker while it differs from what is saved ("[*]"), the program.
+    const QString name = HasFileName && !CurrentFileName.isEmpty() ? QFileInfo(CurrentFileName).fileName() : kUnnamed;
+    setWindowTitle(QString(name).replace("[*]", "[[*]]") + "[*] \u2013 Mailquill");
+    setWindowModified(IsModified());
+}
+
+bool TfrmMain::IsModified() const { return !undoStack_->isClean(); }
+
+void TfrmMain::SetRecoveryInterval(int milliseconds) { recoveryTimer_->setInterval(milliseconds); }
+
+void TfrmMain::WriteRecoveryCopy() {
+    if (!IsModified()) return;
+    try {
+        recovery_->Write(document_, HasFileName ? CurrentFileName : QString());
+    } catch (const std::exception& e) {
+        // The work itself is untouched; the user hears of it once a minute at most.
+        statusBar()->showMessage(LanguageText("txtRecoveryNotWritten").arg(ErrorText(e)));
+    }
+}
+
+bool TfrmMain::OfferRecovery() {
+    for (const RecoveryCopy& copy : recovery_->Orphans()) {
+        const QString name =
+            copy.originalFile.isEmpty() ? kUnnamed : QDir::toNativeSeparators(copy.originalFile);
+        const QString when = QLocale().toString(copy.written, QLocale::ShortFormat);
+        const int choice = Ui().Choose(this, LanguageText("txtRecoveryTitle"),
+                                       LanguageText("txtRecoveryOffer").arg(name, when),
+                                       {LanguageText("txtRecoveryRestore"), LanguageText("txtRecoveryDiscard"),
+                                        LanguageText("txtRecoveryLater")});
+        if (choice == 1) {
+            RecoveryKeeper::Discard(copy);
+        } else if (choice == 0) {
+            // A copy that cannot be read has been reported; it stays for another try.
+            if (!LoadFile(copy.copyFile, true)) continue;
+            if (!copy.originalFile.isEmpty()) {
+                HasFileName = true;
+                CurrentFileName = copy.originalFile;
+                SetStatusFile(copy.originalFile);
+            }
+            // The copy holds changes that were never saved.
+            undoStack_->resetClean();
+            // This designer's own copy takes over before the orphan goes.
+            WriteRecoveryCopy();
+            RecoveryKeeper::Discard(copy);
+            return true;
+        }
+        // Later: it stays for the next start.
+    }
+    return false;
+}
+
+void TfrmMain::ShowOpenError(const QString& fileName, const std::exception& error) {
+    Ui().ShowError(this, OpenErrorText(QDir::toNativeSeparators(fileName), error), TechnicalDetails(error));
+}
 
 QString TfrmMain::StatusText() const { return statusLabel_->text(); }
 
@@ -293,9 +414,8 @@ void TfrmMain::SettingsChanged() {
 void TfrmMain::Push(QUndoCommand* command) { undoStack_->push(command); }
 
 void TfrmMain::UpdateUndoTexts() {
-    // A step's text is its language key: translated here, so it follows a change of language.
-    auto named = [](const QString& action, const QString& stepKey) {
-        return stepKey.isEmpty() ? action : action + ": " + LanguageText(ToUtf8(stepKey));
+    auto named = [](const QString& action, const QString& step) {
+        return step.isEmpty() ? action : action + ": " + StepText(step);
     };
     actUndo_->setText(named(LanguageText("txtUndo"), undoStack_->undoText()));
     actRedo_->setText(named(LanguageText("txtRedo"), undoStack_->redoText()));
@@ -305,13 +425,20 @@ void TfrmMain::UpdateUndoTexts() {
 
 int TfrmMain::GetFieldNr(const QString& name) const { return document_.GetFieldNr(ToUtf8(name)); }
 
-void TfrmMain::LoadFile(const QString& fileName, bool asTemplate) {
+bool TfrmMain::LoadFile(const QString& fileName, bool asTemplate) {
     // The first address the user sees in the list, not a fresh read of the stored one.
     const auto firstFormMailerLink = [this] {
         return cboFormMailer_->count() > 0 ? ToUtf8(cboFormMailer_->itemText(0)) : std::string();
     };
     try {
-        OpenProject(document_, ToUtf8(fileName), firstFormMailerLink);
+        // All or nothing: the file goes into a copy, which keeps what the file leaves
+        // out (the page templates, an unknown mail format) as the current document
+        // holds it, and takes the current document's place only once the whole file
+        // has been read. The controls hold pointers into the document, so it is
+        // assigned, not replaced.
+        Document loaded = document_;
+        OpenProject(loaded, ToUtf8(fileName), firstFormMailerLink);
+        document_ = std::move(loaded);
         undoStack_->clear();
         binder_->RefreshAll();
         UpdateUI();
@@ -321,14 +448,11 @@ void TfrmMain::LoadFile(const QString& fileName, bool asTemplate) {
             SetStatusFile(fileName);
             RememberRecentFile(fileName);
         }
+        return true;
     } catch (const std::exception& e) {
-        // What the reader changed before its error stays changed: show it.
-        undoStack_->clear();
-        binder_->RefreshAll();
-        UpdateUI();
-        Ui().ShowError(this, LanguageText("txtMainFrmNoQVFile"),
-                       "Exception Class: " + QString::fromStdString(ExceptionClassName(e)) + "\r\nMessage:" +
-                           QString::fromUtf8(e.what()));
+        // The document, its name, its history and its modified state are as they were.
+        ShowOpenError(fileName, e);
+        return false;
     }
 }
 
@@ -387,8 +511,15 @@ void TfrmMain::OpenRecentFile(const QString& path) {
     });
 }
 
+QString TfrmMain::DocumentFolder() const {
+    if (!HasFileName || CurrentFileName.isEmpty()) return {};
+    const QString folder = QFileInfo(CurrentFileName).absolutePath();
+    return folder.endsWith('/') ? folder : folder + '/';
+}
+
 void TfrmMain::ExecuteOpenDialog() {
-    const QString path = TOpenSaveDialogHelper::OpenDialogQvf(this, QString());
+    // Where the work is: the document's folder; an unnamed document proposes the usual name.
+    const QString path = TOpenSaveDialogHelper::OpenDialogQvf(this, DocumentFolder());
     if (!path.isEmpty()) OpenFile(path);
 }
 
@@ -407,6 +538,7 @@ void TfrmMain::FileNew() {
 
     HasFileName = false;
     CurrentFileName.clear();
+    undoStack_->clear();
     SetStatusFile(QString());
 
     const TQVPlatform& platform = ProgramSetting().Platform();
@@ -427,11 +559,14 @@ void TfrmMain::FileSave(const QString& fileName) {
     TSaveLoadLogic::Save(document_, ToUtf8(fileName));
     HasFileName = true;
     CurrentFileName = fileName;
+    undoStack_->setClean();
     RememberRecentFile(fileName);
     SetStatusFile(fileName);
 }
 
 bool TfrmMain::AskToSave(QuestionKind kind) {
+    // Every change is a step on the undo stack: at its saved state there is nothing to lose.
+    if (!IsModified()) return true;
     const Answer answer =
         Ui().Ask(this, kind, LanguageText("txtMainFrmSave2"), LanguageText("txtMainFrmSave1"), true);
     if (answer == Answer::Cancel) return false;
@@ -468,8 +603,12 @@ void TfrmMain::Save() {
 }
 
 void TfrmMain::SaveAs() {
-    const QString path =
-        TOpenSaveDialogHelper::SaveDialogQvf(this, QString::fromStdString(TQVPlatform::GetHomeDir()));
+    // The document's own name in its folder; an unnamed one in the home folder, by the name it shows.
+    const QString folder = DocumentFolder();
+    const QString preset = folder.isEmpty()
+                               ? QDir(QString::fromStdString(TQVPlatform::GetHomeDir())).filePath(kUnnamed)
+                               : folder + QFileInfo(CurrentFileName).fileName();
+    const QString path = TOpenSaveDialogHelper::SaveDialogQvf(this, preset);
     if (path.isEmpty()) return;
     // The new name is taken only once the file is there.
     FileSave(path);
@@ -483,10 +622,14 @@ void TfrmMain::ShowAboutBox() {
 void TfrmMain::closeEvent(QCloseEvent* event) {
     bool close = false;
     RunCommand([this, &close] { close = AskToSave(QuestionKind::Confirmation); });
-    if (close)
+    if (close) {
+        // Closed on purpose: what was not saved was given up.
+        recoveryTimer_->stop();
+        recovery_->Remove();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 void TfrmMain::LoadFormMailers() {
@@ -514,7 +657,9 @@ void TfrmMain::SetTemplates() {
 
 void TfrmMain::DropFiles(const QStringList& paths) {
     if (paths.isEmpty()) return;
-    LoadFile(paths.first(), false);
+    RunCommand([this, &paths] {
+        if (AskToSave(QuestionKind::Confirmation)) LoadFile(paths.first(), false);
+    });
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {

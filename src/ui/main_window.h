@@ -41,6 +41,7 @@ class TfrmErwEinstellungen;
 class TfrmProgramSet;
 class CodeView;
 class TFieldDialog;
+class RecoveryKeeper;
 
 class TfrmMain : public QMainWindow, public DocumentEditor {
     Q_OBJECT
@@ -77,9 +78,12 @@ public:
     // 0 Standard, 1 Bootstrap: shows that type's design panel and sets the
     // type's default table width; any other value does nothing.
     void HandleComboFormTypeSelection(int index);
-    // Loads a project into the document; a failure is shown in the error dialog
-    // and leaves the file state as it was. As a template the document stays unnamed.
-    void LoadFile(const QString& fileName, bool asTemplate);
+    // Loads a project in place of the document, all or nothing; a failure is
+    // shown in the error dialog and leaves the document, its file, its undo
+    // history and its modified state as they were. As a template the document
+    // stays unnamed.
+    // True when it was loaded.
+    bool LoadFile(const QString& fileName, bool asTemplate);
     // Tests that the file exists and is a ".qvf" (any case), then loads it.
     void OpenFile(const QString& fileName);
     // The project open dialog; cancelling changes nothing.
@@ -94,11 +98,25 @@ public:
     void LoadFormMailers();
     // Fills the template list with the stored field templates' names.
     void SetTemplates();
-    // Files dropped on the window: the first one is loaded, without any test.
+    // Files dropped on the window: after the save question, the first one is
+    // loaded, without any test of its name.
     void DropFiles(const QStringList& paths);
+    // The document differs from its saved state (or, unnamed, from the new document it was).
+    bool IsModified() const;
     // A project named on the command line: when the window first appears it is
     // opened instead of the new-document chooser.
     void SetStartupFile(const QString& fileName) { startupFile_ = fileName; }
+    // Whether the first document offers the recovery copies other designers left
+    // behind (not when the start is only timed).
+    void SetOfferRecovery(bool offer) { offerRecovery_ = offer; }
+    // While the document has unsaved changes, its recovery copy is written at most
+    // this long after a change (a minute; tests take less).
+    void SetRecoveryInterval(int milliseconds);
+    RecoveryKeeper& Recovery() { return *recovery_; }
+    // Offers each recovery copy of a designer that no longer runs: restore it (as the
+    // document, with unsaved changes, under its project's name), discard it, or decide
+    // later (kept for the next start). True when one was restored.
+    bool OfferRecovery();
 
     int GetFieldNr(const QString& name) const;
     bool ContainsCalendarField() const { return document_.ContainsCalendarField(); }
@@ -133,8 +151,8 @@ public:
     // The link test of the form mailer's address: its check query is appended even when
     // the address holds a query already.
     void TestFormMailerLink();
+    void ShowHelp();             // "Hilfe" and F1: the help pages beside the program, in the interface language
     void ShowFormMailerHelp();   // "Hilfe" of the form-mailer group: the local help page
-    void DownloadFormMailer();   // "Download Formmai-Script"
     // The form has a field the sender's copy can go to ("email" and its three spellings).
     bool HasSenderAddressField() const;
 
@@ -187,9 +205,18 @@ private:
     // program's default error report.
     void RunCommand(const std::function<void()>& command);
     void SetStatusFile(const QString& path);
+    // The window's title: the document's file name, its modified marker, the program's name.
+    void UpdateTitle();
+    // Writes the recovery copy of a document with unsaved changes.
+    void WriteRecoveryCopy();
+    // The error dialog of a project that could not be opened.
+    void ShowOpenError(const QString& fileName, const std::exception& error);
     void ShowDesignPanel(int formType);
-    // Where the export dialogs start: the last export's folder, else the home folder.
-    QString ExportFolderPreset() const;
+    // The folder of the document's project file with its final "/"; "" while unnamed.
+    QString DocumentFolder() const;
+    // Where the page export starts: beside the project, as "<project name>.html"; for an
+    // unnamed document the last export's folder, else the home folder.
+    QString ExportPreset() const;
     // Connects the page commands and the help command.
     void ConnectPageCommands();
     // "Kopie an Absender" can only be ticked while a field holds the sender's address.
@@ -239,6 +266,9 @@ private:
     CodeView* codeView_ = nullptr;
     bool previewRunning_ = false;
     QTimer* startupTimer_ = nullptr;
+    std::unique_ptr<RecoveryKeeper> recovery_;
+    QTimer* recoveryTimer_ = nullptr;
+    bool offerRecovery_ = true;
     bool shown_ = false;
     QString startupFile_;
 

@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QDir>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTimer>
@@ -34,12 +36,10 @@ namespace mq::ui {
 
 namespace {
 
-// Where the menu's "Hilfe" and "Download Formmai-Script" lead. The help
-// address gets the language code, "_osx" and "/" appended.
-const QString kHelpBaseAddress = "https://www.example.com/mailquill/help/";
-const QString kFormMailerDownloadAddress = "https://www.example.com/mailquill/download/formmailer/";
 const QString kCheckUrlQuery = "?action=checkurl";
 const QString kPreviewFileName = "tempqvform.htm";
+// How long the status line says where an export went.
+constexpr int kStatusMessageMs = 15000;
 
 // The names a field must have for the sender's copy to find an address.
 const char* const kSenderAddressNames[] = {"email", "Email", "EMail", "EMAIL"};
@@ -93,21 +93,25 @@ void TfrmMain::ConnectPageCommands() {
         if (page && page->isAncestorOf(codeView_)) RunCommand([this] { GenerateHTML(); });
     });
 
-    connect(actHelp_, &QAction::triggered, this, [this] {
-        OpenUrlOrSay(this, kHelpBaseAddress + QString::fromStdString(ProgramSetting().LanguageShort()) + "_osx/");
-    });
+    connect(actHelp_, &QAction::triggered, this, &TfrmMain::ShowHelp);
 }
 
 void TfrmMain::GuardSenderCopy(QCheckBox* box) { box->installEventFilter(new SenderCopyGuard(this, box)); }
 
 void TfrmMain::TestFormMailerLink() { OpenUrlOrSay(this, cboFormMailer_->currentText() + kCheckUrlQuery); }
 
+void TfrmMain::ShowHelp() {
+    // The help lies beside the program, one folder per interface language.
+    const TQVPlatform& platform = ProgramSetting().Platform();
+    std::string page = platform.GetApplicationFolder("help/" + ProgramSetting().LanguageShort() + "/index.html");
+    if (!TQVPlatform::FileExists(page)) page = platform.GetApplicationFolder("help/en/index.html");
+    OpenDocumentOrSay(this, QString::fromStdString(page));
+}
+
 void TfrmMain::ShowFormMailerHelp() {
     const std::string page = ProgramSetting().GetHelpFormmailHtmFile();
     OpenDocumentOrSay(this, QString::fromStdString(ProgramSetting().Platform().GetApplicationFolder(page)));
 }
-
-void TfrmMain::DownloadFormMailer() { OpenUrlOrSay(this, kFormMailerDownloadAddress); }
 
 std::string TfrmMain::GenerateHTML(const QString& pageFile) {
     ExportContext context = ExportContext::FromProgramSettings(document_);
@@ -128,25 +132,26 @@ bool TfrmMain::ExportHTMLFile(const QString& fileName, const std::string& html) 
     return mq::ExportHTMLFile(document_, ToUtf8(fileName), html, FileErrorReporter());
 }
 
-QString TfrmMain::ExportFolderPreset() const {
+QString TfrmMain::ExportPreset() const {
+    const QString folder = DocumentFolder();
+    if (!folder.isEmpty()) return folder + QFileInfo(CurrentFileName).completeBaseName() + ".html";
     return LastExportFolder.isEmpty() ? QString::fromStdString(TQVPlatform::GetHomeDir()) : LastExportFolder;
 }
 
 void TfrmMain::CommandExport() {
     RunCommand([this] {
-        const QString preset = ExportFolderPreset();
-        const QString path = Ui().GetSaveFileName(this, "Export", preset, "HTML-Datei|*.html;*.htm", ".html");
+        const QString path = Ui().GetSaveFileName(this, "Export", ExportPreset(), "HTML-Datei|*.html;*.htm", ".html");
         if (path.isEmpty()) return;
         LastExportFolder = QFileInfo(path).absolutePath();
         if (!LastExportFolder.endsWith('/')) LastExportFolder += '/';
-        ExportHTMLFile(path, GenerateHTML(path));
+        if (ExportHTMLFile(path, GenerateHTML(path)))
+            statusBar()->showMessage(LanguageText("txtExportedTo").arg(QDir::toNativeSeparators(path)), kStatusMessageMs);
     });
 }
 
 void TfrmMain::CommandExportReceiver() {
     RunCommand([this] {
-        const QString preset = ExportFolderPreset();
-        const QString folder = Ui().GetExistingFolder(this, LanguageText("658"), preset);
+        const QString folder = Ui().GetExistingFolder(this, LanguageText("658"), DocumentFolder().isEmpty() ? ExportPreset() : DocumentFolder());
         if (folder.isEmpty()) return;
         TProgramSettings& settings = ProgramSetting();
         const std::vector<ReceiverNote> notes =

@@ -128,10 +128,10 @@ void TfrmMain::CreateActions() {
     // No language key: their texts name the step and follow the undo stack (UpdateUndoTexts).
     actUndo_ = new QAction(ProgramIcon("undo"), QString::fromUtf8("R\xC3\xBC" "ckg\xC3\xA4ngig"), this);
     actUndo_->setObjectName("actUndo");
-    actUndo_->setShortcut(QKeySequence::Undo);
+    actUndo_->setShortcuts(QKeySequence::Undo);  // every binding of the platform (Ctrl+Shift+Z and Ctrl+Y for redo)
     actRedo_ = new QAction(ProgramIcon("redo"), "Wiederherstellen", this);
     actRedo_->setObjectName("actRedo");
-    actRedo_->setShortcut(QKeySequence::Redo);
+    actRedo_->setShortcuts(QKeySequence::Redo);
     actExport_ = MakeAction(this, "actExport", "HTML Export", 13, "export");
     actExportReceiver_ =
         MakeAction(this, "actExportReceiver", "FormMailer f\u00fcr dieses Formular schreiben\u2026", 657, "formmailer");
@@ -439,11 +439,12 @@ QWidget* TfrmMain::CreateSettingsPage() {
     connect(actMailerHelp, &QAction::triggered, this, &TfrmMain::ShowFormMailerHelp);
     auto* helpButton = SpeedButton(actMailerHelp, "btFormMailerHelp", mailer);
     helpButton->setAutoRaise(false);
-    QPushButton* download = Button("btDownloadFormMailer", "Download Formmai-Script", 300, mailer);
-    connect(download, &QPushButton::clicked, this, &TfrmMain::DownloadFormMailer);
+    // The form mailer comes with the program: the button writes it for this form.
+    auto* writeMailer = SpeedButton(actExportReceiver_, "btWriteFormMailer", mailer);
+    writeMailer->setAutoRaise(false);
     auto* mailerButtons = new QHBoxLayout;
     mailerButtons->addWidget(helpButton);
-    mailerButtons->addWidget(download);
+    mailerButtons->addWidget(writeMailer);
     mailerButtons->addStretch(1);
     mailerGrid->addLayout(mailerButtons, 2, 0, 1, 3);
     mailerGrid->setColumnStretch(1, 1);

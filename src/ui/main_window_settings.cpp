@@ -52,6 +52,7 @@ void TfrmMain::ShowProgramSettings() {
         if (Ui().Exec(*programSettingsDialog_) != QDialog::Accepted) return;
         programSettingsDialog_->Apply();
         UpdateUndoTexts();  // the steps' names in the new language
+        UpdateRecentFiles();  // as many as the settings say now
         // The "Typ" column shows the document, so it carries no key: it follows the language here.
         const std::vector<QString>& kindTexts = KindTexts();
         for (int row = 0; row < itemList_->topLevelItemCount() && row < document_.fields.Count(); ++row)

@@ -16,8 +16,8 @@ QString TOpenSaveDialogHelper::OpenDialogQvf(QWidget* owner, const QString& file
     return Ui().GetOpenFileName(owner, kOpenTitle, proposed, kFilter);
 }
 
-QString TOpenSaveDialogHelper::SaveDialogQvf(QWidget* owner, const QString& folder) {
-    return Ui().GetSaveFileName(owner, kSaveTitle, folder, kFilter, kDefaultExt);
+QString TOpenSaveDialogHelper::SaveDialogQvf(QWidget* owner, const QString& preset) {
+    return Ui().GetSaveFileName(owner, kSaveTitle, preset, kFilter, kDefaultExt);
 }
 
 }  // namespace mq::ui

@@ -18,12 +18,12 @@ public:
     static const QString kDefaultFileName; // "formular.qvf", proposed when the caller gives no name
 
     // Shows the project open dialog and returns the chosen path, or "" when
-    // the user cancelled. The proposed name is `fileName` (through
-    // GetFileName), or "formular.qvf" when it is empty.
+    // the user cancelled. The preset is `fileName` (through GetFileName; a
+    // folder ending in "/" opens there), or "formular.qvf" when it is empty.
     static QString OpenDialogQvf(QWidget* owner, const QString& fileName);
-    // Shows the project save dialog opening in `folder` and returns the
-    // chosen path, or "" when the user cancelled.
-    static QString SaveDialogQvf(QWidget* owner, const QString& folder);
+    // Shows the project save dialog at `preset` (a folder, or a folder and the
+    // proposed name) and returns the chosen path, or "" when the user cancelled.
+    static QString SaveDialogQvf(QWidget* owner, const QString& preset);
 
     static QString GetFileName(const QString& name) { return name; }
 };

@@ -18,11 +18,12 @@ namespace mq::ui {
 
 namespace {
 
-// What the page would mistake for a separator or the start of a quoted section.
-bool HasSpecialCharacter(const QString& text) {
-    for (QChar c : {QChar('#'), QChar('|'), QChar('"'), QChar('\'')})
-        if (text.contains(c)) return true;
-    return false;
+// The first character the page would mistake for a separator or the start of a
+// quoted section, or a null character when there is none.
+QChar SpecialCharacter(const QString& text) {
+    for (QChar c : text)
+        if (c == '#' || c == '|' || c == '"' || c == '\'') return c;
+    return {};
 }
 
 }  // namespace
@@ -143,9 +144,16 @@ std::vector<Choice> TOptionEditor::Rows() const {
 }
 
 void TOptionEditor::accept() {
-    for (const Choice& choice : Rows()) {
-        if (HasSpecialCharacter(choice.label) || HasSpecialCharacter(choice.value)) {
-            Ui().ShowMessage(this, LanguageText("666"));
+    const std::vector<Choice> rows = Rows();
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        const QString* cells[] = {&rows[row].label, &rows[row].value};
+        for (int column = 0; column < 2; ++column) {
+            const QChar special = SpecialCharacter(*cells[column]);
+            if (special.isNull()) continue;
+            // The user sees which entry and which character, and can mend it at once.
+            table_->setCurrentCell(row, column);
+            Ui().ShowMessage(this, LanguageText("txtChoiceBadCharacter").arg(row + 1).arg(special) + " " +
+                                       LanguageText("666"));
             return;
         }
     }

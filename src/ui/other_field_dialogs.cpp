@@ -72,6 +72,7 @@ TfrmFileUpload::TfrmFileUpload(const mq::Document& doc, QWidget* parent) : TFiel
     Common.label = AddEdit(grid, 1, "edtBeschriftung", "Beschriftung", 575, group);
     edtGroesse_ = AddEdit(grid, 2, "edtGroesse", U("Gr\xC3\xB6\xC3\x9F" "e"), 576, group, &lblGroesse_);
     edtGroesse_->setMaximumWidth(80);
+    NumberProperty(edtGroesse_, 1, 999);
     Common.textAfter = AddEdit(grid, 3, "edtTextNach", "Text nach Feld:", 577, group);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(1, 280);

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 #include "ui/error_dialog.h"
@@ -60,6 +61,18 @@ Answer QtUiServices::Ask(QWidget* parent, QuestionKind kind, const QString& titl
         case QMessageBox::No: return Answer::No;
         default: return withCancel ? Answer::Cancel : Answer::No;
     }
+}
+
+int QtUiServices::Choose(QWidget* parent, const QString& title, const QString& text, const QStringList& buttons) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> added;
+    for (const QString& caption : buttons) added << box.addButton(caption, QMessageBox::ActionRole);
+    if (!added.isEmpty()) {
+        box.setDefaultButton(static_cast<QPushButton*>(added.first()));
+        box.setEscapeButton(added.last());
+    }
+    box.exec();
+    return added.indexOf(box.clickedButton());
 }
 
 QString QtUiServices::GetOpenFileName(QWidget* parent, const QString& title, const QString& presetPath,

@@ -13,6 +13,7 @@ public:
     void ShowInformation(QWidget* parent, const QString& title, const QString& text) override;
     Answer Ask(QWidget* parent, QuestionKind kind, const QString& title, const QString& text,
                bool withCancel) override;
+    int Choose(QWidget* parent, const QString& title, const QString& text, const QStringList& buttons) override;
     QString GetOpenFileName(QWidget* parent, const QString& title, const QString& presetPath,
                             const QString& filter) override;
     QString GetSaveFileName(QWidget* parent, const QString& title, const QString& presetPath, const QString& filter,

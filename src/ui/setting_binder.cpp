@@ -4,10 +4,13 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QUndoCommand>
 #include <QUndoStack>
+
+#include "ui/translator.h"
 
 namespace mq::ui {
 
@@ -36,7 +39,7 @@ template <class T>
 class SettingCommand : public QUndoCommand {
 public:
     SettingCommand(SettingBinder& binder, T* setting, T before, T after, bool mergeable)
-        : QUndoCommand(QStringLiteral("txtUndoSetting")), binder_(binder), setting_(setting),
+        : QUndoCommand(binder.StepName(setting)), binder_(binder), setting_(setting),
           before_(std::move(before)), after_(std::move(after)), mergeable_(mergeable),
           generation_(binder.MergeGeneration()) {}
 
@@ -89,6 +92,28 @@ void SettingBinder::Change(bool* setting, bool value) { Push(setting, value, fal
 
 void SettingBinder::Watch(QWidget* control) { control->installEventFilter(this); }
 
+void SettingBinder::Remember(const void* setting, QWidget* control) {
+    if (control) controls_.emplace(setting, control);
+}
+
+QString SettingBinder::StepName(const void* setting) {
+    if (const auto known = stepNames_.find(setting); known != stepNames_.end()) return known->second;
+    int key = 0;
+    const auto found = controls_.find(setting);
+    if (QWidget* control = found != controls_.end() ? found->second.data() : nullptr) {
+        // A check box says itself what it sets; other controls are named by their label.
+        if (qobject_cast<QAbstractButton*>(control)) key = Tag(control);
+        for (const QLabel* label : control->window()->findChildren<QLabel*>()) {
+            if (key != 0) break;
+            const QWidget* buddy = label->buddy();
+            if (buddy && (buddy == control || control->isAncestorOf(buddy))) key = Tag(label);
+        }
+    }
+    const QString name = key != 0 ? QString("txtUndoChange|%1").arg(key) : QStringLiteral("txtUndoSetting");
+    stepNames_[setting] = name;
+    return name;
+}
+
 bool SettingBinder::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) ++generation_;
     return QObject::eventFilter(watched, event);
@@ -97,6 +122,7 @@ bool SettingBinder::eventFilter(QObject* watched, QEvent* event) {
 void SettingBinder::Text(QLineEdit* edit, std::string* setting) {
     connect(edit, &QLineEdit::textChanged, this, [this, setting](const QString& text) { Change(setting, ToUtf8(text)); });
     Watch(edit);
+    Remember(setting, edit);
     refreshers_.emplace_back(setting, [edit, setting] { edit->setText(ToQString(*setting)); });
 }
 
@@ -104,6 +130,7 @@ void SettingBinder::Text(QComboBox* list, std::string* setting) {
     connect(list, &QComboBox::currentTextChanged, this,
             [this, setting](const QString& text) { Change(setting, ToUtf8(text)); });
     Watch(list);
+    Remember(setting, list);
     refreshers_.emplace_back(setting, [list, setting] {
         const QString text = ToQString(*setting);
         const int index = list->findText(text);
@@ -120,12 +147,14 @@ void SettingBinder::Index(QComboBox* list, int* setting) {
 }
 
 void SettingBinder::ShowIndex(QComboBox* list, int* setting) {
+    Remember(setting, list);
     refreshers_.emplace_back(setting,
                              [list, setting] { list->setCurrentIndex(*setting < list->count() ? *setting : -1); });
 }
 
 void SettingBinder::Check(QAbstractButton* box, bool* setting) {
     connect(box, &QAbstractButton::toggled, this, [this, setting](bool on) { Change(setting, on); });
+    Remember(setting, box);
     refreshers_.emplace_back(setting, [box, setting] { box->setChecked(*setting); });
 }
 
@@ -133,11 +162,13 @@ void SettingBinder::Memo(QPlainTextEdit* memo, std::string* setting) {
     connect(memo, &QPlainTextEdit::textChanged, this,
             [this, memo, setting] { Change(setting, ToDocumentText(memo->toPlainText())); });
     Watch(memo);
+    Remember(setting, memo);
     refreshers_.emplace_back(setting, [memo, setting] { memo->setPlainText(FromDocumentText(*setting)); });
 }
 
 void SettingBinder::Custom(const void* setting, QWidget* control, std::function<void()> refresh) {
     if (control) Watch(control);
+    Remember(setting, control);
     refreshers_.emplace_back(setting, std::move(refresh));
 }
 

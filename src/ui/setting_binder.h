@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,10 @@ public:
     // Shows the document's value of one setting in its controls (after undo or redo).
     void ShowSetting(const void* setting);
     bool Refreshing() const { return refreshing_; }
+    // The name of a step that changes `setting`: "txtUndoChange|KEY", KEY being the
+    // language key of the caption of the setting's control (its own text for a check
+    // box, else the label that names it), or "txtUndoSetting" when it has none.
+    QString StepName(const void* setting);
     // Edits since the last focus change of a bound control may merge.
     int MergeGeneration() const { return generation_; }
 
@@ -81,10 +86,14 @@ protected:
 
 private:
     void Watch(QWidget* control);
+    // The control that shows a setting, for the caption of its steps.
+    void Remember(const void* setting, QWidget* control);
     template <class T>
     void Push(T* setting, const T& value, bool mergeable);
 
     std::vector<std::pair<const void*, std::function<void()>>> refreshers_;
+    std::map<const void*, QPointer<QWidget>> controls_;
+    std::map<const void*, QString> stepNames_;  // found once a setting first changes
     bool refreshing_ = false;
     QUndoStack* stack_ = nullptr;
     int generation_ = 0;

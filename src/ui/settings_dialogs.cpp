@@ -269,28 +269,50 @@ TfrmProgramSet::TfrmProgramSet(QWidget* parent) : QDialog(parent) {
     cmbLanguage_->setMinimumContentsLength(16);
     languageLabel->setBuddy(cmbLanguage_);
 
-    // The recently-used count is kept hidden: it stays 5 and nothing reads it.
     auto* countLabel = Caption("Anzahl zuletzt verwendeter Dateien:", 271, this);
     countLabel->setObjectName("lblNumLastUsed");
     edtNumLastUsed_ = new QSpinBox(this);
     edtNumLastUsed_->setObjectName("edtNumLastUsed");
-    edtNumLastUsed_->setRange(1, 99);
-    edtNumLastUsed_->setValue(5);
-    countLabel->setVisible(false);
-    edtNumLastUsed_->setVisible(false);
+    edtNumLastUsed_->setRange(1, 20);
+    countLabel->setBuddy(edtNumLastUsed_);
+
+    // The key the page scrambles addresses with: the form mailer must use the same.
+    auto* keyLabel = Caption("Schl\xC3\xBCssel f\xC3\xBCr die Verschl\xC3\xBCsselung (0 bis 255):", 702, this);
+    keyLabel->setObjectName("lblKey");
+    edtKey_ = new QSpinBox(this);
+    edtKey_->setObjectName("edtKey");
+    edtKey_->setRange(0, 255);
+    keyLabel->setBuddy(edtKey_);
+    keyWarning_ = Caption("Der FormMailer auf dem Server muss denselben Schl\xC3\xBCssel verwenden. Ein neuer "
+                          "Schl\xC3\xBCssel gilt f\xC3\xBC" "r Seiten und FormMailer, die Sie danach exportieren "
+                          "oder schreiben.", 703, nullptr, this);
+    keyWarning_->setObjectName("lblKeyWarning");
+    keyWarning_->setWordWrap(true);
+
+    auto* pageLabel = Caption("Gr\xC3\xB6\xC3\x9Fte Seite beim Export (MB):", 704, this);
+    pageLabel->setObjectName("lblMaxPageMB");
+    edtMaxPageMB_ = new QSpinBox(this);
+    edtMaxPageMB_->setObjectName("edtMaxPageMB");
+    edtMaxPageMB_->setRange(1, 4096);
+    pageLabel->setBuddy(edtMaxPageMB_);
 
     auto* grid = new QGridLayout;
     grid->addWidget(languageLabel, 0, 0);
     grid->addWidget(cmbLanguage_, 0, 1);
     grid->addWidget(countLabel, 1, 0);
-    grid->addWidget(edtNumLastUsed_, 1, 1);
+    grid->addWidget(edtNumLastUsed_, 1, 1, Qt::AlignLeft);
+    grid->addWidget(keyLabel, 2, 0);
+    grid->addWidget(edtKey_, 2, 1, Qt::AlignLeft);
+    grid->addWidget(keyWarning_, 3, 0, 1, 2);
+    grid->addWidget(pageLabel, 4, 0);
+    grid->addWidget(edtMaxPageMB_, 4, 1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addStretch(1);
     layout->addLayout(OkCancelRow(this));
-    setMinimumWidth(340);
+    setMinimumWidth(460);
 }
 
 void TfrmProgramSet::PrepareShow() {
@@ -300,6 +322,12 @@ void TfrmProgramSet::PrepareShow() {
     for (const std::string& language : settings.Languages()) cmbLanguage_->addItem(ToQString(language));
     const QString current = ToQString(settings.GetLanguage());
     cmbLanguage_->setCurrentIndex(cmbLanguage_->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    shownNumLastUsed_ = settings.NumLastUsed();
+    shownKey_ = settings.FormMailerKey();
+    shownMaxPageMB_ = settings.MaxPageMB();
+    edtNumLastUsed_->setValue(shownNumLastUsed_);
+    edtKey_->setValue(shownKey_);
+    edtMaxPageMB_->setValue(shownMaxPageMB_);
 }
 
 QString TfrmProgramSet::SelectedLanguage() const {
@@ -312,7 +340,10 @@ void TfrmProgramSet::Apply() {
     TProgramSettings& settings = ProgramSetting();
     const QString language = SelectedLanguage();
     if (!language.isEmpty()) settings.SetLanguage(ToUtf8(language));
-    settings.SetNumLastUsed(NumLastUsed());
+    // Only what the user changed is written: a file without a key keeps meaning the built-in one.
+    if (NumLastUsed() != shownNumLastUsed_) settings.SetNumLastUsed(NumLastUsed());
+    if (edtKey_->value() != shownKey_) settings.SetFormMailerKey(edtKey_->value());
+    if (edtMaxPageMB_->value() != shownMaxPageMB_) settings.SetMaxPageMB(edtMaxPageMB_->value());
     SetLanguage();
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) SetToolkitLanguage(*app);
 }

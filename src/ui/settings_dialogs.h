@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
@@ -84,18 +85,25 @@ public:
     explicit TfrmProgramSet(QWidget* parent = nullptr);
 
     // Before each showing: translates the dialog, offers the program's
-    // languages and selects the current one.
+    // languages and selects the current one, and shows the other settings as they are.
     void PrepareShow();
     // The selected language; empty when none is selected.
     QString SelectedLanguage() const;
     int NumLastUsed() const;
-    // OK: stores the language (unless none is selected) and the count, then
-    // translates every open window and Qt's own texts again.
+    // OK: stores the language (unless none is selected) and each setting the user
+    // changed, then translates every open window and Qt's own texts again.
     void Apply();
 
 private:
     QComboBox* cmbLanguage_ = nullptr;
     QSpinBox* edtNumLastUsed_ = nullptr;
+    QSpinBox* edtKey_ = nullptr;
+    QSpinBox* edtMaxPageMB_ = nullptr;
+    QLabel* keyWarning_ = nullptr;
+    // The values shown, to store only what changed.
+    int shownNumLastUsed_ = 0;
+    int shownKey_ = 0;
+    int shownMaxPageMB_ = 0;
 };
 
 }  // namespace mq::ui

@@ -27,6 +27,11 @@ namespace mq::ui {
 
 namespace {
 
+// The ranges of the numbers the page writes as attributes (size, maxlength, rows, cols).
+constexpr int kMinSize = 1;
+constexpr int kMaxSize = 999;
+constexpr int kMaxCharacters = 99999;
+
 // Language keys of the captions. Texts that other windows already show the
 // same way share those windows' keys.
 enum Key {
@@ -189,6 +194,8 @@ TfrmEinzField::TfrmEinzField(const Document& doc, QWidget* parent) : TFieldDialo
                                    &chkVorgabeLoeschen);
     Common.name->setMaxLength(100);
     InstallNameFilter(Common.name);
+    NumberProperty(edtGroesse, kMinSize, kMaxSize);
+    NumberProperty(edtLaenge, kMinSize, kMaxCharacters);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->addWidget(form->parentWidget());
 
@@ -302,6 +309,8 @@ TfrmMehrzField::TfrmMehrzField(const Document& doc, QWidget* parent) : TFieldDia
                                     {"edtTextNach", "Text nach Feld:", kTextAfter, &Common.textAfter}},
                                    &chkVorgabeLoeschen);
     InstallNameFilter(Common.name);
+    NumberProperty(edtHoehe, kMinSize, kMaxSize);
+    NumberProperty(edtBreite, kMinSize, kMaxSize);
     AddMandatoryCheck(page, form->parentWidget());
 
     // "Erweitert" holds the character limit above the cookie panel.
@@ -311,6 +320,7 @@ TfrmMehrzField::TfrmMehrzField(const Document& doc, QWidget* parent) : TFieldDia
     grpZeichen->setObjectName("grpZeichenbegrenzung");
     auto* limitLayout = new QGridLayout(grpZeichen);
     edtMaxZeichen = Edit("edtMaxZeichen", grpZeichen);
+    NumberProperty(edtMaxZeichen, kMinSize, kMaxCharacters);
     limitLayout->addWidget(Caption("Anzahl Zeichen:", kCharCountColon, edtMaxZeichen, grpZeichen), 0, 0);
     limitLayout->addWidget(edtMaxZeichen, 0, 1);
     limitLayout->addWidget(Caption("* leer f\xC3\xBCr keine Begrenzung", kCharCountNote, nullptr, grpZeichen), 0, 2);
@@ -395,6 +405,8 @@ TfrmPassField::TfrmPassField(const Document& doc, QWidget* parent) : TFieldDialo
                                     {"edtLaenge", "max. L\xC3\xA4nge", kMaxLength, &edtLaenge}},
                                    &chkVorgabeLoeschen);
     InstallNameFilter(Common.name);
+    NumberProperty(edtGroesse, kMinSize, kMaxSize);
+    NumberProperty(edtLaenge, kMinSize, kMaxCharacters);
     AddMandatoryCheck(page, form->parentWidget());
 
     AddCookiePage(kPageAdvanced);

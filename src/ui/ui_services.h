@@ -38,6 +38,11 @@ public:
     virtual Answer Ask(QWidget* parent, QuestionKind kind, const QString& title, const QString& text,
                        bool withCancel) = 0;
 
+    // A question with buttons of its own, the first the default and the last the one
+    // Escape presses; returns the index of the button pressed, -1 when the box was
+    // closed otherwise.
+    virtual int Choose(QWidget* parent, const QString& title, const QString& text, const QStringList& buttons) = 0;
+
     // File dialogs; an empty text means the user cancelled.
     virtual QString GetOpenFileName(QWidget* parent, const QString& title, const QString& presetPath,
                                     const QString& filter) = 0;

@@ -190,7 +190,9 @@ TEST_F(LangTable, HoldsEveryKeyTheProgramLooksUp) {
         "ComboFormFieldSize0", "ComboFormFieldSize1", "ComboFormFieldSize2",
         // default captcha message, field-kind names, error dialog, dialog buttons
         "154", "39", "40", "41", "42", "43", "44", "45", "46", "47", "48",
-        "289", "290", "291", "292", "293", "294", "155", "156",
+        "289", "290", "291", "293", "700", "155", "156",
+        "txtOpenErrNoXml", "txtOpenErrNoXmlRoot", "txtOpenErrWrongFile", "txtOpenErrBadValue",
+        "txtOpenErrUnknownType", "txtOpenErrOther",
         // tags of the windows' controls
         "1", "2", "3", "4", "5", "6", "7", "8", "9", "12", "13", "16", "17", "19", "22", "24", "26", "27",
         "28", "29", "31", "32", "35", "36", "37", "49", "51", "52", "53", "54", "56", "58", "59", "60",
@@ -198,7 +200,7 @@ TEST_F(LangTable, HoldsEveryKeyTheProgramLooksUp) {
         "80", "85", "86", "101", "102", "103", "104", "128", "129", "130", "133", "138", "139", "140",
         "141", "142", "143", "144", "145", "146", "147", "148", "149", "150", "151", "157", "158",
         "159", "160", "162", "190", "224", "225", "226", "227", "232", "233", "234", "247", "248",
-        "269", "270", "271", "273", "279", "282", "283", "295", "296", "297", "300",
+        "269", "270", "271", "273", "279", "282", "283", "295", "296", "297",
     };
     required.insert(required.end(), kCalendarKeys.begin(), kCalendarKeys.end());
     required.insert(required.end(), kAlertKeys.begin(), kAlertKeys.end());
@@ -233,12 +235,10 @@ TEST_F(LangTable, GermanTextsAreTheBuiltInCaptions) {
         {"247", "Daten nach Absenden in Cookie speichern"}, {"269", "Programmeinstellungen"}, {"270", "Sprache"},
         {"279", "Formulartyp wählen"}, {"280", "Standard-Formular"}, {"281", "Bootstrap-Formular"},
         {"289", "Fehler"}, {"290", "Leider ist ein Fehler aufgetreten:"}, {"291", "Interne Information:"},
-        {"292", "Kontaktieren Sie uns, wenn der Fehler weiterhin besteht. Kopieren Sie dazu die internen Informationen."},
-        {"293", "Fehlermeldung kopieren"}, {"294", "Kontakt"}, {"295", "HTML-Vorlage Bootstrap"},
+        {"293", "Fehlermeldung kopieren"}, {"295", "HTML-Vorlage Bootstrap"},
         {"296", "Standard wiederherstellen"},
         {"297", "Bearbeiten des  Standardtemplates für die Formularerstellung. Platzhalter sind als Kommentar "
                 "<!-- XYZ --> gekennzeichnet."},
-        {"300", "Download Formmai-Script"},
         {"ComboFormType0", "Standard Formular"}, {"ComboFormType1", "Bootstrap Formular"},
         {"cboCheckType0", "Eingabe"}, {"cboCheckType3", "Mindestlänge"}, {"cboTabAusrichtung0", "zentriert"},
         {"cboTabAusrichtung2", "links"}, {"ComboFormFieldSize2", "Groß"}, {"txtMultiline0", "Zeichen übrig"},

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/document.h"
+#include "model/errors.h"
 #include "model/form_fields.h"
 #include "persistence/file_io.h"
 #include "persistence/project_file.h"
@@ -187,6 +188,30 @@ TEST(XmlHelper, SavedStoreReplacesTheFileWhole) {
     mq::SaveXmlFile(Parse("<xml><a>1</a></xml>"), path);
     EXPECT_EQ(mq::ReadWholeFile(path), kDeclaration + "<xml>\n  <a>1</a>\n</xml>\n");
     EXPECT_EQ(tmp.EntryCount(), 1u);
+}
+
+// Where a file stops being XML, as a person finds it in an editor: the line from
+// 1, the column in characters from 1, the place pugixml stops at.
+TEST(XmlHelper, AReadErrorNamesTheLineAndColumnWhereTheXmlBreaks) {
+    const struct { const char* name; std::string text; int line; int column; } cases[] = {
+        {"first line", "<a><b></a>", 1, 9},
+        {"third line", "<a>\n  <b>\n  </c>\n</a>", 3, 5},
+        {"after a CR LF", "<a>\r\n<b/>\r\n<</a>", 3, 2},
+        {"characters, not bytes", "<a>\xC3\xA4\xC3\xB6\xE2\x82\xAC</b>", 1, 9},
+        {"cut off at the end", "<a>\n<b>", 2, 3},
+    };
+    for (const auto& c : cases) {
+        pugi::xml_document doc;
+        try {
+            mq::LoadXmlText(c.text, doc, "f.qvf");
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const mq::EXMLReadError& e) {
+            EXPECT_EQ(e.Line(), c.line) << c.name << ": " << e.what();
+            EXPECT_EQ(e.Column(), c.column) << c.name << ": " << e.what();
+            const std::string where = "line " + std::to_string(c.line) + ", column " + std::to_string(c.column);
+            EXPECT_NE(std::string(e.what()).find(where), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace xml_helper_test

@@ -296,22 +296,47 @@ private slots:
         open->click();
         QCOMPARE(choices->text(), QString(" Ja #Nein"));
 
-        // An entry with a separator or a quote is refused; the editor stays open.
-        for (const char* bad : {"A#B", "A|B", "d'accord", "\"x\""}) {
+        // An entry with a separator or a quote is refused: the editor stays open with the
+        // row selected, and says which character. The others pass.
+        const struct { const char* text; int column; const char* character; } refused[] = {
+            {"A#B", 1, "#"}, {"A|B", 1, "|"}, {"d'accord", 0, "'"}, {"\"x\"", 0, "\""}, {"ja|#", 1, "|"},
+        };
+        for (const auto& bad : refused) {
             sandbox.fake->shown.clear();
             bool stayedOpen = false;
+            int selectedRow = -1;
+            int selectedColumn = -1;
             sandbox.fake->dialogs.push_back([&](QDialog& d) {
-                cell(d, 0, 1)->setText(QString::fromUtf8(bad));
+                cell(d, 1, bad.column)->setText(QString::fromUtf8(bad.text));
+                d.findChild<QTableWidget*>("tblChoices")->setCurrentCell(0, 0);
                 click(d, "btOK");
                 stayedOpen = d.result() != QDialog::Accepted;
+                selectedRow = d.findChild<QTableWidget*>("tblChoices")->currentRow();
+                selectedColumn = d.findChild<QTableWidget*>("tblChoices")->currentColumn();
                 d.reject();
                 return d.result();
             });
             open->click();
-            QVERIFY2(stayedOpen, bad);
+            QVERIFY2(stayedOpen, bad.text);
+            QCOMPARE(selectedRow, 1);
+            QCOMPARE(selectedColumn, bad.column);
             QCOMPARE(sandbox.fake->Of("message").size(), size_t(1));
-            QCOMPARE(sandbox.fake->Of("message")[0].text, mqtest::German("666"));
+            QCOMPARE(sandbox.fake->Of("message")[0].text,
+                     mqtest::German("txtChoiceBadCharacter").arg(2).arg(QString::fromUtf8(bad.character)) + " " +
+                         mqtest::German("666"));
             QCOMPARE(choices->text(), QString(" Ja #Nein"));
+        }
+        for (const char* fine : {"Ja, gern", "A-B", "\xC2\xABja\xC2\xBB", "50 %"}) {
+            sandbox.fake->shown.clear();
+            sandbox.fake->dialogs.push_back([&](QDialog& d) {
+                cell(d, 1, 0)->setText(QString::fromUtf8(fine));
+                click(d, "btOK");
+                return d.result();
+            });
+            open->click();
+            QVERIFY2(sandbox.fake->shown.empty(), fine);
+            QCOMPARE(choices->text(), QString("Ja#") + QString::fromUtf8(fine));
+            choices->setText(" Ja #Nein");
         }
     }
 

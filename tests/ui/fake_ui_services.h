@@ -25,6 +25,8 @@ public:
 
     // Scripted answers, used in order.
     std::deque<mq::ui::Answer> answers;
+    // Answers of Choose: the index of the button, -1 for a box closed with Escape.
+    std::deque<int> choices;
     std::deque<QString> openFileNames;
     std::deque<QString> saveFileNames;
     std::deque<QString> folderNames;
@@ -39,6 +41,7 @@ public:
     std::vector<QString> executedDialogs; // object names of dialogs run through Exec
     std::vector<QString> openedDocuments;
     std::vector<QString> openedUrls;
+    std::vector<QStringList> chosenFrom;  // the buttons of each Choose
     // Whether the platform could start a program for OpenUrl and OpenDocument.
     bool browserStarts = true;
     QString clipboard;
@@ -59,6 +62,17 @@ public:
         const auto a = answers.front();
         answers.pop_front();
         return a;
+    }
+    int Choose(QWidget*, const QString& title, const QString& text, const QStringList& buttons) override {
+        shown.push_back({"choice", title, text});
+        chosenFrom.push_back(buttons);
+        if (choices.empty()) {
+            ++unexpected;
+            return -1;
+        }
+        const int choice = choices.front();
+        choices.pop_front();
+        return choice;
     }
     QString GetOpenFileName(QWidget*, const QString& title, const QString& preset, const QString&) override {
         dialogTitles.push_back(title);

@@ -636,7 +636,7 @@ private slots:
         QCOMPARE(stack.count(), 1);
         QCOMPARE(w->Doc().edtBetreff, std::string("Anf"));
         QCOMPARE(w->findChild<QAction*>("actUndo")->text(),
-                 mq::ui::LanguageText("txtUndo") + ": " + mq::ui::LanguageText("txtUndoSetting"));
+                 mq::ui::LanguageText("txtUndo") + ": " + mq::ui::LanguageText("txtUndoChange").arg("Betreff der E-Mail"));
 
         // Another control in between: a new step.
         title->setFocus();
@@ -952,6 +952,8 @@ private slots:
         const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
         const QColor highlightedText = list->palette().color(QPalette::Active, QPalette::HighlightedText);
         list->activateWindow();
+        // The active colours only once the window is the active one.
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
         Select(*w, 0);
         const QRect row = list->visualItemRect(list->topLevelItem(0));
         const QImage image = list->viewport()->grab(row).toImage();

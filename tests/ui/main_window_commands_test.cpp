@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
@@ -301,6 +302,36 @@ private slots:
         QCOMPARE(QDir(box.WorkFile("exporte")).entryList(QDir::Files), QStringList{"erste.html"});
     }
 
+    // The file dialogs start where the work is: the project's folder, with the
+    // project's name; a finished export says in the status line where it went.
+    void theDialogsStartInTheProjectsFolder() {
+        PageSandbox box;
+        auto window = ShownWindow();
+        QVERIFY(QDir(box.work.path()).mkpath("projekte"));
+        const QString project = box.WorkFile("projekte/anfrage.form.qvf");
+        box.fake->saveFileNames.push_back(project);
+        window->CommandSaveAs();
+        QCOMPARE(window->CurrentFileName, project);
+        box.fake->dialogPresets.clear();
+
+        box.fake->saveFileNames.push_back(QString());
+        window->CommandSaveAs();
+        box.fake->openFileNames.push_back(QString());
+        window->CommandOpen();
+        const QString page = box.WorkFile("projekte/anfrage.form.html");
+        box.fake->saveFileNames.push_back(page);
+        window->CommandExport();
+        box.fake->folderNames.push_back(QString());
+        window->findChild<QAction*>("actExportReceiver")->trigger();
+
+        const QString folder = box.WorkFile("projekte/");
+        QCOMPARE(box.fake->dialogPresets, (std::vector<QString>{project, folder, page, folder}));
+        QVERIFY(QFile::exists(page));
+        QCOMPARE(window->statusBar()->currentMessage(),
+                 mq::ui::LanguageText("txtExportedTo").arg(QDir::toNativeSeparators(page)));
+        QVERIFY(box.fake->shown.empty());
+    }
+
     void aFailedExportShowsTheFileErrorAndChangesNothingElse() {
         PageSandbox box;
         auto window = ShownWindow();
@@ -571,17 +602,25 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, code);
         PageSandbox box(language.toUtf8().constData());
+        for (const char* folder : {"de", "en", "fr", "it"}) {
+            QDir(box.AppFolder()).mkpath(QString("help/") + folder);
+            DesignerSandbox::WriteFile(box.AppFile(QString("help/") + folder + "/index.html"), "<!doctype html>");
+        }
         auto window = ShownWindow();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
         window->findChild<QAction*>("actFormMailerHelp")->trigger();
-        window->findChild<QAction*>("actHelp")->trigger();
-        window->findChild<QPushButton*>("btDownloadFormMailer")->click();
+        QTest::keyClick(window.get(), Qt::Key_F1);
 
-        QCOMPARE(box.fake->openedDocuments, std::vector<QString>{box.AppFile(page)});
-        QCOMPARE(box.fake->openedUrls.size(), size_t(2));
-        QVERIFY(box.fake->openedUrls[0].startsWith("https://"));
-        QVERIFY(box.fake->openedUrls[0].endsWith("/" + code + "_osx/"));
-        QVERIFY(box.fake->openedUrls[1].startsWith("https://www.example.com/"));
+        QCOMPARE(box.fake->openedDocuments,
+                 (std::vector<QString>{box.AppFile(page), box.AppFile("help/" + code + "/index.html")}));
+        QVERIFY(box.fake->openedUrls.empty());
+
+        // Without its language's pages the English ones open.
+        QDir(box.AppFile("help/" + code)).removeRecursively();
+        window->findChild<QAction*>("actHelp")->trigger();
+        QCOMPARE(box.fake->openedDocuments.back(), box.AppFile("help/en/index.html"));
     }
 
     void theFormMailerIsWrittenIntoTheChosenFolder() {
@@ -637,7 +676,6 @@ private slots:
             {"preview", [&] { window->CommandPreview(); }},
             {"help", [&] { window->findChild<QAction*>("actHelp")->trigger(); }},
             {"form-mailer help", [&] { window->findChild<QAction*>("actFormMailerHelp")->trigger(); }},
-            {"download", [&] { window->findChild<QPushButton*>("btDownloadFormMailer")->click(); }},
             {"thank-you link test", [&] { window->findChild<QAction*>("actTestDanke")->trigger(); }},
         };
         for (const auto& c : commands) {

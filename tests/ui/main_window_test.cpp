@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -150,7 +151,8 @@ private slots:
             names << QString::fromStdString(n);
         QVERIFY(!names.isEmpty());
         QCOMPARE(Items(window->findChild<QComboBox*>("cboVorlagen")), names);
-        QCOMPARE(window->windowTitle(), QString("Mailquill"));
+        QCOMPARE(window->windowTitle(), QString::fromUtf8("unbenannt.qvf[*] \xE2\x80\x93 Mailquill"));
+        QVERIFY(!window->isWindowModified());
         QCOMPARE(window->findChild<QTabWidget*>("PageControl")->currentIndex(), 0);
         QCOMPARE(window->StatusText(), QString("unbenannt.qvf"));
     }
@@ -238,7 +240,7 @@ private slots:
         box.fake->openFileNames.push_back(QString());
         window->FileNew();
         QCOMPARE(box.fake->dialogTitles, std::vector<QString>{TOpenSaveDialogHelper::kOpenTitle});
-        QCOMPARE(box.fake->dialogPresets, std::vector<QString>{"formular.qvf"});
+        QCOMPARE(box.fake->dialogPresets, std::vector<QString>{box.work.path() + "/"});  // the document's folder
         QCOMPARE(window->Doc().edtFormTitel, std::string("Default en"));
         QCOMPARE(window->CurrentFileName, named);
         QVERIFY(window->HasFileName);
@@ -287,7 +289,7 @@ private slots:
 
         const auto errors = box.fake->Of("error");
         QCOMPARE(errors.size(), size_t(1));
-        QCOMPARE(errors[0].title, German("txtMainFrmNoQVFile"));
+        QVERIFY(errors[0].title.startsWith(German("txtMainFrmNoQVFile") + "\n\n"));
         QVERIFY(errors[0].text.startsWith("Exception Class: EInOutError\r\nMessage:"));
         QVERIFY(errors[0].text.contains("default_Deutsch.qvf"));
         QCOMPARE(window->Doc().edtFormTitel, std::string("Kontaktformular"));  // the built-in value
@@ -326,6 +328,19 @@ private slots:
         QCOMPARE(window->findChild<QLineEdit*>("edtFormTitel")->text(), QString("Default en"));
     }
 
+    // Sends a drag of PATHS over the window and drops them, as the platform delivers it.
+    static void DropOnto(TfrmMain& window, const QStringList& paths) {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+        mime.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &drop);
+    }
+
     void droppingLoadsTheFirstFileWithoutAnExtensionTest() {
         DesignerSandbox box;
         auto window = NewWindow();
@@ -334,18 +349,11 @@ private slots:
         DesignerSandbox::CopyInto(DesignerSandbox::Fixture("default_en.qvf"), first);
         DesignerSandbox::CopyInto(DesignerSandbox::Fixture("default_Deutsch.qvf"), second);
 
-        QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
-        // As the platform delivers it: the drag enters, then drops.
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &drop);
+        DropOnto(*window, {first, second});
 
         QCOMPARE(window->Doc().edtFormTitel, std::string("Default en"));
         QCOMPARE(window->CurrentFileName, first);
-        QVERIFY(box.fake->shown.empty());  // no save question, no extension test
+        QVERIFY(box.fake->shown.empty());  // nothing to save, no extension test
         QCOMPARE(box.fake->unexpected, 0);
 
         // A dropped file that is no project is tried and reported.
@@ -353,44 +361,102 @@ private slots:
         DesignerSandbox::WriteFile(notes, "<notes>hallo</notes>");
         window->DropFiles({notes});
         QCOMPARE(box.fake->Of("error").size(), size_t(1));
-        QCOMPARE(box.fake->Of("error")[0].title, German("txtMainFrmNoQVFile"));
+        QVERIFY(box.fake->Of("error")[0].title.startsWith(German("txtMainFrmNoQVFile")));
         QCOMPARE(window->CurrentFileName, first);
     }
 
-    void aBrokenProjectIsReportedAndTheFileStateStays_data() {
-        QTest::addColumn<QString>("fixture");
-        QTest::addColumn<QString>("className");
-        QTest::addColumn<QString>("titleAfter");
-        QTest::newRow("no XML") << "truncated.qvf" << "EXMLReadError" << "Default en";
-        QTest::newRow("another program's file") << "wrong_program.qvf" << "Exception" << "Default en";
-        QTest::newRow("a value that does not convert") << "broken_conversion.qvf" << "EConvertError"
-                                                       << "Halb geladen";
+    // A drop replaces the document as "Öffnen" does: after the save question.
+    void aDropOntoAModifiedDocumentAsksFirst_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Cancel") << int(Answer::Cancel);
+        QTest::newRow("No") << int(Answer::No);
+        QTest::newRow("Yes") << int(Answer::Yes);
     }
-    void aBrokenProjectIsReportedAndTheFileStateStays() {
-        QFETCH(QString, fixture);
-        QFETCH(QString, className);
-        QFETCH(QString, titleAfter);
+    void aDropOntoAModifiedDocumentAsksFirst() {
+        QFETCH(int, answer);
         DesignerSandbox box;
         auto window = NewWindow();
         MakeNamed(*window, box);
         const QString named = window->CurrentFileName;
-        window->findChild<QLineEdit*>("edtBetreff")->setText("vorher");
+        window->findChild<QLineEdit*>("edtBetreff")->setText("Ungesichert");
+        QVERIFY(window->IsModified());
+        const QString dropped = box.WorkFile("dropped.qvf");
+        DesignerSandbox::CopyInto(DesignerSandbox::Fixture("default_Deutsch.qvf"), dropped);
 
-        window->OpenFile(DesignerSandbox::Fixture(fixture));
+        box.fake->answers.push_back(static_cast<Answer>(answer));
+        DropOnto(*window, {dropped});
+
+        QCOMPARE(box.fake->shown.size(), size_t(1));
+        QCOMPARE(box.fake->shown[0].kind, QString("question-confirmation"));
+        QCOMPARE(box.fake->shown[0].text, German("txtMainFrmSave1"));
+        if (answer == int(Answer::Cancel)) {
+            // Everything stays: the edit, its undo step, the name, the marker.
+            QCOMPARE(window->Doc().edtBetreff, std::string("Ungesichert"));
+            QCOMPARE(window->CurrentFileName, named);
+            QVERIFY(window->IsModified());
+            QVERIFY(window->UndoStack().canUndo());
+        } else {
+            QCOMPARE(window->CurrentFileName, dropped);
+            QVERIFY(!window->IsModified());
+            QCOMPARE(DesignerSandbox::ReadFile(named).contains("<edtBetreff>Ungesichert</edtBetreff>"),
+                     answer == int(Answer::Yes));
+        }
+    }
+
+    void aBrokenProjectIsReportedAndChangesNothing_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("reasonKey");
+        QTest::addColumn<QStringList>("reasonValues");  // after the file's name
+        QTest::newRow("no XML") << "truncated.qvf" << "EXMLReadError" << "txtOpenErrNoXml" << QStringList{"4", "56"};
+        QTest::newRow("another program's file") << "wrong_program.qvf" << "Exception" << "txtOpenErrWrongFile"
+                                                << QStringList{};
+        QTest::newRow("a setting that does not convert") << "broken_conversion.qvf" << "EConvertError"
+                                                         << "txtOpenErrBadValue" << QStringList{"zwei"};
+        QTest::newRow("a field part-way through the list") << "broken_in_fields.qvf" << "EConvertError"
+                                                           << "txtOpenErrBadValue" << QStringList{"vielleicht"};
+    }
+    void aBrokenProjectIsReportedAndChangesNothing() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, className);
+        QFETCH(QString, reasonKey);
+        QFETCH(QStringList, reasonValues);
+        DesignerSandbox box;
+        auto window = NewWindow();
+        MakeNamed(*window, box);
+        const QString named = window->CurrentFileName;
+        const std::string subjectBefore = window->Doc().edtBetreff;
+        window->findChild<QLineEdit*>("edtBetreff")->setText("vorher");
+        const int steps = window->UndoStack().count();
+        const int fields = window->Doc().fields.Count();
+
+        const QString path = DesignerSandbox::Fixture(fixture);
+        window->OpenFile(path);
 
         const auto errors = box.fake->Of("error");
         QCOMPARE(errors.size(), size_t(1));
-        QCOMPARE(errors[0].title, German("txtMainFrmNoQVFile"));
-        const QString expected = ExpectedInternalInformation(DesignerSandbox::Fixture(fixture));
+        // A message for a person: the heading, the file, what is wrong with it.
+        QString reason = German(reasonKey.toUtf8().constData()).arg(path);
+        for (const QString& value : reasonValues) reason = reason.arg(value);
+        QCOMPARE(errors[0].title, German("txtMainFrmNoQVFile") + "\n\n" + reason);
+        // The technical details as before.
+        const QString expected = ExpectedInternalInformation(path);
         QVERIFY2(expected.startsWith("Exception Class: " + className + "\r\nMessage:"), qPrintable(expected));
         QCOMPARE(errors[0].text, expected);
+        // Nothing of the file reached the document, and its state is as it was.
         QVERIFY(window->HasFileName);
         QCOMPARE(window->CurrentFileName, named);
         QCOMPARE(window->StatusText(), named);
-        // What the reader applied before its error is in the document and on screen.
-        QCOMPARE(QString::fromStdString(window->Doc().edtFormTitel), titleAfter);
-        QCOMPARE(window->findChild<QLineEdit*>("edtFormTitel")->text(), titleAfter);
+        QCOMPARE(window->Doc().edtFormTitel, std::string("Default en"));
+        QCOMPARE(window->findChild<QLineEdit*>("edtFormTitel")->text(), QString("Default en"));
         QCOMPARE(window->Doc().edtBetreff, std::string("vorher"));
+        QCOMPARE(window->Doc().fields.Count(), fields);
+        QCOMPARE(window->findChild<QTreeWidget*>("itemList")->topLevelItemCount(), fields);
+        QCOMPARE(window->UndoStack().count(), steps);
+        QVERIFY(window->IsModified());
+        window->UndoStack().undo();
+        QCOMPARE(window->Doc().edtBetreff, subjectBefore);
+        QVERIFY(!window->IsModified());
     }
 
     void theSaveQuestion_data() {
@@ -453,15 +519,154 @@ private slots:
     void yesForAnUnnamedDocumentAsksForANameAndGoesOnWhenThatIsCancelled() {
         DesignerSandbox box;
         auto window = NewWindow();
+        window->findChild<QLineEdit*>("edtTitel")->setText("Neu");
         box.fake->answers.push_back(Answer::Yes);
         box.fake->saveFileNames.push_back(QString());
         box.fake->openFileNames.push_back(QString());
         window->CommandOpen();
         QCOMPARE(box.fake->dialogTitles,
                  (std::vector<QString>{TOpenSaveDialogHelper::kSaveTitle, TOpenSaveDialogHelper::kOpenTitle}));
-        QCOMPARE(box.fake->dialogPresets[0], QString::fromStdString(TQVPlatform::GetHomeDir()));
+        QCOMPARE(box.fake->dialogPresets[0], QString::fromStdString(TQVPlatform::GetHomeDir()) + "unbenannt.qvf");
+        QCOMPARE(box.fake->dialogPresets[1], QString("formular.qvf"));
         QVERIFY(!window->HasFileName);
         QCOMPARE(box.fake->unexpected, 0);
+    }
+
+    // The document knows whether it differs from its saved state: the title shows
+    // it, and only then do New, Open and closing ask.
+    void theModifiedMarkerAndTheSaveQuestionFollowTheSavedState() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        ShowWithoutStartupDocument(*window);
+        MakeNamed(*window, box, "markiert.qvf");
+        const auto asked = [&] { return box.fake->Of("question-information").size() +
+                                        box.fake->Of("question-confirmation").size(); };
+        const auto title = [&] { return window->windowTitle().replace("[*]", window->isWindowModified() ? "*" : ""); };
+        QCOMPARE(title(), QString::fromUtf8("markiert.qvf \xE2\x80\x93 Mailquill"));
+
+        // Untouched: Open goes straight to its dialog, closing closes.
+        box.fake->openFileNames.push_back(QString());
+        window->CommandOpen();
+        QCOMPARE(asked(), size_t(0));
+        QCOMPARE(box.fake->dialogTitles.size(), size_t(1));
+
+        auto* subject = window->findChild<QLineEdit*>("edtBetreff");
+        subject->setText("Eins");
+        QVERIFY(window->IsModified());
+        QCOMPARE(title(), QString::fromUtf8("markiert.qvf* \xE2\x80\x93 Mailquill"));
+        box.fake->answers.push_back(Answer::Cancel);
+        QVERIFY(!window->close());
+        QCOMPARE(asked(), size_t(1));
+
+        // Saved: clean again; an undo past the saved state is a change, its redo is not.
+        window->CommandSave();
+        QVERIFY(!window->IsModified());
+        QVERIFY(!window->isWindowModified());
+        window->UndoStack().undo();
+        QCOMPARE(window->Doc().edtBetreff == "Eins", false);
+        QVERIFY(window->IsModified());
+        window->UndoStack().redo();
+        QVERIFY(!window->IsModified());
+        QCOMPARE(title(), QString::fromUtf8("markiert.qvf \xE2\x80\x93 Mailquill"));
+        box.fake->dialogs.push_back(CloseBox);  // the chooser of "Neu"
+        window->CommandNew();
+        QCOMPARE(asked(), size_t(1));
+        QCOMPARE(box.fake->executedDialogs.size(), size_t(1));
+
+        // A new document is untouched: its title says so, and closing it asks nothing.
+        QVERIFY(!window->IsModified());
+        QCOMPARE(title(), QString::fromUtf8("unbenannt.qvf \xE2\x80\x93 Mailquill"));
+        window->findChild<QLineEdit*>("edtTitel")->setText("Zwei");
+        window->UndoStack().undo();
+        QVERIFY(window->close());
+        QCOMPARE(asked(), size_t(1));
+        QCOMPARE(box.fake->unexpected, 0);
+    }
+
+    // In the window, the undo keys act on the document's history, also in a text box
+    // with the focus, step by step: typing, an inserted placeholder, typing again.
+    void theUndoKeysTakeBackDocumentStepsOneByOne() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        ShowWithoutStartupDocument(*window);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        AddField<TEinzField>(window->Doc(), "email");
+        window->UpdateUI();
+        window->findChild<QTabWidget*>("PageControl")->setCurrentIndex(1);
+        auto* subject = window->findChild<QLineEdit*>("edtBetreff");
+        subject->setFocus();
+        subject->selectAll();
+        QTest::keyClicks(subject, "Anfrage");
+        window->findChild<QTabWidget*>("PageControl")->setCurrentIndex(4);
+        auto* memo = window->findChild<QPlainTextEdit*>("memoMailtext");
+        memo->setFocus();
+        QTest::keyClicks(memo, "Hallo ");
+        QTest::mouseClick(window->findChild<QPushButton*>("btInsertPlaceholder"), Qt::LeftButton);
+        QVERIFY(memo->hasFocus());
+        QTest::keyClicks(memo, "!");
+        QCOMPARE(window->Doc().memoMailtext, std::string("Hallo {#email#}!"));
+        QCOMPARE(window->Doc().edtBetreff, std::string("Anfrage"));
+
+        const std::string texts[] = {"Hallo {#email#}", "Hallo ", ""};
+        for (const std::string& text : texts) {
+            QVERIFY(memo->hasFocus());
+            QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(QString::fromStdString(window->Doc().memoMailtext), QString::fromStdString(text));
+            QCOMPARE(memo->toPlainText(), QString::fromStdString(text));
+        }
+        // Further back: the subject, although the mail text has the focus.
+        QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window->Doc().edtBetreff, std::string("Kontaktformular"));
+        QCOMPARE(subject->text(), QString("Kontaktformular"));
+        // Nothing left: the key does nothing, not even in the box.
+        QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(memo->toPlainText(), QString());
+
+        // And forward again from a line edit.
+        subject->setFocus();
+        for (int i = 0; i < 4; ++i) QTest::keyClick(subject, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(window->Doc().edtBetreff, std::string("Anfrage"));
+        QCOMPARE(window->Doc().memoMailtext, std::string("Hallo {#email#}!"));
+        QCOMPARE(memo->toPlainText(), QString("Hallo {#email#}!"));
+    }
+
+    // A step is named after the setting it changes, by the caption the user sees.
+    void aStepIsNamedByItsSettingsCaption_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("captionKey");
+        QTest::newRow("a line edit") << "edtFormTitel" << "80";
+        QTest::newRow("a multi-line edit") << "memoEinleitung" << "85";
+        QTest::newRow("a check box") << "chkCaptcha" << "129";
+        QTest::newRow("a fixed list") << "cboMailFormat" << "65";
+        QTest::newRow("an editable list") << "cboTarget" << "72";
+        QTest::newRow("a design panel's colour") << "edtHGColor" << "";
+    }
+    void aStepIsNamedByItsSettingsCaption() {
+        QFETCH(QString, control);
+        QFETCH(QString, captionKey);
+        for (const char* language : {"Deutsch", "English"}) {
+            DesignerSandbox box(QStringList{}, language);
+            auto window = NewWindow();
+            QWidget* widget = window->findChild<QWidget*>(control);
+            QVERIFY2(widget, qPrintable(control));
+            if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText("8877AA");
+            else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) memo->setPlainText("neu");
+            else if (auto* check = qobject_cast<QCheckBox*>(widget)) check->toggle();
+            else if (auto* list = qobject_cast<QComboBox*>(widget)) list->setCurrentIndex(list->currentIndex() == 1 ? 2 : 1);
+            else if (auto* inner = widget->findChild<QLineEdit*>()) inner->setText("8877AA");
+            const QString undo = window->findChild<QAction*>("actUndo")->text();
+            const QString prefix = mqtest::LangText(language, "txtUndo") + ": ";
+            QVERIFY2(undo.startsWith(prefix), qPrintable(undo));
+            QString caption;
+            if (!captionKey.isEmpty()) {
+                caption = StripAccelerators(mqtest::LangText(language, captionKey.toUtf8().constData())).trimmed();
+                if (caption.endsWith(':')) caption = caption.chopped(1).trimmed();
+            }
+            // The panels' colours are named by their captions too, whatever they are.
+            QVERIFY2(undo != prefix + mqtest::LangText(language, "txtUndoSetting"), qPrintable(undo));
+            if (!caption.isEmpty()) QCOMPARE(undo, prefix + mqtest::LangText(language, "txtUndoChange").arg(caption));
+        }
     }
 
     void saveAndSaveAs() {
@@ -696,7 +901,7 @@ private slots:
         stack->clear();
         type->setCurrentIndex(1);
         QCOMPARE(stack->count(), 1);
-        QCOMPARE(stack->undoText(), QString("txtUndoSetting"));
+        QCOMPARE(stack->undoText(), QString("txtUndoChange|656"));  // "Formulartyp:"
         stack->undo();
         QCOMPARE(window->Doc().ComboFormType, 0);
         QCOMPARE(window->Doc().edtTabWidth, std::string("420px"));
@@ -892,7 +1097,7 @@ private slots:
                                             English("cboTabAusrichtung2")}));
         QCOMPARE(align->currentIndex(), 2);
         QCOMPARE(window->Doc().cboTabAusrichtung, 2);
-        QCOMPARE(window->windowTitle(), QString("Mailquill"));
+        QCOMPARE(window->windowTitle(), QString::fromUtf8("unbenannt.qvf[*] \xE2\x80\x93 Mailquill"));
     }
 
     void theInfoCommandShowsTheAboutBox() {

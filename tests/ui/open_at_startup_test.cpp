@@ -141,7 +141,8 @@ private slots:
         auto window = StartWith(box, DesignerSandbox::Fixture("wrong_program.qvf"));
         const auto errors = box.fake->Of("error");
         QCOMPARE(errors.size(), size_t(1));
-        QCOMPARE(errors[0].title, German("txtMainFrmNoQVFile"));
+        QCOMPARE(errors[0].title, German("txtMainFrmNoQVFile") + "\n\n" +
+                                      German("txtOpenErrWrongFile").arg(DesignerSandbox::Fixture("wrong_program.qvf")));
         QVERIFY2(errors[0].text.startsWith("Exception Class: Exception\r\nMessage:Wrong File"),
                  qPrintable(errors[0].text));
         QCOMPARE(box.fake->executedDialogs, std::vector<QString>{});

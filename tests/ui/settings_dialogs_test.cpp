@@ -334,6 +334,78 @@ private slots:
         QCOMPARE(shown.last(), QString::fromUtf8("c\n \xC3\xA4"));
     }
 
+    // Every setting of ProgramSettings.ini a user may change is in the dialog: shown as
+    // stored, written back when changed, within its range, and left unwritten when not.
+    void everyProgramSettingRoundTripsThroughTheDialog_data() {
+        QTest::addColumn<QString>("spin");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("recent files") << "edtNumLastUsed" << "LastUsed" << "ShownNumber" << 7 << 1 << 20;
+        QTest::newRow("scrambling key") << "edtKey" << "FormMailer" << "Key" << 12 << 0 << 255;
+        QTest::newRow("page size limit") << "edtMaxPageMB" << "Export" << "MaxPageMB" << 100 << 1 << 4096;
+    }
+    void everyProgramSettingRoundTripsThroughTheDialog() {
+        QFETCH(QString, spin);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(int, stored);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        Sandbox sandbox;
+        ProgramSetting().WriteSetting(section.toStdString(), key.toStdString(), std::to_string(stored));
+        const auto read = [&] { return ProgramSetting().ReadSettingsIniFile(section.toStdString(), key.toStdString()); };
+        TfrmMain window;
+
+        const auto run = [&](const std::function<void(QSpinBox*)>& edit) {
+            int shown = -1;
+            sandbox.fake->dialogs.push_back([&](QDialog& d) {
+                auto* box = Child<QSpinBox>(d, spin.toUtf8().constData());
+                shown = box->value();
+                [&] {
+                    QCOMPARE(box->minimum(), minimum);
+                    QCOMPARE(box->maximum(), maximum);
+                    QVERIFY(box->isVisibleTo(&d));
+                }();
+                edit(box);
+                return int(QDialog::Accepted);
+            });
+            window.findChild<QAction*>("actProgramSettings")->trigger();
+            return shown;
+        };
+        QCOMPARE(run([](QSpinBox*) {}), stored);
+        QCOMPARE(read(), std::to_string(stored));
+        for (const int value : {minimum, maximum}) {
+            run([&](QSpinBox* box) { box->setValue(value); });
+            QCOMPARE(read(), std::to_string(value));
+        }
+        // Out of the range the box keeps to its ends.
+        run([&](QSpinBox* box) { box->setValue(maximum + 1); });
+        QCOMPARE(read(), std::to_string(maximum));
+        QCOMPARE(run([](QSpinBox*) {}), maximum);
+        QCOMPARE(sandbox.fake->unexpected, 0);
+    }
+
+    void theKeyComesWithItsWarningAndNothingUnchangedIsWritten() {
+        Sandbox sandbox;
+        TfrmMain window;
+        const QByteArray before = DesignerSandbox::ReadFile(sandbox.DataFile("ProgramSettings.ini"));
+        QString warning;
+        int key = -1;
+        sandbox.fake->dialogs.push_back([&](QDialog& d) {
+            warning = Child<QLabel>(d, "lblKeyWarning")->text();
+            key = Child<QSpinBox>(d, "edtKey")->value();
+            return int(QDialog::Accepted);
+        });
+        window.findChild<QAction*>("actProgramSettings")->trigger();
+        QCOMPARE(warning, LangText("Deutsch", "703"));
+        QCOMPARE(key, 77);  // the built-in key
+        // What the user did not change is not written: the file is as it was.
+        QCOMPARE(DesignerSandbox::ReadFile(sandbox.DataFile("ProgramSettings.ini")), before);
+    }
+
     void aLanguageChangeTranslatesTheOpenWindowsAtOnce() {
         Sandbox sandbox;
         TfrmMain window;
@@ -348,7 +420,7 @@ private slots:
             auto* list = Child<QComboBox>(d, "CmbLanguage");
             for (int i = 0; i < list->count(); ++i) offered << list->itemText(i);
             selected = list->currentText();
-            [&] { QVERIFY(!Child<QSpinBox>(d, "edtNumLastUsed")->isVisibleTo(&d)); }();
+            [&] { QVERIFY(Child<QSpinBox>(d, "edtNumLastUsed")->isVisibleTo(&d)); }();
             list->setCurrentText("English");
             return int(QDialog::Rejected);
         });
@@ -361,16 +433,17 @@ private slots:
         // A step on the undo stack is named in the language of the moment.
         window.findChild<QLineEdit*>("edtBetreff")->setText("Betreff");
         QCOMPARE(window.findChild<QAction*>("actUndo")->text(),
-                 LangText("Deutsch", "txtUndo") + ": " + LangText("Deutsch", "txtUndoSetting"));
+                 LangText("Deutsch", "txtUndo") + ": " + LangText("Deutsch", "txtUndoChange").arg("Betreff der E-Mail"));
         sandbox.fake->dialogs.push_back([&](QDialog& d) {
             Child<QComboBox>(d, "CmbLanguage")->setCurrentText("English");
             return int(QDialog::Accepted);
         });
         window.ShowProgramSettings();
         QCOMPARE(window.findChild<QAction*>("actUndo")->text(),
-                 LangText("English", "txtUndo") + ": " + LangText("English", "txtUndoSetting"));
+                 LangText("English", "txtUndo") + ": " +
+                     LangText("English", "txtUndoChange").arg(LangText("English", "64").chopped(1)));
         QCOMPARE(ProgramSetting().GetLanguage(), std::string("English"));
-        QCOMPARE(ProgramSetting().ReadSettingsIniFile("LastUsed", "ShownNumber"), std::string("5"));
+        QCOMPARE(ProgramSetting().NumLastUsed(), 5);
         QCOMPARE(fileMenu->title(), LangText("English", "1"));
         QCOMPARE(window.findChild<QPushButton*>("btErwEinstellungen")->text(), LangText("English", "77"));
 

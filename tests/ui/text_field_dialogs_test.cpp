@@ -18,8 +18,10 @@
 
 #include "ui_test_main.h"
 #include "settings/program_settings.h"
+#include "ui/choice_field_dialogs.h"
 #include "ui/color_selection.h"
 #include "ui/number_edit.h"
+#include "ui/other_field_dialogs.h"
 #include "ui/setting_binder.h"
 #include "ui/text_field_dialogs.h"
 #include "ui/translator.h"
@@ -655,6 +657,96 @@ private slots:
         EditOf(odd, "edtName")->setText("datum");
         QVERIFY(PressOk(odd));
         QCOMPARE(design.CalendarDesign_cboDateFormat, 7);
+    }
+
+    // The numbers the page writes as attributes take whole numbers in their range, or
+    // nothing; anything else keeps the dialog open, names the setting and its range,
+    // and shows it focused. A stored value loads as it is.
+    void theNumberSettingsTakeWholeNumbersInTheirRange_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        const struct { const char* dialog; const char* edit; int minimum; int maximum; } settings[] = {
+            {"TfrmEinzField", "edtGroesse", 1, 999}, {"TfrmEinzField", "edtLaenge", 1, 99999},
+            {"TfrmPassField", "edtGroesse", 1, 999}, {"TfrmPassField", "edtLaenge", 1, 99999},
+            {"TfrmMehrzField", "edtHoehe", 1, 999}, {"TfrmMehrzField", "edtBreite", 1, 999},
+            {"TfrmMehrzField", "edtMaxZeichen", 1, 99999}, {"TfrmListBox", "edtGroesse", 0, 999},
+            {"TfrmFileUpload", "edtGroesse", 1, 999},
+        };
+        for (const auto& setting : settings) {
+            const auto row = [&](const char* what, const QString& text, bool accepted) {
+                QTest::addRow("%s %s %s", setting.dialog, setting.edit, what)
+                    << setting.dialog << setting.edit << text << accepted << setting.minimum << setting.maximum;
+            };
+            row("lowest", QString::number(setting.minimum), true);
+            row("below", QString::number(setting.minimum - 1), false);
+            row("highest", QString::number(setting.maximum), true);
+            row("above", QString::number(setting.maximum + 1), false);
+            row("empty", "", true);
+            row("a word", "abc", false);
+            row("a fraction", "1.5", false);
+            row("a sign", "+5", false);
+            row("blanks around", " 7 ", true);
+        }
+    }
+    void theNumberSettingsTakeWholeNumbersInTheirRange() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, edit);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        mqtest::DesignerSandbox sandbox;
+        Document doc;
+        std::unique_ptr<TFieldDialog> d;
+        if (dialog == "TfrmEinzField") d = std::make_unique<TfrmEinzField>(doc);
+        else if (dialog == "TfrmPassField") d = std::make_unique<TfrmPassField>(doc);
+        else if (dialog == "TfrmMehrzField") d = std::make_unique<TfrmMehrzField>(doc);
+        else if (dialog == "TfrmListBox") d = std::make_unique<TfrmListBox>(doc);
+        else d = std::make_unique<TfrmFileUpload>(doc);
+        d->ClearAll();
+        EditOf(*d, "edtName")->setText("feld");
+        d->show();
+        auto* pages = d->findChild<QTabWidget*>("PageControl");
+        if (pages) pages->setCurrentIndex(0);  // the setting may sit on another page
+        EditOf(*d, edit.toUtf8().constData())->setText(text);
+
+        d->accept();
+        QCOMPARE(d->result() == QDialog::Accepted, accepted);
+        QCOMPARE(d->isVisible(), !accepted);
+        if (!accepted) {
+            const auto messages = sandbox.fake->Of("message");
+            QCOMPARE(messages.size(), size_t(1));
+            QVERIFY2(messages[0].text.contains(QString(" %1 ").arg(minimum)) &&
+                         messages[0].text.contains(QString(" %1").arg(maximum)),
+                     qPrintable(messages[0].text));
+            if (pages) QVERIFY(pages->currentWidget()->isAncestorOf(EditOf(*d, edit.toUtf8().constData())));
+            QCOMPARE(QApplication::focusWidget() == EditOf(*d, edit.toUtf8().constData()) ||
+                         d->focusWidget() == EditOf(*d, edit.toUtf8().constData()),
+                     true);
+        } else {
+            QVERIFY(sandbox.fake->shown.empty());
+        }
+    }
+
+    // In the Bootstrap design the Standard design's sizes are hidden: a stored value
+    // that is no number stays as it is and does not keep the dialog open.
+    void aHiddenNumberSettingKeepsWhatIsStored() {
+        mqtest::DesignerSandbox sandbox;
+        Document doc;
+        doc.ComboFormType = 1;
+        TfrmEinzField d(doc);
+        TEinzField field;
+        field.name = "feld";
+        field.groesse = "breit";
+        d.LoadFromObject(field);
+        QCOMPARE(EditOf(d, "edtGroesse")->text(), QString("breit"));
+        QVERIFY(PressOk(d));
+        d.SaveToObject(field);
+        QCOMPARE(field.groesse, std::string("breit"));
     }
 
     void germanTableMatchesTheBuiltInCaptions() {

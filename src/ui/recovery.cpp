@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/recovery.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "model/errors.h"
+#include "persistence/project_file.h"
+#include "ui/setting_binder.h"
+
+namespace mq::ui {
+
+namespace {
+
+// A copy is NAME.qvf, with NAME.json (which project, when) and NAME.lock beside it.
+// Its designer holds a lock on NAME.lock while it runs; the system lets go of it
+// when the process ends however it ends, so a lock one can take marks an orphan.
+QString Sibling(const QString& copyFile, const char* suffix) {
+    return copyFile.left(copyFile.size() - int(qstrlen(".qvf"))) + suffix;
+}
+
+// The lock file opened and locked, or -1 when another process holds it (or it cannot be opened).
+int TakeLock(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+RecoveryKeeper::RecoveryKeeper(QString folder) : folder_(std::move(folder)) {
+    if (!folder_.endsWith('/')) folder_ += '/';
+    const QString name = QString::number(QCoreApplication::applicationPid());
+    copyFile_ = folder_ + name + ".qvf";
+    infoFile_ = folder_ + name + ".json";
+}
+
+RecoveryKeeper::~RecoveryKeeper() {
+    if (lock_ >= 0) {
+        ::close(lock_);
+        QFile::remove(Sibling(copyFile_, ".lock"));
+    }
+}
+
+void RecoveryKeeper::Write(const Document& document, const QString& originalFile) {
+    if (!QDir().mkpath(folder_)) {
+        throw EInOutError("cannot create the folder of the recovery copy", EInOutError::Step::Create,
+                          ToUtf8(folder_), errno);
+    }
+    if (lock_ < 0) lock_ = TakeLock(Sibling(copyFile_, ".lock"));
+    TSaveLoadLogic::Save(document, ToUtf8(copyFile_));
+    QJsonObject info;
+    info["original"] = originalFile;
+    info["written"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    QSaveFile file(infoFile_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(info).toJson()) < 0 || !file.commit()) {
+        throw EInOutError("cannot write the recovery copy's description", EInOutError::Step::Write, ToUtf8(infoFile_),
+                          errno);
+    }
+}
+
+void RecoveryKeeper::Remove() {
+    QFile::remove(copyFile_);
+    QFile::remove(infoFile_);
+}
+
+bool RecoveryKeeper::HasCopy() const { return QFileInfo::exists(copyFile_); }
+
+std::vector<RecoveryCopy> RecoveryKeeper::Orphans() const {
+    std::vector<RecoveryCopy> copies;
+    const QDir folder(folder_);
+    for (const QFileInfo& entry : folder.entryInfoList({"*.qvf"}, QDir::Files)) {
+        const QString copyFile = entry.absoluteFilePath();
+        if (copyFile == QFileInfo(copyFile_).absoluteFilePath()) continue;
+        // A designer that still runs holds its lock.
+        const int lock = TakeLock(Sibling(copyFile, ".lock"));
+        if (lock < 0) continue;
+        ::close(lock);
+        RecoveryCopy copy{copyFile, QString(), entry.lastModified()};
+        QFile infoFile(Sibling(copyFile, ".json"));
+        if (infoFile.open(QIODevice::ReadOnly)) {
+            const QJsonObject info = QJsonDocument::fromJson(infoFile.readAll()).object();
+            copy.originalFile = info["original"].toString();
+            const QDateTime written = QDateTime::fromString(info["written"].toString(), Qt::ISODate);
+            if (written.isValid()) copy.written = written.toLocalTime();
+        }
+        copies.push_back(copy);
+    }
+    std::sort(copies.begin(), copies.end(),
+              [](const RecoveryCopy& a, const RecoveryCopy& b) { return a.written > b.written; });
+    return copies;
+}
+
+void RecoveryKeeper::Discard(const RecoveryCopy& copy) {
+    QFile::remove(copy.copyFile);
+    QFile::remove(Sibling(copy.copyFile, ".json"));
+    QFile::remove(Sibling(copy.copyFile, ".lock"));
+}
+
+}  // namespace mq::ui
