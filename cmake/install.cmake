@@ -3,7 +3,8 @@
 # like any desktop program:
 #
 #   bin/mailquill, bin/mailquill-cli
-#   share/mailquill/                      the resources and the form mailer (receiver/)
+#   share/mailquill/                      the resources, the form mailer (receiver/) and the
+#                                         page libraries (libraries/)
 #   share/applications/ID.desktop         the menu entry, opening .qvf files
 #   share/mime/packages/ID.xml            the project file type
 #   share/icons/hicolor/*/apps/ID.*       the program icon, SVG and PNG 16 to 256
@@ -28,6 +29,12 @@ if(TARGET mailquill_receiver)
   # belongs to the repository, not to what is uploaded.
   install(DIRECTORY ${MQ_RECEIVER_OUT}/ DESTINATION share/mailquill/receiver
           PATTERN .gitignore EXCLUDE)
+endif()
+
+# The libraries a Bootstrap page keeps beside it, as the build copied them from
+# Debian's packages, with their licences.
+if(MQ_LIBRARY_OUTPUTS)
+  install(DIRECTORY ${MQ_LIBRARIES_OUT}/ DESTINATION share/mailquill/libraries)
 endif()
 
 install(FILES ${MQ_PACKAGING_SRC}/${MQ_APP_ID}.desktop DESTINATION share/applications)

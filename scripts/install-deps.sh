@@ -16,11 +16,13 @@ for arg in "$@"; do
 done
 
 # Building and running the designer. PHPMailer is copied into the form mailer
-# that the build lays beside the program; rsvg-convert renders the program's
-# icons for installing; Ninja and ccache make the builds fast.
+# that the build lays beside the program, and Bootstrap, jQuery and jQuery UI
+# into the libraries a Bootstrap page can keep beside it; rsvg-convert renders
+# the program's icons for installing; Ninja and ccache make the builds fast.
 packages=(cmake g++ make pkg-config libpugixml-dev libsimpleini-dev libgtest-dev libbenchmark-dev
           qt6-base-dev qt6-tools-dev qt6-svg-dev qt6-translations-l10n libgl1-mesa-dev
-          libphp-phpmailer librsvg2-bin ninja-build ccache)
+          libphp-phpmailer libjs-bootstrap libjs-jquery libjs-jquery-ui fonts-glyphicons-halflings
+          librsvg2-bin ninja-build ccache)
 
 if [ "$with_tests" = 1 ]; then
   # Benchmarks and loading figures; the browser tests run the pages in Debian's Chromium;

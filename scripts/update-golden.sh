@@ -6,13 +6,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cli=build/bin/mailquill-cli
 data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+# The resources of the source tree, with the libraries the build copied beside the program.
+app=$(mktemp -d)
+trap 'rm -rf "$data" "$app"' EXIT
+cp -r resources/. "$app"
+ln -s "$PWD/build/bin/libraries" "$app/libraries"
 for project in tests/fixtures/golden/*.qvf; do
   base=${project%.qvf}
   for type in 0 1; do
     name=$([ "$type" = 0 ] && echo standard || echo bootstrap)
     "$cli" export "$project" --form-type "$type" --form-id 1234567 --language Deutsch \
-      --app-folder resources --data-folder "$data" -o "$base.$name.html"
+      --app-folder "$app" --data-folder "$data" -o "$base.$name.html"
+    # A page that keeps its libraries beside it got them too; the golden page is enough.
+    rm -rf "$base.${name}_files"
   done
 done
 echo "golden pages written"

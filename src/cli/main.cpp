@@ -14,6 +14,7 @@
 #include "export/export_factory.h"
 #include "export/export_context.h"
 #include "export/page_file.h"
+#include "export/page_libraries.h"
 #include "export/receiver_config.h"
 #include "model/conversions.h"
 #include "model/document.h"
@@ -36,7 +37,9 @@ constexpr const char* kUsage =
     "  mailquill-cli resave IN.qvf OUT.qvf     load a project and save it again in canonical form\n"
     "  mailquill-cli export FILE.qvf [-o OUT.html] [--form-type 0|1] [--form-id N] [--language NAME]\n"
     "                                          write the form's HTML page, exactly as the designer's\n"
-    "                                          \"HTML Export\" writes it (to standard output without -o)\n"
+    "                                          \"HTML Export\" writes it (to standard output without -o); a\n"
+    "                                          Bootstrap page that keeps its libraries beside it also gets\n"
+    "                                          the folder OUT_files/\n"
     "  mailquill-cli receiver FILE.qvf -o DIR [--language NAME]\n"
     "                                          write the form mailer for this form into DIR, ready to upload:\n"
     "                                          its files and config.php (config.new.php beside an existing one)\n"
@@ -161,12 +164,17 @@ public:
     }
 
     // The page as the designer's export generates it, with this run's choices.
-    std::string GeneratePage(const mq::Document& doc, const Options& o) {
+    // Written to `pageFile`, it links the libraries folder beside it when the
+    // document keeps its libraries there; on standard output it uses the CDN.
+    std::string GeneratePage(const mq::Document& doc, const Options& o, const std::string& pageFile = {}) {
         mq::ExportContext context = mq::ExportContext::FromProgramSettings(doc, o.language);
         context.formTypeOverride = o.formType;
         context.fixedFormId = o.formId;
+        if (!pageFile.empty()) context.librariesFolder = mq::LibrariesAddressFor(doc, context.FormType(), pageFile);
         return mq::TExportFactory::GenerateHTML(context.FormType(), context);
     }
+
+    int FormType(const mq::Document& doc, const Options& o) const { return o.formType.value_or(doc.ComboFormType); }
 
     mq::Reporter& GetReporter() { return reporter_; }
 
@@ -203,9 +211,13 @@ int Export(const Options& o) {
     RequireFiles(o, 1);
     Session session(o);
     const auto doc = session.Load(o.files[0]);
-    const std::string page = session.GeneratePage(*doc, o);
-    PrintWarnings(mq::FormWarnings(*doc, o.formType.value_or(doc->ComboFormType)));
+    const std::string page = session.GeneratePage(*doc, o, o.output);
+    PrintWarnings(mq::FormWarnings(*doc, session.FormType(*doc, o)));
     if (o.output.empty()) {
+        if (mq::KeepsLibrariesBeside(*doc, session.FormType(*doc, o))) {
+            std::cerr << "mailquill-cli: the page on standard output loads its libraries from their CDN addresses; "
+                         "exported with -o FILE, they are written into a folder beside the page\n";
+        }
         // The same bytes the page file would hold, its closing line feed included.
         errno = 0;
         std::cout << mq::EncodePageForFile(*doc, page) << '\n';
@@ -215,6 +227,8 @@ int Export(const Options& o) {
         throw mq::EInOutError(std::string("Cannot write the page to standard output") +
                               (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
     }
+    // The libraries first: a page whose libraries could not be written is not written either.
+    mq::WritePageLibraries(mq::TProgramSettings::GetInstance().Platform(), page, o.output);
     return mq::ExportHTMLFile(*doc, o.output, page, session.GetReporter()) ? kExitOk : kExitFailed;
 }
 

@@ -3,7 +3,9 @@
 
 #include <utility>
 
+#include "export/accessible_page.h"
 #include "export/field_export.h"
+#include "export/page_libraries.h"
 #include "export/field_generators.h"
 #include "export/html_tools.h"
 #include "export/text_replace.h"
@@ -49,6 +51,15 @@ PageSteps TBootstrapExport::Steps() {
     if (Doc.chkCaptcha) steps.emplace_back("<!-- CAPTCHA -->", GenerateCaptchaCode());
     steps.emplace_back("<!-- FORMMAIL -->", Doc.cboFormMailer);
     steps.emplace_back("<!-- BootstrapFormFieldBackground -->", Doc.BootstrapFormFieldBackground);
+    if (Doc.chkAccessiblePage || Doc.chkLocalLibraries) {
+        // The template's CDN links, pruned to what the page uses and, with the
+        // libraries beside the page, pointed at their copies there.
+        const LibraryChoice choice{!Doc.ExtSettings.HtmlTemplateBootstrap.empty(), Doc.ContainsCalendarField(),
+                                   Doc.chkLocalLibraries ? Context.librariesFolder : std::string()};
+        steps.push_back(PageStep::Change("library links", [choice](const std::string& page) {
+            return ChooseLibraryLinks(page, choice);
+        }));
+    }
     // The template's own widths need no step: every class would stay as it is.
     if (leftColumns != 2) {
         auto widths = [leftColumns](const std::string& page) { return ApplyGridWidths(page, leftColumns); };
@@ -88,6 +99,7 @@ std::string TBootstrapExport::GenerateStyleSheet() {
     css += "p,li { color:#" + text + "; font-family:" + font + "; font-size:" + size + "pt; }" + kCrLf;
     css += ".control-label { color:#" + text + "; font-family:" + font + "; font-size:" + size + "pt; }" + kCrLf;
     if (Doc.ContainsCalendarField()) css += GenerateCalendarCSS(Doc.ExtSettings.CalendarDesign);
+    if (Context.Accessible()) css += accessible::BootstrapStyleRules(Doc.ContainsCalendarField());
     return css;
 }
 
@@ -136,11 +148,17 @@ std::string TBootstrapExport::GenerateCalendarCSS(const TCalendarDesign& design)
 }
 
 std::string TBootstrapExport::GenerateCaptchaCode() {
-    return RunSteps(Context.ReadResource("captcha/captcha_bootstrap.html"),
-                    {{"{#CAPTCHA_TEXT#}", Doc.edtCaptchaText1},
-                     {"{#CAPTCHALINK#}", GetCaptchaPictureLink()},
-                     {"{#FORMMAILERPATH}", GetFormMailerBaseURL(Doc.cboFormMailer)}},
-                    Context.maxPageBytes);
+    PageSteps steps = {{"{#CAPTCHA_TEXT#}", Doc.edtCaptchaText1},
+                       {"{#CAPTCHALINK#}", GetCaptchaPictureLink()},
+                       {"{#FORMMAILERPATH}", GetFormMailerBaseURL(Doc.cboFormMailer)}};
+    const bool accessible = Context.Accessible();
+    if (accessible) {
+        for (PageStep& text : accessible::TextSteps(Context, accessible::kCaptchaKeys, std::size(accessible::kCaptchaKeys)))
+            steps.push_back(std::move(text));
+    }
+    return RunSteps(Context.ReadResource(accessible ? "captcha/captcha_bootstrap_accessible.html"
+                                                    : "captcha/captcha_bootstrap.html"),
+                    steps, Context.maxPageBytes);
 }
 
 const char* TBootstrapExport::DateFormat(int index) {
@@ -173,6 +191,8 @@ std::string TBootstrapExport::CalendarScript() {
                              {"{#datepicker#}", cal.name}},
                             Context.maxPageBytes);
     }
+    // Once for all date fields: names for the pickers' dialog, lists and buttons.
+    if (Context.Accessible()) scripts += accessible::BootstrapCalendarScript(Context);
     return scripts;
 }
 

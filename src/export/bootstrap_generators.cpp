@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "export/accessible_page.h"
 #include "export/html_tools.h"
 #include "export/standard_generators.h"
 
@@ -49,14 +50,35 @@ void AppendFrameStart(std::string& out, std::string_view labelElement, std::stri
 }
 
 // The usual row start: a label for the field's input, with its caption.
-void AppendFrameStart(std::string& out, const TFormField& field) {
+void AppendFrameStart(std::string& out, const TFormField& field, const ExportContext& context) {
     AppendLabelColumnStart(out);
     out += "<label for=\"";
-    out += field.name;
+    out += context.Accessible() ? accessible::ControlId(field.name) : field.name;
     out += "\" class=\"control-label\">";
     out += field.beschriftung;
     out += "</label>";
     AppendFieldColumnStart(out, "col-md-10");
+}
+
+// The row start of a group of controls on a page for every visitor: the
+// caption names the group instead of labelling one control.
+void AppendGroupFrameStart(std::string& out, const TFormField& field) {
+    AppendLabelColumnStart(out);
+    out += "<span class=\"control-label\" id=\"";
+    out += accessible::LabelId(field.name);
+    out += "\">";
+    out += field.beschriftung;
+    out += "</span>";
+    AppendFieldColumnStart(out, "col-md-10");
+}
+
+// The id a Bootstrap control carries: its name, or one no name can take on a page for every visitor.
+std::string Id(const TFormField& field, const ExportContext& context) {
+    return context.Accessible() ? accessible::ControlId(field.name) : field.name;
+}
+
+void AppendAria(std::string& out, const TFormField& field, const ExportContext& context) {
+    if (context.Accessible()) accessible::AppendAriaAttributes(out, field, field.pflicht);
 }
 
 // Closes the field column and the row.
@@ -65,18 +87,18 @@ void AppendFrameEnd(std::string& out) { out += "\t</div>\r\n</div>\r\n"; }
 // The row of a single-line or password input; both kinds carry the same
 // properties under the same names.
 template <class FieldClass>
-std::string InputRow(const TBootstrapGenerator& generator, const FieldClass& field, const char* inputType,
-                     bool withMaxLength) {
+std::string InputRow(const TBootstrapGenerator& generator, const FieldClass& field, const ExportContext& context,
+                     const char* inputType, bool withMaxLength) {
     std::string out;
     out.reserve(kFrameOverhead + field.beschriftung.size() + 3 * field.name.size() + field.vorgabewert.size() +
                 field.maxLaenge.size() + field.beschriftungnach.size());
-    AppendFrameStart(out, field);
+    AppendFrameStart(out, field, context);
     out += "\t\t<input type=\"";
     out += inputType;
     out += "\" name=\"";
     out += field.name;
     out += "\" class=\"form-control\" id=\"";
-    out += field.name;
+    out += Id(field, context);
     out += "\" ";
     out += GetPlaceholderHMTLSourceCode(field.vorgabeloeschen, field.vorgabewert);
     if (withMaxLength && !field.maxLaenge.empty()) {
@@ -84,6 +106,7 @@ std::string InputRow(const TBootstrapGenerator& generator, const FieldClass& fie
         out += field.maxLaenge;
         out += '"';
     }
+    AppendAria(out, field, context);
     out += ">\r\n";
     generator.AddTextAfter(out);
     AppendFrameEnd(out);
@@ -95,7 +118,7 @@ std::string InputRow(const TBootstrapGenerator& generator, const FieldClass& fie
 // ---------------------------------------------------------------- single line
 
 std::string TBootstrapSingleLine::TextInputRow(bool withMaxLength) const {
-    return InputRow(*this, static_cast<const TEinzField&>(Field), "text", withMaxLength);
+    return InputRow(*this, static_cast<const TEinzField&>(Field), Context, "text", withMaxLength);
 }
 
 std::string TBootstrapSingleLine::GenCode() { return TextInputRow(true); }
@@ -132,7 +155,7 @@ std::string TBootstrapCalendar::GenSetCookie() {
 // ---------------------------------------------------------------- password
 
 std::string TBootstrapPassword::GenCode() {
-    return InputRow(*this, static_cast<const TPassField&>(Field), "password", true);
+    return InputRow(*this, static_cast<const TPassField&>(Field), Context, "password", true);
 }
 
 std::string TBootstrapPassword::GenScript() {
@@ -154,16 +177,29 @@ std::string TBootstrapMultiLine::GenCode() {
     std::string out;
     out.reserve(kFrameOverhead + field.beschriftung.size() + 2 * field.name.size() + field.vorgabewert.size() +
                 field.hoehe.size() + field.beschriftungnach.size());
-    AppendFrameStart(out, field);
+    AppendFrameStart(out, field, Context);
     auto appendRows = [&] {
         if (field.hoehe.empty()) return;
         out += " rows=\"";
         out += field.hoehe;
         out += '"';
     };
-    out += "\t\t<textarea id=\"textarea\" class=\"form-control\" name=\"";
+    // Every text area of the design shares the id "textarea"; a page for every
+    // visitor gives each its own, so that its label finds it.
+    out += "\t\t<textarea id=\"";
+    out += Context.Accessible() ? accessible::ControlId(field.name) : std::string("textarea");
+    out += "\" class=\"form-control\" name=\"";
     out += field.name;
-    if (field.vorgabeloeschen) {
+    if (Context.Accessible()) {
+        out += '"';
+        AppendAria(out, field, Context);
+        out += field.vorgabeloeschen ? " " : "";
+        if (field.vorgabeloeschen) out += GetPlaceholderHMTLSourceCode(true, field.vorgabewert);
+        appendRows();
+        out += '>';
+        if (!field.vorgabeloeschen) out += field.vorgabewert;
+        out += "</textarea>";
+    } else if (field.vorgabeloeschen) {
         out += "\" ";
         out += GetPlaceholderHMTLSourceCode(true, field.vorgabewert);
         appendRows();
@@ -204,12 +240,14 @@ std::string TBootstrapMultiLine::GenScriptLength() {
 std::string TBootstrapFileUpload::GenCode() {
     std::string out;
     out.reserve(kFrameOverhead + Field.beschriftung.size() + 3 * Field.name.size() + Field.beschriftungnach.size());
-    AppendFrameStart(out, Field);
+    AppendFrameStart(out, Field, Context);
     out += "\t\t<input id=\"";
-    out += Field.name;
+    out += Id(Field, Context);
     out += "\" name=\"";
     out += Field.name;
-    out += "\" class=\"input-file form-control\" type=\"file\">\r\n";
+    out += "\" class=\"input-file form-control\" type=\"file\"";
+    AppendAria(out, Field, Context);
+    out += ">\r\n";
     AddTextAfter(out);
     AppendFrameEnd(out);
     return out;
@@ -244,21 +282,24 @@ std::string TBootstrapDropdown::GenCode() {
     // Every option adds at most its item, a scrambled value (4/3 of it) and fixed markup.
     out.reserve(kFrameOverhead + field.beschriftung.size() + 3 * field.name.size() + field.groesse.size() +
                 3 * field.felder.size() + field.beschriftungnach.size());
-    AppendFrameStart(out, field);
+    AppendFrameStart(out, field, Context);
     out += "\t\t<select id=\"";
-    out += field.name;
+    out += Id(field, Context);
     out += "\" name=\"";
     out += field.name;
     out += "\" class=\"form-control\" size=\"";
     out += field.groesse;
-    out += "\">\r\n";
+    out += '"';
+    AppendAria(out, field, Context);
+    out += ">\r\n";
     for (const std::string& item : HtmlTools::SplitString(field.felder, '#')) {
         out += "\t\t\t";
         AppendOption(out, item, field, Context);
     }
     // The text after the field follows the list on its line, not in a help block.
     out += "\t\t</select> ";
-    out += field.beschriftungnach;
+    if (Context.Accessible()) accessible::AppendAfterText(out, field);
+    else out += field.beschriftungnach;
     out += "\r\n";
     AppendFrameEnd(out);
     return out;
@@ -283,7 +324,7 @@ std::string TBootstrapCheckbox::GenCode() {
     std::string out;
     out.reserve(kFrameOverhead + 128 + field.beschriftung.size() + 2 * field.name.size() + field.vorgabewert.size() +
                 field.beschriftungnach.size());
-    AppendFrameStart(out, field);
+    AppendFrameStart(out, field, Context);
     out += "\t\t<div class=\"checkbox\">\r\n";
     out += "\t\t\t<label>\r\n";
     // The text after the field stands beside the box, inside its label.
@@ -291,7 +332,12 @@ std::string TBootstrapCheckbox::GenCode() {
     out += field.name;
     out += "\" value=\"";
     out += field.vorgabewert;
-    out += "\" class=\"checkbox\"> ";
+    out += "\" class=\"checkbox\"";
+    if (Context.Accessible()) {
+        out += " id=\"" + accessible::ControlId(field.name) + '"';
+        if (field.pflicht) out += " aria-required=\"true\"";
+    }
+    out += "> ";
     out += field.beschriftungnach;
     out += "<br>\r\n";
     out += "\t\t\t</label>\r\n";
@@ -323,7 +369,12 @@ std::string TBootstrapSimpleCheckbox::GenCode() {
     out += field.name;
     out += "\" value=\"";
     out += field.vorgabewert;
-    out += "\" class=\"checkbox\"> ";
+    out += "\" class=\"checkbox\"";
+    if (Context.Accessible()) {
+        out += " id=\"" + accessible::ControlId(field.name) + '"';
+        if (field.pflicht) out += " aria-required=\"true\"";
+    }
+    out += "> ";
     out += field.beschriftung;
     out += "\r\n";
     return out;
@@ -347,8 +398,14 @@ std::string TBootstrapCheckboxList::GenCode() {
     const auto& list = static_cast<const TCheckBoxList&>(Field);
     std::string out;
     out.reserve(kFrameOverhead + list.beschriftung.size() + list.name.size() + 160 * list.ItemList.size());
-    AppendFrameStart(out, list);
-    out += "\t\t<div class=\"checkbox\">\r\n";
+    if (Context.Accessible()) {
+        AppendGroupFrameStart(out, list);
+        out += "\t\t<div class=\"checkbox\" role=\"group\" aria-labelledby=\"" + accessible::LabelId(list.name) +
+               "\">\r\n";
+    } else {
+        AppendFrameStart(out, list, Context);
+        out += "\t\t<div class=\"checkbox\">\r\n";
+    }
     for (const auto& member : list.ItemList) {
         TBootstrapSimpleCheckbox box(*member, Context);
         box.UseFieldClass = UseFieldClass;
@@ -384,7 +441,11 @@ std::string TBootstrapRadio::GenCode() {
     std::string out;
     out.reserve(kFrameOverhead + field.beschriftung.size() + field.name.size() + field.beschriftungnach.size() +
                 items.size() * (64 + 2 * field.name.size()) + 2 * field.felder.size());
-    AppendFrameStart(out, field);
+    if (Context.Accessible()) {
+        AppendAccessibleRadios(out, field, items);
+        return out;
+    }
+    AppendFrameStart(out, field, Context);
     // The item is both the value sent and the caption shown; the position
     // makes each button's id unique within the group.
     for (size_t i = 0; i < items.size(); ++i) {
@@ -404,6 +465,33 @@ std::string TBootstrapRadio::GenCode() {
     out += "\r\n";
     AppendFrameEnd(out);
     return out;
+}
+
+// The buttons are one radio group named by the row's caption, each button
+// inside its own label; the help block describes the group.
+void TBootstrapRadio::AppendAccessibleRadios(std::string& out, const TRadioField& field,
+                                             const std::vector<std::string>& items) const {
+    AppendGroupFrameStart(out, field);
+    out += "\t\t<div role=\"radiogroup\" aria-labelledby=\"" + accessible::LabelId(field.name) + '"';
+    if (field.pflicht) out += " aria-required=\"true\"";
+    if (!field.beschriftungnach.empty()) out += " aria-describedby=\"" + accessible::AfterTextId(field.name) + '"';
+    out += ">\r\n";
+    for (size_t i = 0; i < items.size(); ++i) {
+        out += "\t\t\t<label><input type=\"radio\" name=\"";
+        out += field.name;
+        out += "\" value=\"";
+        out += items[i];
+        out += "\" id=\"";
+        out += accessible::OptionId(field.name, i);
+        out += "\">&nbsp;";
+        out += items[i];
+        out += "</label>";
+        if (!field.singleline) out += "<br>";
+        out += "\r\n";
+    }
+    out += "\t\t</div>\r\n";
+    AddTextAfter(out);
+    AppendFrameEnd(out);
 }
 
 std::string TBootstrapRadio::GenScript() {

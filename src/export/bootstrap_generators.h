@@ -6,6 +6,7 @@
 // checks and the cookie code are the same on both designs, so each generator
 // asks the Standard generator of the same kind for them and passes the text on.
 #include <string>
+#include <vector>
 
 #include "export/field_generators.h"
 
@@ -117,6 +118,10 @@ public:
     std::string GenScript() override;
     std::string GenSetCookieValues() override;
     std::string GenSetCookie() override;
+
+private:
+    void AppendAccessibleRadios(std::string& out, const TRadioField& field,
+                                const std::vector<std::string>& items) const;
 };
 
 }  // namespace mq

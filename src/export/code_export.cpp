@@ -4,6 +4,7 @@
 #include <chrono>
 #include <random>
 
+#include "export/accessible_page.h"
 #include "export/field_export.h"
 #include "export/field_generators.h"
 #include "export/html_tools.h"
@@ -85,6 +86,7 @@ PageSteps TCodeExport::Steps() {
     if (Doc.ContainsCalendarField()) step("<!-- JSCAL -->", CalendarScript());
     if (Doc.chkCaptcha) step("<!-- JSCAPTCHAREFRESH -->", CaptchaRefreshScript());
     step("<!-- ERRORPAGES -->", GenerateErrorPages());
+    for (PageStep& frame : accessible::FrameSteps(Context)) steps.push_back(std::move(frame));
     return steps;
 }
 
@@ -187,6 +189,7 @@ TCodeExport::FieldsAndChecks TCodeExport::BuildFieldsAndChecks(bool useFieldClas
         }
     }
     result.checkFunction = std::string("<script type=\"text/javascript\">") + kCrLf + "<!--" + kCrLf +
+                           (Context.Accessible() ? accessible::CheckHelpers() : std::string()) +
                            "function chkFormular()" + kCrLf + "{" + kCrLf + checks + " return(true); }" + kCrLf +
                            "//-->" + kCrLf + "</script>" + kCrLf;
     return result;

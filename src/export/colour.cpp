@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/colour.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace mq {
@@ -14,6 +16,22 @@ int HexValue(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
+}
+
+bool IsSixHexDigits(std::string_view text) {
+    if (text.size() != 6) return false;
+    for (char c : text)
+        if (HexValue(c) < 0) return false;
+    return true;
+}
+
+// The relative luminance of a colour, as the contrast rule defines it.
+double Luminance(uint32_t color) {
+    auto channel = [color](int part) {
+        const double value = ((color >> (8 * part)) & 0xFFu) / 255.0;
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(0) + 0.7152 * channel(1) + 0.0722 * channel(2);
 }
 
 }  // namespace
@@ -56,6 +74,13 @@ uint32_t HTMLToRGB(std::string_view text) {
     TQVRGBToHTML converter;
     converter.SetHTMLColor(text);
     return converter.RGBColor;
+}
+
+std::optional<double> ContrastRatio(std::string_view first, std::string_view second) {
+    if (!IsSixHexDigits(first) || !IsSixHexDigits(second)) return std::nullopt;
+    const double a = Luminance(HTMLToRGB(first));
+    const double b = Luminance(HTMLToRGB(second));
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 }  // namespace mq

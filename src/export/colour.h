@@ -3,6 +3,7 @@
 // Conversion between a colour value and the six hexadecimal digits (red, green,
 // blue, no "#") that the colour settings of a document hold.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,13 @@ public:
 std::string RGBToHTML(uint32_t color);
 // The colour of six hexadecimal digits; 0 (black) for any other text.
 uint32_t HTMLToRGB(std::string_view text);
+
+// The smallest contrast at which text reads well for most visitors (WCAG, level AA).
+inline constexpr double kReadableContrast = 4.5;
+
+// The contrast ratio of two colours given as six hexadecimal digits, from 1
+// (the same) to 21 (black on white), in either order; nothing when either text
+// is not six hexadecimal digits, as a colour left empty has no ratio.
+std::optional<double> ContrastRatio(std::string_view first, std::string_view second);
 
 }  // namespace mq

@@ -15,6 +15,8 @@ ExportContext ExportContext::FromProgramSettings(const Document& doc, const std:
     return context;
 }
 
+std::string ExportContext::LanguageCode() const { return mq::LanguageCode(language_); }
+
 std::string ExportContext::Text(const std::string& key) const {
     if (!texts_.Exists()) {
         reporter_.ShowMessage("Language-file doesnt exist!");

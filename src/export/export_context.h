@@ -48,6 +48,18 @@ public:
     // exports can be compared; otherwise every export draws a new one.
     std::optional<std::string> fixedFormId;
 
+    // The page for every visitor: labelled controls, landmarks, a calendar
+    // and captcha that work by keyboard (the document's setting).
+    bool Accessible() const { return doc_.chkAccessiblePage; }
+    // The two-letter code of the language the page is exported in ("de").
+    std::string LanguageCode() const;
+
+    // Set when the page goes to a file with its libraries in a folder beside
+    // it: that folder's address relative to the page ("contact_files"). Left
+    // empty (clipboard, standard output, the code view), the page loads its
+    // libraries from their CDN addresses.
+    std::string librariesFolder;
+
     // No step of the export may make a text larger than this: placeholders
     // that a project repeats in its settings or template could otherwise
     // grow a page without bound.

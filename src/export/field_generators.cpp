@@ -3,13 +3,19 @@
 
 #include <vector>
 
+#include "export/accessible_page.h"
 #include "export/html_tools.h"
 
 namespace mq {
 
 void TBootstrapGenerator::AddTextAfter(std::string& out) const {
     if (Field.beschriftungnach.empty()) return;
-    out += "<p class=\"help-block\">";
+    if (Context.Accessible()) {
+        // The id by which the field's aria-describedby finds it.
+        out += "<p class=\"help-block\" id=\"" + accessible::AfterTextId(Field.name) + "\">";
+    } else {
+        out += "<p class=\"help-block\">";
+    }
     out += Field.beschriftungnach;
     out += "</p>";
     out += kCrLf;

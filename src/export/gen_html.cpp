@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/gen_html.h"
 
+#include "export/accessible_page.h"
 #include "export/field_export.h"
 #include "export/field_generators.h"
 #include "export/html_tools.h"
@@ -73,6 +74,7 @@ std::string TGenHTML::GenerateStyleSheet() {
         line("}");
     }
     if (Doc.ContainsCalendarField()) css += GenerateCalendarCSS(Doc.ExtSettings.CalendarDesign);
+    if (Context.Accessible()) css += accessible::StandardStyleRules(Doc.ContainsCalendarField());
     line("-->");
     line("</style>");
     return css;
@@ -83,12 +85,18 @@ std::string TGenHTML::GenerateCalendarCSS(const TCalendarDesign& design) {
 }
 
 std::string TGenHTML::GenerateCaptchaCode() {
-    return RunSteps(Context.ReadResource("captcha/captcha_html.html"),
-                    {{"{#CAPTCHA_TEXT#}", Doc.edtCaptchaText1},
-                     {"{#CAPTCHALINK#}", GetCaptchaPictureLink()},
-                     {"{#FORMMAILERPATH}", GetFormMailerBaseURL(Doc.cboFormMailer)},
-                     {"{#CSS#}", Doc.cboStandardFeld ? "" : " class=\"field\""}},
-                    Context.maxPageBytes);
+    PageSteps steps = {{"{#CAPTCHA_TEXT#}", Doc.edtCaptchaText1},
+                       {"{#CAPTCHALINK#}", GetCaptchaPictureLink()},
+                       {"{#FORMMAILERPATH}", GetFormMailerBaseURL(Doc.cboFormMailer)},
+                       {"{#CSS#}", Doc.cboStandardFeld ? "" : " class=\"field\""}};
+    // The block for every visitor says what its picture is and names its reload button.
+    const bool accessible = Context.Accessible();
+    if (accessible) {
+        for (PageStep& text : accessible::TextSteps(Context, accessible::kCaptchaKeys, std::size(accessible::kCaptchaKeys)))
+            steps.push_back(std::move(text));
+    }
+    return RunSteps(Context.ReadResource(accessible ? "captcha/captcha_html_accessible.html" : "captcha/captcha_html.html"),
+                    steps, Context.maxPageBytes);
 }
 
 const char* TGenHTML::DateFormatExpression(int index) {
@@ -106,7 +114,10 @@ std::string TGenHTML::CalendarScript() {
     steps.emplace_back("{#FORMMAILURL#}", GetFormMailerBaseURL(Doc.cboFormMailer));
     steps.emplace_back("{#calDateFormat#}",
                        DateFormatExpression(Doc.ExtSettings.CalendarDesign.CalendarDesign_cboDateFormat));
-    return RunSteps(Context.ReadResource("cal/cal.js"), steps, Context.maxPageBytes);
+    std::string script = RunSteps(Context.ReadResource("cal/cal.js"), steps, Context.maxPageBytes);
+    // On a page for every visitor the calendar also works by keyboard and speaks.
+    if (Context.Accessible()) script += accessible::StandardCalendarScript(Context);
+    return script;
 }
 
 }  // namespace mq

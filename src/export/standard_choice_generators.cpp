@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "export/accessible_page.h"
 #include "export/html_tools.h"
 #include "export/standard_generators.h"
 #include "export/standard_pieces.h"
@@ -22,17 +23,18 @@ std::string TStandardDropdown::GenCode() {
     // Every option adds at most its item, a scrambled value (4/3 of it) and fixed markup.
     out.reserve(kRowOverhead + field.beschriftung.size() + field.name.size() + field.groesse.size() +
                 3 * field.felder.size() + field.beschriftungnach.size());
-    AppendRowStart(out, field.beschriftung);
+    AppendRowStart(out, field, Context);
     out += "<select name=\"";
     out += field.name;
     out += "\" size=\"";
     out += field.groesse;
     out += '"';
     AppendFieldClass(out, UseFieldClass);
+    AppendAccessibleAttributes(out, field, Context);
     out += '>';
     for (const std::string& item : HtmlTools::SplitString(field.felder, '#')) AppendOption(out, item, field, Context);
     out += "</select> ";
-    out += field.beschriftungnach;
+    AppendTextAfter(out, field, Context);
     AppendRowEnd(out);
     return out;
 }
@@ -55,6 +57,7 @@ std::string TStandardDropdown::GenScript() {
     } else {
         AppendAlert(out, {"Bitte w\xC3\xA4hlen Sie etwas im Feld ", field.beschriftung, " aus!"});
     }
+    if (Context.Accessible()) out += accessible::MarkInvalid("document.QVFORM." + field.name);
     out += "document.QVFORM.";
     out += field.name;
     out += ".focus();\r\nreturn (false);\r\n}\r\n";
@@ -74,15 +77,16 @@ std::string TStandardCheckbox::GenCode() {
     std::string out;
     out.reserve(kRowOverhead + field.beschriftung.size() + field.name.size() + field.vorgabewert.size() +
                 field.beschriftungnach.size());
-    AppendRowStart(out, field.beschriftung);
+    AppendRowStart(out, field, Context);
     out += "<input type=\"Checkbox\" name=\"";
     out += field.name;
     out += "\" value=\"";
     out += field.vorgabewert;
     out += '"';
     AppendFieldClass(out, UseFieldClass);
+    AppendAccessibleAttributes(out, field, Context);
     out += "> ";
-    out += field.beschriftungnach;
+    AppendTextAfter(out, field, Context);
     AppendRowEnd(out);
     return out;
 }
@@ -99,6 +103,7 @@ std::string TStandardCheckbox::GenScript() {
     } else {
         AppendAlert(out, {Context.Text("txtCheckbox1"), " ", Field.beschriftung, " ", Context.Text("txtCheckbox2")});
     }
+    if (Context.Accessible()) out += "     " + accessible::MarkInvalid("document.QVFORM." + name);
     out += "     document.QVFORM.";
     out += name;
     out += ".focus();\r\n     return false;\r\n    }\r\n";
@@ -150,6 +155,16 @@ std::string TStandardSimpleCheckbox::GenCode() {
     out += field.vorgabewert;
     out += '"';
     AppendFieldClass(out, UseFieldClass);
+    if (Context.Accessible()) {
+        // The box's caption is its label; a box has no text after it of its own.
+        const std::string id = accessible::ControlId(field.name);
+        out += " id=\"" + id + '"';
+        if (field.pflicht) out += " aria-required=\"true\"";
+        out += "> <label for=\"" + id + "\">";
+        out += field.beschriftung;
+        out += "</label><br>\r\n";
+        return out;
+    }
     out += "> ";
     out += field.beschriftung;
     out += "<br>\r\n";
@@ -161,12 +176,15 @@ std::string TStandardSimpleCheckbox::GenCode() {
 std::string TStandardCheckboxList::GenCode() {
     const auto& list = static_cast<const TCheckBoxList&>(Field);
     std::string out;
-    AppendRowStart(out, list.beschriftung);
+    AppendRowStart(out, list, Context, CaptionRole::Group);
+    // On a page for every visitor the boxes are one group named by the row's caption.
+    if (Context.Accessible()) out += "<div role=\"group\" aria-labelledby=\"" + accessible::LabelId(list.name) + "\">\r\n";
     for (const auto& member : list.ItemList) {
         TStandardSimpleCheckbox box(*member, Context);
         box.UseFieldClass = UseFieldClass;
         out += box.GenCode();
     }
+    if (Context.Accessible()) out += "</div>\r\n";
     // The list's own text after the field has no place in this row.
     AppendRowEnd(out);
     return out;
@@ -190,6 +208,12 @@ std::string TStandardCheckboxList::GenScript() {
         } else {
             AppendAlert(out, {Context.Text("txtCheckboxList0"), " \\\"", list.beschriftung, "\\\" ",
                               Context.Text("txtCheckboxList1")});
+        }
+        if (Context.Accessible()) {
+            std::string boxes;
+            for (const auto& member : list.ItemList)
+                boxes += (boxes.empty() ? "" : ", ") + std::string("document.QVFORM.") + member->name;
+            out += "\t\t" + accessible::MarkInvalid("[" + boxes + "]");
         }
         out += "\t\treturn false;\r\n\t}\r\n}\r\n\r\n";
     }
@@ -235,6 +259,7 @@ std::string TStandardRadio::GenCode() {
     std::string out;
     out.reserve(kRowOverhead + field.beschriftung.size() + field.beschriftungnach.size() +
                 items.size() * (48 + field.name.size()) + 2 * field.felder.size());
+    if (Context.Accessible()) return AccessibleRadioRow(field, items);
     AppendRowStart(out, field.beschriftung);
     for (const std::string& item : items) {
         // The item is both the value sent and the caption shown.
@@ -250,6 +275,35 @@ std::string TStandardRadio::GenCode() {
         out += "\r\n";
     }
     out += field.beschriftungnach;
+    AppendRowEnd(out);
+    return out;
+}
+
+// The buttons are one radio group named by the row's caption, each button
+// labelled by its item; the text after the field describes the group.
+std::string TStandardRadio::AccessibleRadioRow(const TRadioField& field, const std::vector<std::string>& items) const {
+    std::string out;
+    AppendRowStart(out, field, Context, CaptionRole::Group);
+    out += "<div role=\"radiogroup\" aria-labelledby=\"" + accessible::LabelId(field.name) + '"';
+    if (field.pflicht) out += " aria-required=\"true\"";
+    if (!field.beschriftungnach.empty()) out += " aria-describedby=\"" + accessible::AfterTextId(field.name) + '"';
+    out += ">\r\n";
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::string id = accessible::OptionId(field.name, i);
+        out += "<input type=\"radio\" name=\"";
+        out += field.name;
+        out += "\" value=\"";
+        out += items[i];
+        out += "\" id=\"" + id + '"';
+        AppendFieldClass(out, UseFieldClass);
+        out += "><label for=\"" + id + "\">";
+        out += items[i];
+        out += "</label>";
+        if (!field.singleline) out += "<br>";
+        out += "\r\n";
+    }
+    out += "</div>";
+    AppendTextAfter(out, field, Context);
     AppendRowEnd(out);
     return out;
 }
@@ -277,6 +331,8 @@ std::string TStandardRadio::GenScript() {
     } else {
         AppendAlert(out, {Context.Text("txtRadioButtons0"), " ", field.beschriftung, " "});
     }
+    // A page for every visitor takes the focus to the group's first button too.
+    if (Context.Accessible()) out += "    " + accessible::MarkInvalid("document.QVFORM." + name);
     out += "    return (false);\r\n";
     out += "  }\r\n";
     return out;

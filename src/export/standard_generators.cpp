@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "export/accessible_page.h"
 #include "export/standard_pieces.h"
 
 namespace mq {
@@ -17,11 +18,12 @@ namespace {
 // The row of a single-line or password input; both kinds carry the same
 // properties under the same names.
 template <class FieldClass>
-std::string TextInputRow(const FieldClass& field, const char* inputType, bool useFieldClass) {
+std::string TextInputRow(const FieldClass& field, const ExportContext& context, const char* inputType,
+                         bool useFieldClass) {
     std::string out;
     out.reserve(kRowOverhead + field.beschriftung.size() + field.name.size() + field.vorgabewert.size() +
                 field.groesse.size() + field.maxLaenge.size() + field.beschriftungnach.size());
-    AppendRowStart(out, field.beschriftung);
+    AppendRowStart(out, field, context);
     out += "<input type=\"";
     out += inputType;
     out += "\" name=\"";
@@ -34,10 +36,35 @@ std::string TextInputRow(const FieldClass& field, const char* inputType, bool us
     out += field.maxLaenge;
     out += '"';
     AppendFieldClass(out, useFieldClass);
+    AppendAccessibleAttributes(out, field, context);
     out += "> ";
-    out += field.beschriftungnach;
+    AppendTextAfter(out, field, context);
     AppendRowEnd(out);
     return out;
+}
+
+// The characters-left counter of a multi-line field on a page for every
+// visitor: its text is its label; without a text it says nothing a screen
+// reader could use, so it stays out of their way.
+void AppendAccessibleCounter(std::string& out, const TMehrzField& field, bool useFieldClass) {
+    const std::string id = accessible::ControlId(field.name) + "-count";
+    out += "<br><input name=\"anzeige_";
+    out += field.name;
+    out += "\" id=\"";
+    out += id;
+    out += "\" type=\"text\" size=\"8\" readonly value=\"";
+    out += field.maxLaenge;
+    out += '"';
+    AppendFieldClass(out, useFieldClass);
+    if (field.zeichenAnzeigeText.empty()) {
+        out += " aria-hidden=\"true\" tabindex=\"-1\">";
+        return;
+    }
+    out += "> <label for=\"";
+    out += id;
+    out += "\">";
+    out += field.zeichenAnzeigeText;
+    out += "</label>";
 }
 
 // The check of the kinds that only refuse an empty value.
@@ -63,7 +90,7 @@ std::string TStandardTextEntry::GenSetCookie() {
 // ---------------------------------------------------------------- single line
 
 std::string TStandardSingleLine::GenCode() {
-    return TextInputRow(static_cast<const TEinzField&>(Field), "text", UseFieldClass);
+    return TextInputRow(static_cast<const TEinzField&>(Field), Context, "text", UseFieldClass);
 }
 
 std::string TStandardSingleLine::GenScript() {
@@ -117,7 +144,7 @@ std::string TStandardCalendar::GenCode() {
     // the input's "> " and the calendar script follows it. The single-line row
     // always ends with exactly these bytes; should it ever be shorter, the
     // whole text goes rather than cutting outside it.
-    const size_t cut = std::min(field.beschriftungnach.size() + 12, markup.size());
+    const size_t cut = std::min(TextAfterSize(field, Context) + 12, markup.size());
     markup.resize(markup.size() - cut);
     return GenCalJS(markup);
 }
@@ -153,7 +180,7 @@ std::string TStandardCalendar::GenCalJS(const std::string& markup) const {
     out += ");\r\n";
     out += "   //-->\r\n";
     out += "   </script>\r\n";
-    out += field.beschriftungnach;
+    AppendTextAfter(out, field, Context);
     out += "\r\n</td></tr>\r\n";
     return out;
 }
@@ -166,7 +193,7 @@ std::string TStandardCalendar::GenScript() {
 // ---------------------------------------------------------------- password
 
 std::string TStandardPassword::GenCode() {
-    return TextInputRow(static_cast<const TPassField&>(Field), "password", UseFieldClass);
+    return TextInputRow(static_cast<const TPassField&>(Field), Context, "password", UseFieldClass);
 }
 
 std::string TStandardPassword::GenScript() { return EmptyValueCheck(Field, Context); }
@@ -179,7 +206,7 @@ std::string TStandardMultiLine::GenCode() {
     out.reserve(kRowOverhead * 2 + field.beschriftung.size() + 3 * field.name.size() + field.breite.size() +
                 field.hoehe.size() + field.vorgabewert.size() + field.beschriftungnach.size() +
                 field.maxLaenge.size() + field.zeichenAnzeigeText.size());
-    AppendRowStart(out, field.beschriftung);
+    AppendRowStart(out, field, Context);
     out += "<textarea name=\"";
     out += field.name;
     out += "\" cols=\"";
@@ -188,6 +215,7 @@ std::string TStandardMultiLine::GenCode() {
     out += field.hoehe;
     out += '"';
     AppendFieldClass(out, UseFieldClass);
+    AppendAccessibleAttributes(out, field, Context);
     // Without a maximum length there is nothing to count on key-up.
     if (!field.maxLaenge.empty()) {
         out += " onkeyup=\"javascript:zaehle_";
@@ -203,8 +231,10 @@ std::string TStandardMultiLine::GenCode() {
         out += field.vorgabewert;
         out += "</textarea> ";
     }
-    out += field.beschriftungnach;
-    if (field.zeichenAnzeige) {
+    AppendTextAfter(out, field, Context);
+    if (field.zeichenAnzeige && Context.Accessible()) {
+        AppendAccessibleCounter(out, field, UseFieldClass);
+    } else if (field.zeichenAnzeige) {
         out += "<br><input name=\"anzeige_";
         out += field.name;
         out += "\" type=\"text\" size=\"8\" readonly value=\"";
@@ -271,7 +301,7 @@ std::string TStandardFileUpload::GenCode() {
     std::string out;
     out.reserve(kRowOverhead + field.beschriftung.size() + field.name.size() + field.groesse.size() +
                 field.beschriftungnach.size());
-    AppendRowStart(out, field.beschriftung);
+    AppendRowStart(out, field, Context);
     // A browser never takes a preset file name, so the value stays empty.
     out += "<input type=\"file\" name=\"";
     out += field.name;
@@ -279,8 +309,9 @@ std::string TStandardFileUpload::GenCode() {
     out += field.groesse;
     out += '"';
     AppendFieldClass(out, UseFieldClass);
+    AppendAccessibleAttributes(out, field, Context);
     out += "> ";
-    out += field.beschriftungnach;
+    AppendTextAfter(out, field, Context);
     AppendRowEnd(out);
     return out;
 }

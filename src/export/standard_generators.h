@@ -4,6 +4,7 @@
 // table, with a right-aligned label cell and a field cell. Their scripts and
 // cookie code are also what the Bootstrap generators use.
 #include <string>
+#include <vector>
 
 #include "export/field_generators.h"
 
@@ -108,6 +109,9 @@ public:
     std::string GenScript() override;
     std::string GenSetCookieValues() override;
     std::string GenSetCookie() override;
+
+private:
+    std::string AccessibleRadioRow(const TRadioField& field, const std::vector<std::string>& items) const;
 };
 
 }  // namespace mq

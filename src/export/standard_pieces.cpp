@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/standard_pieces.h"
 
+#include "export/accessible_page.h"
 #include "export/html_tools.h"
 
 namespace mq::standard_pieces {
@@ -9,6 +10,43 @@ void AppendRowStart(std::string& out, const std::string& beschriftung) {
     out += "<tr><td align=\"right\"  valign=\"top\" class=\"my\" nowrap>";
     out += beschriftung;
     out += "</td>\r\n<td class=\"my\">\r\n";
+}
+
+void AppendRowStart(std::string& out, const TFormField& field, const ExportContext& context, CaptionRole role) {
+    if (!context.Accessible()) {
+        AppendRowStart(out, field.beschriftung);
+        return;
+    }
+    out += "<tr><td align=\"right\"  valign=\"top\" class=\"my\" nowrap>";
+    if (role == CaptionRole::Control) {
+        out += "<label for=\"";
+        out += accessible::ControlId(field.name);
+        out += "\">";
+        out += field.beschriftung;
+        out += "</label>";
+    } else {
+        out += "<span id=\"";
+        out += accessible::LabelId(field.name);
+        out += "\">";
+        out += field.beschriftung;
+        out += "</span>";
+    }
+    out += "</td>\r\n<td class=\"my\">\r\n";
+}
+
+void AppendTextAfter(std::string& out, const TFormField& field, const ExportContext& context) {
+    if (context.Accessible()) accessible::AppendAfterText(out, field);
+    else out += field.beschriftungnach;
+}
+
+size_t TextAfterSize(const TFormField& field, const ExportContext& context) {
+    std::string text;
+    AppendTextAfter(text, field, context);
+    return text.size();
+}
+
+void AppendAccessibleAttributes(std::string& out, const TFormField& field, const ExportContext& context) {
+    if (context.Accessible()) accessible::AppendControlAttributes(out, field, field.pflicht);
 }
 
 void AppendRowEnd(std::string& out) { out += "</td></tr>\r\n"; }
@@ -37,6 +75,7 @@ void AppendDefaultAlert(std::string& out, const TFormField& field, const ExportC
 
 void AppendCheckTail(std::string& out, const TFormField& field, const ExportContext& context) {
     AppendDefaultAlert(out, field, context);
+    if (context.Accessible()) out += accessible::MarkInvalid("document.QVFORM." + field.name);
     out += "document.QVFORM.";
     out += field.name;
     out += ".focus();\r\nreturn false;\r\n}\r\n";

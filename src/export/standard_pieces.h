@@ -20,6 +20,24 @@ inline constexpr size_t kRowOverhead = 192;
 // "<td class="my">" CR LF
 void AppendRowStart(std::string& out, const std::string& beschriftung);
 
+// What a row's caption is on a page for every visitor: the label of the
+// field's one control, or the name of a group of controls.
+enum class CaptionRole { Control, Group };
+
+// The row start of `field`; on a page for every visitor the caption is a
+// "<label for>" of the control, or a "<span>" with the id that names a group.
+void AppendRowStart(std::string& out, const TFormField& field, const ExportContext& context,
+                    CaptionRole role = CaptionRole::Control);
+
+// The field's text after it: as it stands, or tied to the field on a page for every visitor.
+void AppendTextAfter(std::string& out, const TFormField& field, const ExportContext& context);
+// How many bytes AppendTextAfter writes for the field.
+size_t TextAfterSize(const TFormField& field, const ExportContext& context);
+
+// On a page for every visitor, the control's id, aria-required when the field
+// is required and aria-describedby for its text after it; nothing otherwise.
+void AppendAccessibleAttributes(std::string& out, const TFormField& field, const ExportContext& context);
+
 // "</td></tr>" CR LF
 void AppendRowEnd(std::string& out);
 
@@ -37,7 +55,8 @@ void AppendAlert(std::string& out, std::initializer_list<std::string_view> parts
 // looked up now so a language switch counts at the next export.
 void AppendDefaultAlert(std::string& out, const TFormField& field, const ExportContext& context);
 
-// The default alert, focus on the field, refuse the form, close the condition.
+// The default alert, focus on the field (marked invalid on a page for every
+// visitor), refuse the form, close the condition.
 void AppendCheckTail(std::string& out, const TFormField& field, const ExportContext& context);
 
 // "if(document.QVFORM.<name>.value == "")  {" CR LF

@@ -103,6 +103,12 @@ public:
     bool chkCaptcha = false;
     std::string edtCaptchaText1 = "Spam-Schutz";
 
+    // Publishing the page. Both start off and a project file without them
+    // reads them as off, so a stored project exports as it always did; only
+    // the default projects turn them on.
+    bool chkAccessiblePage = false;  // markup every visitor can use, by keyboard and screen reader too
+    bool chkLocalLibraries = false;  // the Bootstrap page's libraries in a folder beside it, not from a CDN
+
     // Standard design
     std::string cboFontHeader = kDefaultFontList;
     std::string edtSizeHeader = "14";

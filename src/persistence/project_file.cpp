@@ -32,6 +32,7 @@ enum class Conv {
     FormMailer,      // text; left empty, the first stored form-mailer address
     Template,        // Base64 of the UTF-8 text; only a non-empty value replaces the held one
     CaptchaMessage,  // text; absent gives the interface text of the captcha message
+    OptionalBool,    // as Bool, but written only when on: files from before it existed stay as they were
 };
 
 using Ref = std::variant<std::string*, bool*, int*>;
@@ -151,6 +152,8 @@ const Setting kSettings[] = {
     MQ_SET(edtCaptchaText1, Text, nullptr),
     MQ_SET(memoMailtext, Text, nullptr),
     MQ_SET(cboFormMailer, FormMailer, nullptr),
+    MQ_SET(chkAccessiblePage, OptionalBool, nullptr),
+    MQ_SET(chkLocalLibraries, OptionalBool, nullptr),
 };
 
 #undef MQ_SET
@@ -188,6 +191,7 @@ const char* const kReadOrder[] = {
     "CalendarDesign_edtBorderColor", "CalendarDesign_cboDateFormat",
     "chkCaptcha", "edtCaptchaText1", "memoMailtext", "cboFormMailer",
     "chkPrintButton", "chkResetButton", "edtPrint", "edtSendenButton", "edtCancelButton",
+    "chkAccessiblePage", "chkLocalLibraries",
 };
 
 const Setting& SettingByName(const char* name) {
@@ -216,6 +220,7 @@ void ApplySetting(const Setting& s, pugi::xml_node content, Document& doc, const
                 s.def ? TXMLHelper::GetXML(s.name, content, s.def) : TXMLHelper::GetXML(s.name, content);
             break;
         case Conv::Bool:
+        case Conv::OptionalBool:
             *std::get<bool*>(ref) = TXMLHelper::GetXMLBool(s.name, content);
             break;
         case Conv::BoolDefaultTrue:
@@ -423,7 +428,10 @@ std::string WriteDocument(const Document& doc) {
     w.Element("Version", kFileVersion);
     w.Close();
     w.Open("FileContent");
-    for (const Setting& s : kSettings) w.Element(s.name, EncodeSetting(s, source));
+    for (const Setting& s : kSettings) {
+        if (s.conv == Conv::OptionalBool && !*std::get<bool*>(s.ref(source))) continue;
+        w.Element(s.name, EncodeSetting(s, source));
+    }
     w.Open("ItemList");
     for (const auto& field : doc.fields) {
         w.Open("forms");

@@ -90,6 +90,13 @@ std::string LanguageTable::Text(const std::string& language, const std::string& 
     return text == section->second.end() ? def : text->second;
 }
 
+std::string LanguageCode(const std::string& language) {
+    if (language == "Deutsch") return "de";
+    if (language == "Fran\xC3\xA7" "ais") return "fr";
+    if (language == "Italiano") return "it";
+    return "en";
+}
+
 std::string ReadLanguageIniFile(const TQVPlatform& platform, Reporter& reporter, const std::string& language,
                                 const std::string& key) {
     const std::string path = platform.GetApplicationFolder(kLanguageFile);

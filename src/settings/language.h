@@ -23,6 +23,10 @@ namespace mq {
 std::string ReadLanguageIniFile(const TQVPlatform& platform, Reporter& reporter, const std::string& language,
                                 const std::string& key);
 
+// The two-letter code of an interface language: "de", "fr", "it" for
+// Deutsch, Français, Italiano; "en" for every other.
+std::string LanguageCode(const std::string& language);
+
 // The whole table read once, for callers that look up many keys in one go
 // (translating a window, exporting a page).
 class LanguageTable {

@@ -140,13 +140,7 @@ void TProgramSettings::SetLanguage(const std::string& language) {
     WriteSetting("Language", "lang", language.empty() ? TQVPlatform::GetLanguage() : language);
 }
 
-std::string TProgramSettings::LanguageShort() {
-    const std::string language = GetLanguage();
-    if (language == "Deutsch") return "de";
-    if (language == "Fran\xC3\xA7" "ais") return "fr";
-    if (language == "Italiano") return "it";
-    return "en";
-}
+std::string TProgramSettings::LanguageShort() { return LanguageCode(GetLanguage()); }
 
 void TProgramSettings::SetNumLastUsed(int number) { WriteSetting("LastUsed", "ShownNumber", std::to_string(number)); }
 

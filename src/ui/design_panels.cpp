@@ -8,13 +8,18 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
 
+#include "export/colour.h"
 #include "model/document.h"
 #include "ui/color_selection.h"
 #include "ui/number_edit.h"
@@ -196,6 +201,9 @@ struct PageColours {
     TColorSelection* background;
     TColorSelection* header;
     TColorSelection* text;
+    QLabel* backgroundCaption;
+    QLabel* headerCaption;
+    QLabel* textCaption;
 };
 
 PageColours PageColourGroup(QWidget* parent) {
@@ -206,9 +214,12 @@ PageColours PageColourGroup(QWidget* parent) {
     c.background = Colour("edtHGColor", c.group);
     c.header = Colour("edtHeaderColor", c.group);
     c.text = Colour("edtTextColor", c.group);
-    AddRow(c.grid, Caption("Hintergrund", kBackground, c.group), c.background);
-    AddRow(c.grid, Caption("Farbe Überschrift", kHeaderColour, c.group), c.header);
-    AddRow(c.grid, Caption("Farbe Text", kTextColour, c.group), c.text);
+    c.backgroundCaption = Caption("Hintergrund", kBackground, c.group);
+    c.headerCaption = Caption("Farbe Überschrift", kHeaderColour, c.group);
+    c.textCaption = Caption("Farbe Text", kTextColour, c.group);
+    AddRow(c.grid, c.backgroundCaption, c.background);
+    AddRow(c.grid, c.headerCaption, c.header);
+    AddRow(c.grid, c.textCaption, c.text);
     return c;
 }
 
@@ -217,6 +228,74 @@ void Bind(SettingBinder& binder, const PageColours& c, std::string* background, 
     Bind(binder, c.background, background);
     Bind(binder, c.header, header);
     Bind(binder, c.text, text);
+}
+
+// Warns, without refusing anything, while a text colour of the panel stands
+// on its background at less than the contrast that reads well. A pair counts
+// only while the design uses it (a button in the library's look has no colours
+// of its own) and only when both colours are set.
+class ContrastWarning : public QLabel {
+public:
+    struct Pair {
+        TColorSelection* text;
+        TColorSelection* background;
+        std::function<QString()> textName;
+        std::function<QString()> backgroundName;
+        QCheckBox* standardLook;  // the pair counts while this box is unticked; none: always
+    };
+
+    explicit ContrastWarning(QWidget* parent) : QLabel(parent) {
+        setObjectName("lblContrastWarning");
+        setWordWrap(true);
+        setTextFormat(Qt::PlainText);
+        setStyleSheet("QLabel { color: #8a3b00; }");
+        hide();
+    }
+
+    void Watch(const Pair& pair) {
+        pairs_.push_back(pair);
+        connect(pair.text, &TColorSelection::textChanged, this, [this] { Update(); });
+        connect(pair.background, &TColorSelection::textChanged, this, [this] { Update(); });
+        if (pair.standardLook) connect(pair.standardLook, &QCheckBox::toggled, this, [this] { Update(); });
+        Update();
+    }
+
+    void Update() {
+        QStringList lines;
+        for (const Pair& pair : pairs_) {
+            if (pair.standardLook && pair.standardLook->isChecked()) continue;
+            const std::optional<double> ratio =
+                mq::ContrastRatio(ToUtf8(pair.text->Text()), ToUtf8(pair.background->Text()));
+            if (!ratio || *ratio >= mq::kReadableContrast) continue;
+            // One decimal, cut rather than rounded: 4.49 must not read as the 4.5 it misses.
+            const QString shown = QLocale().toString(std::floor(*ratio * 10) / 10, 'f', 1);
+            lines << "\u26A0 " + LanguageText("txtContrastWarning")
+                                      .replace("%1", shown)
+                                      .replace("%2", pair.textName())
+                                      .replace("%3", pair.backgroundName());
+        }
+        setText(lines.join('\n'));
+        setVisible(!lines.isEmpty());
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        Update();  // the captions in the language shown now
+        QLabel::showEvent(event);
+    }
+
+private:
+    std::vector<Pair> pairs_;
+};
+
+// A caption's text as a name inside a sentence: without its accelerator and closing colon.
+std::function<QString()> NameOf(QLabel* caption, QGroupBox* group = nullptr) {
+    return [caption, group] {
+        QString name = caption->text().remove('&').trimmed();
+        if (name.endsWith(':')) name.chop(1);
+        if (group) name = group->title().remove('&').trimmed() + ": " + name;
+        return name;
+    };
 }
 
 }  // namespace
@@ -298,8 +377,11 @@ TStandardDesign::TStandardDesign(mq::Document& document, SettingBinder& binder, 
 
     const PageColours colours = PageColourGroup(this);
     auto* tabColor = Colour("edtTabColor", colours.group);
-    AddRow(colours.grid, Caption("Tabellen Hintergrund", kTableBackground, colours.group), tabColor);
+    auto* tabColorCaption = Caption("Tabellen Hintergrund", kTableBackground, colours.group);
+    AddRow(colours.grid, tabColorCaption, tabColor);
     left->addWidget(colours.group);
+    auto* contrast = new ContrastWarning(this);
+    left->addWidget(contrast);
     left->addStretch();
 
     // Right: the look of the buttons and of the input fields.
@@ -318,8 +400,10 @@ TStandardDesign::TStandardDesign(mq::Document& document, SettingBinder& binder, 
     auto* buttonBorder = EditableList("cboRahmenButton", BorderStyles(), buttonDesign);
     auto* buttonWidth = Number("edtStaerkeButton", 1, 99, buttonDesign);
     auto* buttonUnit = EditableList("cboStaerkeRahmen", kUnits, buttonDesign);
-    AddRow(buttonGrid, Caption("Hintergrund:", kBackgroundColon, buttonDesign), buttonBackground);
-    AddRow(buttonGrid, Caption("Farbe:", kColourColon, buttonDesign), buttonColour);
+    auto* buttonBackgroundCaption = Caption("Hintergrund:", kBackgroundColon, buttonDesign);
+    auto* buttonColourCaption = Caption("Farbe:", kColourColon, buttonDesign);
+    AddRow(buttonGrid, buttonBackgroundCaption, buttonBackground);
+    AddRow(buttonGrid, buttonColourCaption, buttonColour);
     AddRow(buttonGrid, Caption("Rahmen:", kBorderColon, buttonDesign), buttonBorder);
     AddRow(buttonGrid, Caption("Stärke:", kWidthColon, buttonDesign),
            NumberWithUnit(buttonWidth, buttonUnit, buttonDesign));
@@ -340,7 +424,8 @@ TStandardDesign::TStandardDesign(mq::Document& document, SettingBinder& binder, 
     auto* fieldBorder = EditableList("edtRahmenFormField", BorderStyles(), fieldDesign);
     auto* fieldWidth = Number("edtStaerkeFormField", 1, 99, fieldDesign);
     auto* fieldUnit = EditableList("cboRahmenFormField", kUnits, fieldDesign);
-    AddRow(fieldGrid, Caption("Hintergrund:", kBackgroundColon, fieldDesign), fieldBackground);
+    auto* fieldBackgroundCaption = Caption("Hintergrund:", kBackgroundColon, fieldDesign);
+    AddRow(fieldGrid, fieldBackgroundCaption, fieldBackground);
     AddRow(fieldGrid, Caption("Farbe:", kColourColon, fieldDesign), fieldColour);
     AddRow(fieldGrid, Caption("Rahmen:", kBorderColon, fieldDesign), fieldBorder);
     AddRow(fieldGrid, Caption("Stärke:", kWidthColon, fieldDesign), NumberWithUnit(fieldWidth, fieldUnit, fieldDesign));
@@ -356,7 +441,8 @@ TStandardDesign::TStandardDesign(mq::Document& document, SettingBinder& binder, 
     AddRow(fieldFontGrid, Caption("Schriftart:", kFontColon, fieldFont), fontFormField);
     AddRow(fieldFontGrid, Caption("Grösse:", kSizeColon, fieldFont),
            NumberWithUnit(sizeFormField, sizeUnit, fieldFont));
-    AddRow(fieldFontGrid, Caption("Schriftfarbe:", kFontColourColon, fieldFont), fontColour);
+    auto* fontColourCaption = Caption("Schriftfarbe:", kFontColourColon, fieldFont);
+    AddRow(fieldFontGrid, fontColourCaption, fontColour);
     right->addWidget(fields);
     right->addStretch();
 
@@ -384,6 +470,14 @@ TStandardDesign::TStandardDesign(mq::Document& document, SettingBinder& binder, 
 
     ShowWhileUnticked(standardButton, buttonDesign);
     ShowWhileUnticked(standardField, fieldDesign);
+
+    // The heading and the text stand in the table's cells.
+    contrast->Watch({colours.text, tabColor, NameOf(colours.textCaption), NameOf(tabColorCaption), nullptr});
+    contrast->Watch({colours.header, tabColor, NameOf(colours.headerCaption), NameOf(tabColorCaption), nullptr});
+    contrast->Watch({buttonColour, buttonBackground, NameOf(buttonColourCaption, buttons),
+                     NameOf(buttonBackgroundCaption, buttons), standardButton});
+    contrast->Watch({fontColour, fieldBackground, NameOf(fontColourCaption, fields),
+                     NameOf(fieldBackgroundCaption, fields), standardField});
 }
 
 // ---------------------------------------------------------------- Bootstrap design
@@ -397,6 +491,8 @@ struct ButtonColours {
     TColorSelection* backgroundStandard;
     TColorSelection* fontMouseOver;
     TColorSelection* backgroundMouseOver;
+    QGroupBox* group;
+    QLabel* captions[4];  // in the order of the four colours
 };
 
 ButtonColours ButtonGroup(QVBoxLayout* page, const QString& title, int key, const char* checkName,
@@ -405,6 +501,7 @@ ButtonColours ButtonGroup(QVBoxLayout* page, const QString& title, int key, cons
     page->addWidget(group);
     auto* box = new QVBoxLayout(group);
     ButtonColours c{};
+    c.group = group;
     c.standard = Check(checkName, "Standarddesign", kStandardDesign, group);
     box->addWidget(c.standard);
     auto* panel = Panel(panelName, group);
@@ -423,11 +520,12 @@ ButtonColours ButtonGroup(QVBoxLayout* page, const QString& title, int key, cons
         caption->setBuddy(entry);
         grid->addWidget(caption, row, column);
         grid->addWidget(entry, row, column + 1, Qt::AlignLeft);
+        return caption;
     };
-    place("Schriftfarbe Standard", kFontColourStandard, c.fontStandard, 0, 0);
-    place("Farbe Hintergrund Standard", kBackgroundStandard, c.backgroundStandard, 1, 0);
-    place("Schriftfarbe MouseOver", kFontColourMouseOver, c.fontMouseOver, 0, 3);
-    place("Hintergrundfarbe MouseOver", kBackgroundMouseOver, c.backgroundMouseOver, 1, 3);
+    c.captions[0] = place("Schriftfarbe Standard", kFontColourStandard, c.fontStandard, 0, 0);
+    c.captions[1] = place("Farbe Hintergrund Standard", kBackgroundStandard, c.backgroundStandard, 1, 0);
+    c.captions[2] = place("Schriftfarbe MouseOver", kFontColourMouseOver, c.fontMouseOver, 0, 3);
+    c.captions[3] = place("Hintergrundfarbe MouseOver", kBackgroundMouseOver, c.backgroundMouseOver, 1, 3);
     ShowWhileUnticked(c.standard, panel);
     return c;
 }
@@ -451,6 +549,9 @@ TBootstrapDesign::TBootstrapDesign(mq::Document& document, SettingBinder& binder
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PageControlBootstrap");
     outer->addWidget(pages_);
+    // Under both pages: the colours it judges lie on both.
+    auto* contrast = new ContrastWarning(this);
+    outer->addWidget(contrast);
 
     // Page "Schriftart / Design".
     QWidget* design = Page("TabFontDesign", kPageFonts);
@@ -536,6 +637,18 @@ TBootstrapDesign::TBootstrapDesign(mq::Document& document, SettingBinder& binder
     Bind(binder, print, &document.Bootstrap_CheckBoxPrintButton, &document.Bootstrap_PrintButtonFontColorStandard,
          &document.Bootstrap_PrintButtonBackgroundStandard, &document.Bootstrap_PrintButtonFontMouseOver,
          &document.Bootstrap_PrintButtonBackgroundMouseOver);
+
+    contrast->Watch({colours.text, colours.background, NameOf(colours.textCaption),
+                     NameOf(colours.backgroundCaption), nullptr});
+    contrast->Watch({colours.header, colours.background, NameOf(colours.headerCaption),
+                     NameOf(colours.backgroundCaption), nullptr});
+    for (const ButtonColours* button : {&send, &reset, &print}) {
+        contrast->Watch({button->fontStandard, button->backgroundStandard, NameOf(button->captions[0], button->group),
+                         NameOf(button->captions[1], button->group), button->standard});
+        contrast->Watch({button->fontMouseOver, button->backgroundMouseOver,
+                         NameOf(button->captions[2], button->group), NameOf(button->captions[3], button->group),
+                         button->standard});
+    }
 
     // The right column follows the left one on a steady tick, so it is right
     // whatever changed the field: typing, stepping or loading a project.

@@ -135,10 +135,13 @@ public:
 
     // The page commands (main_window_commands.cpp).
     // The page of the current form type, shown in the code view. Raises what
-    // the export raises; the code view then keeps what it showed.
-    std::string GenerateHTML();
-    // Writes a page in the document's encoding; a file error is shown to the
-    // user and gives false.
+    // the export raises; the code view then keeps what it showed. A page meant
+    // for `pageFile` links the libraries folder beside that file when the
+    // document keeps its libraries there.
+    std::string GenerateHTML(const QString& pageFile = QString());
+    // Writes a page in the document's encoding, after the libraries it links
+    // into the folder beside it; a file error is shown to the user and gives
+    // false, and a page whose libraries could not be written is not written.
     bool ExportHTMLFile(const QString& fileName, const std::string& html);
     void CommandExport();      // "HTML Export"
     void CommandExportReceiver();  // the form mailer for this form, with its configuration

@@ -21,9 +21,12 @@
 #include "export/export_factory.h"
 #include "export/export_context.h"
 #include "export/page_file.h"
+#include "export/page_libraries.h"
 #include "export/receiver_config.h"
 #include "settings/program_settings.h"
+#include "model/errors.h"
 #include "ui/code_view.h"
+#include "ui/error_text.h"
 #include "ui/main_window.h"
 #include "ui/qt_reporter.h"
 #include "ui/receiver_written_dialog.h"
@@ -118,14 +121,22 @@ void TfrmMain::ShowFormMailerHelp() {
     OpenDocumentOrSay(this, QString::fromStdString(ProgramSetting().Platform().GetApplicationFolder(page)));
 }
 
-std::string TfrmMain::GenerateHTML() {
-    const std::string page =
-        TExportFactory::GenerateHTML(document_.ComboFormType, ExportContext::FromProgramSettings(document_));
+std::string TfrmMain::GenerateHTML(const QString& pageFile) {
+    ExportContext context = ExportContext::FromProgramSettings(document_);
+    if (!pageFile.isEmpty())
+        context.librariesFolder = LibrariesAddressFor(document_, document_.ComboFormType, ToUtf8(pageFile));
+    const std::string page = TExportFactory::GenerateHTML(document_.ComboFormType, context);
     codeView_->SetPage(page);
     return page;
 }
 
 bool TfrmMain::ExportHTMLFile(const QString& fileName, const std::string& html) {
+    try {
+        WritePageLibraries(ProgramSetting().Platform(), html, ToUtf8(fileName));
+    } catch (const EInOutError& e) {
+        Ui().ShowMessage(this, ErrorText(e));
+        return false;
+    }
     return mq::ExportHTMLFile(document_, ToUtf8(fileName), html, FileErrorReporter());
 }
 
@@ -141,7 +152,7 @@ void TfrmMain::CommandExport() {
         if (path.isEmpty()) return;
         LastExportFolder = QFileInfo(path).absolutePath();
         if (!LastExportFolder.endsWith('/')) LastExportFolder += '/';
-        if (!ExportHTMLFile(path, GenerateHTML())) return;
+        if (!ExportHTMLFile(path, GenerateHTML(path))) return;
         statusBar()->showMessage(LanguageText("txtExportedTo").arg(QDir::toNativeSeparators(path)), kStatusMessageMs);
         const QStringList warnings = NoteTexts(FormWarnings(document_, document_.ComboFormType));
         if (!warnings.isEmpty()) Ui().ShowInformation(this, LanguageText("MsgInformation"), warnings.join("\n\n"));
@@ -183,7 +194,7 @@ void TfrmMain::CommandPreview() {
         // The browser may still hold the old file: give it a moment before the new one comes.
         Pause(50);
         if (!self) return;
-        const std::string page = GenerateHTML();
+        const std::string page = GenerateHTML(path);
         // A write that failed has been reported; the browser is asked all the same.
         ExportHTMLFile(path, page);
         Pause(100);
@@ -198,8 +209,11 @@ void TfrmMain::CommandCopyHtml() {
         GenerateHTML();
         // The page as the code view shows it: the encoding of a page file does not apply here.
         Ui().SetClipboardText(codeView_->LinesText(CodeView::PlatformLineEnd()));
-        Ui().ShowInformation(this, LanguageText("txtMainFrmCopyToClipboard2"),
-                             LanguageText("txtMainFrmCopyToClipboard1"));
+        QString message = LanguageText("txtMainFrmCopyToClipboard1");
+        // Only a page file has a folder beside it; the copy keeps the CDN links.
+        if (KeepsLibrariesBeside(document_, document_.ComboFormType))
+            message += "\n\n" + LanguageText("txtLibrariesCdnNote");
+        Ui().ShowInformation(this, LanguageText("txtMainFrmCopyToClipboard2"), message);
     });
 }
 

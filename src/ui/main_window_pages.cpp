@@ -401,8 +401,21 @@ QWidget* TfrmMain::CreateSettingsPage() {
     bind.Index(alignment, &d.cboTabAusrichtung);
     bind.Text(AddList(htmlGrid, 4, "cboTarget", "Ziel", 72, true, {"_self", "_blank", "_top", "_parent"}, html),
               &d.cboTarget);
+    // Publishing: a page for every visitor, and the Bootstrap page's libraries beside it.
+    QCheckBox* accessiblePage = Check("chkAccessiblePage", "Barrierefreie Seite", 801, html);
+    TranslatedHint(accessiblePage, 803,
+                   U("Die Seite f\xC3\xBCr alle Besucher: beschriftete Felder, Bedienung mit Tastatur und "
+                     "Bildschirmleser, gut lesbare Farben"));
+    bind.Check(accessiblePage, &d.chkAccessiblePage);
+    htmlGrid->addWidget(accessiblePage, 5, 0, 1, 3);
+    QCheckBox* localLibraries = Check("chkLocalLibraries", "Bibliotheken mit der Seite speichern", 802, html);
+    TranslatedHint(localLibraries, 804,
+                   U("Bootstrap-Seite: Stylesheet, Schriften und Skripte in einem Ordner neben der Seite statt von "
+                     "einem CDN"));
+    bind.Check(localLibraries, &d.chkLocalLibraries);
+    htmlGrid->addWidget(localLibraries, 6, 0, 1, 3);
     htmlGrid->setColumnStretch(1, 1);
-    htmlGrid->setRowStretch(5, 1);
+    htmlGrid->setRowStretch(7, 1);
 
     // The form mailer
     QGroupBox* mailer = Group("FormMailer Einstellungen", 60, content, "grpFormMailer");

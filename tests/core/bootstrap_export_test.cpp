@@ -165,7 +165,7 @@ TEST_F(BootstrapPageTest, TheDesignsStepsFollowTheSharedOnesInThisOrder) {
         TBootstrapExport exporter(ctx);
         const PageSteps steps = exporter.Steps();
         auto own = std::find_if(steps.begin(), steps.end(),
-                                [](const PageStep& s) { return s.from == "<!-- ERRORPAGES -->"; });
+                                [](const PageStep& s) { return s.from == "<!-- TABLEROLE -->"; });
         std::vector<std::string> names;
         if (own == steps.end()) return names;  // and the comparison fails
         for (++own; own != steps.end(); ++own) names.push_back(own->from);

@@ -195,6 +195,49 @@ TEST_F(CliExportTest, AFailedExportLeavesNoFile) {
     EXPECT_NE(unwritable.err.find("no/dir/x.html"), std::string::npos) << unwritable.err;
 }
 
+// A Bootstrap page that keeps its libraries beside it: written to a file, it
+// gets the folder; on standard output it keeps the CDN and says so; without
+// the libraries beside the program nothing is written.
+TEST_F(CliTest, TheLibrariesGoBesideThePageFile) {
+    const std::string project = MQ_FIXTURE_DIR "/golden/all_kinds_published.qvf";
+    const std::vector<std::string> folders = {"--app-folder", MQ_BIN_DIR, "--data-folder", dataFolder()};
+    auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"export", project, "--form-type", "1", "--form-id", "7"});
+        args.insert(args.end(), folders.begin(), folders.end());
+        return Run(args, false);
+    };
+    const std::string out = tmp_.Path("seite.html");
+    const CliResult toFile = run({"-o", out});
+    ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
+    EXPECT_EQ(toFile.err, "");
+    EXPECT_NE(mq::ReadWholeFile(out).find("<script src=\"seite_files/jquery/jquery.min.js\"></script>"), std::string::npos);
+    for (const char* file : {"bootstrap/css/bootstrap.min.css", "jquery/jquery.min.js", "jquery-ui/jquery-ui.min.js",
+                             "jquery-ui/LICENSE"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(tmp_.Path(std::string("seite_files/") + file))) << file;
+
+    const CliResult toStdout = run({});
+    ASSERT_EQ(toStdout.exitCode, 0) << toStdout.err;
+    EXPECT_NE(toStdout.out.find("https://cdn.jsdelivr.net/npm/jquery@3.7.1/dist/jquery.min.js"), std::string::npos);
+    EXPECT_NE(toStdout.err.find("standard output loads its libraries from their CDN addresses"), std::string::npos);
+    // The Standard design loads no libraries: nothing to say.
+    const CliResult standard = Run({"export", project, "--form-type", "0", "--app-folder", MQ_BIN_DIR, "--data-folder",
+                                    dataFolder()},
+                                   false);
+    EXPECT_EQ(standard.exitCode, 0);
+    EXPECT_EQ(standard.err, "");
+
+    mqtest::TempDir app;  // the templates without the libraries
+    std::filesystem::copy(MQ_RESOURCE_DIR, app.path, std::filesystem::copy_options::recursive);
+    const std::string missing = tmp_.Path("ohne.html");
+    const CliResult without = Run({"export", project, "--form-type", "1", "-o", missing, "--app-folder", app.path,
+                                   "--data-folder", dataFolder()},
+                                  false);
+    EXPECT_EQ(without.exitCode, 1);
+    EXPECT_NE(without.err.find("bootstrap.min.css"), std::string::npos) << without.err;
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_FALSE(std::filesystem::exists(tmp_.Path("ohne_files")));
+}
+
 TEST_F(CliExportTest, AnUnknownFormTypeIsAFailureWithAMessage) {
     const std::string out = tmp_.Path("form.html");
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{

@@ -196,7 +196,8 @@ TEST_F(PipelineTest, TheStandardPageRunsItsStepsInThisOrder) {
         "<!-- SUBJECT -->", "<!-- COPYFIELDS -->", "<!-- IP -->", "<!-- HIDEEMPTYFIELDS -->", "<!-- ENCODING -->",
         "<!-- CRYPTMAIL -->", "<!-- ADMIN -->", "<!-- ADMIN1 -->", "<!-- ADMIN2 -->", "<!-- EINLEITTEXT -->",
         "<!-- TYPEMAIL -->", "<!-- RETURNTOSENDER -->", "<!-- BEITE -->", "<!-- AUSRICHTUNG -->",
-        "<!-- FORMTITLE -->", "<!-- EINLEITUNGTEXT -->", "<!-- TEXTENDE -->", "<!-- ERRORPAGES -->"};
+        "<!-- FORMTITLE -->", "<!-- EINLEITUNGTEXT -->", "<!-- TEXTENDE -->", "<!-- ERRORPAGES -->",
+        "<!-- HTMLLANG -->", "<!-- MAINSTART -->", "<!-- MAINEND -->", "<!-- TABLEROLE -->"};
     std::vector<std::string> expected = shared;
     for (const char* own : {"<!-- SENDBUTTON -->", "<!-- RESETBUTTON -->", "<!-- CLASS -->", "<!-- FIELDS -->",
                             "<!-- JSCRIPT -->", "<!-- FORMMAIL -->"})

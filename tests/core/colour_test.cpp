@@ -8,7 +8,9 @@
 
 namespace colour_test {
 
+using mq::ContrastRatio;
 using mq::HTMLToRGB;
+using mq::kReadableContrast;
 using mq::RGBToHTML;
 using mq::TQVRGBToHTML;
 
@@ -82,6 +84,32 @@ TEST(Colour, MalformedTextChangesNothing) {
         conv.SetHTMLColor(text);
         EXPECT_EQ(conv.RGBColor, 0x563412u) << text;
         EXPECT_EQ(conv.HTMLColor, "123456") << text;
+    }
+}
+
+// The contrast ratio the design panels warn by: text reads well from 4.5:1.
+TEST(Colour, ContrastRatioOfTwoColours) {
+    const struct {
+        const char* first;
+        const char* second;
+        double ratio;
+    } cases[] = {
+        {"000000", "FFFFFF", 21.0}, {"FFFFFF", "000000", 21.0}, {"123456", "123456", 1.0},
+        {"777777", "FFFFFF", 4.478}, {"767676", "ffffff", 4.542},  // just below and just above 4.5:1
+        {"FFFFFF", "2563A6", 6.151}, {"FFFFFF", "5CB85C", 2.481},  // the default button, Bootstrap's own green
+        {"FF0000", "FFFFFF", 3.998}, {"0000FF", "000000", 2.444},
+    };
+    for (const auto& c : cases) {
+        const auto ratio = ContrastRatio(c.first, c.second);
+        ASSERT_TRUE(ratio.has_value()) << c.first << " " << c.second;
+        EXPECT_NEAR(*ratio, c.ratio, 0.005) << c.first << " " << c.second;
+    }
+    EXPECT_LT(*ContrastRatio("777777", "FFFFFF"), kReadableContrast);
+    EXPECT_GE(*ContrastRatio("767676", "FFFFFF"), kReadableContrast);
+    // A colour left empty or written otherwise has no ratio.
+    for (const char* text : {"", "FFFFF", "FFFFFFF", "#FFFFF", "GG0000", "FF FF0"}) {
+        EXPECT_FALSE(ContrastRatio(text, "000000").has_value()) << text;
+        EXPECT_FALSE(ContrastRatio("000000", text).has_value()) << text;
     }
 }
 

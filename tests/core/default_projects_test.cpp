@@ -93,6 +93,9 @@ TEST_P(DefaultProjectTest, IsAContactFormWithTheExpectedFieldsAndSettings) {
     EXPECT_EQ(doc.cboFormMailer, "https://www.example.com/cgi-bin/formmail.php");
     EXPECT_EQ(doc.ExtSettings.encoding, "utf-8");
     EXPECT_EQ(doc.ComboFormType, 0);
+    // A new document's page is fit to publish: for every visitor, with its libraries beside it.
+    EXPECT_TRUE(doc.chkAccessiblePage);
+    EXPECT_TRUE(doc.chkLocalLibraries);
     EXPECT_EQ(doc.ExtSettings.ErrorMessages.CaptchaErrorMessage, Texts().Text(project.language, "154"));
     for (const std::string* text : {&doc.edtFormTitel, &doc.memoEinleitung, &doc.edtSendenButton,
                                     &doc.edtCancelButton, &doc.edtPrint, &doc.edtTitel, &doc.edtBetreff,

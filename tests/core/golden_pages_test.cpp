@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole pages, byte for byte: every fixture project in tests/fixtures/golden is
-// exported in both designs with a fixed form id and compared with the page
-// committed beside it (scripts/update-golden.sh writes them anew after a
-// deliberate change).
+// exported to a file in both designs with a fixed form id and compared with the
+// page committed beside it (scripts/update-golden.sh writes them anew after a
+// deliberate change). The projects without the publishing settings fix the
+// pages every stored project keeps; "all_kinds_published" has both on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "export/export_context.h"
 #include "export/export_factory.h"
 #include "export/page_file.h"
+#include "export/page_libraries.h"
 #include "persistence/file_io.h"
 #include "persistence/project_file.h"
 #include "test_paths.h"
@@ -34,6 +36,8 @@ TEST(GoldenPages, ExportsMatchTheCommittedPages) {
                                   reporter);
             context.fixedFormId = "1234567";
             context.formTypeOverride = formType;
+            // A page exported to a file links the libraries folder beside it, when it keeps one.
+            context.librariesFolder = LibrariesAddressFor(doc, formType, golden);
             const std::string page = EncodePageForFile(doc, TExportFactory::GenerateHTML(formType, context)) + "\n";
             EXPECT_EQ(page, ReadWholeFile(golden)) << golden << " differs; after a deliberate change run scripts/update-golden.sh";
             ++compared;

@@ -107,6 +107,12 @@ const std::vector<std::string> kAlertKeys = {
     "txtCheckboxList0", "txtCheckboxList1", "txtRadioButtons0",
 };
 
+// Texts a page for every visitor speaks: the calendar's in its scripts, the captcha's in attributes.
+const std::vector<std::string> kPageScriptKeys = {
+    "calChooseDate", "calPrevYear", "calPrevMonth", "calNextMonth", "calNextYear", "calMonth", "calYear",
+};
+const std::vector<std::string> kPageAttributeKeys = {"captchaPicture", "captchaReload"};
+
 }  // namespace
 
 TEST_F(LangTable, RawFileIsPlainUtf8IniWithOneValuePerLine) {
@@ -198,6 +204,10 @@ TEST_F(LangTable, HoldsEveryKeyTheProgramLooksUp) {
     };
     required.insert(required.end(), kCalendarKeys.begin(), kCalendarKeys.end());
     required.insert(required.end(), kAlertKeys.begin(), kAlertKeys.end());
+    required.insert(required.end(), kPageScriptKeys.begin(), kPageScriptKeys.end());
+    required.insert(required.end(), kPageAttributeKeys.begin(), kPageAttributeKeys.end());
+    // The settings tab's publishing boxes and hints, the contrast warning, the clipboard's note.
+    required.insert(required.end(), {"801", "802", "803", "804", "txtContrastWarning", "txtLibrariesCdnNote"});
     for (const auto& section : kSections) {
         for (const auto& key : required) EXPECT_NE(Value(section, key), nullptr) << section << " lacks " << key;
     }
@@ -245,6 +255,8 @@ TEST_F(LangTable, GermanTextsAreTheBuiltInCaptions) {
 TEST_F(LangTable, TextsForGeneratedScriptsCannotEndTheirJavaScriptString) {
     std::vector<std::string> keys = kAlertKeys;
     keys.insert(keys.end(), kCalendarKeys.begin(), kCalendarKeys.end());
+    keys.insert(keys.end(), kPageScriptKeys.begin(), kPageScriptKeys.end());
+    keys.insert(keys.end(), kPageAttributeKeys.begin(), kPageAttributeKeys.end());
     for (const auto& section : kSections) {
         for (const auto& key : keys) {
             const char* value = Value(section, key);
@@ -253,6 +265,15 @@ TEST_F(LangTable, TextsForGeneratedScriptsCannotEndTheirJavaScriptString) {
             EXPECT_EQ(text.find_first_of("\"\\"), std::string::npos) << section << "/" << key << ": " << text;
             EXPECT_EQ(text.find("</"), std::string::npos) << section << "/" << key << ": " << text;
         }
+    }
+}
+
+// The contrast warning fills in the ratio and the two colours' names.
+TEST_F(LangTable, TheContrastWarningHasItsThreePlaces) {
+    for (const auto& section : kSections) {
+        const char* value = Value(section, "txtContrastWarning");
+        ASSERT_NE(value, nullptr) << section;
+        for (const char* place : {"%1:1", "%2", "%3"}) EXPECT_NE(std::string(value).find(place), std::string::npos) << section;
     }
 }
 

@@ -135,4 +135,13 @@ TEST(Language, WindowsLineEndsAndByteOrderMark) {
     EXPECT_EQ(table.Text(kFrancais, "155"), "D'accord");
 }
 
+// The code a page's lang attribute and the help pages take from the interface language.
+TEST(Language, CodeOfEachLanguage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Deutsch", "de"}, {"English", "en"}, {"Fran\xC3\xA7" "ais", "fr"}, {"Italiano", "it"},
+        {"Francais", "en"}, {"deutsch", "en"}, {"", "en"}, {"Espa\xC3\xB1ol", "en"},
+    };
+    for (const auto& [language, code] : cases) EXPECT_EQ(mq::LanguageCode(language), code) << language;
+}
+
 }  // namespace language_test

@@ -65,6 +65,8 @@ Document MakeRichDocument() {
     d.chkCaptcha = true;
     d.edtCaptchaText1 = "Code";
     d.memoMailtext = "Mail [name]\r\n";
+    d.chkAccessiblePage = true;
+    d.chkLocalLibraries = true;
     d.cboFormMailer = "https://example.com/formmail.php?x=1&y=2";
     auto& e = d.ExtSettings;
     e.kopie_absender = true;
@@ -201,7 +203,7 @@ TEST(ProjectFile, AFreshDocumentIsWrittenInTheCanonicalForm) {
 TEST(ProjectFile, ReadOrderAppliesEveryWrittenSettingOnce) {
     auto written = TSaveLoadLogic::SettingNamesInWriteOrder();
     auto read = TSaveLoadLogic::SettingNamesInReadOrder();
-    EXPECT_EQ(written.size(), 103u);
+    EXPECT_EQ(written.size(), 105u);
     EXPECT_EQ(std::set<std::string>(read.begin(), read.end()).size(), read.size());
     std::sort(written.begin(), written.end());
     std::sort(read.begin(), read.end());
@@ -325,6 +327,43 @@ TEST(ProjectFile, BooleansAcceptWordsInAnyCaseAndNumbers) {
     // The Bootstrap boxes default to ticked but convert the same way.
     TSaveLoadLogic::LoadFromString(d, Wrap("<Bootstrap_CheckBoxSendButton>False</Bootstrap_CheckBoxSendButton>"));
     EXPECT_FALSE(d.Bootstrap_CheckBoxSendButton);
+}
+
+// The two publishing settings came later: a file without them reads them as
+// off, and a document with them off saves exactly as before they existed.
+TEST(ProjectFile, PublishingSettingsAreStoredOnlyWhenOn) {
+    for (const char* name : {"chkAccessiblePage", "chkLocalLibraries"}) {
+        SCOPED_TRACE(name);
+        auto flag = [name](Document& d) -> bool& {
+            return std::string(name) == "chkAccessiblePage" ? d.chkAccessiblePage : d.chkLocalLibraries;
+        };
+        Document off;
+        EXPECT_EQ(Canonical(off).find(name), std::string::npos);
+        Document on;
+        flag(on) = true;
+        const std::string xml = Canonical(on);
+        EXPECT_NE(xml.find(std::string("<") + name + ">-1</" + name + ">"), std::string::npos);
+        // Written after every other setting, just before the fields.
+        EXPECT_LT(xml.find("</cboFormMailer>"), xml.find(name));
+        EXPECT_LT(xml.find(name), xml.find("<ItemList"));
+
+        const struct { std::string content; bool expected; } cases[] = {
+            {"", false},
+            {std::string("<") + name + "/>", false},
+            {std::string("<") + name + ">0</" + name + ">", false},
+            {std::string("<") + name + ">-1</" + name + ">", true},
+            {std::string("<") + name + ">True</" + name + ">", true},
+        };
+        for (const auto& c : cases) {
+            Document d;
+            flag(d) = !c.expected;
+            TSaveLoadLogic::LoadFromString(d, Wrap(c.content));
+            EXPECT_EQ(flag(d), c.expected) << c.content;
+        }
+        Document d;
+        EXPECT_THROW(TSaveLoadLogic::LoadFromString(d, Wrap(std::string("<") + name + ">ja</" + name + ">")),
+                     EConvertError);
+    }
 }
 
 TEST(ProjectFile, IndexesAndIntegers) {

@@ -41,7 +41,11 @@ expect_executable "$usr/bin/mailquill-cli"
 for f in lang.ini template.htm template_bootstrap.htm default_Deutsch.qvf default_de.qvf default_en.qvf \
          default_fr.qvf default_it.qvf formmailers.xml vorlagen.xml de_formmailer.htm cal/cal.js \
          captcha/captcha_html.html icons/mailquill.svg receiver/formmail.php receiver/config.sample.php \
-         receiver/PHPMailer-LICENSE.txt receiver/phpmailer/autoload.php receiver/phpmailer/src/PHPMailer.php; do
+         receiver/PHPMailer-LICENSE.txt receiver/phpmailer/autoload.php receiver/phpmailer/src/PHPMailer.php \
+         cal/cal_accessible.js captcha/captcha_bootstrap_accessible.html libraries/bootstrap/css/bootstrap.min.css \
+         libraries/bootstrap/fonts/glyphicons-halflings-regular.woff2 libraries/bootstrap/LICENSE \
+         libraries/jquery/jquery.min.js libraries/jquery/LICENSE libraries/jquery-ui/jquery-ui.min.js \
+         libraries/jquery-ui/themes/base/jquery-ui.min.css libraries/jquery-ui/LICENSE; do
   expect_file "$usr/share/mailquill/$f"
 done
 expect_absent "$usr/share/mailquill/receiver/.gitignore"
@@ -158,6 +162,15 @@ if "${user[@]}" "$cli" export "$src/resources/default_en.qvf" --form-id 4711 -o 
     fail "the installed export differs from the build's"
 else
   fail "export failed: $(cat "$tmp/cli.err")"
+fi
+# A Bootstrap page keeps its libraries beside it, copied from the installed tree.
+if "${user[@]}" "$cli" export "$src/resources/default_en.qvf" --form-type 1 --form-id 4711 -o "$tmp/bootstrap.html" \
+     2>"$tmp/cli.err" &&
+   cmp -s "$tmp/bootstrap_files/bootstrap/css/bootstrap.min.css" "$usr/share/mailquill/libraries/bootstrap/css/bootstrap.min.css" &&
+   grep -q 'href="bootstrap_files/bootstrap/css/bootstrap.min.css"' "$tmp/bootstrap.html"; then
+  ok "the installed mailquill-cli writes a Bootstrap page with its libraries beside it"
+else
+  fail "Bootstrap page with its libraries from the installed tree: $(cat "$tmp/cli.err")"
 fi
 if "${user[@]}" "$cli" receiver "$src/resources/default_en.qvf" -o "$tmp/receiver" >/dev/null 2>"$tmp/cli.err" &&
    [ -f "$tmp/receiver/formmail.php" ] && [ -f "$tmp/receiver/config.php" ] &&

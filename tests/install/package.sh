@@ -60,6 +60,8 @@ for f in /usr/bin/mailquill /usr/bin/mailquill-cli \
          /usr/share/mailquill/help/help.css /usr/share/mailquill/help/de/index.html \
          /usr/share/mailquill/help/en/index.html /usr/share/mailquill/help/fr/index.html \
          /usr/share/mailquill/help/it/index.html \
+         /usr/share/mailquill/libraries/bootstrap/css/bootstrap.min.css /usr/share/mailquill/libraries/bootstrap/LICENSE \
+         /usr/share/mailquill/libraries/jquery/jquery.min.js /usr/share/mailquill/libraries/jquery-ui/jquery-ui.min.js \
          /usr/share/applications/$id.desktop /usr/share/mime/packages/$id.xml /usr/share/metainfo/$id.metainfo.xml \
          /usr/share/icons/hicolor/scalable/apps/$id.svg \
          /usr/share/icons/hicolor/16x16/apps/$id.png /usr/share/icons/hicolor/24x24/apps/$id.png \

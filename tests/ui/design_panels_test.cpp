@@ -7,10 +7,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <memory>
 #include <variant>
 
 #include "ui_test_main.h"
@@ -169,8 +171,10 @@ T* Find(QWidget* panel, const char* name) {
 // Every caption of a window: labels, buttons, groups and tab texts.
 QStringList Captions(QWidget* window) {
     QStringList texts;
+    // The right column's number and the contrast warning are filled in, not translated.
     for (auto* label : window->findChildren<QLabel*>())
-        if (!label->objectName().startsWith("LabelRightColumn")) texts << label->text();
+        if (!label->objectName().startsWith("LabelRightColumn") && label->objectName() != "lblContrastWarning")
+            texts << label->text();
     for (auto* box : window->findChildren<QCheckBox*>()) texts << box->text();
     for (auto* group : window->findChildren<QGroupBox*>()) texts << group->title();
     for (auto* tabs : window->findChildren<QTabWidget*>())
@@ -435,6 +439,84 @@ private slots:
         binder.RefreshAll();
         for (const char* name : {"PanelSend", "PanelReset", "PanelPrint"})
             QCOMPARE(Hidden(&panel, name), part != name);
+    }
+
+    // The warning below the colours names each pair of text and background
+    // that reads below 4.5:1, and says nothing of a pair the design does not
+    // use or whose colour is not set.
+    void theContrastWarningNamesThePairsThatReadBadly_data() {
+        QTest::addColumn<bool>("bootstrap");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("background");
+        QTest::addColumn<QString>("standardLook");  // the box that must be unticked for the pair to count
+        QTest::addColumn<QString>("expected");      // a part of the warning, or empty for none
+        QTest::newRow("text on the table at 4.48:1") << false << "edtTextColor=777777" << "edtTabColor=FFFFFF" << ""
+                                                     << "Farbe Text";
+        QTest::newRow("text on the table at 4.54:1") << false << "edtTextColor=767676" << "edtTabColor=FFFFFF" << "" << "";
+        QTest::newRow("heading on the table") << false << "edtHeaderColor=FFFF00" << "edtTabColor=FFFFFF" << ""
+                                              << "Farbe \xC3\x9C" "berschrift";
+        QTest::newRow("table colour not set") << false << "edtTextColor=FFFFFF" << "edtTabColor=" << "" << "";
+        QTest::newRow("styled buttons") << false << "edtFarbeButton=FFFFFF" << "edtHintergrundButton=5CB85C"
+                                        << "cboStandardButton" << "Einstellungen Button: Farbe";
+        QTest::newRow("styled fields") << false << "edtFontColorFormField=999999" << "edtHGFormField=FFFFFF"
+                                       << "cboStandardFeld" << "Schriftfarbe";
+        QTest::newRow("Bootstrap text") << true << "edtTextColor=AAAAAA" << "edtHGColor=FFFFFF" << "" << "Farbe Text";
+        QTest::newRow("Bootstrap send button") << true << "SendButtonFontColorStandard=FFFFFF"
+                                               << "SendButtonBackgroundStandard=5CB85C" << "CheckBoxSendButton"
+                                               << "Senden: Schriftfarbe Standard";
+        QTest::newRow("Bootstrap reset button under the mouse") << true << "ResetButtonFontMouseOver=FFFFFF"
+                                                                << "ResetButtonBackgroundMouseOver=D9534F"
+                                                                << "CheckBoxResetButton" << "Hintergrundfarbe MouseOver";
+    }
+    void theContrastWarningNamesThePairsThatReadBadly() {
+        QFETCH(bool, bootstrap);
+        QFETCH(QString, text);
+        QFETCH(QString, background);
+        QFETCH(QString, standardLook);
+        QFETCH(QString, expected);
+        mqtest::DesignerSandbox box;  // the warning's text comes from the language table
+        Document document;
+        SettingBinder binder;
+        std::unique_ptr<QWidget> panel;
+        if (bootstrap) panel = std::make_unique<TBootstrapDesign>(document, binder);
+        else panel = std::make_unique<TStandardDesign>(document, binder);
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        auto* warning = Find<QLabel>(panel.get(), "lblContrastWarning");
+        QVERIFY(warning->isHidden());
+
+        for (const QString& pair : {text, background}) {
+            const QStringList parts = pair.split('=');
+            Find<TColorSelection>(panel.get(), parts[0].toLatin1().constData())->SetText(parts[1]);
+        }
+        QCheckBox* box2 = standardLook.isEmpty() ? nullptr : Find<QCheckBox>(panel.get(), standardLook.toLatin1().constData());
+        if (box2) {
+            // In the library's or the browser's own look the pair does not count.
+            box2->setChecked(true);
+            QVERIFY(warning->isHidden());
+            box2->setChecked(false);
+        }
+        if (expected.isEmpty()) {
+            QVERIFY2(warning->isHidden(), qPrintable(warning->text()));
+            return;
+        }
+        QVERIFY(warning->isVisible());
+        QVERIFY2(warning->text().contains(expected), qPrintable(warning->text()));
+        QVERIFY2(warning->text().contains(QRegularExpression("\\d[.,]\\d:1")), qPrintable(warning->text()));
+        // A readable colour ends the warning; nothing was refused on the way.
+        Find<TColorSelection>(panel.get(), text.split('=')[0].toLatin1().constData())->SetText("000000");
+        QVERIFY(warning->isHidden());
+    }
+
+    void theContrastWarningCutsTheRatioRatherThanRoundingItUp() {
+        mqtest::DesignerSandbox box;
+        Document document;
+        SettingBinder binder;
+        TStandardDesign panel(document, binder);
+        Find<TColorSelection>(&panel, "edtTabColor")->SetText("FFFFFF");
+        Find<TColorSelection>(&panel, "edtTextColor")->SetText("777777");  // 4.48:1
+        const QString shown = Find<QLabel>(&panel, "lblContrastWarning")->text();
+        QVERIFY2(shown.contains(QRegularExpression("4[.,]4:1")), qPrintable(shown));
     }
 
     void rightColumnFollowsTheLeftWithinAQuarterSecond() {

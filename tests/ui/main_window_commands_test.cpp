@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "ui_test_main.h"
+#include "test_paths.h"
 #include "model/form_fields.h"
 #include "settings/language.h"
 #include "ui/code_view.h"
@@ -85,6 +86,15 @@ class MainWindowCommandsTest : public QObject {
     static CodeView* Code(TfrmMain& w) { return w.findChild<CodeView*>("memoHTMLCode"); }
     static void ShowCodeTab(TfrmMain& w) {
         Tabs(w)->setCurrentWidget(w.findChild<QWidget*>("tabHTMLCode"));
+    }
+
+    // The design and the libraries setting of the page, and "seite.html" as the next export's answer.
+    static QString PrepareExport(PageSandbox& box, TfrmMain& w, int formType, bool librariesBeside) {
+        w.Doc().ComboFormType = formType;
+        w.Doc().chkLocalLibraries = librariesBeside;
+        const QString target = box.WorkFile("seite.html");
+        box.fake->saveFileNames.push_back(target);
+        return target;
     }
 
 private slots:
@@ -413,6 +423,71 @@ private slots:
         QCOMPARE(box.fake->Of("message").size(), size_t(1));
         QCOMPARE(box.fake->openedDocuments, std::vector<QString>{missing + "/tempqvform.htm"});
         QVERIFY(!QFile::exists(missing));
+    }
+
+    // A Bootstrap page that keeps its libraries beside it: the export and the
+    // preview write the folder "<page name>_files" and link it; the copy keeps
+    // the CDN links and says so.
+    void aBootstrapPageKeepsItsLibrariesBesideTheExportAndThePreview() {
+        PageSandbox box;
+        QVERIFY(QFile::link(QString(MQ_BIN_DIR) + "/libraries", box.AppFile("libraries")));
+        auto window = ShownWindow();
+        const QString target = PrepareExport(box, *window, 1, true);
+
+        window->CommandExport();
+
+        QVERIFY(box.fake->shown.empty());
+        QVERIFY(QFile::exists(box.WorkFile("seite_files/bootstrap/css/bootstrap.min.css")));
+        QVERIFY(QFile::exists(box.WorkFile("seite_files/bootstrap/LICENSE")));
+        const QByteArray page = DesignerSandbox::ReadFile(target);
+        QVERIFY(page.contains("<link rel=\"stylesheet\" href=\"seite_files/bootstrap/css/bootstrap.min.css\">"));
+        QVERIFY(!page.contains("cdn.jsdelivr.net"));
+
+        window->CommandPreview();
+        QVERIFY(QFile::exists(box.TempFile("tempqvform_files/bootstrap/css/bootstrap.min.css")));
+        QVERIFY(DesignerSandbox::ReadFile(box.TempFile("tempqvform.htm")).contains("href=\"tempqvform_files/bootstrap/"));
+
+        window->CommandCopyHtml();
+        QVERIFY(box.fake->clipboard.contains("https://cdn.jsdelivr.net/npm/bootstrap@3.4.1/dist/css/bootstrap.min.css"));
+        const auto infos = box.fake->Of("information");
+        QCOMPARE(infos.size(), size_t(1));
+        QCOMPARE(infos[0].text, German("txtMainFrmCopyToClipboard1") + "\n\n" + German("txtLibrariesCdnNote"));
+    }
+
+    void aPageWhoseLibrariesAreMissingIsNotWritten() {
+        PageSandbox box;  // no libraries beside the program
+        auto window = ShownWindow();
+        const QString target = PrepareExport(box, *window, 1, true);
+
+        window->CommandExport();
+
+        const auto messages = box.fake->Of("message");
+        QCOMPARE(messages.size(), size_t(1));
+        QVERIFY2(messages[0].text.contains("bootstrap.min.css"), qPrintable(messages[0].text));
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QDir(box.WorkFile("seite_files")).exists());
+    }
+
+    void theStandardPageAndTheCdnPageHaveNoLibrariesFolder_data() {
+        QTest::addColumn<int>("formType");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("Standard design, libraries beside") << 0 << true;
+        QTest::newRow("Bootstrap design, libraries on the CDN") << 1 << false;
+    }
+    void theStandardPageAndTheCdnPageHaveNoLibrariesFolder() {
+        QFETCH(int, formType);
+        QFETCH(bool, beside);
+        PageSandbox box;
+        QVERIFY(QFile::link(QString(MQ_BIN_DIR) + "/libraries", box.AppFile("libraries")));
+        auto window = ShownWindow();
+        PrepareExport(box, *window, formType, beside);
+
+        window->CommandExport();
+        window->CommandCopyHtml();
+
+        QVERIFY(QFile::exists(box.WorkFile("seite.html")));
+        QVERIFY(!QDir(box.WorkFile("seite_files")).exists());
+        QCOMPARE(box.fake->Of("information")[0].text, German("txtMainFrmCopyToClipboard1"));
     }
 
     void theCopyHoldsThePageAsShown() {

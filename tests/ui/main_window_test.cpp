@@ -103,6 +103,8 @@ const Binding kBindings[] = {
     {"cboTarget", &Document::cboTarget, true},
     {"cboFormMailer", &Document::cboFormMailer, true},
     {"chkCaptcha", &Document::chkCaptcha},
+    {"chkAccessiblePage", &Document::chkAccessiblePage},
+    {"chkLocalLibraries", &Document::chkLocalLibraries},
     {"edtCaptchaText1", &Document::edtCaptchaText1},
     {"edtFormTitel", &Document::edtFormTitel},
     {"memoEinleitung", &Document::memoEinleitung},

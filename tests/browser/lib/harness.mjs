@@ -81,9 +81,32 @@ export function makeTempDir(prefix) {
 // Exports FIXTURE (a file name in the fixture folder) with the real program and
 // returns the page's bytes. Every export uses a fresh data folder, so the
 // program runs with its default settings (language "Deutsch", key 77).
-export async function exportFixture(fixture, { formId = '1234567', extraArgs = [] } = {}) {
+export async function exportFixture(fixture, options = {}) {
+  return (await exportFixtureWithFiles(fixture, options)).page;
+}
+
+// The files of DIR below it, as { path (with "/"), bytes }.
+function filesBelow(dir, prefix = '') {
+  const files = [];
+  for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+    const full = path.join(dir, entry.name);
+    const relative = prefix ? `${prefix}/${entry.name}` : entry.name;
+    if (entry.isDirectory()) files.push(...filesBelow(full, relative));
+    else files.push({ path: relative, bytes: fs.readFileSync(full) });
+  }
+  return files;
+}
+
+// As exportFixture, exported as the page file NAME (default: the fixture's
+// name with ".html"), and also returns what the export wrote beside the page
+// (the libraries folder of a Bootstrap page that keeps them there):
+// { page, files: [{ path relative to the page's folder, bytes }] }.
+export async function exportFixtureWithFiles(fixture, { formId = '1234567', extraArgs = [], name } = {}) {
   const dir = makeTempDir('export-');
-  const out = path.join(dir, path.basename(fixture).replace(/\.qvf$/, '.html'));
+  const pageName = name || path.basename(fixture).replace(/\.qvf$/, '.html');
+  const outDir = path.join(dir, 'out');
+  fs.mkdirSync(outDir);
+  const out = path.join(outDir, pageName);
   try {
     await execFileAsync(paths.cli, ['export', path.isAbsolute(fixture) ? fixture : path.join(paths.fixtures, fixture), '-o', out,
       '--form-id', formId, '--app-folder', paths.appFolder, '--data-folder', path.join(dir, 'data'),
@@ -91,9 +114,10 @@ export async function exportFixture(fixture, { formId = '1234567', extraArgs = [
   } catch (error) {
     throw new Error(`mailquill-cli export ${fixture} failed: ${error.stderr || error.message}`);
   }
-  const bytes = fs.readFileSync(out);
+  const page = fs.readFileSync(out);
+  const files = filesBelow(outDir).filter((file) => file.path !== pageName);
   fs.rmSync(dir, { recursive: true, force: true });
-  return bytes;
+  return { page, files };
 }
 
 // ---------------------------------------------------------------- captcha picture
@@ -182,10 +206,17 @@ export function parseMultipart(body, contentType) {
 
 // ---------------------------------------------------------------- the form-mailer server
 
+const fileTypes = {
+  '.css': 'text/css; charset=utf-8', '.js': 'application/javascript; charset=utf-8', '.png': 'image/png',
+  '.svg': 'image/svg+xml', '.woff': 'font/woff', '.woff2': 'font/woff2', '.ttf': 'font/ttf',
+  '.eot': 'application/vnd.ms-fontobject',
+};
+
 // Serves the exported pages and plays the form mailer on 127.0.0.1: it records
 // every request and every post, and answers the captcha request with a PNG.
 export async function startServer() {
   const pages = new Map();
+  const files = new Map();
   const requests = [];
   const posts = [];
   const postWaiters = [];
@@ -216,6 +247,10 @@ export async function startServer() {
         // No charset in the header: the page's own meta element decides.
         res.writeHead(200, { 'Content-Type': 'text/html', 'Cache-Control': 'no-store' });
         res.end(pages.get(url.pathname));
+      } else if (files.has(url.pathname)) {
+        const type = fileTypes[path.extname(url.pathname)] || 'application/octet-stream';
+        res.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' });
+        res.end(files.get(url.pathname));
       } else {
         res.writeHead(404, { 'Content-Type': 'text/plain' });
         res.end('not found');
@@ -249,6 +284,12 @@ export async function startServer() {
           resolve(post);
         });
       });
+    },
+    // Serves each of FILES ({ path, bytes }, as exportFixtureWithFiles gives
+    // them) at the folder URL_FOLDER followed by its path, decoded as a
+    // browser asks for it.
+    addFiles(urlFolder, fileList) {
+      for (const file of fileList) files.set(`${urlFolder}/${file.path.split('/').map(encodeURIComponent).join('/')}`, file.bytes);
     },
     reset() {
       requests.length = 0;
