@@ -209,7 +209,8 @@ TEST_F(CliTest, TheLibrariesGoBesideThePageFile) {
     const std::string out = tmp_.Path("seite.html");
     const CliResult toFile = run({"-o", out});
     ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
-    EXPECT_EQ(toFile.err, "");
+    // The fixture's example addresses are warned about; the libraries have nothing to say.
+    EXPECT_EQ(toFile.err.find("libraries"), std::string::npos) << toFile.err;
     EXPECT_NE(mq::ReadWholeFile(out).find("<script src=\"seite_files/jquery/jquery.min.js\"></script>"), std::string::npos);
     for (const char* file : {"bootstrap/css/bootstrap.min.css", "jquery/jquery.min.js", "jquery-ui/jquery-ui.min.js",
                              "jquery-ui/LICENSE"})
@@ -224,7 +225,7 @@ TEST_F(CliTest, TheLibrariesGoBesideThePageFile) {
                                     dataFolder()},
                                    false);
     EXPECT_EQ(standard.exitCode, 0);
-    EXPECT_EQ(standard.err, "");
+    EXPECT_EQ(standard.err.find("libraries"), std::string::npos) << standard.err;
 
     mqtest::TempDir app;  // the templates without the libraries
     std::filesystem::copy(MQ_RESOURCE_DIR, app.path, std::filesystem::copy_options::recursive);

@@ -90,6 +90,7 @@ class MainWindowCommandsTest : public QObject {
 
     // The design and the libraries setting of the page, and "seite.html" as the next export's answer.
     static QString PrepareExport(PageSandbox& box, TfrmMain& w, int formType, bool librariesBeside) {
+        OwnAddresses(w.Doc());  // nothing to warn about
         w.Doc().ComboFormType = formType;
         w.Doc().chkLocalLibraries = librariesBeside;
         const QString target = box.WorkFile("seite.html");
@@ -349,6 +350,7 @@ private slots:
     void theDialogsStartInTheProjectsFolder() {
         PageSandbox box;
         auto window = ShownWindow();
+        OwnAddresses(window->Doc());
         QVERIFY(QDir(box.work.path()).mkpath("projekte"));
         const QString project = box.WorkFile("projekte/anfrage.form.qvf");
         box.fake->saveFileNames.push_back(project);
