@@ -182,7 +182,15 @@ describe('no system services', () => {
         continue;  // gone meanwhile
       }
       const program = path.basename(argv[0] || '');
-      const ours = argv.some((arg) => arg.includes('/mq-'));
+      // Ours name a folder of a test run, or work in one: the postgres that
+      // initdb starts to make a suite's cluster names none but works in its data.
+      let cwd = '';
+      try {
+        cwd = fs.readlinkSync(`/proc/${pid}/cwd`);
+      } catch (error) {
+        if (error.code === 'ENOENT' || error.code === 'ESRCH') continue;  // gone meanwhile
+      }
+      const ours = argv.some((arg) => arg.includes('/mq-')) || cwd.includes('/mq-');
       if (/^(apache2|httpd|postgres|postmaster)$/.test(program) && !ours) foreign.push(`${pid}: ${argv.join(' ')}`);
     }
     assert.deepEqual(foreign, [], 'system services running');
