@@ -20,7 +20,7 @@ done
 # into the libraries a Bootstrap page can keep beside it; rsvg-convert renders
 # the program's icons for installing; Ninja and ccache make the builds fast.
 packages=(cmake g++ make pkg-config libpugixml-dev libsimpleini-dev libgtest-dev libbenchmark-dev
-          qt6-base-dev qt6-tools-dev qt6-svg-dev qt6-translations-l10n libgl1-mesa-dev
+          qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl1-mesa-dev
           libphp-phpmailer libjs-bootstrap libjs-jquery libjs-jquery-ui fonts-glyphicons-halflings
           librsvg2-bin ninja-build ccache)
 
