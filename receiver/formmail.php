@@ -21,7 +21,7 @@ ini_set('display_errors', '0');
 ini_set('log_errors', '1');
 error_reporting(E_ALL);
 
-require __DIR__ . '/lib/bootstrap.php';
+require __DIR__ . '/lib/autoload.php';
 
 use Mailquill\Receiver\Application;
 use Mailquill\Receiver\DataDir;

@@ -71,7 +71,6 @@ final class PhpMailerTransport implements MailTransport
         $m->Encoding = PHPMailer::ENCODING_QUOTED_PRINTABLE;
         $m->XMailer = ' '; // no library banner
         if ($this->smtp['host'] !== '') {
-            require_once __DIR__ . '/DataBufferingSmtp.php';
             $m->isSMTP();
             $m->setSMTPInstance(new DataBufferingSmtp());
             $m->Host = $this->smtp['host'];

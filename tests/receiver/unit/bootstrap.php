@@ -7,7 +7,7 @@ declare(strict_types=1);
 // same files beside formmail.php), and the tests' helpers.
 error_reporting(E_ALL);
 ini_set('display_errors', '1');
-require dirname(__DIR__, 3) . '/receiver/lib/bootstrap.php';
+require dirname(__DIR__, 3) . '/receiver/lib/autoload.php';
 $phpmailer = getenv('MAILQUILL_PHPMAILER') ?: '/usr/share/php/libphp-phpmailer/autoload.php';
 require $phpmailer;
 require __DIR__ . '/Support.php';
