@@ -116,19 +116,24 @@ final class Application
     {
         if ($request->post === [] && $request->files === [] && self::overPostLimit($request)) {
             // PHP dropped the whole post: the form's own error pages are unknown.
-            $this->log->log('rejected', ['kind' => Rejection::FILE, 'reason' => 'post over post_max_size']);
+            $this->log->log('rejected', [
+                'kind' => RejectionKind::PostTooLarge->logName(),
+                'reason' => 'post over post_max_size',
+            ]);
             $page = $this->config?->postTooLargePage() ?? '';
             $host = RedirectPolicy::normaliseHostEntry($page);
             $url = $host === null ? null : (new RedirectPolicy([$host]))->check($page);
-            return $url !== null ? Response::redirect($url) : $pages->error(413, 'too_large');
+            return $url !== null ? Response::redirect($url) : $pages->refusal(RejectionKind::PostTooLarge);
         }
-        if ($this->config === null || !$this->config->isComplete()) {
-            $this->log->log('rejected', ['kind' => 'configuration', 'reason' => $this->config === null ? 'config.php missing' : 'configuration incomplete']);
-            return $pages->error(503, 'unavailable');
-        }
-        if ($this->transport === null) {
-            $this->log->log('rejected', ['kind' => 'configuration', 'reason' => 'mail library missing: phpmailer/autoload.php']);
-            return $pages->error(503, 'unavailable');
+        $unavailable = match (true) {
+            $this->config === null => 'config.php missing',
+            !$this->config->isComplete() => 'configuration incomplete',
+            $this->transport === null => 'mail library missing: phpmailer/autoload.php',
+            default => null,
+        };
+        if ($unavailable !== null) {
+            $this->log->log('rejected', ['kind' => RejectionKind::Unavailable->logName(), 'reason' => $unavailable]);
+            return $pages->refusal(RejectionKind::Unavailable);
         }
         return (new FormHandler($this->config, $this->db(), $this->transport, $this->log, ($this->clock)(), $this->isUploadedFile))
             ->handle($request);

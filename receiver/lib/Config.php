@@ -143,7 +143,7 @@ final class Config
         $smtp = $this->section($raw, 'smtp');
         $ds = $d['smtp'];
         $secure = strtolower($this->string($smtp, 'secure', $ds['secure']));
-        if (!in_array($secure, ['tls', 'ssl', ''], true)) {
+        if (SmtpSecurity::tryFrom($secure) === null) {
             $this->problems[] = "smtp 'secure' is not tls, ssl or empty; tls is used";
             $secure = 'tls';
         }

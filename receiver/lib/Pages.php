@@ -29,6 +29,14 @@ final class Pages
         return $this->page($status, 'error_title', $message, true);
     }
 
+    /** The built-in page of a refused post, with its status and, where it has one, Retry-After. */
+    public function refusal(RejectionKind $kind): Response
+    {
+        $response = $this->error($kind->httpStatus(), $kind->message());
+        $retryAfter = $kind->retryAfter();
+        return $retryAfter === null ? $response : $response->withHeader('Retry-After: ' . $retryAfter);
+    }
+
     /** A page that only informs (no error happened). */
     public function notice(int $status, string $message): Response
     {

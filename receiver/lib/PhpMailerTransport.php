@@ -79,14 +79,15 @@ final class PhpMailerTransport implements MailTransport
             $m->SMTPAuth = $this->smtp['user'] !== '';
             $m->Username = $this->smtp['user'];
             $m->Password = $this->smtp['password'];
-            $m->SMTPSecure = match ($this->smtp['secure']) {
-                'ssl' => PHPMailer::ENCRYPTION_SMTPS,
-                'tls' => PHPMailer::ENCRYPTION_STARTTLS,
-                default => '',
+            $security = SmtpSecurity::from($this->smtp['secure']);
+            $m->SMTPSecure = match ($security) {
+                SmtpSecurity::Tls => PHPMailer::ENCRYPTION_SMTPS,
+                SmtpSecurity::StartTls => PHPMailer::ENCRYPTION_STARTTLS,
+                SmtpSecurity::None => '',
             };
-            // Empty 'secure' means plain SMTP, as on a loopback relay; with TLS the peer
+            // No security means plain SMTP, as on a loopback relay; with TLS the peer
             // is always verified, against the configured CA file when there is one.
-            $m->SMTPAutoTLS = $this->smtp['secure'] !== '';
+            $m->SMTPAutoTLS = $security !== SmtpSecurity::None;
             $ssl = ['verify_peer' => true, 'verify_peer_name' => true, 'allow_self_signed' => false];
             if ($this->smtp['cafile'] !== '') {
                 $ssl['cafile'] = $this->smtp['cafile'];

@@ -90,7 +90,8 @@ final class RedirectPolicy
             }
             // Letters of any script (international names), digits, hyphens, dots; no '%',
             // which would let a percent-encoded host mean something else to the browser.
-            if (preg_match('~^[\p{L}\p{N}](?:[\p{L}\p{N}\p{M}-]*[\p{L}\p{N}\p{M}])?(?:\.[\p{L}\p{N}](?:[\p{L}\p{N}\p{M}-]*[\p{L}\p{N}\p{M}])?)*$~Du', $host) !== 1) {
+            $label = '[\p{L}\p{N}](?:[\p{L}\p{N}\p{M}-]*[\p{L}\p{N}\p{M}])?';
+            if (preg_match('~^' . $label . '(?:\.' . $label . ')*$~Du', $host) !== 1) {
                 return null;
             }
             $portText = $m[2] ?? '';

@@ -55,8 +55,8 @@ final class CheckUrlTest extends TestCase
                 // reported by the page
             }
         }
-        $page = new CheckUrl($receiver, $cfg, static fn (): Database => $cfg === null ? throw new \RuntimeException('none') : Database::open($cfg, $dataDir),
-            true, $fetch, $dataDir, $serves);
+        $open = static fn (): Database => $cfg === null ? throw new \RuntimeException('none') : Database::open($cfg, $dataDir);
+        $page = new CheckUrl($receiver, $cfg, $open, true, $fetch, $dataDir, $serves);
         $response = $page->handle($request);
         self::assertSame(200, $response->status);
         return $response->body;
@@ -64,7 +64,8 @@ final class CheckUrlTest extends TestCase
 
     private static function row(string $html, string $label): string
     {
-        self::assertSame(1, preg_match('~<tr><td>' . preg_quote($label, '~') . '</td><td class="(yes|no)">[^<]*</td><td>([^<]*)</td></tr>~', $html, $m), $label);
+        $pattern = '~<tr><td>' . preg_quote($label, '~') . '</td><td class="(yes|no)">[^<]*</td><td>([^<]*)</td></tr>~';
+        self::assertSame(1, preg_match($pattern, $html, $m), $label);
         return $m[1] . ($m[2] === '' ? '' : ': ' . $m[2]);
     }
 
@@ -111,13 +112,17 @@ final class CheckUrlTest extends TestCase
     public function testADataFolderTheServerRefusesIsFine(): void
     {
         $html = $this->check($this->config(['data_dir' => $this->root . '/htdocs/data']), 403);
-        self::assertSame('yes: It lies in the served folder, but the server refuses it (403).', self::row($html, 'Data folder not served to visitors'));
+        self::assertSame(
+            'yes: It lies in the served folder, but the server refuses it (403).',
+            self::row($html, 'Data folder not served to visitors')
+        );
     }
 
     public function testNoAnswerIsNotCountedAsSafe(): void
     {
         $html = $this->check($this->config(['data_dir' => $this->root . '/htdocs/data']), null);
-        self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td><td>It lies in the served folder, and the server did not answer~', $html);
+        self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td>'
+            . '<td>It lies in the served folder, and the server did not answer~', $html);
     }
 
     /** @return iterable<string, array{bool, string}> */
@@ -154,7 +159,8 @@ final class CheckUrlTest extends TestCase
         $html = $this->check(['address' => null] + $this->config(['data_dir' => $this->root . '/htdocs/data']), 200, $asked,
             ['HTTP_HOST' => '127.0.0.1:2526', 'SERVER_PORT' => '2526']);
         self::assertSame([], $asked, 'without the configured address nothing is asked at all');
-        self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td><td>It lies in the served folder; set &#039;address&#039;~', $html);
+        self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td>'
+            . '<td>It lies in the served folder; set &#039;address&#039;~', $html);
     }
 
     /** @return iterable<string, array{0: string, 1: string, 2: string, 3: ?array<string, mixed>, 4?: bool}> */
@@ -162,7 +168,8 @@ final class CheckUrlTest extends TestCase
     {
         $root = '/htdocs';
         yield 'in the form mailer\'s folder' => ['https://www.example.com/forms/formmail.php', "$root/forms", "$root/forms/mailquill-data-ab",
-            ['host' => 'www.example.com', 'port' => 443, 'hostHeader' => 'www.example.com', 'path' => '/forms/mailquill-data-ab/f.txt', 'https' => true]];
+            ['host' => 'www.example.com', 'port' => 443, 'hostHeader' => 'www.example.com', 'path' => '/forms/mailquill-data-ab/f.txt',
+                'https' => true]];
         yield 'beside it' => ['http://example.org:8080/forms/formmail.php', "$root/forms", "$root/mailquill-data",
             ['host' => 'example.org', 'port' => 8080, 'hostHeader' => 'example.org:8080', 'path' => '/mailquill-data/f.txt', 'https' => false]];
         yield 'an address of a folder' => ['http://[::1]:81/a/b/', "$root/a/b", "$root/a/d a",
@@ -195,7 +202,8 @@ final class CheckUrlTest extends TestCase
         $html = $this->check($this->config(['data_dir' => $this->root . '/blocker/data']), 200);
         self::assertSame('no: The data folder cannot be created; the server&#039;s error log names the places tried and why.',
             self::row($html, 'Data folder writable'));
-        self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td><td>The data folder does not exist yet.</td>~', $html);
+        self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td>'
+            . '<td>The data folder does not exist yet.</td>~', $html);
         self::assertStringNotContainsString('blocker', $html);
     }
 

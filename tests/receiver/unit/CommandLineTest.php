@@ -9,6 +9,7 @@ use Mailquill\Receiver\Cli;
 use Mailquill\Receiver\Config;
 use Mailquill\Receiver\Database;
 use Mailquill\Receiver\Logger;
+use Mailquill\Receiver\SubmissionStatus;
 use Mailquill\Receiver\SubmissionStore;
 use PHPUnit\Framework\TestCase;
 
@@ -45,8 +46,9 @@ final class CommandLineTest extends TestCase
     /** @param list<array{0: string, 1: string}> $fields */
     private function post(string $status, array $fields, int $created, string $label = '', string $note = ''): string
     {
-        [$id] = (new SubmissionStore($this->db))->store('4711', $status, $fields, null, [], $note, $created, $label);
-        return $id;
+        $status = SubmissionStatus::from($status);
+        $fields = Fields::of($fields);
+        return (new SubmissionStore($this->db))->store('4711', $status, $fields, null, [], $note, $created, $label)->id;
     }
 
     public function testWithoutADataFolderNothingIsStoredYet(): void

@@ -66,7 +66,10 @@ final class ConfigTest extends TestCase
         self::assertSame([], $config->problems);
         self::assertTrue($config->isComplete());
         self::assertSame(113, $config->key());
-        self::assertSame(['info@example.com', 'sales@example.com', "o'brien@example.com", 'vertrieb@example.com', 'technik@example.com'], $config->recipients());
+        self::assertSame(
+            ['info@example.com', 'sales@example.com', "o'brien@example.com", 'vertrieb@example.com', 'technik@example.com'],
+            $config->recipients()
+        );
         self::assertSame(['www.example.com', 'errors.example.com'], $config->redirectHosts());
         self::assertSame(['email', 'mail2'], $config->senderFields());
         self::assertSame('noreply@www.example.com', $config->from());
@@ -167,7 +170,8 @@ final class ConfigTest extends TestCase
             $indent = strlen($opening) - strlen(ltrim($opening));
             $entries = 0;
             for ($i = $start + 1; $lines[$i] !== str_repeat(' ', $indent) . '],'; $i++) {
-                self::assertMatchesRegularExpression("~^" . str_repeat(' ', $indent + 4) . "'(?:[^'\\\\]|\\\\['\\\\])*',$~", $lines[$i], "$opening line");
+                $entry = "~^" . str_repeat(' ', $indent + 4) . "'(?:[^'\\\\]|\\\\['\\\\])*',$~";
+                self::assertMatchesRegularExpression($entry, $lines[$i], "$opening line");
                 $entries++;
             }
             self::assertGreaterThan(0, $entries);
@@ -268,7 +272,9 @@ final class ConfigTest extends TestCase
         self::assertStringContainsString('ParseError', $broken->problems[0]);
 
         $this->expectOutputString('');
-        $chatty = Config::load($this->file("\xEF\xBB\xBF \n<?php\necho 'x';\nreturn ['recipients' => ['a@example.com'], 'from' => 'n@example.com'];\n"));
+        $chatty = Config::load(
+            $this->file("\xEF\xBB\xBF \n<?php\necho 'x';\nreturn ['recipients' => ['a@example.com'], 'from' => 'n@example.com'];\n")
+        );
         self::assertTrue($chatty->isComplete());
 
         $notArray = Config::load($this->file("<?php\nreturn 'x';\n"));

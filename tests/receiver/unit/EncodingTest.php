@@ -79,7 +79,7 @@ final class EncodingTest extends TestCase
             'box70' => 'ja', 'box72' => 'ja', 'multi' => ['x', ['y'], 'z'],
         ]);
         self::assertSame([['zeta', 'z'], ['alpha', 'a'], ['message2', 'Text'], ['anzeige_other', '3'],
-            ['box70', 'ja'], ['box72', 'ja'], ['multi', 'x, y, z']], $post->fields());
+            ['box70', 'ja'], ['box72', 'ja'], ['multi', 'x, y, z']], Fields::pairs($post->fields()));
     }
 
     public function testMailTextIsDescrambledWithItsLineBreaks(): void

@@ -33,10 +33,15 @@ final class EntryScriptTest extends TestCase
         exec('cp -R ' . escapeshellarg("$phpmailer/autoload.php") . ' ' . escapeshellarg("$phpmailer/src") . ' '
             . escapeshellarg("$phpmailer/language") . ' ' . escapeshellarg($htdocs . '/phpmailer'));
         $config = file_get_contents($receiver . '/config.sample.php');
-        $config = str_replace(["'info@example.com',", "'www.example.com',"], ["'info@example.com',\n        'sales@example.com',", "'www.example.com',\n        '127.0.0.1',"], $config);
+        $config = str_replace(
+            ["'info@example.com',", "'www.example.com',"],
+            ["'info@example.com',\n        'sales@example.com',", "'www.example.com',\n        '127.0.0.1',"],
+            $config
+        );
         file_put_contents($htdocs . '/config.php', $config);
         // mail() runs this instead of a real sendmail: every message appended to one file.
-        file_put_contents(self::$root . '/sendmail.sh', "#!/bin/sh\n{ cat; echo '=====END====='; } >> " . escapeshellarg(self::$root . '/mails.txt') . "\n");
+        $capture = "#!/bin/sh\n{ cat; echo '=====END====='; } >> " . escapeshellarg(self::$root . '/mails.txt') . "\n";
+        file_put_contents(self::$root . '/sendmail.sh', $capture);
         chmod(self::$root . '/sendmail.sh', 0755);
 
         $socket = stream_socket_server('tcp://127.0.0.1:0');

@@ -125,7 +125,8 @@ final class RequestTest extends TestCase
         self::assertSame(403, $this->r->send($on)->status, 'no code at all');
         [$visitor, $code] = $this->r->captcha();
         self::assertSame(403, $this->r->send($on + ['captcha_code' => $code])->status, 'no cookie');
-        self::assertSame(403, $this->r->send(array_replace($on, ['formid' => '999', 'captcha_code' => $code]), [], ['mq_visitor' => $visitor])->status, 'another form');
+        $otherForm = array_replace($on, ['formid' => '999', 'captcha_code' => $code]);
+        self::assertSame(403, $this->r->send($otherForm, [], ['mq_visitor' => $visitor])->status, 'another form');
         self::assertSame(403, $this->r->send($on + ['captcha_code' => $code], [], ['mq_visitor' => 'forged'])->status, 'forged cookie');
         self::assertSame(303, $this->r->send($on + ['captcha_code' => $code], [], ['mq_visitor' => $visitor])->status);
         $this->r->now += 901;
@@ -169,7 +170,8 @@ final class RequestTest extends TestCase
         // Allowed and solved: one copy, then none for the rest of the day.
         for ($i = 0; $i < 2; $i++) {
             [$visitor, $code] = $this->r->captcha();
-            $this->r->send(TestReceiver::post($copy + ['captcha_code' => $code, 'message' => "Hi\r\nBcc: x@evil.net"]), [], ['mq_visitor' => $visitor]);
+            $post = TestReceiver::post($copy + ['captcha_code' => $code, 'message' => "Hi\r\nBcc: x@evil.net"]);
+            $this->r->send($post, [], ['mq_visitor' => $visitor]);
         }
         self::assertSame(['info@example.com', 'info@example.com', 'erika@example.org', 'info@example.com'], $this->r->transport->allRecipients());
         $sent = $this->r->transport->sent[2];
@@ -185,7 +187,8 @@ final class RequestTest extends TestCase
     {
         $this->r = new TestReceiver(['sender_copy' => true, 'captcha_required' => true]);
         [$visitor, $code] = $this->r->captcha();
-        $this->r->send(TestReceiver::post(['ReturnToSender' => '-1', 'settings_copyfields' => '0', 'captcha_code' => $code]), [], ['mq_visitor' => $visitor]);
+        $post = TestReceiver::post(['ReturnToSender' => '-1', 'settings_copyfields' => '0', 'captcha_code' => $code]);
+        $this->r->send($post, [], ['mq_visitor' => $visitor]);
         self::assertCount(2, $this->r->transport->sent);
         self::assertSame("Thank you for your message. This is an automatic copy; please do not reply to it.\n", $this->r->transport->sent[1]->body);
     }
@@ -195,7 +198,8 @@ final class RequestTest extends TestCase
         $this->r = new TestReceiver(['sender_copy' => true, 'captcha_required' => true]);
         foreach (["erika@example.org\r\nBcc: victim@example.net", 'a@b.example.org,victim@example.net', 'a%victim.net@example.org'] as $address) {
             [$visitor, $code] = $this->r->captcha();
-            $this->r->send(TestReceiver::post(['ReturnToSender' => '-1', 'captcha_code' => $code, 'email' => $address]), [], ['mq_visitor' => $visitor]);
+            $post = TestReceiver::post(['ReturnToSender' => '-1', 'captcha_code' => $code, 'email' => $address]);
+            $this->r->send($post, [], ['mq_visitor' => $visitor]);
         }
         self::assertSame(['info@example.com', 'info@example.com', 'info@example.com'], $this->r->transport->allRecipients());
         self::assertNull($this->r->transport->sent[0]->replyTo, 'an injected address is no Reply-To either');
@@ -226,7 +230,8 @@ final class RequestTest extends TestCase
         // Not from the proxy: the header is anybody's and changes nothing.
         $direct = ['REMOTE_ADDR' => '192.0.2.50', 'HTTP_X_FORWARDED_FOR' => '198.51.100.77'];
         self::assertSame(303, $this->r->send(TestReceiver::post(), [], [], $direct)->status);
-        self::assertSame(429, $this->r->send(TestReceiver::post(), [], [], array_replace($direct, ['HTTP_X_FORWARDED_FOR' => '198.51.100.78']))->status);
+        $forged = array_replace($direct, ['HTTP_X_FORWARDED_FOR' => '198.51.100.78']);
+        self::assertSame(429, $this->r->send(TestReceiver::post(), [], [], $forged)->status);
     }
 
     /** @return iterable<string, array{array<string, mixed>}> */
@@ -271,7 +276,9 @@ final class RequestTest extends TestCase
         $transport = new class implements \Mailquill\Receiver\MailTransport {
             public function send(\Mailquill\Receiver\OutgoingMail $mail): void
             {
-                throw new \Mailquill\Receiver\MailError('SMTP Error: The following recipients failed: info@example.com: <info@example.com> relay denied');
+                throw new \Mailquill\Receiver\MailError(
+                    'SMTP Error: The following recipients failed: info@example.com: <info@example.com> relay denied'
+                );
             }
         };
         $app = new \Mailquill\Receiver\Application(sys_get_temp_dir(), $this->r->config, $this->r->log, fn () => $this->r->db, $transport,

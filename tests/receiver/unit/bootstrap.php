@@ -10,4 +10,6 @@ ini_set('display_errors', '1');
 require dirname(__DIR__, 3) . '/receiver/lib/autoload.php';
 $phpmailer = getenv('MAILQUILL_PHPMAILER') ?: '/usr/share/php/libphp-phpmailer/autoload.php';
 require $phpmailer;
-require __DIR__ . '/Support.php';
+foreach (glob(__DIR__ . '/support/*.php') as $support) {
+    require $support;
+}

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -9,37 +10,8 @@ use Mailquill\Receiver\Application;
 use Mailquill\Receiver\Config;
 use Mailquill\Receiver\Database;
 use Mailquill\Receiver\Logger;
-use Mailquill\Receiver\MailError;
-use Mailquill\Receiver\MailTransport;
-use Mailquill\Receiver\OutgoingMail;
 use Mailquill\Receiver\Request;
 use Mailquill\Receiver\Scrambler;
-
-/** Keeps every mail instead of sending it; can be told to fail like a server that is down. */
-final class CapturingTransport implements MailTransport
-{
-    /** @var list<OutgoingMail> */
-    public array $sent = [];
-    public bool $down = false;
-
-    public function send(OutgoingMail $mail): void
-    {
-        if ($this->down) {
-            throw new MailError('SMTP connect() failed');
-        }
-        $this->sent[] = $mail;
-    }
-
-    /** @return list<string> every address mailed, in order */
-    public function allRecipients(): array
-    {
-        $all = [];
-        foreach ($this->sent as $mail) {
-            array_push($all, ...$mail->to);
-        }
-        return $all;
-    }
-}
 
 /** A receiver wired for tests: in-memory SQLite, captured mail, a clock the test sets. */
 final class TestReceiver
