@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -83,8 +84,16 @@ final class Application
 
     public function cli(): Cli
     {
-        return new Cli($this->config, $this->log, fn (): Database => $this->db(), $this->transport, STDOUT, STDERR, $this->clock,
-            $this->dataDir);
+        return new Cli(
+            $this->config,
+            $this->log,
+            fn (): Database => $this->db(),
+            $this->transport,
+            STDOUT,
+            STDERR,
+            $this->clock,
+            $this->dataDir
+        );
     }
 
     public function handle(Request $request): Response
@@ -155,7 +164,8 @@ final class Application
         $perIp = $this->config->rateLimit()['per_ip_per_hour'];
         // Each picture is a row; a generous cap per client keeps a robot from filling the table.
         if (!(new RateLimiter($db))->allow('img:' . RateLimiter::clientKey($ip), $perIp > 0 ? max(100, 10 * $perIp) : 0, $now)) {
-            return new Response(429, ['Content-Type: text/plain; charset=utf-8', 'Cache-Control: no-store', 'Retry-After: 3600'], "Too many requests\n");
+            $headers = ['Content-Type: text/plain; charset=utf-8', 'Cache-Control: no-store', 'Retry-After: 3600'];
+            return new Response(429, $headers, "Too many requests\n");
         }
         $visitor = $request->cookie(FormHandler::VISITOR_COOKIE);
         $headers = ['Content-Type: image/png', 'Cache-Control: no-store, max-age=0', 'Pragma: no-cache'];

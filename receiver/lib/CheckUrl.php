@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -15,6 +16,9 @@ namespace Mailquill\Receiver;
  */
 final class CheckUrl
 {
+    private const DELIVERED = 'exposed: it lies in the served folder and the server delivers its files; '
+        . 'move it out of the served folder.';
+
     /** @var callable(string, int, string, string, bool): ?int fetches a status code */
     private $fetchStatus;
     /** @var (callable(string): bool)|null whether Apache would serve an address of this site */
@@ -50,8 +54,11 @@ final class CheckUrl
         $rows = [];
         $rows[] = new CheckRow('Configuration file config.php present', $this->config !== null, '');
         $complete = $this->config !== null && $this->config->isComplete();
-        $rows[] = new CheckRow('Configuration complete (allowed recipients and From address set)', $complete,
-            $complete ? '' : 'Without them no mail is sent.');
+        $rows[] = new CheckRow(
+            'Configuration complete (allowed recipients and From address set)',
+            $complete,
+            $complete ? '' : 'Without them no mail is sent.'
+        );
         foreach ($this->config?->problems ?? [] as $problem) {
             $rows[] = new CheckRow('Configuration', false, $problem);
         }
@@ -85,10 +92,12 @@ final class CheckUrl
                 );
             } else {
                 $mail = function_exists('mail') && !in_array('mail', array_map('trim', explode(',', (string) ini_get('disable_functions'))), true);
-                $rows[] = new CheckRow('Mail transport configured', $mail, $mail ? 'PHP\'s mail() (no SMTP server set)' : 'PHP\'s mail() is disabled on this server: set an SMTP server.');
+                $rows[] = new CheckRow('Mail transport configured', $mail, $mail
+                    ? 'PHP\'s mail() (no SMTP server set)' : 'PHP\'s mail() is disabled on this server: set an SMTP server.');
             }
         }
-        $rows[] = new CheckRow('Mail library (PHPMailer) installed', $this->mailLibrary, $this->mailLibrary ? '' : 'The folder phpmailer/ beside formmail.php is missing.');
+        $rows[] = new CheckRow('Mail library (PHPMailer) installed', $this->mailLibrary, $this->mailLibrary
+            ? '' : 'The folder phpmailer/ beside formmail.php is missing.');
         $rows[] = new CheckRow('GD present (captcha pictures)', CaptchaImage::available(), '');
 
         $e = static fn (string $s): string => htmlspecialchars($s, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
@@ -117,7 +126,8 @@ final class CheckUrl
             return new CheckRow($label, true, 'It lies outside the served folder.');
         }
         if (PHP_SAPI === 'cli-server') {
-            return new CheckRow($label, false, 'exposed: it lies in the served folder, and PHP\'s built-in server ignores .htaccess; move it out of the served folder.');
+            return new CheckRow($label, false, 'exposed: it lies in the served folder, and PHP\'s built-in server ignores .htaccess; '
+                . 'move it out of the served folder.');
         }
         $file = $sqlite && is_file($dir . '/' . Database::SQLITE_FILE) ? Database::SQLITE_FILE
             : (is_file($dir . '/' . Logger::FILE) ? Logger::FILE : 'index.html');
@@ -125,7 +135,7 @@ final class CheckUrl
             // The served root's own address prefix (an Alias) comes first.
             $uri = rtrim($request->server('CONTEXT_PREFIX'), '/') . rtrim($inside, '/') . '/' . rawurlencode($file);
             return ($this->serves)($uri)
-                ? new CheckRow($label, false, 'exposed: it lies in the served folder and the server delivers its files; move it out of the served folder.')
+                ? new CheckRow($label, false, self::DELIVERED)
                 : new CheckRow($label, true, 'It lies in the served folder, but the server refuses it.');
         }
         $address = $this->config?->address();
@@ -140,7 +150,7 @@ final class CheckUrl
                 . 'form mailer\'s address; nginx and some hosts ignore .htaccess: move the data folder out of the served folder.');
         }
         if ($status >= 200 && $status < 300) {
-            return new CheckRow($label, false, 'exposed: it lies in the served folder and the server delivers its files; move it out of the served folder.');
+            return new CheckRow($label, false, self::DELIVERED);
         }
         return new CheckRow($label, true, 'It lies in the served folder, but the server refuses it (' . $status . ').');
     }
@@ -194,8 +204,10 @@ final class CheckUrl
     private function sameHost(Request $request): ?CheckRow
     {
         $captcha = array_filter($this->config?->ruleSets() ?? [], static fn (RuleSet $s): bool => $s->captcha);
-        $pages = array_map(static fn (string $h): string => strtolower((string) preg_replace('~:[0-9]+$~', '', $h)),
-            $this->config?->redirectHosts() ?? []);
+        $pages = array_map(
+            static fn (string $h): string => strtolower((string) preg_replace('~:[0-9]+$~', '', $h)),
+            $this->config?->redirectHosts() ?? []
+        );
         $address = $this->config?->address();
         $self = strtolower($address !== null ? (string) parse_url($address, PHP_URL_HOST)
             : (string) preg_replace('~:[0-9]+$~', '', $request->server('HTTP_HOST')));
@@ -218,7 +230,8 @@ final class CheckUrl
         $target = (str_contains($address, ':') ? '[' . $address . ']' : $address) . ':' . $port;
         // Our own server under its own name; only the status is read, so the certificate
         // is not checked against the address.
-        $context = stream_context_create(['ssl' => ['verify_peer' => false, 'verify_peer_name' => false, 'SNI_server_name' => preg_replace('~:[0-9]+$~', '', $host)]]);
+        $context = stream_context_create(['ssl' => ['verify_peer' => false, 'verify_peer_name' => false,
+            'SNI_server_name' => preg_replace('~:[0-9]+$~', '', $host)]]);
         $socket = @stream_socket_client(($https ? 'ssl://' : 'tcp://') . $target, $errno, $error, 3, STREAM_CLIENT_CONNECT, $context);
         if ($socket === false) {
             return null;

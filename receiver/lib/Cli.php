@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -49,7 +50,7 @@ final class Cli
         ?\Closure $currentUser = null,
         ?\Closure $memoryBudget = null,
     ) {
-        $this->ownerOf = $ownerOf ?? static fn (string $path): int|false => @fileowner($path);
+        $this->ownerOf = $ownerOf ?? static fn(string $path): int|false => @fileowner($path);
         $this->currentUser = $currentUser ?? static fn (): int => function_exists('posix_geteuid') ? posix_geteuid() : -1;
         $this->memoryBudget = $memoryBudget ?? self::memoryBudget(...);
     }
@@ -230,8 +231,10 @@ final class Cli
         $mail = $store->loadMail($id);
         // Only recipients the configuration still allows: it may have changed since.
         $allowed = array_map('strtolower', $this->config->recipients());
-        $to = $mail === null ? [] : array_values(array_filter($mail->to,
-            static fn (string $a): bool => in_array(strtolower($a), $allowed, true)));
+        $to = $mail === null ? [] : array_values(array_filter(
+            $mail->to,
+            static fn (string $a): bool => in_array(strtolower($a), $allowed, true)
+        ));
         if ($mail === null || $to === []) {
             return $giveUp($mail === null ? 'stored mail unreadable' : 'no recipient is allowed any more');
         }
@@ -283,7 +286,9 @@ final class Cli
                 fwrite($this->out, '    ' . implode(' | ', $fields) . "\n");
             }
         }
-        fwrite($this->out, match ($count) { 0 => "no posts\n", 1 => "1 post\n", default => "$count posts\n" });
+        fwrite($this->out, match ($count) {
+            0 => "no posts\n", 1 => "1 post\n", default => "$count posts\n"
+        });
         return 0;
     }
 

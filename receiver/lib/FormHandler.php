@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -53,11 +54,14 @@ final class FormHandler
         $this->texts = new Texts($rules->language);
         $this->pages = new Pages($this->texts);
 
-        if (!(new RateLimiter($this->db))->allowPost(RateLimiter::clientKey($ip), $limits['per_ip_per_hour'], $limits['total_per_hour'], $this->now)) {
+        $rateLimiter = new RateLimiter($this->db);
+        if (!$rateLimiter->allowPost(RateLimiter::clientKey($ip), $limits['per_ip_per_hour'], $limits['total_per_hour'], $this->now)) {
             return $this->refuse($post, new Rejection(RejectionKind::RateLimit, 'rate limit'), $formId);
         }
-        foreach (['formid', 'settings', 'settings_crypt', 'settings_encoding', 'settings_subject', 'settings_redirect',
-            'settings_mailtext', 'settings_mailformat', 'captcha_code'] as $name) {
+        foreach (
+            ['formid', 'settings', 'settings_crypt', 'settings_encoding', 'settings_subject', 'settings_redirect',
+            'settings_mailtext', 'settings_mailformat', 'captcha_code'] as $name
+        ) {
             if ($post->isList($name)) {
                 return $this->refuse($post, new Rejection(RejectionKind::Malformed, 'list-valued ' . $name), $formId);
             }
@@ -70,8 +74,10 @@ final class FormHandler
 
         $robot = $post->robotReason($rules->robotInputs);
         if ($robot !== '') {
-            $names = array_map(static fn (array $f): string => $f['field'] . ':' . (is_string($f['name']) ? $f['name'] : ''),
-                UploadPolicy::normalise($request->files));
+            $names = array_map(
+                static fn (array $f): string => $f['field'] . ':' . (is_string($f['name']) ? $f['name'] : ''),
+                UploadPolicy::normalise($request->files)
+            );
             $spam = (new SubmissionStore($this->db))->store(
                 $formId,
                 SubmissionStatus::Spam,
@@ -168,7 +174,11 @@ final class FormHandler
         }
         $visitor = $request->cookie(self::VISITOR_COOKIE);
         $reason = (new CaptchaStore($this->db))->verify(
-            CaptchaStore::isVisitorId($visitor) ? $visitor : '', $formId, $post->captchaCode(), $this->now);
+            CaptchaStore::isVisitorId($visitor) ? $visitor : '',
+            $formId,
+            $post->captchaCode(),
+            $this->now
+        );
         if ($reason === 'no visitor cookie') {
             $reason .= self::crossSiteHint($request);
         }

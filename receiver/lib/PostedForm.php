@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -68,8 +69,10 @@ final class PostedForm
                     continue;
                 }
                 // The length counter beside a limited text area posts its number too.
-                if (str_starts_with($name, 'anzeige_') && array_key_exists(substr($name, 8), $this->post)
-                    && is_string($value) && preg_match('~^-?[0-9]*$~D', trim($value)) === 1) {
+                if (
+                    str_starts_with($name, 'anzeige_') && array_key_exists(substr($name, 8), $this->post)
+                    && is_string($value) && preg_match('~^-?[0-9]*$~D', trim($value)) === 1
+                ) {
                     continue;
                 }
                 $this->fields[] = new Field($this->decoder->line($name), $this->flatten($value));

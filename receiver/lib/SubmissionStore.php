@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -55,8 +56,9 @@ final class SubmissionStore
             $status === SubmissionStatus::Stored ? 1 : 0
         );
         $json = JSON_UNESCAPED_UNICODE | JSON_THROW_ON_ERROR | JSON_INVALID_UTF8_SUBSTITUTE;
+        $storedFields = json_encode(array_map(static fn (Field $f): array => $f->toStored(), $fields), $json);
         $row = [$claim->id, $formId, $now, $status->value, $claim->attempts, $now, $claim->token,
-            json_encode(array_map(static fn (Field $f): array => $f->toStored(), $fields), $json), json_encode($mail?->toArray() ?? [], $json), $note, $formLabel];
+            $storedFields, json_encode($mail?->toArray() ?? [], $json), $note, $formLabel];
         $this->db->durableTransaction(function () use ($row, $claim, $attachments): void {
             $this->db->run(
                 'INSERT INTO submissions

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -96,8 +97,12 @@ final class UploadPolicy
             if ($content === false || strlen($content) !== $size) {
                 throw new Rejection(RejectionKind::File, 'upload unreadable');
             }
-            $accepted[] = new Attachment($decoder->line($file['field']), $name,
-                self::TYPES[$extension] ?? 'application/octet-stream', $content);
+            $accepted[] = new Attachment(
+                $decoder->line($file['field']),
+                $name,
+                self::TYPES[$extension] ?? 'application/octet-stream',
+                $content
+            );
         }
         return $accepted;
     }
@@ -169,8 +174,15 @@ final class UploadPolicy
             return;
         }
         foreach ($error as $k => $e) {
-            self::collect($field, is_array($name) ? ($name[$k] ?? '') : '', is_array($tmp) ? ($tmp[$k] ?? '') : '',
-                $e, is_array($size) ? ($size[$k] ?? 0) : 0, $out, $depth + 1);
+            self::collect(
+                $field,
+                is_array($name) ? ($name[$k] ?? '') : '',
+                is_array($tmp) ? ($tmp[$k] ?? '') : '',
+                $e,
+                is_array($size) ? ($size[$k] ?? 0) : 0,
+                $out,
+                $depth + 1
+            );
         }
     }
 }

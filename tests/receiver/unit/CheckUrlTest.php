@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -33,9 +34,14 @@ final class CheckUrlTest extends TestCase
      * @param list<array{0: string, 1: int, 2: string, 3: string, 4: bool}> $asked
      */
     /** @param (callable(string): bool)|false $serves Apache's lookup; none by default */
-    private function check(?array $config, ?int $status, array &$asked = [], array $server = [], string $receiver = '',
-        callable|false $serves = false): string
-    {
+    private function check(
+        ?array $config,
+        ?int $status,
+        array &$asked = [],
+        array $server = [],
+        string $receiver = '',
+        callable|false $serves = false
+    ): string {
         // At the document root by default: the data folder is made beside it, outside.
         $receiver = $receiver !== '' ? $receiver : $this->root . '/htdocs';
         $cfg = $config === null ? null : Config::fromArray($config, $receiver);
@@ -102,8 +108,11 @@ final class CheckUrlTest extends TestCase
         $asked = [];
         $html = $this->check($this->config(['data_dir' => $this->root . '/htdocs/data']), 200, $asked);
         self::assertStringStartsWith('no: exposed', self::row($html, 'Data folder not served to visitors'));
-        self::assertSame([['www.example.com', 8080, 'www.example.com:8080', '/data/mailquill.sqlite', false]], $asked,
-            'the database\'s own address, asked at the form mailer\'s configured address');
+        self::assertSame(
+            [['www.example.com', 8080, 'www.example.com:8080', '/data/mailquill.sqlite', false]],
+            $asked,
+            'the database\'s own address, asked at the form mailer\'s configured address'
+        );
         self::assertStringContainsString('Please fix', $html);
         self::assertStringContainsString('Require all denied', (string) file_get_contents($this->root . '/htdocs/data/.htaccess'));
         self::assertSame('', file_get_contents($this->root . '/htdocs/data/index.html'));
@@ -137,11 +146,17 @@ final class CheckUrlTest extends TestCase
     {
         $asked = [];
         $looked = [];
-        $html = $this->check($this->config(['data_dir' => $this->root . '/htdocs/data']), 200, $asked,
-            ['CONTEXT_PREFIX' => '/site/'], '', static function (string $uri) use (&$looked, $served): bool {
+        $html = $this->check(
+            $this->config(['data_dir' => $this->root . '/htdocs/data']),
+            200,
+            $asked,
+            ['CONTEXT_PREFIX' => '/site/'],
+            '',
+            static function (string $uri) use (&$looked, $served): bool {
                 $looked[] = $uri;
                 return $served;
-            });
+            }
+        );
         self::assertSame($row, self::row($html, 'Data folder not served to visitors'));
         self::assertSame(['/site/data/mailquill.sqlite'], $looked, 'the database\'s own address, below the served root\'s prefix');
         self::assertSame([], $asked, 'no request at all');
@@ -151,13 +166,21 @@ final class CheckUrlTest extends TestCase
     {
         $asked = [];
         // Apache's SERVER_PORT follows the Host header: both name the SMTP server's port here.
-        $this->check($this->config(['data_dir' => $this->root . '/htdocs/data']), 403, $asked,
-            ['HTTP_HOST' => '127.0.0.1:2526', 'SERVER_PORT' => '2526', 'SERVER_ADDR' => '127.0.0.1']);
+        $this->check(
+            $this->config(['data_dir' => $this->root . '/htdocs/data']),
+            403,
+            $asked,
+            ['HTTP_HOST' => '127.0.0.1:2526', 'SERVER_PORT' => '2526', 'SERVER_ADDR' => '127.0.0.1']
+        );
         self::assertSame([['www.example.com', 8080, 'www.example.com:8080', '/data/mailquill.sqlite', false]], $asked);
 
         $asked = [];
-        $html = $this->check(['address' => null] + $this->config(['data_dir' => $this->root . '/htdocs/data']), 200, $asked,
-            ['HTTP_HOST' => '127.0.0.1:2526', 'SERVER_PORT' => '2526']);
+        $html = $this->check(
+            ['address' => null] + $this->config(['data_dir' => $this->root . '/htdocs/data']),
+            200,
+            $asked,
+            ['HTTP_HOST' => '127.0.0.1:2526', 'SERVER_PORT' => '2526']
+        );
         self::assertSame([], $asked, 'without the configured address nothing is asked at all');
         self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td>'
             . '<td>It lies in the served folder; set &#039;address&#039;~', $html);
@@ -184,9 +207,13 @@ final class CheckUrlTest extends TestCase
      * @dataProvider dataAddresses
      * @param array<string, mixed>|null $expected
      */
-    public function testTheDataFolderAddressFollowsTheConfiguredOne(string $address, string $receiver, string $data, ?array $expected,
-        bool $made = true): void
-    {
+    public function testTheDataFolderAddressFollowsTheConfiguredOne(
+        string $address,
+        string $receiver,
+        string $data,
+        ?array $expected,
+        bool $made = true
+    ): void {
         foreach ([$receiver, $data] as $dir) {
             if ($made || !in_array(basename($dir), ['gone', 'nowhere'], true)) {
                 @mkdir($this->root . $dir, 0777, true);
@@ -200,8 +227,10 @@ final class CheckUrlTest extends TestCase
         // A file where the folder would go stops even root.
         file_put_contents($this->root . '/blocker', '');
         $html = $this->check($this->config(['data_dir' => $this->root . '/blocker/data']), 200);
-        self::assertSame('no: The data folder cannot be created; the server&#039;s error log names the places tried and why.',
-            self::row($html, 'Data folder writable'));
+        self::assertSame(
+            'no: The data folder cannot be created; the server&#039;s error log names the places tried and why.',
+            self::row($html, 'Data folder writable')
+        );
         self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td>'
             . '<td>The data folder does not exist yet.</td>~', $html);
         self::assertStringNotContainsString('blocker', $html);
@@ -236,8 +265,13 @@ final class CheckUrlTest extends TestCase
     public function testTheMailLibraryCountsAsThereWithoutATransportToo(): void
     {
         // An incomplete configuration has no transport; the library's check still looks for PHPMailer.
-        $app = new \Mailquill\Receiver\Application($this->root . '/htdocs', Config::fromArray([], $this->root . '/htdocs'),
-            new \Mailquill\Receiver\Logger(null), static fn (): Database => throw new \RuntimeException('none'), null);
+        $app = new \Mailquill\Receiver\Application(
+            $this->root . '/htdocs',
+            Config::fromArray([], $this->root . '/htdocs'),
+            new \Mailquill\Receiver\Logger(null),
+            static fn (): Database => throw new \RuntimeException('none'),
+            null
+        );
         $html = $app->handle(new Request('GET', ['action' => 'checkurl'], [], [], [], ['DOCUMENT_ROOT' => $this->root . '/htdocs']))->body;
         self::assertSame('yes', self::row($html, 'Mail library (PHPMailer) installed'));
     }

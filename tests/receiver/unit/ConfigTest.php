@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -49,9 +50,11 @@ final class ConfigTest extends TestCase
         self::assertSame(Config::DEFAULTS['limits'], $config->limits());
         self::assertSame(Config::DEFAULTS['rate_limit'], $config->rateLimit());
         self::assertSame(Config::DEFAULTS['smtp'], $config->smtp());
-        self::assertSame([Config::DEFAULTS['copies_per_ip_per_day'], Config::DEFAULTS['resend_max_attempts'],
+        self::assertSame(
+            [Config::DEFAULTS['copies_per_ip_per_day'], Config::DEFAULTS['resend_max_attempts'],
             Config::DEFAULTS['keep_undelivered_days'], Config::DEFAULTS['log_max_bytes']],
-            [$config->copiesPerIpPerDay(), $config->resendMaxAttempts(), $config->keepUndeliveredDays(), $config->logMaxBytes()]);
+            [$config->copiesPerIpPerDay(), $config->resendMaxAttempts(), $config->keepUndeliveredDays(), $config->logMaxBytes()]
+        );
         self::assertNull($config->dataDir(), 'no path: the folder is looked for by its name');
         self::assertSame('mailquill-data', $config->dataName());
         // PHP's defaults: upload_max_filesize 2M, post_max_size 8M, max_file_uploads 20.
@@ -192,8 +195,10 @@ final class ConfigTest extends TestCase
 
     public function testWithoutRecipientsOrFromItIsIncomplete(): void
     {
-        foreach (["['from' => 'n@example.com']", "['recipients' => ['a@example.com']]", "['recipients' => [], 'from' => 'n@example.com']",
-            "['recipients' => ['a@example.com'], 'from' => 'Name <n@example.com>']"] as $array) {
+        foreach (
+            ["['from' => 'n@example.com']", "['recipients' => ['a@example.com']]", "['recipients' => [], 'from' => 'n@example.com']",
+            "['recipients' => ['a@example.com'], 'from' => 'Name <n@example.com>']"] as $array
+        ) {
             $config = Config::load($this->file("<?php\nreturn $array;\n"));
             self::assertFalse($config->isComplete(), $array);
         }

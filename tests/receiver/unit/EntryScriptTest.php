@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -158,8 +159,10 @@ final class EntryScriptTest extends TestCase
     public function testAForbiddenUploadThroughTheRealEntryPoint(): void
     {
         $before = count(self::mails());
-        [$status, $headers] = self::multipart(TestReceiver::post(['settings_error_fileerror' => base64_encode('http://127.0.0.1/file-error.html')]),
-            [['cv', 'shell.php.jpg', '<?php echo 1;']]);
+        [$status, $headers] = self::multipart(
+            TestReceiver::post(['settings_error_fileerror' => base64_encode('http://127.0.0.1/file-error.html')]),
+            [['cv', 'shell.php.jpg', '<?php echo 1;']]
+        );
         self::assertSame([303, 'http://127.0.0.1/file-error.html'], [$status, $headers['location']]);
         self::assertCount($before, self::mails());
         self::assertSame([], glob(self::$root . '/htdocs/*.jpg'), 'nothing written under the served folder');

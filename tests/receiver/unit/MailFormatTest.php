@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -48,7 +49,8 @@ final class MailFormatTest extends TestCase
 
     public function testHtmlEscapesEveryValueNameAndText(): void
     {
-        $built = (new MailBodyBuilder(new Texts('en')))->build(MailFormat::Html,
+        $built = (new MailBodyBuilder(new Texts('en')))->build(
+            MailFormat::Html,
             self::content([['na<me>', self::HOSTILE], ['multi', "one\ntwo"]], "Intro <b>\n{#x#}"),
         );
         $html = $built->body;
@@ -69,8 +71,10 @@ final class MailFormatTest extends TestCase
 
     public function testPlainListsFieldsAttachmentsAndDetails(): void
     {
-        $built = (new MailBodyBuilder(new Texts('de')))->build(MailFormat::Plain,
-            self::content([['name', 'Erika'], ['message', "line 1\nline 2"]], 'Intro', [['IP-Adresse', '192.0.2.1']]));
+        $built = (new MailBodyBuilder(new Texts('de')))->build(
+            MailFormat::Plain,
+            self::content([['name', 'Erika'], ['message', "line 1\nline 2"]], 'Intro', [['IP-Adresse', '192.0.2.1']])
+        );
         self::assertSame('text/plain', $built->contentType);
         self::assertSame("Intro\n\nname: Erika\nmessage: line 1\n    line 2\n\nAngehängte Dateien:\n  cv<1>.pdf (2 KB)\n\n"
             . "Angaben zum Absender:\n  IP-Adresse: 192.0.2.1\n", $built->body);
@@ -86,7 +90,8 @@ final class MailFormatTest extends TestCase
     public function testXmlIsWellFormedAndGivesBackEveryValue(): void
     {
         $fields = [['name', self::HOSTILE], ['multi', "one\ntwo\ttab"], ['emoji', "\u{1F600} \u{00FC}"], ['ctl', "a\u{FFFE}b"]];
-        $built = (new MailBodyBuilder(new Texts('en')))->build(MailFormat::Xml, self::content($fields, 'Intro & more', [['IP address', '192.0.2.1']]));
+        $content = self::content($fields, 'Intro & more', [['IP address', '192.0.2.1']]);
+        $built = (new MailBodyBuilder(new Texts('en')))->build(MailFormat::Xml, $content);
         self::assertSame('text/xml', $built->contentType);
         $doc = new \DOMDocument();
         self::assertTrue($doc->loadXML($built->body), 'well-formed');

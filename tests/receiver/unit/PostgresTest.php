@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -62,8 +63,15 @@ final class PostgresTest extends TestCase
 
         $store = new SubmissionStore($this->db);
         $blob = implode('', array_map('chr', range(0, 255)));
-        $claim = $store->store('5', SubmissionStatus::Stored, Fields::of([['name', 'Jürgen']]), new OutgoingMail(['info@example.com'], null, 's', 'b', '', 'text/plain'),
-            [new Attachment('f', 'a.bin', 'application/octet-stream', $blob)], '', $t);
+        $claim = $store->store(
+            '5',
+            SubmissionStatus::Stored,
+            Fields::of([['name', 'Jürgen']]),
+            new OutgoingMail(['info@example.com'], null, 's', 'b', '', 'text/plain'),
+            [new Attachment('f', 'a.bin', 'application/octet-stream', $blob)],
+            '',
+            $t
+        );
         self::assertTrue($store->markFailed($claim, 'down'));
         $claim = $store->claimNext($t);
         self::assertNull($store->claimNext($t));
@@ -76,8 +84,11 @@ final class PostgresTest extends TestCase
     {
         $r = new TestReceiver(['captcha_required' => true], $this->db);
         [$visitor, $code] = $r->captcha();
-        $response = $r->send(TestReceiver::post(['captcha_code' => $code, 'admin1' => Scrambler::scramble('sales@example.com', 77)]),
-            $r->upload('cv', 'cv.pdf', "%PDF\x00"), ['mq_visitor' => $visitor]);
+        $response = $r->send(
+            TestReceiver::post(['captcha_code' => $code, 'admin1' => Scrambler::scramble('sales@example.com', 77)]),
+            $r->upload('cv', 'cv.pdf', "%PDF\x00"),
+            ['mq_visitor' => $visitor]
+        );
         $r->cleanup();
         self::assertSame(303, $response->status);
         self::assertSame(['sent' => 1], $r->statusCounts());

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -12,8 +13,10 @@ final class RedirectPolicyTest extends TestCase
 {
     private static function policy(): RedirectPolicy
     {
-        $hosts = array_map([RedirectPolicy::class, 'normaliseHostEntry'],
-            ['www.example.com', 'Shop.Example.com', 'localhost:8080', '[::1]', 'bücher.example', 'https://pages.example.org/any/path']);
+        $hosts = array_map(
+            [RedirectPolicy::class, 'normaliseHostEntry'],
+            ['www.example.com', 'Shop.Example.com', 'localhost:8080', '[::1]', 'bücher.example', 'https://pages.example.org/any/path']
+        );
         return new RedirectPolicy(array_values(array_filter($hosts)));
     }
 

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -138,14 +139,22 @@ final class RequestTest extends TestCase
 
     public function testTheCaptchaPictureIsAFreshPngWithAPrivateCookie(): void
     {
-        $response = $this->r->app->handle(new Request('GET', ['action' => 'captcha', 'id' => '1234567'], [], [], [],
-            ['REMOTE_ADDR' => '192.0.2.1', 'SCRIPT_NAME' => '/forms/formmail.php', 'HTTPS' => 'on']));
+        $response = $this->r->app->handle(new Request(
+            'GET',
+            ['action' => 'captcha', 'id' => '1234567'],
+            [],
+            [],
+            [],
+            ['REMOTE_ADDR' => '192.0.2.1', 'SCRIPT_NAME' => '/forms/formmail.php', 'HTTPS' => 'on']
+        ));
         self::assertSame(200, $response->status);
         self::assertSame('image/png', $response->header('Content-Type'));
         self::assertStringStartsWith('no-store', (string) $response->header('Cache-Control'));
         self::assertStringStartsWith("\x89PNG\r\n", $response->body);
-        self::assertMatchesRegularExpression('~^mq_visitor=[0-9a-f]{32}; Path=/forms/; Max-Age=86400; HttpOnly; SameSite=Lax; Secure$~',
-            (string) $response->header('Set-Cookie'));
+        self::assertMatchesRegularExpression(
+            '~^mq_visitor=[0-9a-f]{32}; Path=/forms/; Max-Age=86400; HttpOnly; SameSite=Lax; Secure$~',
+            (string) $response->header('Set-Cookie')
+        );
 
         foreach (['', 'abc', '1;DROP', '../1', '1234567890123'] as $id) {
             $bad = $this->r->app->handle(new Request('GET', ['action' => 'captcha', 'id' => $id], [], [], [], ['REMOTE_ADDR' => '192.0.2.1']));
@@ -281,8 +290,14 @@ final class RequestTest extends TestCase
                 );
             }
         };
-        $app = new \Mailquill\Receiver\Application(sys_get_temp_dir(), $this->r->config, $this->r->log, fn () => $this->r->db, $transport,
-            fn (): int => $this->r->now);
+        $app = new \Mailquill\Receiver\Application(
+            sys_get_temp_dir(),
+            $this->r->config,
+            $this->r->log,
+            fn () => $this->r->db,
+            $transport,
+            fn (): int => $this->r->now
+        );
         $app->handle(new Request('POST', [], TestReceiver::post(), [], [], ['REMOTE_ADDR' => '192.0.2.1']));
         $note = (string) $this->r->db->run('SELECT note FROM submissions')->fetch()['note'];
         self::assertStringContainsString('recipients failed: address#', $note);
@@ -334,8 +349,10 @@ final class RequestTest extends TestCase
         $this->r->send(TestReceiver::post(['settings_mailformat' => 'html']), $files);
         $mail = $this->r->transport->sent[0];
         self::assertCount(1, $mail->attachments);
-        self::assertSame(['Lebenslauf .pdf', 'application/pdf', '%PDF-1.4 data'],
-            [$mail->attachments[0]->name, $mail->attachments[0]->mimeType, $mail->attachments[0]->content]);
+        self::assertSame(
+            ['Lebenslauf .pdf', 'application/pdf', '%PDF-1.4 data'],
+            [$mail->attachments[0]->name, $mail->attachments[0]->mimeType, $mail->attachments[0]->content]
+        );
         self::assertStringContainsString('<th align="left" valign="top">cv</th><td>Lebenslauf .pdf</td>', $mail->body);
     }
 
@@ -378,8 +395,10 @@ final class RequestTest extends TestCase
         $this->r->send(TestReceiver::post(), [], [], $server);
         $this->r->send($asks, [], [], $server);
         self::assertStringNotContainsString('192.0.2.10', $this->r->transport->sent[0]->body);
-        self::assertStringContainsString("Sender details:\n  IP address: 192.0.2.10\n  Browser: Test Browser\n  Received: 2026-01-01 00:00:00 UTC\n",
-            $this->r->transport->sent[1]->body);
+        self::assertStringContainsString(
+            "Sender details:\n  IP address: 192.0.2.10\n  Browser: Test Browser\n  Received: 2026-01-01 00:00:00 UTC\n",
+            $this->r->transport->sent[1]->body
+        );
     }
 
     public function testEmptyFieldsAreLeftOutWhenTheFormSaysSo(): void

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -51,14 +52,27 @@ final class ResendTest extends TestCase
      * @param (\Closure(): ?int)|null $budget the memory the run may still take
      * @return array{0: Cli, 1: resource, 2: resource}
      */
-    private function cli(MailTransport $transport, ?Database $db = null, ?Config $config = null, int $now = 1767225600,
-        ?\Closure $budget = null): array
-    {
+    private function cli(
+        MailTransport $transport,
+        ?Database $db = null,
+        ?Config $config = null,
+        int $now = 1767225600,
+        ?\Closure $budget = null
+    ): array {
         $out = fopen('php://memory', 'w+');
         $err = fopen('php://memory', 'w+');
         $db ??= $this->connect();
-        return [new Cli($config ?? $this->config(['data_dir' => $this->dir]), new Logger(null), static fn (): Database => $db, $transport, $out, $err,
-            static fn (): int => $now, $this->dir, memoryBudget: $budget ?? static fn (): ?int => null), $out, $err];
+        return [new Cli(
+            $config ?? $this->config(['data_dir' => $this->dir]),
+            new Logger(null),
+            static fn (): Database => $db,
+            $transport,
+            $out,
+            $err,
+            static fn (): int => $now,
+            $this->dir,
+            memoryBudget: $budget ?? static fn (): ?int => null
+        ), $out, $err];
     }
 
     private static function text($stream): string
@@ -220,8 +234,10 @@ final class ResendTest extends TestCase
         self::assertSame("resend: 0 sent, 1 failed\n", self::text($out));
         [$cli, $out] = $this->cli($down, null, $config, $now + 900);
         self::assertSame(1, $cli->run(['--resend']));
-        self::assertStringStartsWith("resend: 0 sent, 0 failed, 1 given up\n  given up: $id (3 attempts failed, the last: SMTP connect() failed)\n",
-            self::text($out));
+        self::assertStringStartsWith(
+            "resend: 0 sent, 0 failed, 1 given up\n  given up: $id (3 attempts failed, the last: SMTP connect() failed)\n",
+            self::text($out)
+        );
         $row = (new SubmissionStore($this->connect()))->row($id);
         self::assertSame(['abandoned', 3], [$row['status'], (int) $row['attempts']]);
         [$cli, $out] = $this->cli(new CapturingTransport(), null, $config, $now + 10 * 86400);
@@ -256,9 +272,11 @@ final class ResendTest extends TestCase
     {
         $db = $this->connect();
         // Stored before there were limits on a post, and older than the post behind it.
-        $db->run("INSERT INTO submissions (id, form_id, created, status, attempts, claimed_at, claim, fields, mail, note)
+        $db->run(
+            "INSERT INTO submissions (id, form_id, created, status, attempts, claimed_at, claim, fields, mail, note)
             VALUES ('big', '1', 100, 'failed', 1, 100, NULL, '[]', ?, 'down')",
-            [json_encode((new OutgoingMail(['info@example.com'], null, 's', str_repeat('x', 5000), '', 'text/plain'))->toArray())]);
+            [json_encode((new OutgoingMail(['info@example.com'], null, 's', str_repeat('x', 5000), '', 'text/plain'))->toArray())]
+        );
         $later = $this->failedPost();
         $needed = (new SubmissionStore($db))->storedSize('big') * Cli::SEND_MEMORY_FACTOR;
         $transport = new CapturingTransport();
@@ -281,7 +299,7 @@ final class ResendTest extends TestCase
             $this->failedPost();
         }
         $log = $this->dir . '/delivered.txt';
-        $transport = new class($log) implements MailTransport {
+        $transport = new class ($log) implements MailTransport {
             public function __construct(private string $log)
             {
             }
@@ -339,8 +357,15 @@ final class ResendTest extends TestCase
         $day = 86400;
         $t = 1767225600;
         $post = function (string $status, int $age) use ($store, $db, $mail, $t, $day): string {
-            $claim = $store->store('1', $status === 'spam' ? SubmissionStatus::Spam : SubmissionStatus::Stored, [], $mail,
-                [new \Mailquill\Receiver\Attachment('f', 'a.txt', 'text/plain', 'x')], '', $t - $age * $day);
+            $claim = $store->store(
+                '1',
+                $status === 'spam' ? SubmissionStatus::Spam : SubmissionStatus::Stored,
+                [],
+                $mail,
+                [new \Mailquill\Receiver\Attachment('f', 'a.txt', 'text/plain', 'x')],
+                '',
+                $t - $age * $day
+            );
             match ($status) {
                 'sent' => $store->markSent($claim),
                 'failed' => $store->markFailed($claim, 'down'),

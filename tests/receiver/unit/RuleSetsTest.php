@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -89,8 +90,11 @@ final class RuleSetsTest extends TestCase
     {
         $r = new TestReceiver(self::forms() + ['captcha_required' => false]);
         [$visitor, $code] = $r->captcha();
-        $response = $r->send(TestReceiver::post(self::to($recipient) + ['mq_hp' => null, 'mq_elapsed' => null, 'captcha_code' => $code]),
-            [], ['mq_visitor' => $visitor]);
+        $response = $r->send(
+            TestReceiver::post(self::to($recipient) + ['mq_hp' => null, 'mq_elapsed' => null, 'captcha_code' => $code]),
+            [],
+            ['mq_visitor' => $visitor]
+        );
         self::assertSame([303, 'https://www.example.com/thanks.html'], [$response->status, $response->header('Location')]);
         self::assertSame($spam ? ['spam' => 1] : ['sent' => 1], $r->statusCounts());
         if ($spam) {
@@ -193,8 +197,10 @@ final class RuleSetsTest extends TestCase
             [$visitor, $code] = $r->captcha();
             $r->send(TestReceiver::post(['ReturnToSender' => '-1', 'captcha_code' => $code, 'email' => $address]), [], ['mq_visitor' => $visitor]);
         }
-        self::assertSame(['info@example.com', 'a@example.org', 'info@example.com', 'b@example.org', 'info@example.com'],
-            $r->transport->allRecipients());
+        self::assertSame(
+            ['info@example.com', 'a@example.org', 'info@example.com', 'b@example.org', 'info@example.com'],
+            $r->transport->allRecipients()
+        );
         self::assertStringEndsWith('reason="this visitor had its copies for today"', (string) end($r->log->lines));
     }
 }

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -43,8 +44,10 @@ final class UploadPolicyTest extends TestCase
         $files = [$this->file('cv.pdf', 100), $this->file('note.TXT', 50, 'other')];
         $accepted = self::policy()->accept($files, TextDecoder::forEncoding('utf-8'));
         self::assertCount(2, $accepted);
-        self::assertSame(['cv.pdf', 'application/pdf', 100, 'upload'],
-            [$accepted[0]->name, $accepted[0]->mimeType, $accepted[0]->size(), $accepted[0]->field]);
+        self::assertSame(
+            ['cv.pdf', 'application/pdf', 100, 'upload'],
+            [$accepted[0]->name, $accepted[0]->mimeType, $accepted[0]->size(), $accepted[0]->field]
+        );
         self::assertSame(['note.TXT', 'text/plain', 50], [$accepted[1]->name, $accepted[1]->mimeType, $accepted[1]->size()]);
     }
 
@@ -99,7 +102,8 @@ final class UploadPolicyTest extends TestCase
     {
         $policy = new UploadPolicy(self::LIMITS, static fn (string $p): bool => false);
         $this->expectException(Rejection::class);
-        $policy->accept([['field' => 'f', 'name' => 'passwd.txt', 'tmp_name' => '/etc/passwd', 'error' => 0, 'size' => 1]], TextDecoder::forEncoding('utf-8'));
+        $passwd = ['field' => 'f', 'name' => 'passwd.txt', 'tmp_name' => '/etc/passwd', 'error' => 0, 'size' => 1];
+        $policy->accept([$passwd], TextDecoder::forEncoding('utf-8'));
     }
 
     public function testTheRealSizeCountsNotTheClaimedOne(): void
