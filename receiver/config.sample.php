@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Mailquill form mailer: configuration. Keep this file private; it is PHP, so the web
 // server runs it and never shows it. Copy it to config.php beside formmail.php.

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 /*
@@ -21,7 +22,7 @@ ini_set('display_errors', '0');
 ini_set('log_errors', '1');
 error_reporting(E_ALL);
 
-require __DIR__ . '/lib/bootstrap.php';
+require __DIR__ . '/lib/autoload.php';
 
 use Mailquill\Receiver\Application;
 use Mailquill\Receiver\DataDir;

@@ -28,9 +28,9 @@ if [ "$with_tests" = 1 ]; then
   # Benchmarks and loading figures; the browser tests run the pages in Debian's Chromium;
   # the include-layering check is a Python script.
   packages+=(libxml2-utils time chromium python3)
-  # The form mailer's tests: PHP with its extensions, PHPUnit, Apache with mod_php,
-  # an SMTP sink, PostgreSQL.
-  packages+=(php-cli php-gd php-mbstring php-sqlite3 php-pgsql php-xml phpunit
+  # The form mailer's tests: PHP with its extensions, PHPUnit, its style checker,
+  # Apache with mod_php, an SMTP sink, PostgreSQL.
+  packages+=(php-cli php-gd php-mbstring php-sqlite3 php-pgsql php-xml phpunit php-codesniffer
              apache2 libapache2-mod-php8.2 python3-aiosmtpd postgresql-15 openssl curl)
   # The sanitizer build and the fuzz targets: clang with its sanitizer and libFuzzer runtimes.
   packages+=(clang libclang-rt-14-dev)

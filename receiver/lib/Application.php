@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -83,8 +84,16 @@ final class Application
 
     public function cli(): Cli
     {
-        return new Cli($this->config, $this->log, fn (): Database => $this->db(), $this->transport, STDOUT, STDERR, $this->clock,
-            $this->dataDir);
+        return new Cli(
+            $this->config,
+            $this->log,
+            fn (): Database => $this->db(),
+            $this->transport,
+            STDOUT,
+            STDERR,
+            $this->clock,
+            $this->dataDir
+        );
     }
 
     public function handle(Request $request): Response
@@ -116,19 +125,24 @@ final class Application
     {
         if ($request->post === [] && $request->files === [] && self::overPostLimit($request)) {
             // PHP dropped the whole post: the form's own error pages are unknown.
-            $this->log->log('rejected', ['kind' => Rejection::FILE, 'reason' => 'post over post_max_size']);
+            $this->log->log('rejected', [
+                'kind' => RejectionKind::PostTooLarge->logName(),
+                'reason' => 'post over post_max_size',
+            ]);
             $page = $this->config?->postTooLargePage() ?? '';
             $host = RedirectPolicy::normaliseHostEntry($page);
             $url = $host === null ? null : (new RedirectPolicy([$host]))->check($page);
-            return $url !== null ? Response::redirect($url) : $pages->error(413, 'too_large');
+            return $url !== null ? Response::redirect($url) : $pages->refusal(RejectionKind::PostTooLarge);
         }
-        if ($this->config === null || !$this->config->isComplete()) {
-            $this->log->log('rejected', ['kind' => 'configuration', 'reason' => $this->config === null ? 'config.php missing' : 'configuration incomplete']);
-            return $pages->error(503, 'unavailable');
-        }
-        if ($this->transport === null) {
-            $this->log->log('rejected', ['kind' => 'configuration', 'reason' => 'mail library missing: phpmailer/autoload.php']);
-            return $pages->error(503, 'unavailable');
+        $unavailable = match (true) {
+            $this->config === null => 'config.php missing',
+            !$this->config->isComplete() => 'configuration incomplete',
+            $this->transport === null => 'mail library missing: phpmailer/autoload.php',
+            default => null,
+        };
+        if ($unavailable !== null) {
+            $this->log->log('rejected', ['kind' => RejectionKind::Unavailable->logName(), 'reason' => $unavailable]);
+            return $pages->refusal(RejectionKind::Unavailable);
         }
         return (new FormHandler($this->config, $this->db(), $this->transport, $this->log, ($this->clock)(), $this->isUploadedFile))
             ->handle($request);
@@ -150,7 +164,8 @@ final class Application
         $perIp = $this->config->rateLimit()['per_ip_per_hour'];
         // Each picture is a row; a generous cap per client keeps a robot from filling the table.
         if (!(new RateLimiter($db))->allow('img:' . RateLimiter::clientKey($ip), $perIp > 0 ? max(100, 10 * $perIp) : 0, $now)) {
-            return new Response(429, ['Content-Type: text/plain; charset=utf-8', 'Cache-Control: no-store', 'Retry-After: 3600'], "Too many requests\n");
+            $headers = ['Content-Type: text/plain; charset=utf-8', 'Cache-Control: no-store', 'Retry-After: 3600'];
+            return new Response(429, $headers, "Too many requests\n");
         }
         $visitor = $request->cookie(FormHandler::VISITOR_COOKIE);
         $headers = ['Content-Type: image/png', 'Cache-Control: no-store, max-age=0', 'Pragma: no-cache'];

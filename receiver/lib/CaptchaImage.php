@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -22,8 +23,14 @@ final class CaptchaImage
         imagefill($image, 0, 0, imagecolorallocate($image, 246, 248, 250));
         for ($i = 0; $i < 6; $i++) {
             $colour = imagecolorallocate($image, random_int(150, 210), random_int(150, 210), random_int(150, 210));
-            imageline($image, random_int(0, self::WIDTH), random_int(0, self::HEIGHT),
-                random_int(0, self::WIDTH), random_int(0, self::HEIGHT), $colour);
+            imageline(
+                $image,
+                random_int(0, self::WIDTH),
+                random_int(0, self::HEIGHT),
+                random_int(0, self::WIDTH),
+                random_int(0, self::HEIGHT),
+                $colour
+            );
         }
         $slot = intdiv(self::WIDTH - 10, max(1, strlen($code)));
         foreach (str_split($code) as $i => $char) {
@@ -37,8 +44,18 @@ final class CaptchaImage
             $rotated = imagerotate($glyph, random_int(-25, 25), $back);
             imagecolortransparent($rotated, $back);
             $size = random_int(30, 38);
-            imagecopyresized($image, $rotated, 6 + $i * $slot + random_int(-2, 4), random_int(2, self::HEIGHT - $size - 1),
-                0, 0, intdiv($size * imagesx($rotated), max(1, imagesy($rotated))), $size, imagesx($rotated), imagesy($rotated));
+            imagecopyresized(
+                $image,
+                $rotated,
+                6 + $i * $slot + random_int(-2, 4),
+                random_int(2, self::HEIGHT - $size - 1),
+                0,
+                0,
+                intdiv($size * imagesx($rotated), max(1, imagesy($rotated))),
+                $size,
+                imagesx($rotated),
+                imagesy($rotated)
+            );
             imagedestroy($glyph);
             imagedestroy($rotated);
         }

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -31,8 +32,10 @@ final class CaptchaStore
         $this->db->transaction(function () use ($visitor, $formId, $code, $now): void {
             $this->db->run('DELETE FROM captcha WHERE created < ?', [$now - self::LIFETIME]);
             $this->db->run('DELETE FROM captcha WHERE visitor = ? AND form_id = ?', [$visitor, $formId]);
-            $this->db->run('INSERT INTO captcha (visitor, form_id, code, created, tries) VALUES (?, ?, ?, ?, 0)',
-                [$visitor, $formId, $code, $now]);
+            $this->db->run(
+                'INSERT INTO captcha (visitor, form_id, code, created, tries) VALUES (?, ?, ?, ?, 0)',
+                [$visitor, $formId, $code, $now]
+            );
         });
         return $code;
     }
@@ -62,8 +65,10 @@ final class CaptchaStore
             return 'wrong code';
         }
         // Only one request can delete the row: a replay racing this one finds it gone.
-        $used = $this->db->run('DELETE FROM captcha WHERE visitor = ? AND form_id = ? AND code = ?',
-            [$visitor, $formId, $row['code']])->rowCount();
+        $used = $this->db->run(
+            'DELETE FROM captcha WHERE visitor = ? AND form_id = ? AND code = ?',
+            [$visitor, $formId, $row['code']]
+        )->rowCount();
         return $used === 1 ? '' : 'no code issued or already used';
     }
 

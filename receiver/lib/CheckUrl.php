@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -15,6 +16,9 @@ namespace Mailquill\Receiver;
  */
 final class CheckUrl
 {
+    private const DELIVERED = 'exposed: it lies in the served folder and the server delivers its files; '
+        . 'move it out of the served folder.';
+
     /** @var callable(string, int, string, string, bool): ?int fetches a status code */
     private $fetchStatus;
     /** @var (callable(string): bool)|null whether Apache would serve an address of this site */
@@ -48,29 +52,32 @@ final class CheckUrl
     {
         $texts = new Texts($this->config?->language() ?? 'en');
         $rows = [];
-        $rows[] = ['Configuration file config.php present', $this->config !== null, ''];
+        $rows[] = new CheckRow('Configuration file config.php present', $this->config !== null, '');
         $complete = $this->config !== null && $this->config->isComplete();
-        $rows[] = ['Configuration complete (allowed recipients and From address set)', $complete,
-            $complete ? '' : 'Without them no mail is sent.'];
+        $rows[] = new CheckRow(
+            'Configuration complete (allowed recipients and From address set)',
+            $complete,
+            $complete ? '' : 'Without them no mail is sent.'
+        );
         foreach ($this->config?->problems ?? [] as $problem) {
-            $rows[] = ['Configuration', false, $problem];
+            $rows[] = new CheckRow('Configuration', false, $problem);
         }
 
         if ($this->config !== null) {
             $dir = $this->dataDir;
             $sqlite = $this->config->database()['dsn'] === '';
             $writable = $dir !== null && is_dir($dir) && is_writable($dir);
-            $rows[] = ['Data folder writable', $writable, $dir === null
-                ? 'The data folder cannot be created; the server\'s error log names the places tried and why.' : ''];
+            $rows[] = new CheckRow('Data folder writable', $writable, $dir === null
+                ? 'The data folder cannot be created; the server\'s error log names the places tried and why.' : '');
             try {
                 ($this->openDatabase)();
-                $rows[] = ['Database opens' . ($sqlite ? ' (SQLite)' : ' (PostgreSQL)'), true, ''];
+                $rows[] = new CheckRow('Database opens' . ($sqlite ? ' (SQLite)' : ' (PostgreSQL)'), true, '');
             } catch (\Throwable) {
-                $rows[] = ['Database opens' . ($sqlite ? ' (SQLite)' : ' (PostgreSQL)'), false, 'See the server\'s error log.'];
+                $rows[] = new CheckRow('Database opens' . ($sqlite ? ' (SQLite)' : ' (PostgreSQL)'), false, 'See the server\'s error log.');
             }
             // After opening, so that the SQLite file exists to be asked for.
             $rows[] = $dir === null || !is_dir($dir)
-                ? ['Data folder not served to visitors', null, 'The data folder does not exist yet.']
+                ? new CheckRow('Data folder not served to visitors', null, 'The data folder does not exist yet.')
                 : $this->exposure($request, $dir, $sqlite);
             $sameHost = $this->sameHost($request);
             if ($sameHost !== null) {
@@ -78,40 +85,49 @@ final class CheckUrl
             }
             $smtp = $this->config->smtp();
             if ($smtp['host'] !== '') {
-                $rows[] = ['Mail transport configured', true, 'SMTP' . ($smtp['secure'] === 'tls' ? ' with STARTTLS'
-                    : ($smtp['secure'] === 'ssl' ? ' over TLS' : ' without encryption')) . ($smtp['user'] !== '' ? ', with login' : '')];
+                $rows[] = new CheckRow(
+                    'Mail transport configured',
+                    true,
+                    'SMTP' . SmtpSecurity::from($smtp['secure'])->description() . ($smtp['user'] !== '' ? ', with login' : '')
+                );
             } else {
                 $mail = function_exists('mail') && !in_array('mail', array_map('trim', explode(',', (string) ini_get('disable_functions'))), true);
-                $rows[] = ['Mail transport configured', $mail, $mail ? 'PHP\'s mail() (no SMTP server set)' : 'PHP\'s mail() is disabled on this server: set an SMTP server.'];
+                $rows[] = new CheckRow('Mail transport configured', $mail, $mail
+                    ? 'PHP\'s mail() (no SMTP server set)' : 'PHP\'s mail() is disabled on this server: set an SMTP server.');
             }
         }
-        $rows[] = ['Mail library (PHPMailer) installed', $this->mailLibrary, $this->mailLibrary ? '' : 'The folder phpmailer/ beside formmail.php is missing.'];
-        $rows[] = ['GD present (captcha pictures)', CaptchaImage::available(), ''];
+        $rows[] = new CheckRow('Mail library (PHPMailer) installed', $this->mailLibrary, $this->mailLibrary
+            ? '' : 'The folder phpmailer/ beside formmail.php is missing.');
+        $rows[] = new CheckRow('GD present (captcha pictures)', CaptchaImage::available(), '');
 
         $e = static fn (string $s): string => htmlspecialchars($s, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
         $html = '<p>Mailquill form mailer, version ' . $e(Version::NUMBER) . ".</p>\n<table>\n";
-        foreach ($rows as [$label, $ok, $detail]) {
-            $answer = $ok === null ? '<td class="no">unknown</td>' : ($ok ? '<td class="yes">yes</td>' : '<td class="no">no</td>');
-            $html .= '<tr><td>' . $e($label) . '</td>' . $answer . '<td>' . $e($detail) . "</td></tr>\n";
+        foreach ($rows as $row) {
+            $answer = match ($row->ok) {
+                null => '<td class="no">unknown</td>',
+                true => '<td class="yes">yes</td>',
+                false => '<td class="no">no</td>',
+            };
+            $html .= '<tr><td>' . $e($row->label) . '</td>' . $answer . '<td>' . $e($row->detail) . "</td></tr>\n";
         }
         $html .= "</table>\n<p>Serve the form page from the same site as this form mailer (the same scheme and domain, "
             . 'for example both under https://www.example.com). Browsers do not send the captcha\'s cookie across sites, '
             . "so a form on another site fails every captcha.</p>\n";
-        $allOk = array_reduce($rows, static fn (bool $all, array $r): bool => $all && $r[1] === true, true);
+        $allOk = array_reduce($rows, static fn (bool $all, CheckRow $r): bool => $all && $r->ok === true, true);
         $html .= '<p>' . ($allOk ? 'Everything is ready.' : 'Please fix the entries marked no.') . "</p>\n";
         return (new Pages($texts))->html(200, 'Mailquill form mailer', $html);
     }
 
-    /** @return array{0: string, 1: ?bool, 2: string} */
-    private function exposure(Request $request, string $dir, bool $sqlite): array
+    private function exposure(Request $request, string $dir, bool $sqlite): CheckRow
     {
         $label = 'Data folder not served to visitors';
         $inside = DataDir::urlPathInside($dir, DataDir::servedRoot($request));
         if ($inside === null) {
-            return [$label, true, 'It lies outside the served folder.'];
+            return new CheckRow($label, true, 'It lies outside the served folder.');
         }
         if (PHP_SAPI === 'cli-server') {
-            return [$label, false, 'exposed: it lies in the served folder, and PHP\'s built-in server ignores .htaccess; move it out of the served folder.'];
+            return new CheckRow($label, false, 'exposed: it lies in the served folder, and PHP\'s built-in server ignores .htaccess; '
+                . 'move it out of the served folder.');
         }
         $file = $sqlite && is_file($dir . '/' . Database::SQLITE_FILE) ? Database::SQLITE_FILE
             : (is_file($dir . '/' . Logger::FILE) ? Logger::FILE : 'index.html');
@@ -119,24 +135,24 @@ final class CheckUrl
             // The served root's own address prefix (an Alias) comes first.
             $uri = rtrim($request->server('CONTEXT_PREFIX'), '/') . rtrim($inside, '/') . '/' . rawurlencode($file);
             return ($this->serves)($uri)
-                ? [$label, false, 'exposed: it lies in the served folder and the server delivers its files; move it out of the served folder.']
-                : [$label, true, 'It lies in the served folder, but the server refuses it.'];
+                ? new CheckRow($label, false, self::DELIVERED)
+                : new CheckRow($label, true, 'It lies in the served folder, but the server refuses it.');
         }
         $address = $this->config?->address();
         $target = $address === null ? null : self::addressOf($address, $this->receiverDir, $dir, $file);
         if ($target === null) {
-            return [$label, null, 'It lies in the served folder; set \'address\' in config.php to the form mailer\'s '
-                . 'address to let this test ask the server whether it hands the folder out.'];
+            return new CheckRow($label, null, 'It lies in the served folder; set \'address\' in config.php to the form mailer\'s '
+                . 'address to let this test ask the server whether it hands the folder out.');
         }
         $status = ($this->fetchStatus)($target['host'], $target['port'], $target['hostHeader'], $target['path'], $target['https']);
         if ($status === null) {
-            return [$label, null, 'It lies in the served folder, and the server did not answer the test request at the '
-                . 'form mailer\'s address; nginx and some hosts ignore .htaccess: move the data folder out of the served folder.'];
+            return new CheckRow($label, null, 'It lies in the served folder, and the server did not answer the test request at the '
+                . 'form mailer\'s address; nginx and some hosts ignore .htaccess: move the data folder out of the served folder.');
         }
         if ($status >= 200 && $status < 300) {
-            return [$label, false, 'exposed: it lies in the served folder and the server delivers its files; move it out of the served folder.'];
+            return new CheckRow($label, false, self::DELIVERED);
         }
-        return [$label, true, 'It lies in the served folder, but the server refuses it (' . $status . ').'];
+        return new CheckRow($label, true, 'It lies in the served folder, but the server refuses it (' . $status . ').');
     }
 
     /**
@@ -184,13 +200,14 @@ final class CheckUrl
      * tells (its thank-you and error pages); null when it cannot tell or no form has a
      * captcha, which is what needs it.
      *
-     * @return array{0: string, 1: ?bool, 2: string}|null
      */
-    private function sameHost(Request $request): ?array
+    private function sameHost(Request $request): ?CheckRow
     {
         $captcha = array_filter($this->config?->ruleSets() ?? [], static fn (RuleSet $s): bool => $s->captcha);
-        $pages = array_map(static fn (string $h): string => strtolower((string) preg_replace('~:[0-9]+$~', '', $h)),
-            $this->config?->redirectHosts() ?? []);
+        $pages = array_map(
+            static fn (string $h): string => strtolower((string) preg_replace('~:[0-9]+$~', '', $h)),
+            $this->config?->redirectHosts() ?? []
+        );
         $address = $this->config?->address();
         $self = strtolower($address !== null ? (string) parse_url($address, PHP_URL_HOST)
             : (string) preg_replace('~:[0-9]+$~', '', $request->server('HTTP_HOST')));
@@ -199,12 +216,12 @@ final class CheckUrl
         }
         $label = 'Form pages on the form mailer\'s host (for the captcha)';
         if (in_array($self, $pages, true)) {
-            return [$label, true, ''];
+            return new CheckRow($label, true, '');
         }
-        return [$label, false, 'The thank-you page lies on another host than this form mailer (like localhost and '
+        return new CheckRow($label, false, 'The thank-you page lies on another host than this form mailer (like localhost and '
             . '127.0.0.1, or www.example.com and example.com). Browsers send the captcha\'s cookie only to the host '
             . 'the form\'s page lies on, so the captcha fails when the page lies elsewhere: serve the form\'s page '
-            . 'from the form mailer\'s host.'];
+            . 'from the form mailer\'s host.');
     }
 
     /** The status code of GET $path at $address and $port, or null when nothing answers. */
@@ -213,7 +230,8 @@ final class CheckUrl
         $target = (str_contains($address, ':') ? '[' . $address . ']' : $address) . ':' . $port;
         // Our own server under its own name; only the status is read, so the certificate
         // is not checked against the address.
-        $context = stream_context_create(['ssl' => ['verify_peer' => false, 'verify_peer_name' => false, 'SNI_server_name' => preg_replace('~:[0-9]+$~', '', $host)]]);
+        $context = stream_context_create(['ssl' => ['verify_peer' => false, 'verify_peer_name' => false,
+            'SNI_server_name' => preg_replace('~:[0-9]+$~', '', $host)]]);
         $socket = @stream_socket_client(($https ? 'ssl://' : 'tcp://') . $target, $errno, $error, 3, STREAM_CLIENT_CONNECT, $context);
         if ($socket === false) {
             return null;

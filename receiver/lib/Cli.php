@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -49,7 +50,7 @@ final class Cli
         ?\Closure $currentUser = null,
         ?\Closure $memoryBudget = null,
     ) {
-        $this->ownerOf = $ownerOf ?? static fn (string $path): int|false => @fileowner($path);
+        $this->ownerOf = $ownerOf ?? static fn(string $path): int|false => @fileowner($path);
         $this->currentUser = $currentUser ?? static fn (): int => function_exists('posix_geteuid') ? posix_geteuid() : -1;
         $this->memoryBudget = $memoryBudget ?? self::memoryBudget(...);
     }
@@ -176,21 +177,24 @@ final class Cli
         $done = [];
         // One row at a time, its attempt counted as it is claimed: a row that kills this
         // process has still counted, and the next run takes the others first.
-        while (($next = $store->claimNext($now, $done)) !== null) {
-            [$id, $claim, $attempts] = $next;
-            $done[] = $id;
+        while (($claim = $store->claimNext($now, $done)) !== null) {
+            $done[] = $claim->id;
             try {
-                $outcome = $this->resendOne($store, $id, $claim, $attempts);
+                $outcome = $this->resendOne($store, $claim);
             } catch (\Throwable $e) {
                 // Whatever one row does, the others still get their turn.
-                $store->markFailed($id, $claim, get_class($e) . ': ' . $e->getMessage());
-                $this->log->log('resend-failed', ['id' => $id, 'attempts' => $attempts, 'error' => get_class($e)]);
-                $outcome = 'failed';
+                $store->markFailed($claim, get_class($e) . ': ' . $e->getMessage());
+                $this->log->log('resend-failed', [
+                    'id' => $claim->id,
+                    'attempts' => $claim->attempts,
+                    'error' => get_class($e),
+                ]);
+                $outcome = SubmissionStatus::Failed;
             }
             match ($outcome) {
-                'sent' => $sent++,
-                'failed' => $failed++,
-                default => $givenUp[] = $id,
+                SubmissionStatus::Sent => $sent++,
+                SubmissionStatus::Failed => $failed++,
+                default => $givenUp[] = $claim->id,
             };
         }
         fwrite($this->out, "resend: $sent sent, $failed failed" . ($givenUp === [] ? '' : ', ' . count($givenUp) . ' given up')
@@ -205,13 +209,15 @@ final class Cli
         return $failed === 0 && $givenUp === [] ? 0 : 1;
     }
 
-    /** @return string sent, failed or abandoned */
-    private function resendOne(SubmissionStore $store, string $id, string $claim, int $attempts): string
+    /** @return SubmissionStatus what became of the row: Sent, Failed or Abandoned */
+    private function resendOne(SubmissionStore $store, Claim $claim): SubmissionStatus
     {
-        $giveUp = function (string $why) use ($store, $id, $claim): string {
-            $store->markAbandoned($id, $claim, $why);
-            $this->log->log('resend-given-up', ['id' => $id, 'reason' => $why]);
-            return 'abandoned';
+        $id = $claim->id;
+        $attempts = $claim->attempts;
+        $giveUp = function (string $why) use ($store, $claim): SubmissionStatus {
+            $store->markAbandoned($claim, $why);
+            $this->log->log('resend-given-up', ['id' => $claim->id, 'reason' => $why]);
+            return SubmissionStatus::Abandoned;
         };
         if ($attempts > $this->config->resendMaxAttempts()) {
             // Its sender died on it every time (it is claimed, never settled).
@@ -225,24 +231,26 @@ final class Cli
         $mail = $store->loadMail($id);
         // Only recipients the configuration still allows: it may have changed since.
         $allowed = array_map('strtolower', $this->config->recipients());
-        $to = $mail === null ? [] : array_values(array_filter($mail->to,
-            static fn (string $a): bool => in_array(strtolower($a), $allowed, true)));
+        $to = $mail === null ? [] : array_values(array_filter(
+            $mail->to,
+            static fn (string $a): bool => in_array(strtolower($a), $allowed, true)
+        ));
         if ($mail === null || $to === []) {
             return $giveUp($mail === null ? 'stored mail unreadable' : 'no recipient is allowed any more');
         }
         $mail = new OutgoingMail($to, $mail->replyTo, $mail->subject, $mail->body, $mail->altBody, $mail->contentType, $mail->attachments);
         try {
             $this->transport->send($mail);
-            $store->markSent($id, $claim);
+            $store->markSent($claim);
             $this->log->log('resent', ['id' => $id]);
-            return 'sent';
+            return SubmissionStatus::Sent;
         } catch (MailError $e) {
             if ($attempts >= $this->config->resendMaxAttempts()) {
                 return $giveUp("$attempts attempts failed, the last: " . $e->getMessage());
             }
-            $store->markFailed($id, $claim, $e->getMessage());
+            $store->markFailed($claim, $e->getMessage());
             $this->log->log('resend-failed', ['id' => $id, 'attempts' => $attempts, 'error' => $e->getMessage()]);
-            return 'failed';
+            return SubmissionStatus::Failed;
         }
     }
 
@@ -271,14 +279,16 @@ final class Cli
                 fwrite($this->out, '    ' . TextDecoder::singleLine((string) $row['note']) . "\n");
             }
             $fields = [];
-            foreach (self::fieldsOf($row) as [$name, $value]) {
-                $fields[] = $name . ': ' . TextDecoder::cut(TextDecoder::singleLine($value), 80);
+            foreach (self::fieldsOf($row) as $field) {
+                $fields[] = $field->name . ': ' . TextDecoder::cut(TextDecoder::singleLine($field->value), 80);
             }
             if ($fields !== []) {
                 fwrite($this->out, '    ' . implode(' | ', $fields) . "\n");
             }
         }
-        fwrite($this->out, match ($count) { 0 => "no posts\n", 1 => "1 post\n", default => "$count posts\n" });
+        fwrite($this->out, match ($count) {
+            0 => "no posts\n", 1 => "1 post\n", default => "$count posts\n"
+        });
         return 0;
     }
 
@@ -314,21 +324,15 @@ final class Cli
 
     /**
      * @param array<string, mixed> $row
-     * @return list<array{0: string, 1: string}>
+     * @return list<Field>
      */
     private static function fieldsOf(array $row): array
     {
-        $fields = json_decode((string) $row['fields'], true);
-        if (!is_array($fields)) {
+        $stored = json_decode((string) $row['fields'], true);
+        if (!is_array($stored)) {
             return [];
         }
-        $out = [];
-        foreach ($fields as $field) {
-            if (is_array($field) && is_string($field[0] ?? null) && is_string($field[1] ?? null)) {
-                $out[] = [$field[0], $field[1]];
-            }
-        }
-        return $out;
+        return array_values(array_filter(array_map([Field::class, 'fromStored'], $stored)));
     }
 
     /**
@@ -340,12 +344,12 @@ final class Cli
     private static function namedFields(array $row): array
     {
         $named = [];
-        foreach (self::fieldsOf($row) as [$name, $value]) {
-            $column = $name;
+        foreach (self::fieldsOf($row) as $field) {
+            $column = $field->name;
             for ($n = 2; array_key_exists($column, $named); $n++) {
-                $column = "$name ($n)";
+                $column = "$field->name ($n)";
             }
-            $named[$column] = $value;
+            $named[$column] = $field->value;
         }
         return $named;
     }

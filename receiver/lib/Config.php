@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -143,7 +144,7 @@ final class Config
         $smtp = $this->section($raw, 'smtp');
         $ds = $d['smtp'];
         $secure = strtolower($this->string($smtp, 'secure', $ds['secure']));
-        if (!in_array($secure, ['tls', 'ssl', ''], true)) {
+        if (SmtpSecurity::tryFrom($secure) === null) {
             $this->problems[] = "smtp 'secure' is not tls, ssl or empty; tls is used";
             $secure = 'tls';
         }
@@ -229,42 +230,128 @@ final class Config
         return $this->recipients !== [] && $this->from !== null;
     }
 
-    public function key(): int { return $this->key; }
+    public function key(): int
+    {
+        return $this->key;
+    }
+
     /** @return list<string> */
-    public function recipients(): array { return $this->recipients; }
+    public function recipients(): array
+    {
+        return $this->recipients;
+    }
+
     /** @return list<string> */
-    public function redirectHosts(): array { return $this->redirectHosts; }
+    public function redirectHosts(): array
+    {
+        return $this->redirectHosts;
+    }
+
     /** @return list<string> */
-    public function senderFields(): array { return $this->senderFields; }
-    public function from(): ?string { return $this->from; }
-    public function fromName(): string { return $this->fromName; }
+    public function senderFields(): array
+    {
+        return $this->senderFields;
+    }
+
+    public function from(): ?string
+    {
+        return $this->from;
+    }
+
+    public function fromName(): string
+    {
+        return $this->fromName;
+    }
+
     /** The language of pages no rule set speaks for (before a post names its recipients). */
-    public function language(): string { return $this->language; }
+    public function language(): string
+    {
+        return $this->language;
+    }
+
     /** The form mailer's public address, or null when it is not set. */
-    public function address(): ?string { return $this->address; }
+    public function address(): ?string
+    {
+        return $this->address;
+    }
+
     /** @return list<RuleSet> */
-    public function ruleSets(): array { return $this->ruleSets; }
+    public function ruleSets(): array
+    {
+        return $this->ruleSets;
+    }
+
     /** A fixed data folder, or null: then DataDir looks for dataName(). */
-    public function dataDir(): ?string { return $this->dataDir; }
-    public function dataName(): string { return $this->dataName; }
+    public function dataDir(): ?string
+    {
+        return $this->dataDir;
+    }
+
+    public function dataName(): string
+    {
+        return $this->dataName;
+    }
+
     /** @return array{max_field_bytes: int, max_text_bytes: int} */
-    public function limits(): array { return $this->limits; }
-    public function copiesPerIpPerDay(): int { return $this->copiesPerIpPerDay; }
-    public function resendMaxAttempts(): int { return $this->resendMaxAttempts; }
-    public function keepUndeliveredDays(): int { return $this->keepUndeliveredDays; }
-    public function logMaxBytes(): int { return $this->logMaxBytes; }
+    public function limits(): array
+    {
+        return $this->limits;
+    }
+
+    public function copiesPerIpPerDay(): int
+    {
+        return $this->copiesPerIpPerDay;
+    }
+
+    public function resendMaxAttempts(): int
+    {
+        return $this->resendMaxAttempts;
+    }
+
+    public function keepUndeliveredDays(): int
+    {
+        return $this->keepUndeliveredDays;
+    }
+
+    public function logMaxBytes(): int
+    {
+        return $this->logMaxBytes;
+    }
 
     /** @return array{dsn: string, user: string, password: string} */
-    public function database(): array { return $this->database; }
+    public function database(): array
+    {
+        return $this->database;
+    }
+
     /** @return array{host: string, port: int, secure: string, user: string, password: string, cafile: string} */
-    public function smtp(): array { return $this->smtp; }
+    public function smtp(): array
+    {
+        return $this->smtp;
+    }
+
     /** @return array{max_file_bytes: int, max_files: int, max_total_bytes: int, extensions: list<string>} */
-    public function uploads(): array { return $this->uploads; }
+    public function uploads(): array
+    {
+        return $this->uploads;
+    }
+
     /** @return array{per_ip_per_hour: int, total_per_hour: int} */
-    public function rateLimit(): array { return $this->rateLimit; }
+    public function rateLimit(): array
+    {
+        return $this->rateLimit;
+    }
+
     /** @return list<string> */
-    public function trustedProxies(): array { return $this->trustedProxies; }
-    public function postTooLargePage(): string { return $this->postTooLargePage; }
+    public function trustedProxies(): array
+    {
+        return $this->trustedProxies;
+    }
+
+    public function postTooLargePage(): string
+    {
+        return $this->postTooLargePage;
+    }
 
     /**
      * The strictest rules of every set that lists one of $recipients; with none given (a
@@ -274,15 +361,24 @@ final class Config
      */
     public function rulesFor(array $recipients): RuleSet
     {
-        $sets = $recipients === [] ? [] : array_values(array_filter($this->ruleSets,
-            static fn (RuleSet $s): bool => $s->listsAny($recipients)));
+        $sets = $recipients === [] ? [] : array_values(array_filter(
+            $this->ruleSets,
+            static fn (RuleSet $s): bool => $s->listsAny($recipients)
+        ));
         if ($sets !== []) {
             return RuleSet::strictest($sets);
         }
         // Nobody known: every set's rules, in the language of the site's own pages.
         $all = RuleSet::strictest($this->ruleSets);
-        return new RuleSet($all->label, $all->recipients, $all->captcha, $all->senderCopy, $all->ipInfo, $this->language,
-            $all->robotInputs);
+        return new RuleSet(
+            $all->label,
+            $all->recipients,
+            $all->captcha,
+            $all->senderCopy,
+            $all->ipInfo,
+            $this->language,
+            $all->robotInputs
+        );
     }
 
     /** The language of the built-in pages for a post to $recipients. */
@@ -297,9 +393,15 @@ final class Config
         // The old shape: recipients and flags at the top level, one set for every form.
         $legacy = $this->addresses($raw);
         if ($legacy !== []) {
-            $this->addRuleSet(new RuleSet('', $legacy, $this->bool($raw, 'captcha_required', false),
-                $this->bool($raw, 'sender_copy', false), $this->bool($raw, 'ip_info', false), $this->language,
-                $this->bool($raw, 'robot_inputs', false)));
+            $this->addRuleSet(new RuleSet(
+                '',
+                $legacy,
+                $this->bool($raw, 'captcha_required', false),
+                $this->bool($raw, 'sender_copy', false),
+                $this->bool($raw, 'ip_info', false),
+                $this->language,
+                $this->bool($raw, 'robot_inputs', false)
+            ));
         }
         if (!array_key_exists('forms', $raw)) {
             return;
@@ -320,9 +422,15 @@ final class Config
                 continue;
             }
             // A flag that cannot be read asks for the stricter answer.
-            $this->addRuleSet(new RuleSet($label, $recipients, $this->bool($form, 'captcha', true),
-                $this->bool($form, 'sender_copy', false), $this->bool($form, 'ip_info', false),
-                $this->languageIn($form, $this->language), $this->bool($form, 'robot_inputs', true)));
+            $this->addRuleSet(new RuleSet(
+                $label,
+                $recipients,
+                $this->bool($form, 'captcha', true),
+                $this->bool($form, 'sender_copy', false),
+                $this->bool($form, 'ip_info', false),
+                $this->languageIn($form, $this->language),
+                $this->bool($form, 'robot_inputs', true)
+            ));
         }
     }
 
@@ -370,8 +478,10 @@ final class Config
             return null;
         }
         $parts = parse_url($url);
-        if (!is_array($parts) || !in_array(strtolower($parts['scheme'] ?? ''), ['http', 'https'], true)
-            || ($parts['host'] ?? '') === '' || isset($parts['user'])) {
+        if (
+            !is_array($parts) || !in_array(strtolower($parts['scheme'] ?? ''), ['http', 'https'], true)
+            || ($parts['host'] ?? '') === '' || isset($parts['user'])
+        ) {
             return null;
         }
         return $url;

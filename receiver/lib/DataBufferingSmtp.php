@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -96,6 +97,7 @@ final class DataBufferingSmtp extends SMTP
      * @param string $command
      * @return int|bool
      */
+    // phpcs:ignore PSR1.Methods.CamelCapsMethodName -- overrides PHPMailer's SMTP::client_send
     public function client_send($data, $command = '')
     {
         if ($command === 'DATA') {

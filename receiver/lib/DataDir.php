@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -34,7 +35,7 @@ final class DataDir
         if ($beside !== null) {
             $places[] = $beside;
         }
-        for ($dir = dirname($receiverDir); ; $dir = dirname($dir)) {
+        for ($dir = dirname($receiverDir);; $dir = dirname($dir)) {
             if (!in_array($dir, $places, true)) {
                 $places[] = $dir;
             }

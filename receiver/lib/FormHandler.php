@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -53,29 +54,41 @@ final class FormHandler
         $this->texts = new Texts($rules->language);
         $this->pages = new Pages($this->texts);
 
-        if (!(new RateLimiter($this->db))->allowPost(RateLimiter::clientKey($ip), $limits['per_ip_per_hour'], $limits['total_per_hour'], $this->now)) {
-            return $this->refuse($post, new Rejection(Rejection::IPLOCK, 'rate limit'), $formId);
+        $rateLimiter = new RateLimiter($this->db);
+        if (!$rateLimiter->allowPost(RateLimiter::clientKey($ip), $limits['per_ip_per_hour'], $limits['total_per_hour'], $this->now)) {
+            return $this->refuse($post, new Rejection(RejectionKind::RateLimit, 'rate limit'), $formId);
         }
-        foreach (['formid', 'settings', 'settings_crypt', 'settings_encoding', 'settings_subject', 'settings_redirect',
-            'settings_mailtext', 'settings_mailformat', 'captcha_code'] as $name) {
+        foreach (
+            ['formid', 'settings', 'settings_crypt', 'settings_encoding', 'settings_subject', 'settings_redirect',
+            'settings_mailtext', 'settings_mailformat', 'captcha_code'] as $name
+        ) {
             if ($post->isList($name)) {
-                return $this->refuse($post, new Rejection(Rejection::MALFORMED, 'list-valued ' . $name), $formId);
+                return $this->refuse($post, new Rejection(RejectionKind::Malformed, 'list-valued ' . $name), $formId);
             }
         }
         // Before anything is built from the text: every later step holds copies of it.
         $tooLarge = TextLimits::check($request->post, $this->config->limits());
         if ($tooLarge !== '') {
-            return $this->refuse($post, new Rejection(Rejection::TOO_LARGE, $tooLarge), $formId);
+            return $this->refuse($post, new Rejection(RejectionKind::TextTooLong, $tooLarge), $formId);
         }
 
         $robot = $post->robotReason($rules->robotInputs);
         if ($robot !== '') {
-            $names = array_map(static fn (array $f): string => $f['field'] . ':' . (is_string($f['name']) ? $f['name'] : ''),
-                UploadPolicy::normalise($request->files));
-            [$id] = (new SubmissionStore($this->db))->store($formId, 'spam', $post->fields(), null, [],
-                TextDecoder::cut('robot filter: ' . $robot . ($names === [] ? '' : '; files not kept'), 500), $this->now,
-                $rules->label);
-            $this->log->log('spam', ['id' => $id, 'form' => $formId, 'reason' => $robot,
+            $names = array_map(
+                static fn (array $f): string => $f['field'] . ':' . (is_string($f['name']) ? $f['name'] : ''),
+                UploadPolicy::normalise($request->files)
+            );
+            $spam = (new SubmissionStore($this->db))->store(
+                $formId,
+                SubmissionStatus::Spam,
+                $post->fields(),
+                null,
+                [],
+                TextDecoder::cut('robot filter: ' . $robot . ($names === [] ? '' : '; files not kept'), 500),
+                $this->now,
+                $rules->label
+            );
+            $this->log->log('spam', ['id' => $spam->id, 'form' => $formId, 'reason' => $robot,
                 'outcome' => 'stored as spam, not mailed; php formmail.php --list --spam shows it']);
             return $this->thanks($request, $post);
         }
@@ -98,37 +111,46 @@ final class FormHandler
             $byField[$attachment->field][] = $attachment->name;
         }
         foreach ($byField as $field => $names) {
-            $fields[] = [(string) $field, implode(', ', $names)];
+            $fields[] = new Field((string) $field, implode(', ', $names));
         }
         $listed = $post->flag('settings_hideemptyfields')
-            ? array_values(array_filter($fields, static fn (array $f): bool => trim($f[1]) !== ''))
+            ? array_values(array_filter($fields, static fn (Field $f): bool => trim($f->value) !== ''))
             : $fields;
         $subject = $post->subject() !== '' ? $post->subject() : $this->texts->get('default_subject');
         $built = (new MailBodyBuilder($this->texts))->build($post->mailFormat(), new MailContent(
             $subject,
             MailText::fill($post->mailText($this->config->key()), $fields),
             $listed,
-            array_map(static fn (Attachment $a): array => [$a->name, $a->size()], $attachments),
+            $attachments,
             $this->senderDetails($request, $post, $ip, $rules),
             $formId,
             $this->now,
         ));
         $visitor = AddressParser::visitor($post->firstFieldValue($this->config->senderFields()));
         // The mail is built once: the store keeps it, the transport sends it.
-        $mail = new OutgoingMail($recipients, $visitor, $subject, $built['body'], $built['altBody'], $built['contentType'], $attachments);
+        $mail = new OutgoingMail(
+            $recipients,
+            $visitor,
+            $subject,
+            $built->body,
+            $built->altBody,
+            $built->contentType,
+            $attachments
+        );
         unset($built);
 
         $store = new SubmissionStore($this->db);
-        [$id, $claim] = $store->store($formId, 'stored', $fields, $mail, $attachments, '', $this->now, $rules->label);
+        $claim = $store->store($formId, SubmissionStatus::Stored, $fields, $mail, $attachments, '', $this->now, $rules->label);
+        $id = $claim->id;
         $this->log->log('accepted', ['id' => $id, 'form' => $formId, 'recipients' => count($recipients),
-            'files' => count($attachments), 'format' => $post->mailFormat()]);
+            'files' => count($attachments), 'format' => $post->mailFormat()->value]);
         try {
             $this->transport->send($mail);
-            $store->markSent($id, $claim);
+            $store->markSent($claim);
             $this->log->log('sent', ['id' => $id]);
         } catch (MailError $e) {
             // The visitor's part is done: the post is stored and --resend delivers it later.
-            $store->markFailed($id, $claim, $e->getMessage());
+            $store->markFailed($claim, $e->getMessage());
             $this->log->log('failed', ['id' => $id, 'error' => $e->getMessage()]);
         }
         unset($mail, $attachments);
@@ -152,12 +174,16 @@ final class FormHandler
         }
         $visitor = $request->cookie(self::VISITOR_COOKIE);
         $reason = (new CaptchaStore($this->db))->verify(
-            CaptchaStore::isVisitorId($visitor) ? $visitor : '', $formId, $post->captchaCode(), $this->now);
+            CaptchaStore::isVisitorId($visitor) ? $visitor : '',
+            $formId,
+            $post->captchaCode(),
+            $this->now
+        );
         if ($reason === 'no visitor cookie') {
             $reason .= self::crossSiteHint($request);
         }
         if ($reason !== '') {
-            throw new Rejection(Rejection::CAPTCHA, $reason);
+            throw new Rejection(RejectionKind::Captcha, $reason);
         }
         return true;
     }
@@ -179,7 +205,7 @@ final class FormHandler
             . ', and browsers send the captcha cookie only to the site the page came from; serve both from the same host';
     }
 
-    /** @param list<array{0: string, 1: string}> $listed */
+    /** @param list<Field> $listed */
     private function sendCopy(string $id, PostedForm $post, ?string $visitor, bool $captchaSolved, array $listed, RuleSet $rules, string $ip): void
     {
         $skip = match (true) {
@@ -190,8 +216,13 @@ final class FormHandler
             default => '',
         };
         if ($skip === '') {
-            $skip = (new SenderCopyLimiter($this->db))->claim($visitor, $this->now, RateLimiter::clientKey($ip),
-                $this->config->copiesPerIpPerDay());
+            $refusal = (new SenderCopyLimiter($this->db))->claim(
+                $visitor,
+                $this->now,
+                RateLimiter::clientKey($ip),
+                $this->config->copiesPerIpPerDay()
+            );
+            $skip = $refusal === null ? '' : $refusal->value;
         }
         if ($skip !== '') {
             $this->log->log('copy-skipped', ['id' => $id, 'reason' => $skip]);
@@ -210,16 +241,19 @@ final class FormHandler
         }
     }
 
-    /** @return list<array{0: string, 1: string}> */
+    /** @return list<Field> */
     private function senderDetails(Request $request, PostedForm $post, string $ip, RuleSet $rules): array
     {
         if (!$rules->ipInfo || !$post->flag('settings_ipinfo')) {
             return [];
         }
         return [
-            [$this->texts->get('ip'), $ip],
-            [$this->texts->get('browser'), TextDecoder::cut(TextDecoder::singleLine($request->server('HTTP_USER_AGENT')), 300)],
-            [$this->texts->get('date'), gmdate('Y-m-d H:i:s', $this->now) . ' UTC'],
+            new Field($this->texts->get('ip'), $ip),
+            new Field(
+                $this->texts->get('browser'),
+                TextDecoder::cut(TextDecoder::singleLine($request->server('HTTP_USER_AGENT')), 300)
+            ),
+            new Field($this->texts->get('date'), gmdate('Y-m-d H:i:s', $this->now) . ' UTC'),
         ];
     }
 
@@ -241,22 +275,15 @@ final class FormHandler
 
     private function refuse(PostedForm $post, Rejection $rejection, string $formId): Response
     {
-        $this->log->log('rejected', ['form' => $formId, 'kind' => $rejection->kind, 'reason' => $rejection->reason]);
-        [$page, $status, $message] = match ($rejection->kind) {
-            Rejection::IPLOCK => ['iplock', 429, 'iplock'],
-            Rejection::CAPTCHA => ['captcha', 403, 'captcha'],
-            Rejection::FILE => ['fileerror', str_contains($rejection->reason, 'large') || str_contains($rejection->reason, 'size') ? 413 : 400, 'file'],
-            Rejection::RECIPIENT => ['', 403, 'recipient'],
-            Rejection::TOO_LARGE => ['', 413, 'too_long'],
-            default => ['', 400, 'malformed'],
-        };
-        if ($page !== '') {
+        $kind = $rejection->kind;
+        $this->log->log('rejected', ['form' => $formId, 'kind' => $kind->logName(), 'reason' => $rejection->reason]);
+        $page = $kind->errorPageInput();
+        if ($page !== null) {
             $url = (new RedirectPolicy($this->config->redirectHosts()))->check($post->errorPage($page));
             if ($url !== null) {
                 return Response::redirect($url);
             }
         }
-        $response = $this->pages->error($status, $message);
-        return $status === 429 ? $response->withHeader('Retry-After: 3600') : $response;
+        return $this->pages->refusal($kind);
     }
 }

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -95,7 +96,10 @@ class Logger
      */
     public static function withoutAddresses(string $text): string
     {
-        return preg_replace_callback('~[^\s<>()\[\]"\',;:]+@[^\s<>()\[\]"\',;:]+~',
-            static fn (array $m): string => 'address#' . AddressParser::fingerprint($m[0]), $text) ?? '';
+        return preg_replace_callback(
+            '~[^\s<>()\[\]"\',;:]+@[^\s<>()\[\]"\',;:]+~',
+            static fn (array $m): string => 'address#' . AddressParser::fingerprint($m[0]),
+            $text
+        ) ?? '';
     }
 }

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -12,13 +13,12 @@ final class MailBodyBuilder
     {
     }
 
-    /** @return array{body: string, altBody: string, contentType: string} */
-    public function build(string $format, MailContent $content): array
+    public function build(MailFormat $format, MailContent $content): MailBody
     {
         return match ($format) {
-            'html' => ['body' => $this->html($content), 'altBody' => $this->plain($content), 'contentType' => 'text/html'],
-            'xml' => ['body' => $this->xml($content), 'altBody' => '', 'contentType' => 'text/xml'],
-            default => ['body' => $this->plain($content), 'altBody' => '', 'contentType' => 'text/plain'],
+            MailFormat::Html => new MailBody($this->html($content), $this->plain($content), 'text/html'),
+            MailFormat::Xml => new MailBody($this->xml($content), '', 'text/xml'),
+            MailFormat::Plain => new MailBody($this->plain($content), '', 'text/plain'),
         };
     }
 
@@ -28,19 +28,17 @@ final class MailBodyBuilder
         if ($c->mailText !== '') {
             $out .= $c->mailText . "\n\n";
         }
-        foreach ($c->fields as [$name, $value]) {
-            $out .= $name . ': ' . self::indentFollowingLines($value) . "\n";
-        }
+        $out .= $this->fieldList($c->fields);
         if ($c->attachments !== []) {
             $out .= "\n" . $this->texts->get('attachments') . ":\n";
-            foreach ($c->attachments as [$name, $size]) {
-                $out .= '  ' . $name . ' (' . self::size($size) . ")\n";
+            foreach ($c->attachments as $attachment) {
+                $out .= '  ' . $attachment->name . ' (' . self::size($attachment->size()) . ")\n";
             }
         }
         if ($c->senderDetails !== []) {
             $out .= "\n" . $this->texts->get('ip_heading') . ":\n";
-            foreach ($c->senderDetails as [$label, $value]) {
-                $out .= '  ' . $label . ': ' . $value . "\n";
+            foreach ($c->senderDetails as $detail) {
+                $out .= '  ' . $detail->name . ': ' . $detail->value . "\n";
             }
         }
         return $out;
@@ -56,21 +54,21 @@ final class MailBodyBuilder
             $out .= '<p>' . $br($c->mailText) . "</p>\n";
         }
         $out .= "<table cellpadding=\"4\" cellspacing=\"0\" border=\"1\" style=\"border-collapse: collapse;\">\n";
-        foreach ($c->fields as [$name, $value]) {
-            $out .= '<tr><th align="left" valign="top">' . $e($name) . '</th><td>' . $br($value) . "</td></tr>\n";
+        foreach ($c->fields as $field) {
+            $out .= '<tr><th align="left" valign="top">' . $e($field->name) . '</th><td>' . $br($field->value) . "</td></tr>\n";
         }
         $out .= "</table>\n";
         if ($c->attachments !== []) {
             $out .= '<p>' . $e($this->texts->get('attachments')) . ":</p>\n<ul>\n";
-            foreach ($c->attachments as [$name, $size]) {
-                $out .= '<li>' . $e($name) . ' (' . $e(self::size($size)) . ")</li>\n";
+            foreach ($c->attachments as $attachment) {
+                $out .= '<li>' . $e($attachment->name) . ' (' . $e(self::size($attachment->size())) . ")</li>\n";
             }
             $out .= "</ul>\n";
         }
         if ($c->senderDetails !== []) {
             $out .= '<p>' . $e($this->texts->get('ip_heading')) . ":</p>\n<ul>\n";
-            foreach ($c->senderDetails as [$label, $value]) {
-                $out .= '<li>' . $e($label) . ': ' . $e($value) . "</li>\n";
+            foreach ($c->senderDetails as $detail) {
+                $out .= '<li>' . $e($detail->name) . ': ' . $e($detail->value) . "</li>\n";
             }
             $out .= "</ul>\n";
         }
@@ -91,29 +89,29 @@ final class MailBodyBuilder
             $w->writeElement('mailtext', self::xmlText($c->mailText));
         }
         $w->startElement('fields');
-        foreach ($c->fields as [$name, $value]) {
+        foreach ($c->fields as $field) {
             $w->startElement('field');
-            $w->writeAttribute('name', self::xmlText($name));
-            $w->text(self::xmlText($value));
+            $w->writeAttribute('name', self::xmlText($field->name));
+            $w->text(self::xmlText($field->value));
             $w->endElement();
         }
         $w->endElement();
         if ($c->attachments !== []) {
             $w->startElement('attachments');
-            foreach ($c->attachments as [$name, $size]) {
+            foreach ($c->attachments as $attachment) {
                 $w->startElement('attachment');
-                $w->writeAttribute('name', self::xmlText($name));
-                $w->writeAttribute('size', (string) $size);
+                $w->writeAttribute('name', self::xmlText($attachment->name));
+                $w->writeAttribute('size', (string) $attachment->size());
                 $w->endElement();
             }
             $w->endElement();
         }
         if ($c->senderDetails !== []) {
             $w->startElement('sender');
-            foreach ($c->senderDetails as [$label, $value]) {
+            foreach ($c->senderDetails as $detail) {
                 $w->startElement('detail');
-                $w->writeAttribute('name', self::xmlText($label));
-                $w->text(self::xmlText($value));
+                $w->writeAttribute('name', self::xmlText($detail->name));
+                $w->text(self::xmlText($detail->value));
                 $w->endElement();
             }
             $w->endElement();
@@ -123,12 +121,16 @@ final class MailBodyBuilder
         return $w->outputMemory();
     }
 
-    /** The plain list the sender's copy carries. */
+    /**
+     * The plain list of the fields, as the plain mail and the sender's copy carry it.
+     *
+     * @param list<Field> $fields
+     */
     public function fieldList(array $fields): string
     {
         $out = '';
-        foreach ($fields as [$name, $value]) {
-            $out .= $name . ': ' . self::indentFollowingLines($value) . "\n";
+        foreach ($fields as $field) {
+            $out .= $field->name . ': ' . self::indentFollowingLines($field->value) . "\n";
         }
         return $out;
     }

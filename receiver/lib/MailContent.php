@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -9,9 +10,9 @@ namespace Mailquill\Receiver;
 final class MailContent
 {
     /**
-     * @param list<array{0: string, 1: string}> $fields name and value, in posted order
-     * @param list<array{0: string, 1: int}> $attachments file name and size
-     * @param list<array{0: string, 1: string}> $senderDetails label and value; empty unless allowed
+     * @param list<Field> $fields in posted order
+     * @param list<Attachment> $attachments the files, listed by name and size
+     * @param list<Field> $senderDetails label and value; empty unless allowed
      */
     public function __construct(
         public readonly string $subject,

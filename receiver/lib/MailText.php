@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -13,13 +14,13 @@ final class MailText
      * holding "{#x#}" stays as typed. A placeholder of a field that was not posted
      * (an unticked box) becomes empty.
      *
-     * @param list<array{0: string, 1: string}> $fields
+     * @param list<Field> $fields
      */
     public static function fill(string $template, array $fields): string
     {
         $values = [];
-        foreach ($fields as [$name, $value]) {
-            $values[$name] ??= $value;
+        foreach ($fields as $field) {
+            $values[$field->name] ??= $field->value;
         }
         return preg_replace_callback(
             '~\{#([^#{}\r\n]{1,200})#\}~',

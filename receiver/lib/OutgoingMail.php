@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -40,8 +41,14 @@ final class OutgoingMail
     public static function fromArray(array $data, array $attachments): self
     {
         $to = array_values(array_filter((array) ($data['to'] ?? []), 'is_string'));
-        return new self($to, is_string($data['reply_to'] ?? null) ? $data['reply_to'] : null,
-            (string) ($data['subject'] ?? ''), (string) ($data['body'] ?? ''), (string) ($data['alt_body'] ?? ''),
-            (string) ($data['content_type'] ?? 'text/plain'), $attachments);
+        return new self(
+            $to,
+            is_string($data['reply_to'] ?? null) ? $data['reply_to'] : null,
+            (string) ($data['subject'] ?? ''),
+            (string) ($data['body'] ?? ''),
+            (string) ($data['alt_body'] ?? ''),
+            (string) ($data['content_type'] ?? 'text/plain'),
+            $attachments
+        );
     }
 }

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -27,6 +28,14 @@ final class Pages
     public function error(int $status, string $message): Response
     {
         return $this->page($status, 'error_title', $message, true);
+    }
+
+    /** The built-in page of a refused post, with its status and, where it has one, Retry-After. */
+    public function refusal(RejectionKind $kind): Response
+    {
+        $response = $this->error($kind->httpStatus(), $kind->message());
+        $retryAfter = $kind->retryAfter();
+        return $retryAfter === null ? $response : $response->withHeader('Retry-After: ' . $retryAfter);
     }
 
     /** A page that only informs (no error happened). */

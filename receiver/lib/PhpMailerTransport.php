@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -71,7 +72,6 @@ final class PhpMailerTransport implements MailTransport
         $m->Encoding = PHPMailer::ENCODING_QUOTED_PRINTABLE;
         $m->XMailer = ' '; // no library banner
         if ($this->smtp['host'] !== '') {
-            require_once __DIR__ . '/DataBufferingSmtp.php';
             $m->isSMTP();
             $m->setSMTPInstance(new DataBufferingSmtp());
             $m->Host = $this->smtp['host'];
@@ -80,14 +80,15 @@ final class PhpMailerTransport implements MailTransport
             $m->SMTPAuth = $this->smtp['user'] !== '';
             $m->Username = $this->smtp['user'];
             $m->Password = $this->smtp['password'];
-            $m->SMTPSecure = match ($this->smtp['secure']) {
-                'ssl' => PHPMailer::ENCRYPTION_SMTPS,
-                'tls' => PHPMailer::ENCRYPTION_STARTTLS,
-                default => '',
+            $security = SmtpSecurity::from($this->smtp['secure']);
+            $m->SMTPSecure = match ($security) {
+                SmtpSecurity::Tls => PHPMailer::ENCRYPTION_SMTPS,
+                SmtpSecurity::StartTls => PHPMailer::ENCRYPTION_STARTTLS,
+                SmtpSecurity::None => '',
             };
-            // Empty 'secure' means plain SMTP, as on a loopback relay; with TLS the peer
+            // No security means plain SMTP, as on a loopback relay; with TLS the peer
             // is always verified, against the configured CA file when there is one.
-            $m->SMTPAutoTLS = $this->smtp['secure'] !== '';
+            $m->SMTPAutoTLS = $security !== SmtpSecurity::None;
             $ssl = ['verify_peer' => true, 'verify_peer_name' => true, 'allow_self_signed' => false];
             if ($this->smtp['cafile'] !== '') {
                 $ssl['cafile'] = $this->smtp['cafile'];

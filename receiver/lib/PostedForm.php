@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -18,7 +19,7 @@ final class PostedForm
     public const MIN_FILL_MS = 3000;
 
     private TextDecoder $decoder;
-    /** @var list<array{0: string, 1: string}>|null decoded on first use */
+    /** @var list<Field>|null decoded on first use */
     private ?array $fields = null;
 
     /** @param array<mixed> $post PHP's parsed post */
@@ -57,7 +58,7 @@ final class PostedForm
         return isset($this->post[$name]) && is_array($this->post[$name]);
     }
 
-    /** @return list<array{0: string, 1: string}> name and value, UTF-8, in posted order */
+    /** @return list<Field> UTF-8, in posted order */
     public function fields(): array
     {
         if ($this->fields === null) {
@@ -68,11 +69,13 @@ final class PostedForm
                     continue;
                 }
                 // The length counter beside a limited text area posts its number too.
-                if (str_starts_with($name, 'anzeige_') && array_key_exists(substr($name, 8), $this->post)
-                    && is_string($value) && preg_match('~^-?[0-9]*$~D', trim($value)) === 1) {
+                if (
+                    str_starts_with($name, 'anzeige_') && array_key_exists(substr($name, 8), $this->post)
+                    && is_string($value) && preg_match('~^-?[0-9]*$~D', trim($value)) === 1
+                ) {
                     continue;
                 }
-                $this->fields[] = [$this->decoder->line($name), $this->flatten($value)];
+                $this->fields[] = new Field($this->decoder->line($name), $this->flatten($value));
             }
         }
         return $this->fields;
@@ -96,10 +99,9 @@ final class PostedForm
         return TextDecoder::cut($this->decoder->line($this->protocolString('settings_subject') ?? ''), 200);
     }
 
-    public function mailFormat(): string
+    public function mailFormat(): MailFormat
     {
-        $format = strtolower(trim($this->protocolString('settings_mailformat') ?? ''));
-        return in_array($format, ['html', 'plain', 'xml'], true) ? $format : 'plain';
+        return MailFormat::fromPosted($this->protocolString('settings_mailformat') ?? '');
     }
 
     /** The extra mail text with its line breaks as LF; '' when absent or unreadable. */
@@ -172,13 +174,17 @@ final class PostedForm
             . (self::MIN_FILL_MS / 1000) . ' s' : '';
     }
 
-    /** The value of the first field of these names (case ignored), '' when none. */
+    /**
+     * The value of the first field of these names (case ignored), '' when none.
+     *
+     * @param list<string> $names
+     */
     public function firstFieldValue(array $names): string
     {
         foreach ($names as $wanted) {
-            foreach ($this->fields as [$name, $value]) {
-                if (strcasecmp($name, $wanted) === 0 && trim($value) !== '') {
-                    return $value;
+            foreach ($this->fields() as $field) {
+                if (strcasecmp($field->name, $wanted) === 0 && trim($field->value) !== '') {
+                    return $field->value;
                 }
             }
         }

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -37,7 +38,7 @@ final class RecipientResolver
             }
             $raw = $posted[$input];
             if (!is_string($raw)) {
-                throw new Rejection(Rejection::RECIPIENT, 'list-valued ' . $input);
+                throw new Rejection(RejectionKind::Recipient, 'list-valued ' . $input);
             }
             $value = $raw;
             if ($scrambled) {
@@ -48,28 +49,28 @@ final class RecipientResolver
                 continue;
             }
             if (preg_match('~[\x00-\x1F\x7F]~', $value) === 1) {
-                throw new Rejection(Rejection::RECIPIENT, 'control character in ' . $input);
+                throw new Rejection(RejectionKind::Recipient, 'control character in ' . $input);
             }
             if (str_contains($value, '%')) {
-                throw new Rejection(Rejection::RECIPIENT, 'percent sign in ' . $input);
+                throw new Rejection(RejectionKind::Recipient, 'percent sign in ' . $input);
             }
             if (substr_count($value, '@') > 1 || strpbrk($value, ",; \t") !== false) {
-                throw new Rejection(Rejection::RECIPIENT, 'address list in ' . $input);
+                throw new Rejection(RejectionKind::Recipient, 'address list in ' . $input);
             }
             $address = AddressParser::strict($value);
             if ($address === null) {
-                throw new Rejection(Rejection::RECIPIENT, 'malformed address in ' . $input);
+                throw new Rejection(RejectionKind::Recipient, 'malformed address in ' . $input);
             }
             $allowed = $byLowerCase[strtolower($address)] ?? null;
             if ($allowed === null) {
-                throw new Rejection(Rejection::RECIPIENT, 'address not allowed in ' . $input);
+                throw new Rejection(RejectionKind::Recipient, 'address not allowed in ' . $input);
             }
             if (!in_array($allowed, $recipients, true)) {
                 $recipients[] = $allowed;
             }
         }
         if ($recipients === []) {
-            throw new Rejection(Rejection::RECIPIENT, 'no recipient');
+            throw new Rejection(RejectionKind::Recipient, 'no recipient');
         }
         return $recipients;
     }

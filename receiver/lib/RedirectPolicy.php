@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -22,8 +23,10 @@ final class RedirectPolicy
     {
         // Blanks, controls and backslashes have no place in an address; browsers read a
         // backslash as a slash, which turns "http:\\evil" tricks into other hosts.
-        if ($url === '' || strlen($url) > 2048 || !mb_check_encoding($url, 'UTF-8')
-            || preg_match('~[\x00-\x20\x7F\\\\]|\xC2[\x80-\xA0]~', $url) === 1) {
+        if (
+            $url === '' || strlen($url) > 2048 || !mb_check_encoding($url, 'UTF-8')
+            || preg_match('~[\x00-\x20\x7F\\\\]|\xC2[\x80-\xA0]~', $url) === 1
+        ) {
             return null;
         }
         if (preg_match('~^(https?)://([^/?#]*)(.*)$~Dis', $url, $m) !== 1) {
@@ -90,7 +93,8 @@ final class RedirectPolicy
             }
             // Letters of any script (international names), digits, hyphens, dots; no '%',
             // which would let a percent-encoded host mean something else to the browser.
-            if (preg_match('~^[\p{L}\p{N}](?:[\p{L}\p{N}\p{M}-]*[\p{L}\p{N}\p{M}])?(?:\.[\p{L}\p{N}](?:[\p{L}\p{N}\p{M}-]*[\p{L}\p{N}\p{M}])?)*$~Du', $host) !== 1) {
+            $label = '[\p{L}\p{N}](?:[\p{L}\p{N}\p{M}-]*[\p{L}\p{N}\p{M}])?';
+            if (preg_match('~^' . $label . '(?:\.' . $label . ')*$~Du', $host) !== 1) {
                 return null;
             }
             $portText = $m[2] ?? '';

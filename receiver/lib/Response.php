@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -20,8 +21,11 @@ final class Response
     {
         // The body is for the rare client that does not follow the redirect.
         $link = htmlspecialchars($checkedUrl, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
-        return new self(303, ['Location: ' . $checkedUrl, 'Cache-Control: no-store', 'Content-Type: text/html; charset=utf-8'],
-            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>303</title></head><body><a href=\"$link\">$link</a></body></html>\n");
+        return new self(
+            303,
+            ['Location: ' . $checkedUrl, 'Cache-Control: no-store', 'Content-Type: text/html; charset=utf-8'],
+            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>303</title></head><body><a href=\"$link\">$link</a></body></html>\n"
+        );
     }
 
     public function withHeader(string $line): self

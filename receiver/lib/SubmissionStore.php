@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -26,7 +27,6 @@ final class SubmissionStore
     public const RETRY_DELAY = 900;
     /** ... up to a day. */
     public const MAX_RETRY_DELAY = 86400;
-    public const UNDELIVERED = ['failed', 'stored', 'abandoned'];
 
     public function __construct(private readonly Database $db)
     {
@@ -35,63 +35,78 @@ final class SubmissionStore
     /**
      * Writes a post and its attachments in one transaction.
      *
-     * @param list<array{0: string, 1: string}> $fields
+     * @param list<Field> $fields
      * @param list<Attachment> $attachments
-     * @return array{0: string, 1: string} the row's id and the claim token of its sender
+     * @return Claim the row and the hold of its sender
      */
-    public function store(string $formId, string $status, array $fields, ?OutgoingMail $mail, array $attachments, string $note,
-        int $now, string $formLabel = ''): array
-    {
-        $id = bin2hex(random_bytes(16));
-        $claim = bin2hex(random_bytes(16));
+    public function store(
+        string $formId,
+        SubmissionStatus $status,
+        array $fields,
+        ?OutgoingMail $mail,
+        array $attachments,
+        string $note,
+        int $now,
+        string $formLabel = ''
+    ): Claim {
         // A row stored for sending is claimed by its sender at once: that is its first attempt.
-        $attempts = $status === 'stored' ? 1 : 0;
-        $this->db->durableTransaction(function () use ($id, $claim, $formId, $status, $attempts, $fields, $mail, $attachments, $note, $now, $formLabel): void {
+        $claim = new Claim(
+            bin2hex(random_bytes(16)),
+            bin2hex(random_bytes(16)),
+            $status === SubmissionStatus::Stored ? 1 : 0
+        );
+        $json = JSON_UNESCAPED_UNICODE | JSON_THROW_ON_ERROR | JSON_INVALID_UTF8_SUBSTITUTE;
+        $storedFields = json_encode(array_map(static fn (Field $f): array => $f->toStored(), $fields), $json);
+        $row = [$claim->id, $formId, $now, $status->value, $claim->attempts, $now, $claim->token,
+            $storedFields, json_encode($mail?->toArray() ?? [], $json), $note, $formLabel];
+        $this->db->durableTransaction(function () use ($row, $claim, $attachments): void {
             $this->db->run(
-                'INSERT INTO submissions (id, form_id, created, status, attempts, claimed_at, claim, fields, mail, note, form_label)
+                'INSERT INTO submissions
+                 (id, form_id, created, status, attempts, claimed_at, claim, fields, mail, note, form_label)
                  VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)',
-                [$id, $formId, $now, $status, $attempts, $now, $claim,
-                    json_encode($fields, JSON_UNESCAPED_UNICODE | JSON_THROW_ON_ERROR | JSON_INVALID_UTF8_SUBSTITUTE),
-                    json_encode($mail?->toArray() ?? [], JSON_UNESCAPED_UNICODE | JSON_THROW_ON_ERROR | JSON_INVALID_UTF8_SUBSTITUTE),
-                    $note, $formLabel]
+                $row
             );
             foreach ($attachments as $position => $attachment) {
                 $this->db->runWithBlob(
                     'INSERT INTO attachments (submission_id, position, field, name, mime_type, size, content)
                      VALUES (:id, :position, :field, :name, :mime, :size, :content)',
-                    [':id' => $id, ':position' => $position, ':field' => $attachment->field, ':name' => $attachment->name,
-                        ':mime' => $attachment->mimeType, ':size' => $attachment->size()],
+                    [':id' => $claim->id, ':position' => $position, ':field' => $attachment->field,
+                        ':name' => $attachment->name, ':mime' => $attachment->mimeType, ':size' => $attachment->size()],
                     ':content',
                     $attachment->content
                 );
             }
         });
-        return [$id, $claim];
+        return $claim;
     }
 
     /** Marks a row sent; false when the claim was lost meanwhile. */
-    public function markSent(string $id, string $claim): bool
+    public function markSent(Claim $claim): bool
     {
-        return $this->settle($id, $claim, 'sent', null);
+        return $this->settle($claim, SubmissionStatus::Sent, null);
     }
 
-    public function markFailed(string $id, string $claim, string $note): bool
+    public function markFailed(Claim $claim, string $note): bool
     {
-        return $this->settle($id, $claim, 'failed', $note);
+        return $this->settle($claim, SubmissionStatus::Failed, $note);
     }
 
     /** Gives up on a claimed row: it stays stored for the site owner, never sent again by itself. */
-    public function markAbandoned(string $id, string $claim, string $note): bool
+    public function markAbandoned(Claim $claim, string $note): bool
     {
-        return $this->settle($id, $claim, 'abandoned', $note);
+        return $this->settle($claim, SubmissionStatus::Abandoned, $note);
     }
 
-    private function settle(string $id, string $claim, string $status, ?string $note): bool
+    private function settle(Claim $claim, SubmissionStatus $status, ?string $note): bool
     {
         $setNote = $note === null ? '' : ', note = ?';
-        $params = $note === null ? [$status, $id, $claim] : [$status, TextDecoder::cut(Logger::withoutAddresses($note), 500), $id, $claim];
+        $params = [$status->value];
+        if ($note !== null) {
+            $params[] = TextDecoder::cut(Logger::withoutAddresses($note), 500);
+        }
+        array_push($params, $claim->id, $claim->token, SubmissionStatus::Stored->value);
         return $this->db->run(
-            "UPDATE submissions SET status = ?, claim = NULL$setNote WHERE id = ? AND claim = ? AND status = 'stored'",
+            "UPDATE submissions SET status = ?, claim = NULL$setNote WHERE id = ? AND claim = ? AND status = ?",
             $params
         )->rowCount() === 1;
     }
@@ -112,19 +127,19 @@ final class SubmissionStore
      * at once. Null when no row is due.
      *
      * @param list<string> $skip ids this run has already dealt with
-     * @return array{0: string, 1: string, 2: int}|null id, claim token and attempts so far
      */
-    public function claimNext(int $now, array $skip = []): ?array
+    public function claimNext(int $now, array $skip = []): ?Claim
     {
         $stale = $now - self::STALE_CLAIM;
+        $stored = SubmissionStatus::Stored->value;
         $rows = $this->db->run(
-            "SELECT id, status, attempts, claimed_at FROM submissions
-             WHERE status = 'failed' OR (status = 'stored' AND claimed_at < ?) ORDER BY attempts, created",
-            [$stale]
+            'SELECT id, status, attempts, claimed_at FROM submissions
+             WHERE status = ? OR (status = ? AND claimed_at < ?) ORDER BY attempts, created',
+            [SubmissionStatus::Failed->value, $stored, $stale]
         );
         $candidate = null;
         foreach ($rows as $row) {
-            $due = $row['status'] === 'stored'
+            $due = $row['status'] === $stored
                 || (int) $row['claimed_at'] <= $now - self::retryDelay((int) $row['attempts']);
             if ($due && !in_array((string) $row['id'], $skip, true)) {
                 $candidate = $row;
@@ -135,19 +150,19 @@ final class SubmissionStore
         if ($candidate === null) {
             return null;
         }
-        $claim = bin2hex(random_bytes(16));
+        $claim = new Claim((string) $candidate['id'], bin2hex(random_bytes(16)), (int) $candidate['attempts'] + 1);
         // Unchanged since it was read, or another run took it meanwhile.
         $taken = $this->db->run(
-            "UPDATE submissions SET status = 'stored', claimed_at = ?, claim = ?, attempts = attempts + 1
-             WHERE id = ? AND status = ? AND attempts = ? AND claimed_at = ?",
-            [$now, $claim, (string) $candidate['id'], (string) $candidate['status'], (int) $candidate['attempts'],
+            'UPDATE submissions SET status = ?, claimed_at = ?, claim = ?, attempts = attempts + 1
+             WHERE id = ? AND status = ? AND attempts = ? AND claimed_at = ?',
+            [$stored, $now, $claim->token, $claim->id, (string) $candidate['status'], (int) $candidate['attempts'],
                 (int) $candidate['claimed_at']]
         )->rowCount();
         if ($taken !== 1) {
             // Lost the race for this row: look again without it.
-            return $this->claimNext($now, [...$skip, (string) $candidate['id']]);
+            return $this->claimNext($now, [...$skip, $claim->id]);
         }
-        return [(string) $candidate['id'], $claim, (int) $candidate['attempts'] + 1];
+        return $claim;
     }
 
     /** Roughly how many bytes the stored mail of a row takes, its files included. */
@@ -173,9 +188,17 @@ final class SubmissionStore
             return null;
         }
         $attachments = [];
-        $rows = $this->db->run('SELECT field, name, mime_type, content FROM attachments WHERE submission_id = ? ORDER BY position', [$id]);
+        $rows = $this->db->run(
+            'SELECT field, name, mime_type, content FROM attachments WHERE submission_id = ? ORDER BY position',
+            [$id]
+        );
         foreach ($rows as $a) {
-            $attachments[] = new Attachment((string) $a['field'], (string) $a['name'], (string) $a['mime_type'], Database::blobText($a['content']));
+            $attachments[] = new Attachment(
+                (string) $a['field'],
+                (string) $a['name'],
+                (string) $a['mime_type'],
+                Database::blobText($a['content'])
+            );
         }
         return OutgoingMail::fromArray($data, $attachments);
     }
@@ -183,7 +206,10 @@ final class SubmissionStore
     /** @return array<string, mixed>|false */
     public function row(string $id): array|false
     {
-        return $this->db->run('SELECT id, form_id, created, status, attempts, fields, note, form_label FROM submissions WHERE id = ?', [$id])->fetch();
+        return $this->db->run(
+            'SELECT id, form_id, created, status, attempts, fields, note, form_label FROM submissions WHERE id = ?',
+            [$id]
+        )->fetch();
     }
 
     /**
@@ -196,8 +222,8 @@ final class SubmissionStore
     {
         $rows = $this->db->run(
             'SELECT id, created, status, form_id, form_label, fields, note FROM submissions WHERE created >= ?'
-            . ($withSpam ? '' : " AND status <> 'spam'") . ' ORDER BY created, id',
-            [$since]
+            . ($withSpam ? '' : ' AND status <> ?') . ' ORDER BY created, id',
+            $withSpam ? [$since] : [$since, SubmissionStatus::Spam->value]
         );
         foreach ($rows as $row) {
             if ($formLabel === '' || in_array($formLabel, explode(', ', (string) $row['form_label']), true)) {
@@ -219,10 +245,12 @@ final class SubmissionStore
         $undeliveredBefore = $now - max($days, $undeliveredDays) * 86400;
         // A stored row younger than a claim's lifetime may still be on its way out.
         $staleClaim = $now - self::STALE_CLAIM;
-        return $this->db->transaction(function () use ($before, $undeliveredBefore, $staleClaim, $now): int {
-            $old = "SELECT id FROM submissions WHERE (created < ? AND status IN ('sent', 'spam'))
-                OR (created < ? AND (status IN ('failed', 'abandoned') OR (status = 'stored' AND claimed_at < ?)))";
-            $params = [$before, $undeliveredBefore, $staleClaim];
+        $params = [$before, SubmissionStatus::Sent->value, SubmissionStatus::Spam->value,
+            $undeliveredBefore, SubmissionStatus::Failed->value, SubmissionStatus::Abandoned->value,
+            SubmissionStatus::Stored->value, $staleClaim];
+        return $this->db->transaction(function () use ($params, $now): int {
+            $old = 'SELECT id FROM submissions WHERE (created < ? AND status IN (?, ?))
+                OR (created < ? AND (status IN (?, ?) OR (status = ? AND claimed_at < ?)))';
             $this->db->run("DELETE FROM attachments WHERE submission_id IN ($old)", $params);
             $removed = $this->db->run("DELETE FROM submissions WHERE id IN ($old)", $params)->rowCount();
             $this->db->run('DELETE FROM captcha WHERE created < ?', [$now - CaptchaStore::LIFETIME]);

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -15,7 +16,8 @@ final class Texts
             'error_title' => 'The form could not be sent',
             'recipient' => 'This form cannot be sent: it names a recipient that this form mailer does not serve.',
             'captcha' => 'The security code was wrong or has expired. Please go back, load a new code and try again.',
-            'file' => 'An attached file was too large, of a kind that is not accepted, or there were too many files. Please go back and check the files.',
+            'file' => 'An attached file was too large, of a kind that is not accepted, or there were too many files. Please go back and check '
+                . 'the files.',
             'too_large' => 'The form with its files was larger than this server accepts. Please go back and send smaller files.',
             'too_long' => 'The form\'s text was longer than this form mailer accepts. Please go back and shorten your entries.',
             'iplock' => 'Too many messages have been sent from your connection. Please try again later.',
@@ -39,9 +41,12 @@ final class Texts
             'thanks' => 'Ihre Nachricht wurde gesendet. Vielen Dank.',
             'error_title' => 'Das Formular konnte nicht gesendet werden',
             'recipient' => 'Dieses Formular kann nicht gesendet werden: Es nennt einen Empfänger, den dieser Formmailer nicht bedient.',
-            'captcha' => 'Der Sicherheitscode war falsch oder ist abgelaufen. Bitte gehen Sie zurück, laden Sie einen neuen Code und versuchen Sie es erneut.',
-            'file' => 'Eine angehängte Datei war zu groß, von einer nicht angenommenen Art, oder es waren zu viele Dateien. Bitte gehen Sie zurück und prüfen Sie die Dateien.',
-            'too_large' => 'Das Formular mit seinen Dateien war größer, als dieser Server annimmt. Bitte gehen Sie zurück und senden Sie kleinere Dateien.',
+            'captcha' => 'Der Sicherheitscode war falsch oder ist abgelaufen. Bitte gehen Sie zurück, laden Sie einen neuen Code und versuchen '
+                . 'Sie es erneut.',
+            'file' => 'Eine angehängte Datei war zu groß, von einer nicht angenommenen Art, oder es waren zu viele Dateien. Bitte gehen Sie '
+                . 'zurück und prüfen Sie die Dateien.',
+            'too_large' => 'Das Formular mit seinen Dateien war größer, als dieser Server annimmt. Bitte gehen Sie zurück und senden Sie '
+                . 'kleinere Dateien.',
             'too_long' => 'Der Text des Formulars war länger, als dieser Formmailer annimmt. Bitte gehen Sie zurück und kürzen Sie Ihre Angaben.',
             'iplock' => 'Von Ihrer Verbindung wurden zu viele Nachrichten gesendet. Bitte versuchen Sie es später erneut.',
             'malformed' => 'Das Formular hat unvollständige oder unlesbare Daten gesendet. Bitte gehen Sie zurück und versuchen Sie es erneut.',
@@ -65,9 +70,12 @@ final class Texts
             'error_title' => 'Le formulaire n\'a pas pu être envoyé',
             'recipient' => 'Ce formulaire ne peut pas être envoyé : il désigne un destinataire que ce script ne dessert pas.',
             'captcha' => 'Le code de sécurité était faux ou a expiré. Veuillez revenir en arrière, charger un nouveau code et réessayer.',
-            'file' => 'Un fichier joint était trop grand, d\'un type non accepté, ou les fichiers étaient trop nombreux. Veuillez revenir en arrière et vérifier les fichiers.',
-            'too_large' => 'Le formulaire et ses fichiers dépassaient la taille acceptée par ce serveur. Veuillez revenir en arrière et envoyer des fichiers plus petits.',
-            'too_long' => 'Le texte du formulaire dépassait la longueur acceptée par ce script. Veuillez revenir en arrière et raccourcir vos saisies.',
+            'file' => 'Un fichier joint était trop grand, d\'un type non accepté, ou les fichiers étaient trop nombreux. Veuillez revenir en '
+                . 'arrière et vérifier les fichiers.',
+            'too_large' => 'Le formulaire et ses fichiers dépassaient la taille acceptée par ce serveur. Veuillez revenir en arrière et envoyer '
+                . 'des fichiers plus petits.',
+            'too_long' => 'Le texte du formulaire dépassait la longueur acceptée par ce script. Veuillez revenir en arrière et raccourcir vos '
+                . 'saisies.',
             'iplock' => 'Trop de messages ont été envoyés depuis votre connexion. Veuillez réessayer plus tard.',
             'malformed' => 'Le formulaire a envoyé des données incomplètes ou illisibles. Veuillez revenir en arrière et réessayer.',
             'unavailable' => 'Le script ne peut pas recevoir de messages pour le moment. Veuillez réessayer plus tard.',

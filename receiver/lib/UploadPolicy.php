@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -56,48 +57,52 @@ final class UploadPolicy
                 continue; // an upload input left empty
             }
             if ($error === UPLOAD_ERR_INI_SIZE || $error === UPLOAD_ERR_FORM_SIZE) {
-                throw new Rejection(Rejection::FILE, 'file over the server\'s size limit');
+                throw new Rejection(RejectionKind::FileTooLarge, 'file over the server\'s size limit');
             }
             if ($error !== UPLOAD_ERR_OK) {
-                throw new Rejection(Rejection::FILE, 'upload failed with code ' . $error);
+                throw new Rejection(RejectionKind::File, 'upload failed with code ' . $error);
             }
             $present[] = $file;
         }
         if (count($present) > $this->limits['max_files']) {
-            throw new Rejection(Rejection::FILE, 'too many files');
+            throw new Rejection(RejectionKind::File, 'too many files');
         }
         $total = 0;
         $accepted = [];
         foreach ($present as $file) {
             $tmp = is_string($file['tmp_name']) ? $file['tmp_name'] : '';
             if ($tmp === '' || !($this->isUploadedFile)($tmp)) {
-                throw new Rejection(Rejection::FILE, 'not an uploaded file');
+                throw new Rejection(RejectionKind::File, 'not an uploaded file');
             }
             $size = @filesize($tmp);
             if ($size === false) {
-                throw new Rejection(Rejection::FILE, 'upload unreadable');
+                throw new Rejection(RejectionKind::File, 'upload unreadable');
             }
             if ($size > $this->limits['max_file_bytes']) {
-                throw new Rejection(Rejection::FILE, 'file too large');
+                throw new Rejection(RejectionKind::FileTooLarge, 'file too large');
             }
             $total += $size;
             if ($total > $this->limits['max_total_bytes']) {
-                throw new Rejection(Rejection::FILE, 'files too large together');
+                throw new Rejection(RejectionKind::FileTooLarge, 'files too large together');
             }
             $name = self::cleanName($decoder->line(is_string($file['name']) ? $file['name'] : ''));
             $extension = self::extension($name);
             if ($extension === '' || !in_array($extension, $this->limits['extensions'], true)) {
-                throw new Rejection(Rejection::FILE, 'extension not allowed');
+                throw new Rejection(RejectionKind::File, 'extension not allowed');
             }
             if (self::hasDangerousInnerExtension($name)) {
-                throw new Rejection(Rejection::FILE, 'dangerous inner extension');
+                throw new Rejection(RejectionKind::File, 'dangerous inner extension');
             }
             $content = @file_get_contents($tmp);
             if ($content === false || strlen($content) !== $size) {
-                throw new Rejection(Rejection::FILE, 'upload unreadable');
+                throw new Rejection(RejectionKind::File, 'upload unreadable');
             }
-            $accepted[] = new Attachment($decoder->line($file['field']), $name,
-                self::TYPES[$extension] ?? 'application/octet-stream', $content);
+            $accepted[] = new Attachment(
+                $decoder->line($file['field']),
+                $name,
+                self::TYPES[$extension] ?? 'application/octet-stream',
+                $content
+            );
         }
         return $accepted;
     }
@@ -169,8 +174,15 @@ final class UploadPolicy
             return;
         }
         foreach ($error as $k => $e) {
-            self::collect($field, is_array($name) ? ($name[$k] ?? '') : '', is_array($tmp) ? ($tmp[$k] ?? '') : '',
-                $e, is_array($size) ? ($size[$k] ?? 0) : 0, $out, $depth + 1);
+            self::collect(
+                $field,
+                is_array($name) ? ($name[$k] ?? '') : '',
+                is_array($tmp) ? ($tmp[$k] ?? '') : '',
+                $e,
+                is_array($size) ? ($size[$k] ?? 0) : 0,
+                $out,
+                $depth + 1
+            );
         }
     }
 }

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -7,6 +8,7 @@ namespace Mailquill\Receiver\Tests;
 
 use Mailquill\Receiver\AddressParser;
 use Mailquill\Receiver\Rejection;
+use Mailquill\Receiver\RejectionKind;
 use Mailquill\Receiver\RecipientResolver;
 use Mailquill\Receiver\Scrambler;
 use PHPUnit\Framework\TestCase;
@@ -84,8 +86,11 @@ final class AddressRulesTest extends TestCase
         yield 'scrambled' => [['admin' => $s('info@example.com')], true, ['info@example.com']];
         yield 'plain' => [['admin' => 'info@example.com', 'admin1' => '', 'admin2' => ''], false, ['info@example.com']];
         yield 'sent in the configured spelling' => [['admin' => 'sales.team@example.COM'], false, ['Sales.Team@Example.com']];
-        yield 'all three' => [['admin' => $s('info@example.com'), 'admin1' => $s('technik@example.com'), 'admin2' => $s('Sales.Team@Example.com')], true,
-            ['info@example.com', 'technik@example.com', 'Sales.Team@Example.com']];
+        yield 'all three' => [
+            ['admin' => $s('info@example.com'), 'admin1' => $s('technik@example.com'), 'admin2' => $s('Sales.Team@Example.com')],
+            true,
+            ['info@example.com', 'technik@example.com', 'Sales.Team@Example.com'],
+        ];
         yield 'duplicates once' => [['admin' => 'info@example.com', 'admin1' => 'INFO@example.com'], false, ['info@example.com']];
         yield 'a list entry\'s caption names nobody' => [['admin' => 'info@example.com', 'admin2' => 'Bitte wählen'], false, ['info@example.com']];
         yield 'plain address although scrambling is on' => [['admin' => 'info@example.com'], true, ['info@example.com']];
@@ -133,7 +138,7 @@ final class AddressRulesTest extends TestCase
             (new RecipientResolver(self::ALLOWED, 77))->resolve($posted, $scrambled);
             self::fail('resolved a forged recipient');
         } catch (Rejection $e) {
-            self::assertSame(Rejection::RECIPIENT, $e->kind);
+            self::assertSame(RejectionKind::Recipient, $e->kind);
             self::assertStringContainsString($reason, $e->reason);
             self::assertStringNotContainsString('victim', $e->reason, 'the log reason names no address');
         }

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -33,9 +34,14 @@ final class CheckUrlTest extends TestCase
      * @param list<array{0: string, 1: int, 2: string, 3: string, 4: bool}> $asked
      */
     /** @param (callable(string): bool)|false $serves Apache's lookup; none by default */
-    private function check(?array $config, ?int $status, array &$asked = [], array $server = [], string $receiver = '',
-        callable|false $serves = false): string
-    {
+    private function check(
+        ?array $config,
+        ?int $status,
+        array &$asked = [],
+        array $server = [],
+        string $receiver = '',
+        callable|false $serves = false
+    ): string {
         // At the document root by default: the data folder is made beside it, outside.
         $receiver = $receiver !== '' ? $receiver : $this->root . '/htdocs';
         $cfg = $config === null ? null : Config::fromArray($config, $receiver);
@@ -55,8 +61,8 @@ final class CheckUrlTest extends TestCase
                 // reported by the page
             }
         }
-        $page = new CheckUrl($receiver, $cfg, static fn (): Database => $cfg === null ? throw new \RuntimeException('none') : Database::open($cfg, $dataDir),
-            true, $fetch, $dataDir, $serves);
+        $open = static fn (): Database => $cfg === null ? throw new \RuntimeException('none') : Database::open($cfg, $dataDir);
+        $page = new CheckUrl($receiver, $cfg, $open, true, $fetch, $dataDir, $serves);
         $response = $page->handle($request);
         self::assertSame(200, $response->status);
         return $response->body;
@@ -64,7 +70,8 @@ final class CheckUrlTest extends TestCase
 
     private static function row(string $html, string $label): string
     {
-        self::assertSame(1, preg_match('~<tr><td>' . preg_quote($label, '~') . '</td><td class="(yes|no)">[^<]*</td><td>([^<]*)</td></tr>~', $html, $m), $label);
+        $pattern = '~<tr><td>' . preg_quote($label, '~') . '</td><td class="(yes|no)">[^<]*</td><td>([^<]*)</td></tr>~';
+        self::assertSame(1, preg_match($pattern, $html, $m), $label);
         return $m[1] . ($m[2] === '' ? '' : ': ' . $m[2]);
     }
 
@@ -101,8 +108,11 @@ final class CheckUrlTest extends TestCase
         $asked = [];
         $html = $this->check($this->config(['data_dir' => $this->root . '/htdocs/data']), 200, $asked);
         self::assertStringStartsWith('no: exposed', self::row($html, 'Data folder not served to visitors'));
-        self::assertSame([['www.example.com', 8080, 'www.example.com:8080', '/data/mailquill.sqlite', false]], $asked,
-            'the database\'s own address, asked at the form mailer\'s configured address');
+        self::assertSame(
+            [['www.example.com', 8080, 'www.example.com:8080', '/data/mailquill.sqlite', false]],
+            $asked,
+            'the database\'s own address, asked at the form mailer\'s configured address'
+        );
         self::assertStringContainsString('Please fix', $html);
         self::assertStringContainsString('Require all denied', (string) file_get_contents($this->root . '/htdocs/data/.htaccess'));
         self::assertSame('', file_get_contents($this->root . '/htdocs/data/index.html'));
@@ -111,13 +121,17 @@ final class CheckUrlTest extends TestCase
     public function testADataFolderTheServerRefusesIsFine(): void
     {
         $html = $this->check($this->config(['data_dir' => $this->root . '/htdocs/data']), 403);
-        self::assertSame('yes: It lies in the served folder, but the server refuses it (403).', self::row($html, 'Data folder not served to visitors'));
+        self::assertSame(
+            'yes: It lies in the served folder, but the server refuses it (403).',
+            self::row($html, 'Data folder not served to visitors')
+        );
     }
 
     public function testNoAnswerIsNotCountedAsSafe(): void
     {
         $html = $this->check($this->config(['data_dir' => $this->root . '/htdocs/data']), null);
-        self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td><td>It lies in the served folder, and the server did not answer~', $html);
+        self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td>'
+            . '<td>It lies in the served folder, and the server did not answer~', $html);
     }
 
     /** @return iterable<string, array{bool, string}> */
@@ -132,11 +146,17 @@ final class CheckUrlTest extends TestCase
     {
         $asked = [];
         $looked = [];
-        $html = $this->check($this->config(['data_dir' => $this->root . '/htdocs/data']), 200, $asked,
-            ['CONTEXT_PREFIX' => '/site/'], '', static function (string $uri) use (&$looked, $served): bool {
+        $html = $this->check(
+            $this->config(['data_dir' => $this->root . '/htdocs/data']),
+            200,
+            $asked,
+            ['CONTEXT_PREFIX' => '/site/'],
+            '',
+            static function (string $uri) use (&$looked, $served): bool {
                 $looked[] = $uri;
                 return $served;
-            });
+            }
+        );
         self::assertSame($row, self::row($html, 'Data folder not served to visitors'));
         self::assertSame(['/site/data/mailquill.sqlite'], $looked, 'the database\'s own address, below the served root\'s prefix');
         self::assertSame([], $asked, 'no request at all');
@@ -146,15 +166,24 @@ final class CheckUrlTest extends TestCase
     {
         $asked = [];
         // Apache's SERVER_PORT follows the Host header: both name the SMTP server's port here.
-        $this->check($this->config(['data_dir' => $this->root . '/htdocs/data']), 403, $asked,
-            ['HTTP_HOST' => '127.0.0.1:2526', 'SERVER_PORT' => '2526', 'SERVER_ADDR' => '127.0.0.1']);
+        $this->check(
+            $this->config(['data_dir' => $this->root . '/htdocs/data']),
+            403,
+            $asked,
+            ['HTTP_HOST' => '127.0.0.1:2526', 'SERVER_PORT' => '2526', 'SERVER_ADDR' => '127.0.0.1']
+        );
         self::assertSame([['www.example.com', 8080, 'www.example.com:8080', '/data/mailquill.sqlite', false]], $asked);
 
         $asked = [];
-        $html = $this->check(['address' => null] + $this->config(['data_dir' => $this->root . '/htdocs/data']), 200, $asked,
-            ['HTTP_HOST' => '127.0.0.1:2526', 'SERVER_PORT' => '2526']);
+        $html = $this->check(
+            ['address' => null] + $this->config(['data_dir' => $this->root . '/htdocs/data']),
+            200,
+            $asked,
+            ['HTTP_HOST' => '127.0.0.1:2526', 'SERVER_PORT' => '2526']
+        );
         self::assertSame([], $asked, 'without the configured address nothing is asked at all');
-        self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td><td>It lies in the served folder; set &#039;address&#039;~', $html);
+        self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td>'
+            . '<td>It lies in the served folder; set &#039;address&#039;~', $html);
     }
 
     /** @return iterable<string, array{0: string, 1: string, 2: string, 3: ?array<string, mixed>, 4?: bool}> */
@@ -162,7 +191,8 @@ final class CheckUrlTest extends TestCase
     {
         $root = '/htdocs';
         yield 'in the form mailer\'s folder' => ['https://www.example.com/forms/formmail.php', "$root/forms", "$root/forms/mailquill-data-ab",
-            ['host' => 'www.example.com', 'port' => 443, 'hostHeader' => 'www.example.com', 'path' => '/forms/mailquill-data-ab/f.txt', 'https' => true]];
+            ['host' => 'www.example.com', 'port' => 443, 'hostHeader' => 'www.example.com', 'path' => '/forms/mailquill-data-ab/f.txt',
+                'https' => true]];
         yield 'beside it' => ['http://example.org:8080/forms/formmail.php', "$root/forms", "$root/mailquill-data",
             ['host' => 'example.org', 'port' => 8080, 'hostHeader' => 'example.org:8080', 'path' => '/mailquill-data/f.txt', 'https' => false]];
         yield 'an address of a folder' => ['http://[::1]:81/a/b/', "$root/a/b", "$root/a/d a",
@@ -177,9 +207,13 @@ final class CheckUrlTest extends TestCase
      * @dataProvider dataAddresses
      * @param array<string, mixed>|null $expected
      */
-    public function testTheDataFolderAddressFollowsTheConfiguredOne(string $address, string $receiver, string $data, ?array $expected,
-        bool $made = true): void
-    {
+    public function testTheDataFolderAddressFollowsTheConfiguredOne(
+        string $address,
+        string $receiver,
+        string $data,
+        ?array $expected,
+        bool $made = true
+    ): void {
         foreach ([$receiver, $data] as $dir) {
             if ($made || !in_array(basename($dir), ['gone', 'nowhere'], true)) {
                 @mkdir($this->root . $dir, 0777, true);
@@ -193,9 +227,12 @@ final class CheckUrlTest extends TestCase
         // A file where the folder would go stops even root.
         file_put_contents($this->root . '/blocker', '');
         $html = $this->check($this->config(['data_dir' => $this->root . '/blocker/data']), 200);
-        self::assertSame('no: The data folder cannot be created; the server&#039;s error log names the places tried and why.',
-            self::row($html, 'Data folder writable'));
-        self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td><td>The data folder does not exist yet.</td>~', $html);
+        self::assertSame(
+            'no: The data folder cannot be created; the server&#039;s error log names the places tried and why.',
+            self::row($html, 'Data folder writable')
+        );
+        self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td>'
+            . '<td>The data folder does not exist yet.</td>~', $html);
         self::assertStringNotContainsString('blocker', $html);
     }
 
@@ -228,8 +265,13 @@ final class CheckUrlTest extends TestCase
     public function testTheMailLibraryCountsAsThereWithoutATransportToo(): void
     {
         // An incomplete configuration has no transport; the library's check still looks for PHPMailer.
-        $app = new \Mailquill\Receiver\Application($this->root . '/htdocs', Config::fromArray([], $this->root . '/htdocs'),
-            new \Mailquill\Receiver\Logger(null), static fn (): Database => throw new \RuntimeException('none'), null);
+        $app = new \Mailquill\Receiver\Application(
+            $this->root . '/htdocs',
+            Config::fromArray([], $this->root . '/htdocs'),
+            new \Mailquill\Receiver\Logger(null),
+            static fn (): Database => throw new \RuntimeException('none'),
+            null
+        );
         $html = $app->handle(new Request('GET', ['action' => 'checkurl'], [], [], [], ['DOCUMENT_ROOT' => $this->root . '/htdocs']))->body;
         self::assertSame('yes', self::row($html, 'Mail library (PHPMailer) installed'));
     }

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -9,6 +10,7 @@ use Mailquill\Receiver\Cli;
 use Mailquill\Receiver\Config;
 use Mailquill\Receiver\Database;
 use Mailquill\Receiver\Logger;
+use Mailquill\Receiver\SubmissionStatus;
 use Mailquill\Receiver\SubmissionStore;
 use PHPUnit\Framework\TestCase;
 
@@ -33,9 +35,18 @@ final class CommandLineTest extends TestCase
     {
         $out = fopen('php://memory', 'w+');
         $err = fopen('php://memory', 'w+');
-        $cli = new Cli(Config::fromArray($config + TestReceiver::config(), '/srv/www/mq'), new Logger(null), fn (): Database => $this->db,
-            new CapturingTransport(), $out, $err, static fn (): int => self::T, $dataDir,
-            $ownerOf ?? static fn (string $path): int => 33, $me ?? static fn (): int => 33);
+        $cli = new Cli(
+            Config::fromArray($config + TestReceiver::config(), '/srv/www/mq'),
+            new Logger(null),
+            fn (): Database => $this->db,
+            new CapturingTransport(),
+            $out,
+            $err,
+            static fn (): int => self::T,
+            $dataDir,
+            $ownerOf ?? static fn (string $path): int => 33,
+            $me ?? static fn (): int => 33
+        );
         $code = $cli->run($args);
         rewind($out);
         rewind($err);
@@ -45,8 +56,9 @@ final class CommandLineTest extends TestCase
     /** @param list<array{0: string, 1: string}> $fields */
     private function post(string $status, array $fields, int $created, string $label = '', string $note = ''): string
     {
-        [$id] = (new SubmissionStore($this->db))->store('4711', $status, $fields, null, [], $note, $created, $label);
-        return $id;
+        $status = SubmissionStatus::from($status);
+        $fields = Fields::of($fields);
+        return (new SubmissionStore($this->db))->store('4711', $status, $fields, null, [], $note, $created, $label)->id;
     }
 
     public function testWithoutADataFolderNothingIsStoredYet(): void
@@ -71,7 +83,7 @@ final class CommandLineTest extends TestCase
     /** @dataProvider owners */
     public function testOnlyTheDataFoldersOwnerMayRunIt(int|false $owner, int $me, bool $runs): void
     {
-        [$code, $out, $err] = $this->cli(['--list'], '/srv/data', [], static fn (): int|false => $owner, static fn (): int => $me);
+        [$code, $out, $err] = $this->cli(['--list'], '/srv/data', [], static fn(): int|false => $owner, static fn (): int => $me);
         self::assertSame($runs ? [0, "no posts\n", ''] : [1, ''], $runs ? [$code, $out, $err] : [$code, $out]);
         if (!$runs) {
             $name = $owner === 65534 ? 'nobody' : (string) (posix_getpwuid((int) $owner)['name'] ?? $owner);
@@ -95,7 +107,8 @@ final class CommandLineTest extends TestCase
         self::assertStringEndsWith("2 posts\n", $out);
 
         [, $withSpam] = $this->cli(['--list', '--spam']);
-        self::assertStringContainsString("2025-12-31 00:00:00 UTC  spam       form 4711  $spam\n    robot filter: sent too fast: 1200 ms after the page loaded\n    name: Robot\n", $withSpam);
+        self::assertStringContainsString("2025-12-31 00:00:00 UTC  spam       form 4711  $spam\n"
+            . "    robot filter: sent too fast: 1200 ms after the page loaded\n    name: Robot\n", $withSpam);
         self::assertStringEndsWith("3 posts\n", $withSpam);
 
         // --since is a day in UTC: from its first second on.

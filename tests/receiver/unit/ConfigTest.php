@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -49,9 +50,11 @@ final class ConfigTest extends TestCase
         self::assertSame(Config::DEFAULTS['limits'], $config->limits());
         self::assertSame(Config::DEFAULTS['rate_limit'], $config->rateLimit());
         self::assertSame(Config::DEFAULTS['smtp'], $config->smtp());
-        self::assertSame([Config::DEFAULTS['copies_per_ip_per_day'], Config::DEFAULTS['resend_max_attempts'],
+        self::assertSame(
+            [Config::DEFAULTS['copies_per_ip_per_day'], Config::DEFAULTS['resend_max_attempts'],
             Config::DEFAULTS['keep_undelivered_days'], Config::DEFAULTS['log_max_bytes']],
-            [$config->copiesPerIpPerDay(), $config->resendMaxAttempts(), $config->keepUndeliveredDays(), $config->logMaxBytes()]);
+            [$config->copiesPerIpPerDay(), $config->resendMaxAttempts(), $config->keepUndeliveredDays(), $config->logMaxBytes()]
+        );
         self::assertNull($config->dataDir(), 'no path: the folder is looked for by its name');
         self::assertSame('mailquill-data', $config->dataName());
         // PHP's defaults: upload_max_filesize 2M, post_max_size 8M, max_file_uploads 20.
@@ -66,7 +69,10 @@ final class ConfigTest extends TestCase
         self::assertSame([], $config->problems);
         self::assertTrue($config->isComplete());
         self::assertSame(113, $config->key());
-        self::assertSame(['info@example.com', 'sales@example.com', "o'brien@example.com", 'vertrieb@example.com', 'technik@example.com'], $config->recipients());
+        self::assertSame(
+            ['info@example.com', 'sales@example.com', "o'brien@example.com", 'vertrieb@example.com', 'technik@example.com'],
+            $config->recipients()
+        );
         self::assertSame(['www.example.com', 'errors.example.com'], $config->redirectHosts());
         self::assertSame(['email', 'mail2'], $config->senderFields());
         self::assertSame('noreply@www.example.com', $config->from());
@@ -167,7 +173,8 @@ final class ConfigTest extends TestCase
             $indent = strlen($opening) - strlen(ltrim($opening));
             $entries = 0;
             for ($i = $start + 1; $lines[$i] !== str_repeat(' ', $indent) . '],'; $i++) {
-                self::assertMatchesRegularExpression("~^" . str_repeat(' ', $indent + 4) . "'(?:[^'\\\\]|\\\\['\\\\])*',$~", $lines[$i], "$opening line");
+                $entry = "~^" . str_repeat(' ', $indent + 4) . "'(?:[^'\\\\]|\\\\['\\\\])*',$~";
+                self::assertMatchesRegularExpression($entry, $lines[$i], "$opening line");
                 $entries++;
             }
             self::assertGreaterThan(0, $entries);
@@ -188,8 +195,10 @@ final class ConfigTest extends TestCase
 
     public function testWithoutRecipientsOrFromItIsIncomplete(): void
     {
-        foreach (["['from' => 'n@example.com']", "['recipients' => ['a@example.com']]", "['recipients' => [], 'from' => 'n@example.com']",
-            "['recipients' => ['a@example.com'], 'from' => 'Name <n@example.com>']"] as $array) {
+        foreach (
+            ["['from' => 'n@example.com']", "['recipients' => ['a@example.com']]", "['recipients' => [], 'from' => 'n@example.com']",
+            "['recipients' => ['a@example.com'], 'from' => 'Name <n@example.com>']"] as $array
+        ) {
             $config = Config::load($this->file("<?php\nreturn $array;\n"));
             self::assertFalse($config->isComplete(), $array);
         }
@@ -268,7 +277,9 @@ final class ConfigTest extends TestCase
         self::assertStringContainsString('ParseError', $broken->problems[0]);
 
         $this->expectOutputString('');
-        $chatty = Config::load($this->file("\xEF\xBB\xBF \n<?php\necho 'x';\nreturn ['recipients' => ['a@example.com'], 'from' => 'n@example.com'];\n"));
+        $chatty = Config::load(
+            $this->file("\xEF\xBB\xBF \n<?php\necho 'x';\nreturn ['recipients' => ['a@example.com'], 'from' => 'n@example.com'];\n")
+        );
         self::assertTrue($chatty->isComplete());
 
         $notArray = Config::load($this->file("<?php\nreturn 'x';\n"));

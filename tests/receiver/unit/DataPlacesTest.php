@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -78,7 +79,8 @@ final class DataPlacesTest extends TestCase
         // The command line finds the same folder without knowing the served root.
         self::assertSame($dir, DataDir::forCommandLine($this->config(), $this->receiver()));
         // CONTEXT_DOCUMENT_ROOT wins over DOCUMENT_ROOT.
-        self::assertSame('/a', DataDir::servedRoot(new \Mailquill\Receiver\Request('GET', [], [], [], [], ['CONTEXT_DOCUMENT_ROOT' => '/a', 'DOCUMENT_ROOT' => '/b'])));
+        $server = ['CONTEXT_DOCUMENT_ROOT' => '/a', 'DOCUMENT_ROOT' => '/b'];
+        self::assertSame('/a', DataDir::servedRoot(new \Mailquill\Receiver\Request('GET', [], [], [], [], $server)));
         self::assertSame('/b', DataDir::servedRoot(new \Mailquill\Receiver\Request('GET', [], [], [], [], ['DOCUMENT_ROOT' => '/b'])));
     }
 
@@ -143,7 +145,10 @@ final class DataPlacesTest extends TestCase
         yield 'the post at the limit' => [['a' => str_repeat('x', 10), 'b' => str_repeat('x', 10), 'c' => str_repeat('x', 7)], ''];
         yield 'the post one byte over' => [['a' => str_repeat('x', 10), 'b' => str_repeat('x', 10), 'c' => str_repeat('x', 8)], 'text over 30 bytes'];
         yield 'long names' => [[str_repeat('n', 31) => ''], 'text over 30 bytes'];
-        yield 'nested lists add up' => [['a' => ['b' => ['c' => str_repeat('x', 10), 'd' => str_repeat('x', 10)]], 'e' => str_repeat('x', 6)], 'text over 30 bytes'];
+        yield 'nested lists add up' => [
+            ['a' => ['b' => ['c' => str_repeat('x', 10), 'd' => str_repeat('x', 10)]], 'e' => str_repeat('x', 6)],
+            'text over 30 bytes',
+        ];
         yield 'nothing' => [[], ''];
     }
 

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -79,7 +80,7 @@ final class EncodingTest extends TestCase
             'box70' => 'ja', 'box72' => 'ja', 'multi' => ['x', ['y'], 'z'],
         ]);
         self::assertSame([['zeta', 'z'], ['alpha', 'a'], ['message2', 'Text'], ['anzeige_other', '3'],
-            ['box70', 'ja'], ['box72', 'ja'], ['multi', 'x, y, z']], $post->fields());
+            ['box70', 'ja'], ['box72', 'ja'], ['multi', 'x, y, z']], Fields::pairs($post->fields()));
     }
 
     public function testMailTextIsDescrambledWithItsLineBreaks(): void

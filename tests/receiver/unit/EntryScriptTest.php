@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -33,10 +34,15 @@ final class EntryScriptTest extends TestCase
         exec('cp -R ' . escapeshellarg("$phpmailer/autoload.php") . ' ' . escapeshellarg("$phpmailer/src") . ' '
             . escapeshellarg("$phpmailer/language") . ' ' . escapeshellarg($htdocs . '/phpmailer'));
         $config = file_get_contents($receiver . '/config.sample.php');
-        $config = str_replace(["'info@example.com',", "'www.example.com',"], ["'info@example.com',\n        'sales@example.com',", "'www.example.com',\n        '127.0.0.1',"], $config);
+        $config = str_replace(
+            ["'info@example.com',", "'www.example.com',"],
+            ["'info@example.com',\n        'sales@example.com',", "'www.example.com',\n        '127.0.0.1',"],
+            $config
+        );
         file_put_contents($htdocs . '/config.php', $config);
         // mail() runs this instead of a real sendmail: every message appended to one file.
-        file_put_contents(self::$root . '/sendmail.sh', "#!/bin/sh\n{ cat; echo '=====END====='; } >> " . escapeshellarg(self::$root . '/mails.txt') . "\n");
+        $capture = "#!/bin/sh\n{ cat; echo '=====END====='; } >> " . escapeshellarg(self::$root . '/mails.txt') . "\n";
+        file_put_contents(self::$root . '/sendmail.sh', $capture);
         chmod(self::$root . '/sendmail.sh', 0755);
 
         $socket = stream_socket_server('tcp://127.0.0.1:0');
@@ -153,8 +159,10 @@ final class EntryScriptTest extends TestCase
     public function testAForbiddenUploadThroughTheRealEntryPoint(): void
     {
         $before = count(self::mails());
-        [$status, $headers] = self::multipart(TestReceiver::post(['settings_error_fileerror' => base64_encode('http://127.0.0.1/file-error.html')]),
-            [['cv', 'shell.php.jpg', '<?php echo 1;']]);
+        [$status, $headers] = self::multipart(
+            TestReceiver::post(['settings_error_fileerror' => base64_encode('http://127.0.0.1/file-error.html')]),
+            [['cv', 'shell.php.jpg', '<?php echo 1;']]
+        );
         self::assertSame([303, 'http://127.0.0.1/file-error.html'], [$status, $headers['location']]);
         self::assertCount($before, self::mails());
         self::assertSame([], glob(self::$root . '/htdocs/*.jpg'), 'nothing written under the served folder');

@@ -1,12 +1,15 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
 
 namespace Mailquill\Receiver\Tests;
 
+use Mailquill\Receiver\Attachment;
 use Mailquill\Receiver\MailBodyBuilder;
 use Mailquill\Receiver\MailContent;
+use Mailquill\Receiver\MailFormat;
 use Mailquill\Receiver\MailText;
 use Mailquill\Receiver\Texts;
 use PHPUnit\Framework\TestCase;
@@ -17,7 +20,8 @@ final class MailFormatTest extends TestCase
 
     private static function content(array $fields, string $mailText = "Intro <b>\nsecond", array $details = []): MailContent
     {
-        return new MailContent('Subject <&>', $mailText, $fields, [['cv<1>.pdf', 2048]], $details, '1234567', 1767225600);
+        $cv = new Attachment('cv', 'cv<1>.pdf', 'application/pdf', str_repeat('x', 2048));
+        return new MailContent('Subject <&>', $mailText, Fields::of($fields), [$cv], Fields::of($details), '1234567', 1767225600);
     }
 
     /** @return iterable<string, array{string, string, list<array{0: string, 1: string}>, string}> */
@@ -40,16 +44,17 @@ final class MailFormatTest extends TestCase
      */
     public function testPlaceholdersAreFilledInOnePass(string $template, string $expected, array $fields): void
     {
-        self::assertSame($expected, MailText::fill($template, $fields));
+        self::assertSame($expected, MailText::fill($template, Fields::of($fields)));
     }
 
     public function testHtmlEscapesEveryValueNameAndText(): void
     {
-        $built = (new MailBodyBuilder(new Texts('en')))->build('html',
+        $built = (new MailBodyBuilder(new Texts('en')))->build(
+            MailFormat::Html,
             self::content([['na<me>', self::HOSTILE], ['multi', "one\ntwo"]], "Intro <b>\n{#x#}"),
         );
-        $html = $built['body'];
-        self::assertSame('text/html', $built['contentType']);
+        $html = $built->body;
+        self::assertSame('text/html', $built->contentType);
         self::assertStringNotContainsString('<script>', $html);
         self::assertStringNotContainsString('<b>', $html);
         self::assertStringContainsString('&lt;script&gt;alert(&apos;x&apos;)&lt;/script&gt; &amp; &quot;quotes&quot;', $html);
@@ -58,7 +63,7 @@ final class MailFormatTest extends TestCase
         self::assertStringContainsString('<title>Subject &lt;&amp;&gt;</title>', $html);
         self::assertStringContainsString('cv&lt;1&gt;.pdf (2 KB)', $html);
         // The same mail as plain text rides along for clients without HTML.
-        self::assertStringContainsString('na<me>: ' . self::HOSTILE, $built['altBody']);
+        self::assertStringContainsString('na<me>: ' . self::HOSTILE, $built->altBody);
         $doc = new \DOMDocument();
         self::assertTrue(@$doc->loadHTML($html));
         self::assertSame(2, $doc->getElementsByTagName('tr')->length);
@@ -66,27 +71,30 @@ final class MailFormatTest extends TestCase
 
     public function testPlainListsFieldsAttachmentsAndDetails(): void
     {
-        $built = (new MailBodyBuilder(new Texts('de')))->build('plain',
-            self::content([['name', 'Erika'], ['message', "line 1\nline 2"]], 'Intro', [['IP-Adresse', '192.0.2.1']]));
-        self::assertSame('text/plain', $built['contentType']);
+        $built = (new MailBodyBuilder(new Texts('de')))->build(
+            MailFormat::Plain,
+            self::content([['name', 'Erika'], ['message', "line 1\nline 2"]], 'Intro', [['IP-Adresse', '192.0.2.1']])
+        );
+        self::assertSame('text/plain', $built->contentType);
         self::assertSame("Intro\n\nname: Erika\nmessage: line 1\n    line 2\n\nAngehängte Dateien:\n  cv<1>.pdf (2 KB)\n\n"
-            . "Angaben zum Absender:\n  IP-Adresse: 192.0.2.1\n", $built['body']);
-        self::assertSame('', $built['altBody']);
+            . "Angaben zum Absender:\n  IP-Adresse: 192.0.2.1\n", $built->body);
+        self::assertSame('', $built->altBody);
     }
 
     public function testPlainWithoutMailTextStartsWithTheFields(): void
     {
-        $body = (new MailBodyBuilder(new Texts('en')))->plain(new MailContent('s', '', [['a', '1']], [], [], '1', 0));
+        $body = (new MailBodyBuilder(new Texts('en')))->plain(new MailContent('s', '', Fields::of([['a', '1']]), [], [], '1', 0));
         self::assertSame("a: 1\n", $body);
     }
 
     public function testXmlIsWellFormedAndGivesBackEveryValue(): void
     {
         $fields = [['name', self::HOSTILE], ['multi', "one\ntwo\ttab"], ['emoji', "\u{1F600} \u{00FC}"], ['ctl', "a\u{FFFE}b"]];
-        $built = (new MailBodyBuilder(new Texts('en')))->build('xml', self::content($fields, 'Intro & more', [['IP address', '192.0.2.1']]));
-        self::assertSame('text/xml', $built['contentType']);
+        $content = self::content($fields, 'Intro & more', [['IP address', '192.0.2.1']]);
+        $built = (new MailBodyBuilder(new Texts('en')))->build(MailFormat::Xml, $content);
+        self::assertSame('text/xml', $built->contentType);
         $doc = new \DOMDocument();
-        self::assertTrue($doc->loadXML($built['body']), 'well-formed');
+        self::assertTrue($doc->loadXML($built->body), 'well-formed');
         $xpath = new \DOMXPath($doc);
         self::assertSame('1234567', $xpath->evaluate('string(/submission/@form)'));
         self::assertSame('2026-01-01T00:00:00Z', $xpath->evaluate('string(/submission/@received)'));
@@ -103,9 +111,9 @@ final class MailFormatTest extends TestCase
 
     public function testAFieldNameCannotBreakTheXml(): void
     {
-        $built = (new MailBodyBuilder(new Texts('en')))->build('xml', self::content([['a"><x y="', 'v']], ''));
+        $built = (new MailBodyBuilder(new Texts('en')))->build(MailFormat::Xml, self::content([['a"><x y="', 'v']], ''));
         $doc = new \DOMDocument();
-        self::assertTrue($doc->loadXML($built['body']));
+        self::assertTrue($doc->loadXML($built->body));
         self::assertSame('a"><x y="', (new \DOMXPath($doc))->evaluate('string(//field/@name)'));
         self::assertSame(0, $doc->getElementsByTagName('x')->length);
         self::assertSame(0, $doc->getElementsByTagName('mailtext')->length, 'no empty mail text element');
@@ -113,6 +121,8 @@ final class MailFormatTest extends TestCase
 
     public function testAnUnknownFormatIsPlain(): void
     {
-        self::assertSame('text/plain', (new MailBodyBuilder(new Texts('en')))->build('rtf', self::content([]))['contentType']);
+        $built = (new MailBodyBuilder(new Texts('en')))->build(MailFormat::fromPosted('rtf'), self::content([]));
+        self::assertSame('text/plain', $built->contentType);
+        self::assertSame(MailFormat::Html, MailFormat::fromPosted(' HTML '), 'as the page writes it, case and blanks aside');
     }
 }

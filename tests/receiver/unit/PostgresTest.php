@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -7,11 +8,13 @@ namespace Mailquill\Receiver\Tests;
 
 use Mailquill\Receiver\Attachment;
 use Mailquill\Receiver\CaptchaStore;
+use Mailquill\Receiver\CopyRefusal;
 use Mailquill\Receiver\Database;
 use Mailquill\Receiver\OutgoingMail;
 use Mailquill\Receiver\RateLimiter;
 use Mailquill\Receiver\Scrambler;
 use Mailquill\Receiver\SenderCopyLimiter;
+use Mailquill\Receiver\SubmissionStatus;
 use Mailquill\Receiver\SubmissionStore;
 use PHPUnit\Framework\TestCase;
 
@@ -53,20 +56,27 @@ final class PostgresTest extends TestCase
         self::assertFalse($limiter->allowPost('k', 3, 10, $t));
 
         $copies = new SenderCopyLimiter($this->db);
-        self::assertSame('', $copies->claim('a@example.org', $t, 'k', 2));
-        self::assertSame(SenderCopyLimiter::ADDRESS, $copies->claim('a@example.org', $t, 'k', 2));
-        self::assertSame('', $copies->claim('b@example.org', $t, 'k', 2));
-        self::assertSame(SenderCopyLimiter::CLIENT, $copies->claim('c@example.org', $t, 'k', 2));
+        self::assertNull($copies->claim('a@example.org', $t, 'k', 2));
+        self::assertSame(CopyRefusal::AddressUsedToday, $copies->claim('a@example.org', $t, 'k', 2));
+        self::assertNull($copies->claim('b@example.org', $t, 'k', 2));
+        self::assertSame(CopyRefusal::ClientUsedUp, $copies->claim('c@example.org', $t, 'k', 2));
 
         $store = new SubmissionStore($this->db);
         $blob = implode('', array_map('chr', range(0, 255)));
-        [$id, $claim] = $store->store('5', 'stored', [['name', 'Jürgen']], new OutgoingMail(['info@example.com'], null, 's', 'b', '', 'text/plain'),
-            [new Attachment('f', 'a.bin', 'application/octet-stream', $blob)], '', $t);
-        self::assertTrue($store->markFailed($id, $claim, 'down'));
-        [$claimedId, $claim] = $store->claimNext($t);
+        $claim = $store->store(
+            '5',
+            SubmissionStatus::Stored,
+            Fields::of([['name', 'Jürgen']]),
+            new OutgoingMail(['info@example.com'], null, 's', 'b', '', 'text/plain'),
+            [new Attachment('f', 'a.bin', 'application/octet-stream', $blob)],
+            '',
+            $t
+        );
+        self::assertTrue($store->markFailed($claim, 'down'));
+        $claim = $store->claimNext($t);
         self::assertNull($store->claimNext($t));
-        self::assertSame($blob, $store->loadMail($claimedId)->attachments[0]->content);
-        self::assertTrue($store->markSent($claimedId, $claim));
+        self::assertSame($blob, $store->loadMail($claim->id)->attachments[0]->content);
+        self::assertTrue($store->markSent($claim));
         self::assertSame(1, $store->purge(1, $t + 2 * 86400));
     }
 
@@ -74,8 +84,11 @@ final class PostgresTest extends TestCase
     {
         $r = new TestReceiver(['captcha_required' => true], $this->db);
         [$visitor, $code] = $r->captcha();
-        $response = $r->send(TestReceiver::post(['captcha_code' => $code, 'admin1' => Scrambler::scramble('sales@example.com', 77)]),
-            $r->upload('cv', 'cv.pdf', "%PDF\x00"), ['mq_visitor' => $visitor]);
+        $response = $r->send(
+            TestReceiver::post(['captcha_code' => $code, 'admin1' => Scrambler::scramble('sales@example.com', 77)]),
+            $r->upload('cv', 'cv.pdf', "%PDF\x00"),
+            ['mq_visitor' => $visitor]
+        );
         $r->cleanup();
         self::assertSame(303, $response->status);
         self::assertSame(['sent' => 1], $r->statusCounts());

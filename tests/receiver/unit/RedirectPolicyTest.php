@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -12,8 +13,10 @@ final class RedirectPolicyTest extends TestCase
 {
     private static function policy(): RedirectPolicy
     {
-        $hosts = array_map([RedirectPolicy::class, 'normaliseHostEntry'],
-            ['www.example.com', 'Shop.Example.com', 'localhost:8080', '[::1]', 'bücher.example', 'https://pages.example.org/any/path']);
+        $hosts = array_map(
+            [RedirectPolicy::class, 'normaliseHostEntry'],
+            ['www.example.com', 'Shop.Example.com', 'localhost:8080', '[::1]', 'bücher.example', 'https://pages.example.org/any/path']
+        );
         return new RedirectPolicy(array_values(array_filter($hosts)));
     }
 
@@ -31,7 +34,10 @@ final class RedirectPolicyTest extends TestCase
         yield 'IPv6 entry' => ['http://[::1]/ok', 'http://[::1]/ok'];
         yield 'international host, path percent-encoded' => ['https://bücher.example/danke-schön', 'https://bücher.example/danke-sch%C3%B6n'];
         yield 'entry written as an address' => ['https://pages.example.org/x', 'https://pages.example.org/x'];
+        $long = 'https://www.example.com/';
+        yield 'an address of 2048 bytes' => [str_pad($long, 2048, 'a'), str_pad($long, 2048, 'a')];
         // Refused: the visitor gets the built-in page instead.
+        yield 'an address one byte longer' => [str_pad($long, 2049, 'a'), null];
         yield 'foreign host' => ['https://evil.example.net/', null];
         yield 'allowed host as a suffix' => ['https://www.example.com.evil.net/', null];
         yield 'allowed host as a prefix label' => ['https://evilwww.example.com/', null];

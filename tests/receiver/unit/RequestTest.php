@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -125,7 +126,8 @@ final class RequestTest extends TestCase
         self::assertSame(403, $this->r->send($on)->status, 'no code at all');
         [$visitor, $code] = $this->r->captcha();
         self::assertSame(403, $this->r->send($on + ['captcha_code' => $code])->status, 'no cookie');
-        self::assertSame(403, $this->r->send(array_replace($on, ['formid' => '999', 'captcha_code' => $code]), [], ['mq_visitor' => $visitor])->status, 'another form');
+        $otherForm = array_replace($on, ['formid' => '999', 'captcha_code' => $code]);
+        self::assertSame(403, $this->r->send($otherForm, [], ['mq_visitor' => $visitor])->status, 'another form');
         self::assertSame(403, $this->r->send($on + ['captcha_code' => $code], [], ['mq_visitor' => 'forged'])->status, 'forged cookie');
         self::assertSame(303, $this->r->send($on + ['captcha_code' => $code], [], ['mq_visitor' => $visitor])->status);
         $this->r->now += 901;
@@ -137,14 +139,22 @@ final class RequestTest extends TestCase
 
     public function testTheCaptchaPictureIsAFreshPngWithAPrivateCookie(): void
     {
-        $response = $this->r->app->handle(new Request('GET', ['action' => 'captcha', 'id' => '1234567'], [], [], [],
-            ['REMOTE_ADDR' => '192.0.2.1', 'SCRIPT_NAME' => '/forms/formmail.php', 'HTTPS' => 'on']));
+        $response = $this->r->app->handle(new Request(
+            'GET',
+            ['action' => 'captcha', 'id' => '1234567'],
+            [],
+            [],
+            [],
+            ['REMOTE_ADDR' => '192.0.2.1', 'SCRIPT_NAME' => '/forms/formmail.php', 'HTTPS' => 'on']
+        ));
         self::assertSame(200, $response->status);
         self::assertSame('image/png', $response->header('Content-Type'));
         self::assertStringStartsWith('no-store', (string) $response->header('Cache-Control'));
         self::assertStringStartsWith("\x89PNG\r\n", $response->body);
-        self::assertMatchesRegularExpression('~^mq_visitor=[0-9a-f]{32}; Path=/forms/; Max-Age=86400; HttpOnly; SameSite=Lax; Secure$~',
-            (string) $response->header('Set-Cookie'));
+        self::assertMatchesRegularExpression(
+            '~^mq_visitor=[0-9a-f]{32}; Path=/forms/; Max-Age=86400; HttpOnly; SameSite=Lax; Secure$~',
+            (string) $response->header('Set-Cookie')
+        );
 
         foreach (['', 'abc', '1;DROP', '../1', '1234567890123'] as $id) {
             $bad = $this->r->app->handle(new Request('GET', ['action' => 'captcha', 'id' => $id], [], [], [], ['REMOTE_ADDR' => '192.0.2.1']));
@@ -169,7 +179,8 @@ final class RequestTest extends TestCase
         // Allowed and solved: one copy, then none for the rest of the day.
         for ($i = 0; $i < 2; $i++) {
             [$visitor, $code] = $this->r->captcha();
-            $this->r->send(TestReceiver::post($copy + ['captcha_code' => $code, 'message' => "Hi\r\nBcc: x@evil.net"]), [], ['mq_visitor' => $visitor]);
+            $post = TestReceiver::post($copy + ['captcha_code' => $code, 'message' => "Hi\r\nBcc: x@evil.net"]);
+            $this->r->send($post, [], ['mq_visitor' => $visitor]);
         }
         self::assertSame(['info@example.com', 'info@example.com', 'erika@example.org', 'info@example.com'], $this->r->transport->allRecipients());
         $sent = $this->r->transport->sent[2];
@@ -185,7 +196,8 @@ final class RequestTest extends TestCase
     {
         $this->r = new TestReceiver(['sender_copy' => true, 'captcha_required' => true]);
         [$visitor, $code] = $this->r->captcha();
-        $this->r->send(TestReceiver::post(['ReturnToSender' => '-1', 'settings_copyfields' => '0', 'captcha_code' => $code]), [], ['mq_visitor' => $visitor]);
+        $post = TestReceiver::post(['ReturnToSender' => '-1', 'settings_copyfields' => '0', 'captcha_code' => $code]);
+        $this->r->send($post, [], ['mq_visitor' => $visitor]);
         self::assertCount(2, $this->r->transport->sent);
         self::assertSame("Thank you for your message. This is an automatic copy; please do not reply to it.\n", $this->r->transport->sent[1]->body);
     }
@@ -195,7 +207,8 @@ final class RequestTest extends TestCase
         $this->r = new TestReceiver(['sender_copy' => true, 'captcha_required' => true]);
         foreach (["erika@example.org\r\nBcc: victim@example.net", 'a@b.example.org,victim@example.net', 'a%victim.net@example.org'] as $address) {
             [$visitor, $code] = $this->r->captcha();
-            $this->r->send(TestReceiver::post(['ReturnToSender' => '-1', 'captcha_code' => $code, 'email' => $address]), [], ['mq_visitor' => $visitor]);
+            $post = TestReceiver::post(['ReturnToSender' => '-1', 'captcha_code' => $code, 'email' => $address]);
+            $this->r->send($post, [], ['mq_visitor' => $visitor]);
         }
         self::assertSame(['info@example.com', 'info@example.com', 'info@example.com'], $this->r->transport->allRecipients());
         self::assertNull($this->r->transport->sent[0]->replyTo, 'an injected address is no Reply-To either');
@@ -226,7 +239,8 @@ final class RequestTest extends TestCase
         // Not from the proxy: the header is anybody's and changes nothing.
         $direct = ['REMOTE_ADDR' => '192.0.2.50', 'HTTP_X_FORWARDED_FOR' => '198.51.100.77'];
         self::assertSame(303, $this->r->send(TestReceiver::post(), [], [], $direct)->status);
-        self::assertSame(429, $this->r->send(TestReceiver::post(), [], [], array_replace($direct, ['HTTP_X_FORWARDED_FOR' => '198.51.100.78']))->status);
+        $forged = array_replace($direct, ['HTTP_X_FORWARDED_FOR' => '198.51.100.78']);
+        self::assertSame(429, $this->r->send(TestReceiver::post(), [], [], $forged)->status);
     }
 
     /** @return iterable<string, array{array<string, mixed>}> */
@@ -271,11 +285,19 @@ final class RequestTest extends TestCase
         $transport = new class implements \Mailquill\Receiver\MailTransport {
             public function send(\Mailquill\Receiver\OutgoingMail $mail): void
             {
-                throw new \Mailquill\Receiver\MailError('SMTP Error: The following recipients failed: info@example.com: <info@example.com> relay denied');
+                throw new \Mailquill\Receiver\MailError(
+                    'SMTP Error: The following recipients failed: info@example.com: <info@example.com> relay denied'
+                );
             }
         };
-        $app = new \Mailquill\Receiver\Application(sys_get_temp_dir(), $this->r->config, $this->r->log, fn () => $this->r->db, $transport,
-            fn (): int => $this->r->now);
+        $app = new \Mailquill\Receiver\Application(
+            sys_get_temp_dir(),
+            $this->r->config,
+            $this->r->log,
+            fn () => $this->r->db,
+            $transport,
+            fn (): int => $this->r->now
+        );
         $app->handle(new Request('POST', [], TestReceiver::post(), [], [], ['REMOTE_ADDR' => '192.0.2.1']));
         $note = (string) $this->r->db->run('SELECT note FROM submissions')->fetch()['note'];
         self::assertStringContainsString('recipients failed: address#', $note);
@@ -327,8 +349,10 @@ final class RequestTest extends TestCase
         $this->r->send(TestReceiver::post(['settings_mailformat' => 'html']), $files);
         $mail = $this->r->transport->sent[0];
         self::assertCount(1, $mail->attachments);
-        self::assertSame(['Lebenslauf .pdf', 'application/pdf', '%PDF-1.4 data'],
-            [$mail->attachments[0]->name, $mail->attachments[0]->mimeType, $mail->attachments[0]->content]);
+        self::assertSame(
+            ['Lebenslauf .pdf', 'application/pdf', '%PDF-1.4 data'],
+            [$mail->attachments[0]->name, $mail->attachments[0]->mimeType, $mail->attachments[0]->content]
+        );
         self::assertStringContainsString('<th align="left" valign="top">cv</th><td>Lebenslauf .pdf</td>', $mail->body);
     }
 
@@ -371,8 +395,10 @@ final class RequestTest extends TestCase
         $this->r->send(TestReceiver::post(), [], [], $server);
         $this->r->send($asks, [], [], $server);
         self::assertStringNotContainsString('192.0.2.10', $this->r->transport->sent[0]->body);
-        self::assertStringContainsString("Sender details:\n  IP address: 192.0.2.10\n  Browser: Test Browser\n  Received: 2026-01-01 00:00:00 UTC\n",
-            $this->r->transport->sent[1]->body);
+        self::assertStringContainsString(
+            "Sender details:\n  IP address: 192.0.2.10\n  Browser: Test Browser\n  Received: 2026-01-01 00:00:00 UTC\n",
+            $this->r->transport->sent[1]->body
+        );
     }
 
     public function testEmptyFieldsAreLeftOutWhenTheFormSaysSo(): void

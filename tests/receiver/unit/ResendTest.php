@@ -1,16 +1,19 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
 
 namespace Mailquill\Receiver\Tests;
 
+use Mailquill\Receiver\Claim;
 use Mailquill\Receiver\Cli;
 use Mailquill\Receiver\Config;
 use Mailquill\Receiver\Database;
 use Mailquill\Receiver\Logger;
 use Mailquill\Receiver\MailTransport;
 use Mailquill\Receiver\OutgoingMail;
+use Mailquill\Receiver\SubmissionStatus;
 use Mailquill\Receiver\SubmissionStore;
 use PHPUnit\Framework\TestCase;
 
@@ -49,14 +52,27 @@ final class ResendTest extends TestCase
      * @param (\Closure(): ?int)|null $budget the memory the run may still take
      * @return array{0: Cli, 1: resource, 2: resource}
      */
-    private function cli(MailTransport $transport, ?Database $db = null, ?Config $config = null, int $now = 1767225600,
-        ?\Closure $budget = null): array
-    {
+    private function cli(
+        MailTransport $transport,
+        ?Database $db = null,
+        ?Config $config = null,
+        int $now = 1767225600,
+        ?\Closure $budget = null
+    ): array {
         $out = fopen('php://memory', 'w+');
         $err = fopen('php://memory', 'w+');
         $db ??= $this->connect();
-        return [new Cli($config ?? $this->config(['data_dir' => $this->dir]), new Logger(null), static fn (): Database => $db, $transport, $out, $err,
-            static fn (): int => $now, $this->dir, memoryBudget: $budget ?? static fn (): ?int => null), $out, $err];
+        return [new Cli(
+            $config ?? $this->config(['data_dir' => $this->dir]),
+            new Logger(null),
+            static fn (): Database => $db,
+            $transport,
+            $out,
+            $err,
+            static fn (): int => $now,
+            $this->dir,
+            memoryBudget: $budget ?? static fn (): ?int => null
+        ), $out, $err];
     }
 
     private static function text($stream): string
@@ -115,15 +131,16 @@ final class ResendTest extends TestCase
         $first = new SubmissionStore($this->connect());
         $second = new SubmissionStore($this->connect());
         $claimedByFirst = [];
-        while (($next = $first->claimNext(1767225600, array_column($claimedByFirst, 0))) !== null) {
+        $idsOf = static fn (array $claims): array => array_map(static fn (Claim $c): string => $c->id, $claims);
+        while (($next = $first->claimNext(1767225600, $idsOf($claimedByFirst))) !== null) {
             $claimedByFirst[] = $next;
         }
         self::assertCount(3, $claimedByFirst);
         self::assertNull($second->claimNext(1767225600));
-        self::assertEqualsCanonicalizing($ids, array_column($claimedByFirst, 0));
+        self::assertEqualsCanonicalizing($ids, $idsOf($claimedByFirst));
         // Only the claim's holder can settle the row.
-        self::assertFalse($second->markSent($ids[0], 'not-the-claim'));
-        self::assertTrue($first->markSent($claimedByFirst[0][0], $claimedByFirst[0][1]));
+        self::assertFalse($second->markSent(new Claim($ids[0], 'not-the-claim', 2)));
+        self::assertTrue($first->markSent($claimedByFirst[0]));
     }
 
     public function testARunThatDiesOnARowHasCountedItAndTheNextRunGoesOnWithTheOthers(): void
@@ -134,8 +151,8 @@ final class ResendTest extends TestCase
         $db->run('UPDATE submissions SET created = created - 10 WHERE id = ?', [$bad]);
         $store = new SubmissionStore($db);
         // The oldest of the rows tried least comes first; the run dies while sending it.
-        [$claimed, , $attempts] = $store->claimNext(1767225600);
-        self::assertSame([$bad, 2], [$claimed, $attempts]);
+        $claimed = $store->claimNext(1767225600);
+        self::assertSame([$bad, 2], [$claimed->id, $claimed->attempts]);
         self::assertSame(2, (int) $store->row($bad)['attempts'], 'counted when claimed');
 
         $transport = new CapturingTransport();
@@ -193,13 +210,15 @@ final class ResendTest extends TestCase
         self::assertSame($delay, SubmissionStore::retryDelay($attempts));
         $db = $this->connect();
         $store = new SubmissionStore($db);
-        [$id, $claim] = $store->store('1', 'stored', [], new OutgoingMail(['info@example.com'], null, 's', 'b', '', 'text/plain'), [], '', 1000);
-        $store->markFailed($id, $claim, 'down');
+        $mail = new OutgoingMail(['info@example.com'], null, 's', 'b', '', 'text/plain');
+        $claim = $store->store('1', SubmissionStatus::Stored, [], $mail, [], '', 1000);
+        $id = $claim->id;
+        $store->markFailed($claim, 'down');
         $db->run('UPDATE submissions SET attempts = ?, claimed_at = ? WHERE id = ?', [$attempts, 5000, $id]);
         if ($delay > 0) {
             self::assertNull($store->claimNext(5000 + $delay - 1), 'one second too early');
         }
-        self::assertSame($id, $store->claimNext(5000 + $delay)[0] ?? null);
+        self::assertSame($id, $store->claimNext(5000 + $delay)?->id);
     }
 
     public function testAPostIsGivenUpAfterTheLastAttemptAndKept(): void
@@ -215,8 +234,10 @@ final class ResendTest extends TestCase
         self::assertSame("resend: 0 sent, 1 failed\n", self::text($out));
         [$cli, $out] = $this->cli($down, null, $config, $now + 900);
         self::assertSame(1, $cli->run(['--resend']));
-        self::assertStringStartsWith("resend: 0 sent, 0 failed, 1 given up\n  given up: $id (3 attempts failed, the last: SMTP connect() failed)\n",
-            self::text($out));
+        self::assertStringStartsWith(
+            "resend: 0 sent, 0 failed, 1 given up\n  given up: $id (3 attempts failed, the last: SMTP connect() failed)\n",
+            self::text($out)
+        );
         $row = (new SubmissionStore($this->connect()))->row($id);
         self::assertSame(['abandoned', 3], [$row['status'], (int) $row['attempts']]);
         [$cli, $out] = $this->cli(new CapturingTransport(), null, $config, $now + 10 * 86400);
@@ -229,7 +250,8 @@ final class ResendTest extends TestCase
     {
         $db = $this->connect();
         $store = new SubmissionStore($db);
-        [$id] = $store->store('1', 'stored', [], new OutgoingMail(['info@example.com'], null, 's', 'b', '', 'text/plain'), [], '', 1000);
+        $mail = new OutgoingMail(['info@example.com'], null, 's', 'b', '', 'text/plain');
+        $id = $store->store('1', SubmissionStatus::Stored, [], $mail, [], '', 1000)->id;
         $db->run('UPDATE submissions SET attempts = 12 WHERE id = ?', [$id]);
         $transport = new CapturingTransport();
         [$cli, $out] = $this->cli($transport, $db, null, 1000 + SubmissionStore::STALE_CLAIM + 1);
@@ -250,9 +272,11 @@ final class ResendTest extends TestCase
     {
         $db = $this->connect();
         // Stored before there were limits on a post, and older than the post behind it.
-        $db->run("INSERT INTO submissions (id, form_id, created, status, attempts, claimed_at, claim, fields, mail, note)
+        $db->run(
+            "INSERT INTO submissions (id, form_id, created, status, attempts, claimed_at, claim, fields, mail, note)
             VALUES ('big', '1', 100, 'failed', 1, 100, NULL, '[]', ?, 'down')",
-            [json_encode((new OutgoingMail(['info@example.com'], null, 's', str_repeat('x', 5000), '', 'text/plain'))->toArray())]);
+            [json_encode((new OutgoingMail(['info@example.com'], null, 's', str_repeat('x', 5000), '', 'text/plain'))->toArray())]
+        );
         $later = $this->failedPost();
         $needed = (new SubmissionStore($db))->storedSize('big') * Cli::SEND_MEMORY_FACTOR;
         $transport = new CapturingTransport();
@@ -275,7 +299,7 @@ final class ResendTest extends TestCase
             $this->failedPost();
         }
         $log = $this->dir . '/delivered.txt';
-        $transport = new class($log) implements MailTransport {
+        $transport = new class ($log) implements MailTransport {
             public function __construct(private string $log)
             {
             }
@@ -309,10 +333,10 @@ final class ResendTest extends TestCase
         $db = $this->connect();
         $store = new SubmissionStore($db);
         $mail = new OutgoingMail(['info@example.com'], null, 's', 'b', '', 'text/plain');
-        [$id] = $store->store('1', 'stored', [], $mail, [], '', 1767225600);
+        $id = $store->store('1', SubmissionStatus::Stored, [], $mail, [], '', 1767225600)->id;
         self::assertNull($store->claimNext(1767225600 + 3600), 'its sender may still be at work');
-        self::assertSame($id, $store->claimNext(1767225600 + 3601)[0] ?? null);
-        self::assertSame($id, $store->claimNext(1767225600 + 7300)[0] ?? null, 'a claim also goes stale');
+        self::assertSame($id, $store->claimNext(1767225600 + 3601)?->id);
+        self::assertSame($id, $store->claimNext(1767225600 + 7300)?->id, 'a claim also goes stale');
     }
 
     public function testResendOnlyMailsRecipientsTheConfigurationStillAllows(): void
@@ -333,20 +357,27 @@ final class ResendTest extends TestCase
         $day = 86400;
         $t = 1767225600;
         $post = function (string $status, int $age) use ($store, $db, $mail, $t, $day): string {
-            [$id, $claim] = $store->store('1', $status === 'spam' ? 'spam' : 'stored', [], $mail,
-                [new \Mailquill\Receiver\Attachment('f', 'a.txt', 'text/plain', 'x')], '', $t - $age * $day);
+            $claim = $store->store(
+                '1',
+                $status === 'spam' ? SubmissionStatus::Spam : SubmissionStatus::Stored,
+                [],
+                $mail,
+                [new \Mailquill\Receiver\Attachment('f', 'a.txt', 'text/plain', 'x')],
+                '',
+                $t - $age * $day
+            );
             match ($status) {
-                'sent' => $store->markSent($id, $claim),
-                'failed' => $store->markFailed($id, $claim, 'down'),
-                'abandoned' => $store->markAbandoned($id, $claim, 'too often'),
+                'sent' => $store->markSent($claim),
+                'failed' => $store->markFailed($claim, 'down'),
+                'abandoned' => $store->markAbandoned($claim, 'too often'),
                 default => null,
             };
-            return $id;
+            return $claim->id;
         };
         $gone = [$post('sent', 31), $post('spam', 31), $post('failed', 101), $post('abandoned', 101), $post('stored', 101)];
         $kept = [$post('sent', 29), $post('failed', 99), $post('abandoned', 31), $post('stored', 99)];
         // A stored row whose sender is still at work stays, however old the post.
-        [$busy] = $store->store('1', 'stored', [], $mail, [], '', $t - 200 * $day);
+        $busy = $store->store('1', SubmissionStatus::Stored, [], $mail, [], '', $t - 200 * $day)->id;
         $db->run('UPDATE submissions SET claimed_at = ? WHERE id = ?', [$t - 60, $busy]);
         $kept[] = $busy;
 

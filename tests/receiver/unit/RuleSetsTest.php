@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -71,7 +72,8 @@ final class RuleSetsTest extends TestCase
         [$visitor, $code] = $r->captcha();
         $r->send(TestReceiver::post(self::to('sales@example.com') + ['ReturnToSender' => '-1', 'settings_ipinfo' => '-1',
             'settings' => Scrambler::scramble('true', 77), 'captcha_code' => $code]), [], ['mq_visitor' => $visitor]);
-        self::assertSame(['sales@example.com', 'erika@example.org'], array_merge(...array_map(static fn ($m) => $m->to, array_slice($r->transport->sent, 1))));
+        $later = array_merge(...array_map(static fn ($m) => $m->to, array_slice($r->transport->sent, 1)));
+        self::assertSame(['sales@example.com', 'erika@example.org'], $later);
         self::assertStringContainsString('Adresse IP: 192.0.2.10', $r->transport->sent[1]->body, 'in the form\'s language');
     }
 
@@ -88,8 +90,11 @@ final class RuleSetsTest extends TestCase
     {
         $r = new TestReceiver(self::forms() + ['captcha_required' => false]);
         [$visitor, $code] = $r->captcha();
-        $response = $r->send(TestReceiver::post(self::to($recipient) + ['mq_hp' => null, 'mq_elapsed' => null, 'captcha_code' => $code]),
-            [], ['mq_visitor' => $visitor]);
+        $response = $r->send(
+            TestReceiver::post(self::to($recipient) + ['mq_hp' => null, 'mq_elapsed' => null, 'captcha_code' => $code]),
+            [],
+            ['mq_visitor' => $visitor]
+        );
         self::assertSame([303, 'https://www.example.com/thanks.html'], [$response->status, $response->header('Location')]);
         self::assertSame($spam ? ['spam' => 1] : ['sent' => 1], $r->statusCounts());
         if ($spam) {
@@ -169,7 +174,8 @@ final class RuleSetsTest extends TestCase
     public static function crossSite(): iterable
     {
         yield 'localhost and 127.0.0.1' => ['http://localhost:8080/form.html', '127.0.0.1:8080',
-            'reason="no visitor cookie: the page lies on localhost, the form mailer on 127.0.0.1, and browsers send the captcha cookie only to the site the page came from; serve both from the same host"'];
+            'reason="no visitor cookie: the page lies on localhost, the form mailer on 127.0.0.1, and browsers send the captcha cookie '
+                . 'only to the site the page came from; serve both from the same host"'];
         yield 'the same host, another port' => ['http://127.0.0.1:9000/form.html', '127.0.0.1:8080', 'reason="no visitor cookie"'];
         yield 'no page known' => ['', '127.0.0.1:8080', 'reason="no visitor cookie"'];
     }
@@ -191,8 +197,10 @@ final class RuleSetsTest extends TestCase
             [$visitor, $code] = $r->captcha();
             $r->send(TestReceiver::post(['ReturnToSender' => '-1', 'captcha_code' => $code, 'email' => $address]), [], ['mq_visitor' => $visitor]);
         }
-        self::assertSame(['info@example.com', 'a@example.org', 'info@example.com', 'b@example.org', 'info@example.com'],
-            $r->transport->allRecipients());
+        self::assertSame(
+            ['info@example.com', 'a@example.org', 'info@example.com', 'b@example.org', 'info@example.com'],
+            $r->transport->allRecipients()
+        );
         self::assertStringEndsWith('reason="this visitor had its copies for today"', (string) end($r->log->lines));
     }
 }

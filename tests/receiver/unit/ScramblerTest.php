@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -42,8 +43,10 @@ final class ScramblerTest extends TestCase
         self::assertSame('true', Scrambler::descramble($page['settings'], 77));
         self::assertSame('info@example.com', Scrambler::descramble($page['admin'], 77));
         self::assertSame('sales@example.com', Scrambler::descramble($page['admin1'], 77));
-        self::assertSame(['vertrieb@example.com', 'technik@example.com'],
-            array_map(static fn (string $v): ?string => Scrambler::descramble($v, 77), $page['admin2 options']));
+        self::assertSame(
+            ['vertrieb@example.com', 'technik@example.com'],
+            array_map(static fn (string $v): ?string => Scrambler::descramble($v, 77), $page['admin2 options'])
+        );
         self::assertSame('https://www.example.com/captcha-fehler.html', base64_decode($page['settings_error_captcha'], true));
 
         $post = new PostedForm($page);

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -6,9 +7,11 @@ declare(strict_types=1);
 namespace Mailquill\Receiver\Tests;
 
 use Mailquill\Receiver\CaptchaStore;
+use Mailquill\Receiver\CopyRefusal;
 use Mailquill\Receiver\Database;
 use Mailquill\Receiver\RateLimiter;
 use Mailquill\Receiver\SenderCopyLimiter;
+use Mailquill\Receiver\SubmissionStatus;
 use PHPUnit\Framework\TestCase;
 
 /** Captcha codes, rate counters and sender-copy marks against an in-memory SQLite. */
@@ -144,10 +147,10 @@ final class StoresTest extends TestCase
     public function testOneSenderCopyPerAddressAndDay(): void
     {
         $limiter = new SenderCopyLimiter($this->db);
-        self::assertSame('', $limiter->claim('erika@example.org', self::T));
-        self::assertSame(SenderCopyLimiter::ADDRESS, $limiter->claim('Erika@Example.org', self::T + 86399), 'same address, same day, other case');
-        self::assertSame('', $limiter->claim('max@example.org', self::T), 'another address');
-        self::assertSame('', $limiter->claim('erika@example.org', self::T + 86400), 'the next day');
+        self::assertNull($limiter->claim('erika@example.org', self::T));
+        self::assertSame(CopyRefusal::AddressUsedToday, $limiter->claim('Erika@Example.org', self::T + 86399), 'same address, same day, other case');
+        self::assertNull($limiter->claim('max@example.org', self::T), 'another address');
+        self::assertNull($limiter->claim('erika@example.org', self::T + 86400), 'the next day');
         $stored = $this->db->run('SELECT address FROM copy_marks')->fetchAll(\PDO::FETCH_COLUMN);
         self::assertNotContains('erika@example.org', $stored, 'only fingerprints are kept');
     }
@@ -156,17 +159,25 @@ final class StoresTest extends TestCase
     {
         $limiter = new SenderCopyLimiter($this->db);
         for ($i = 1; $i <= 3; $i++) {
-            self::assertSame('', $limiter->claim("victim$i@example.org", self::T, 'client-a', 3), "copy $i");
+            self::assertNull($limiter->claim("victim$i@example.org", self::T, 'client-a', 3), "copy $i");
         }
-        self::assertSame(SenderCopyLimiter::CLIENT, $limiter->claim('victim4@example.org', self::T + 86399, 'client-a', 3), 'the fourth');
-        self::assertSame('', $limiter->claim('victim4@example.org', self::T, 'client-b', 3), 'another visitor, and the address was not used up');
-        self::assertSame('', $limiter->claim('victim5@example.org', self::T + 86400, 'client-a', 3), 'the next day');
+        self::assertSame(CopyRefusal::ClientUsedUp, $limiter->claim('victim4@example.org', self::T + 86399, 'client-a', 3), 'the fourth');
+        self::assertNull($limiter->claim('victim4@example.org', self::T, 'client-b', 3), 'another visitor, and the address was not used up');
+        self::assertNull($limiter->claim('victim5@example.org', self::T + 86400, 'client-a', 3), 'the next day');
         // A copy refused for its address counts nothing against the visitor.
         $fresh = new SenderCopyLimiter(Database::fromPdo(new \PDO('sqlite::memory:')));
-        self::assertSame('', $fresh->claim('a@example.org', self::T, 'client-c', 1));
-        self::assertSame(SenderCopyLimiter::ADDRESS, $fresh->claim('a@example.org', self::T, 'client-d', 1));
-        self::assertSame('', $fresh->claim('b@example.org', self::T, 'client-d', 1));
-        self::assertSame('', $fresh->claim('c@example.org', self::T, 'client-e', 0), 'no limit per visitor');
-        self::assertSame('', $fresh->claim('d@example.org', self::T, 'client-e', 0));
+        self::assertNull($fresh->claim('a@example.org', self::T, 'client-c', 1));
+        self::assertSame(CopyRefusal::AddressUsedToday, $fresh->claim('a@example.org', self::T, 'client-d', 1));
+        self::assertNull($fresh->claim('b@example.org', self::T, 'client-d', 1));
+        self::assertNull($fresh->claim('c@example.org', self::T, 'client-e', 0), 'no limit per visitor');
+        self::assertNull($fresh->claim('d@example.org', self::T, 'client-e', 0));
+    }
+
+    public function testStatusesKeepTheValuesTheTableHasAlwaysHeld(): void
+    {
+        // Rows written by every earlier version carry these words; a new spelling would orphan them.
+        $stored = array_map(static fn (SubmissionStatus $s): string => $s->value, SubmissionStatus::cases());
+        self::assertEqualsCanonicalizing(['stored', 'sent', 'failed', 'spam', 'abandoned'], $stored);
+        self::assertSame(SubmissionStatus::Failed, SubmissionStatus::from('failed'));
     }
 }

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -34,8 +35,14 @@ final class TransportTest extends TestCase
 
     public function testFromIsFixedReplyToIsTheVisitorAndTheSubjectIsEncoded(): void
     {
-        [$h, $body] = self::render(new OutgoingMail(['info@example.com', 'sales@example.com'], '"a..b"@example.org',
-            "Anfrage f\u{00FC}r M\u{00FC}ller", "Body \u{00FC}", '', 'text/plain'), 'noreply@example.com', "O'Brien \u{00E9}");
+        [$h, $body] = self::render(new OutgoingMail(
+            ['info@example.com', 'sales@example.com'],
+            '"a..b"@example.org',
+            "Anfrage f\u{00FC}r M\u{00FC}ller",
+            "Body \u{00FC}",
+            '',
+            'text/plain'
+        ), 'noreply@example.com', "O'Brien \u{00E9}");
         self::assertCount(1, $h['from']);
         self::assertSame("O'Brien \u{00E9} <noreply@example.com>", iconv_mime_decode($h['from'][0], 0, 'UTF-8'));
         self::assertSame(['info@example.com, sales@example.com'], $h['to']);
@@ -49,8 +56,14 @@ final class TransportTest extends TestCase
 
     public function testTheTextStaysReadableLineByLineInTheRawMail(): void
     {
-        $mail = new OutgoingMail(['info@example.com'], null, 's', "<p>Zeile eins</p>\n<p>Zeile zwei \u{00FC}</p>\n",
-            "name: Erika\nnachricht: Gr\u{00FC}\u{00DF}e\r\n    zweite Zeile\n", 'text/html');
+        $mail = new OutgoingMail(
+            ['info@example.com'],
+            null,
+            's',
+            "<p>Zeile eins</p>\n<p>Zeile zwei \u{00FC}</p>\n",
+            "name: Erika\nnachricht: Gr\u{00FC}\u{00DF}e\r\n    zweite Zeile\n",
+            'text/html'
+        );
         $message = (new PhpMailerTransport('noreply@example.com', 'Site', self::SMTP))->render($mail);
         self::assertStringNotContainsString('=0A', $message, 'no line break hidden in an escape');
         self::assertStringNotContainsString('=0D', $message);
@@ -76,8 +89,15 @@ final class TransportTest extends TestCase
 
     public function testHtmlMailCarriesThePlainAlternativeAndTheFiles(): void
     {
-        $mail = new OutgoingMail(['info@example.com'], null, 's', '<p>x</p>', 'x', 'text/html',
-            [new Attachment('cv', "Pr\u{00FC}fung.pdf", 'application/pdf', "%PDF\x00\xFF")]);
+        $mail = new OutgoingMail(
+            ['info@example.com'],
+            null,
+            's',
+            '<p>x</p>',
+            'x',
+            'text/html',
+            [new Attachment('cv', "Pr\u{00FC}fung.pdf", 'application/pdf', "%PDF\x00\xFF")]
+        );
         $message = (new PhpMailerTransport('noreply@example.com', 'Site', self::SMTP))->render($mail);
         self::assertStringContainsString('multipart/mixed', $message);
         self::assertStringContainsString('multipart/alternative', $message);

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -6,6 +7,7 @@ declare(strict_types=1);
 namespace Mailquill\Receiver\Tests;
 
 use Mailquill\Receiver\Rejection;
+use Mailquill\Receiver\RejectionKind;
 use Mailquill\Receiver\TextDecoder;
 use Mailquill\Receiver\UploadPolicy;
 use PHPUnit\Framework\TestCase;
@@ -42,22 +44,29 @@ final class UploadPolicyTest extends TestCase
         $files = [$this->file('cv.pdf', 100), $this->file('note.TXT', 50, 'other')];
         $accepted = self::policy()->accept($files, TextDecoder::forEncoding('utf-8'));
         self::assertCount(2, $accepted);
-        self::assertSame(['cv.pdf', 'application/pdf', 100, 'upload'],
-            [$accepted[0]->name, $accepted[0]->mimeType, $accepted[0]->size(), $accepted[0]->field]);
+        self::assertSame(
+            ['cv.pdf', 'application/pdf', 100, 'upload'],
+            [$accepted[0]->name, $accepted[0]->mimeType, $accepted[0]->size(), $accepted[0]->field]
+        );
         self::assertSame(['note.TXT', 'text/plain', 50], [$accepted[1]->name, $accepted[1]->mimeType, $accepted[1]->size()]);
     }
 
-    /** @return iterable<string, array{list<array{0: string, 1: int, 2?: int}>, ?string}> */
+    /**
+     * Files, the reason of their refusal (null: accepted) and its kind when it is not File.
+     *
+     * @return iterable<string, array{0: list<array{0: string, 1: int, 2?: int}>, 1: ?string, 2?: RejectionKind}>
+     */
     public static function limitCases(): iterable
     {
         yield 'file of exactly the limit' => [[['a.pdf', 100]], null];
-        yield 'file one byte over' => [[['a.pdf', 101]], 'file too large'];
+        yield 'file one byte over' => [[['a.pdf', 101]], 'file too large', RejectionKind::FileTooLarge];
         yield 'exactly the number of files' => [[['a.pdf', 10], ['b.pdf', 10]], null];
         yield 'one file too many' => [[['a.pdf', 10], ['b.pdf', 10], ['c.pdf', 10]], 'too many files'];
         yield 'empty inputs do not count' => [[['a.pdf', 10], ['', 0, UPLOAD_ERR_NO_FILE], ['b.pdf', 10]], null];
         yield 'exactly the total' => [[['a.pdf', 100], ['b.pdf', 50]], null];
-        yield 'one byte over the total' => [[['a.pdf', 100], ['b.pdf', 51]], 'files too large together'];
-        yield 'PHP cut it off (upload_max_filesize)' => [[['a.pdf', 0, UPLOAD_ERR_INI_SIZE]], 'size limit'];
+        yield 'one byte over the total' => [[['a.pdf', 100], ['b.pdf', 51]], 'files too large together', RejectionKind::FileTooLarge];
+        yield 'PHP cut it off (upload_max_filesize)' => [[['a.pdf', 0, UPLOAD_ERR_INI_SIZE]], 'size limit', RejectionKind::FileTooLarge];
+        yield 'the page\'s MAX_FILE_SIZE' => [[['a.pdf', 0, UPLOAD_ERR_FORM_SIZE]], 'size limit', RejectionKind::FileTooLarge];
         yield 'half arrived' => [[['a.pdf', 5, UPLOAD_ERR_PARTIAL]], 'upload failed with code 3'];
         yield 'no temporary folder' => [[['a.pdf', 5, UPLOAD_ERR_NO_TMP_DIR]], 'upload failed'];
         yield 'extension not on the list' => [[['a.exe', 5]], 'extension not allowed'];
@@ -75,7 +84,7 @@ final class UploadPolicyTest extends TestCase
      * @dataProvider limitCases
      * @param list<array{0: string, 1: int, 2?: int}> $wanted
      */
-    public function testLimitsAtTheirBoundaries(array $wanted, ?string $reason): void
+    public function testLimitsAtTheirBoundaries(array $wanted, ?string $reason, RejectionKind $kind = RejectionKind::File): void
     {
         $files = array_map(fn (array $f): array => $this->file($f[0], $f[1], 'upload', $f[2] ?? UPLOAD_ERR_OK), $wanted);
         try {
@@ -83,7 +92,7 @@ final class UploadPolicyTest extends TestCase
             self::assertNull($reason, 'accepted');
             self::assertCount(count(array_filter($wanted, static fn (array $f): bool => ($f[2] ?? 0) === UPLOAD_ERR_OK)), $accepted);
         } catch (Rejection $e) {
-            self::assertSame(Rejection::FILE, $e->kind);
+            self::assertSame($kind, $e->kind, 'the kind chooses the status code');
             self::assertNotNull($reason, 'refused: ' . $e->reason);
             self::assertStringContainsString($reason, $e->reason);
         }
@@ -93,7 +102,8 @@ final class UploadPolicyTest extends TestCase
     {
         $policy = new UploadPolicy(self::LIMITS, static fn (string $p): bool => false);
         $this->expectException(Rejection::class);
-        $policy->accept([['field' => 'f', 'name' => 'passwd.txt', 'tmp_name' => '/etc/passwd', 'error' => 0, 'size' => 1]], TextDecoder::forEncoding('utf-8'));
+        $passwd = ['field' => 'f', 'name' => 'passwd.txt', 'tmp_name' => '/etc/passwd', 'error' => 0, 'size' => 1];
+        $policy->accept([$passwd], TextDecoder::forEncoding('utf-8'));
     }
 
     public function testTheRealSizeCountsNotTheClaimedOne(): void

@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -7,7 +8,9 @@ declare(strict_types=1);
 // same files beside formmail.php), and the tests' helpers.
 error_reporting(E_ALL);
 ini_set('display_errors', '1');
-require dirname(__DIR__, 3) . '/receiver/lib/bootstrap.php';
+require dirname(__DIR__, 3) . '/receiver/lib/autoload.php';
 $phpmailer = getenv('MAILQUILL_PHPMAILER') ?: '/usr/share/php/libphp-phpmailer/autoload.php';
 require $phpmailer;
-require __DIR__ . '/Support.php';
+foreach (glob(__DIR__ . '/support/*.php') as $support) {
+    require $support;
+}

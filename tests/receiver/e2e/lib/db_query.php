@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one SQL statement against the receiver's database for the tests and
 // prints the rows as JSON. Input on stdin, JSON:

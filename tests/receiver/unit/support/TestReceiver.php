@@ -1,4 +1,5 @@
 <?php
+
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 declare(strict_types=1);
@@ -9,37 +10,8 @@ use Mailquill\Receiver\Application;
 use Mailquill\Receiver\Config;
 use Mailquill\Receiver\Database;
 use Mailquill\Receiver\Logger;
-use Mailquill\Receiver\MailError;
-use Mailquill\Receiver\MailTransport;
-use Mailquill\Receiver\OutgoingMail;
 use Mailquill\Receiver\Request;
 use Mailquill\Receiver\Scrambler;
-
-/** Keeps every mail instead of sending it; can be told to fail like a server that is down. */
-final class CapturingTransport implements MailTransport
-{
-    /** @var list<OutgoingMail> */
-    public array $sent = [];
-    public bool $down = false;
-
-    public function send(OutgoingMail $mail): void
-    {
-        if ($this->down) {
-            throw new MailError('SMTP connect() failed');
-        }
-        $this->sent[] = $mail;
-    }
-
-    /** @return list<string> every address mailed, in order */
-    public function allRecipients(): array
-    {
-        $all = [];
-        foreach ($this->sent as $mail) {
-            array_push($all, ...$mail->to);
-        }
-        return $all;
-    }
-}
 
 /** A receiver wired for tests: in-memory SQLite, captured mail, a clock the test sets. */
 final class TestReceiver
@@ -57,14 +29,23 @@ final class TestReceiver
     public function __construct(array $config = [], ?Database $db = null)
     {
         // A key given as null is left out.
-        $this->config = Config::fromArray(array_filter(array_replace(self::config(), $config), static fn ($v): bool => $v !== null),
-            sys_get_temp_dir());
+        $this->config = Config::fromArray(
+            array_filter(array_replace(self::config(), $config), static fn ($v): bool => $v !== null),
+            sys_get_temp_dir()
+        );
         $this->db = $db ?? Database::fromPdo(new \PDO('sqlite::memory:'));
         $this->transport = new CapturingTransport();
         $this->log = new Logger(null);
-        $this->app = new Application(sys_get_temp_dir(), $this->config, $this->log, fn (): Database => $this->db,
-            $this->transport, fn (): int => $this->now, static fn (string $path): bool => is_file($path),
-            static fn (): ?int => 403);
+        $this->app = new Application(
+            sys_get_temp_dir(),
+            $this->config,
+            $this->log,
+            fn (): Database => $this->db,
+            $this->transport,
+            fn (): int => $this->now,
+            static fn (string $path): bool => is_file($path),
+            static fn (): ?int => 403
+        );
     }
 
     /** @return array<string, mixed> */
@@ -135,15 +116,27 @@ final class TestReceiver
      */
     public function send(array $post, array $files = [], array $cookies = [], array $server = []): \Mailquill\Receiver\Response
     {
-        return $this->app->handle(new Request('POST', [], $post, $files, $cookies,
-            array_replace(['REMOTE_ADDR' => '192.0.2.10', 'SCRIPT_NAME' => '/forms/formmail.php'], $server)));
+        return $this->app->handle(new Request(
+            'POST',
+            [],
+            $post,
+            $files,
+            $cookies,
+            array_replace(['REMOTE_ADDR' => '192.0.2.10', 'SCRIPT_NAME' => '/forms/formmail.php'], $server)
+        ));
     }
 
     /** Loads a captcha picture for $formId; returns the visitor cookie and the stored code. */
     public function captcha(string $formId = '1234567', string $visitor = ''): array
     {
-        $response = $this->app->handle(new Request('GET', ['action' => 'captcha', 'id' => $formId], [], [],
-            $visitor === '' ? [] : ['mq_visitor' => $visitor], ['REMOTE_ADDR' => '192.0.2.10', 'SCRIPT_NAME' => '/forms/formmail.php']));
+        $response = $this->app->handle(new Request(
+            'GET',
+            ['action' => 'captcha', 'id' => $formId],
+            [],
+            [],
+            $visitor === '' ? [] : ['mq_visitor' => $visitor],
+            ['REMOTE_ADDR' => '192.0.2.10', 'SCRIPT_NAME' => '/forms/formmail.php']
+        ));
         if ($response->status !== 200) {
             throw new \RuntimeException('captcha picture answered ' . $response->status);
         }
@@ -158,7 +151,8 @@ final class TestReceiver
         $tmp = tempnam(sys_get_temp_dir(), 'mq-upload-');
         file_put_contents($tmp, $content);
         $this->tempFiles[] = $tmp;
-        return [$field => ['name' => $name, 'type' => 'application/octet-stream', 'tmp_name' => $tmp, 'error' => UPLOAD_ERR_OK, 'size' => strlen($content)]];
+        return [$field => ['name' => $name, 'type' => 'application/octet-stream', 'tmp_name' => $tmp, 'error' => UPLOAD_ERR_OK,
+            'size' => strlen($content)]];
     }
 
     /** @return array<string, int> */
