@@ -14,21 +14,21 @@
 
 namespace mq {
 
-std::string TBootstrapExport::GenCode() { return GenCodeFromTemplate("template_bootstrap.htm"); }
+std::string BootstrapExport::GenCode() { return GenCodeFromTemplate("template_bootstrap.htm"); }
 
-std::string TBootstrapExport::LoadTemplate(const std::string& templateFileName) {
+std::string BootstrapExport::LoadTemplate(const std::string& templateFileName) {
     if (!Doc.ExtSettings.HtmlTemplateBootstrap.empty()) return Doc.ExtSettings.HtmlTemplateBootstrap;
     return Context.ReadResource(templateFileName);
 }
 
-std::string TBootstrapExport::GenCodeFromTemplate(const std::string& templateFileName) {
+std::string BootstrapExport::GenCodeFromTemplate(const std::string& templateFileName) {
     LeftColumnWidth();  // a width the grid cannot show stops the export before any work
-    return TCodeExport::GenCodeFromTemplate(templateFileName);
+    return CodeExport::GenCodeFromTemplate(templateFileName);
 }
 
-PageSteps TBootstrapExport::Steps() {
+PageSteps BootstrapExport::Steps() {
     const int leftColumns = LeftColumnWidth();
-    PageSteps steps = TCodeExport::Steps();
+    PageSteps steps = CodeExport::Steps();
     steps.emplace_back("<!-- WIDTH -->", Doc.edtTabWidth.empty() ? "" : " style=\"width:" + Doc.edtTabWidth + "\"");
     static const char* const kFieldSizes[] = {"", " form-group-sm", " form-group-lg"};
     if (Doc.Bootstrap_ComboFormFieldSize >= 0 && Doc.Bootstrap_ComboFormFieldSize <= 2)
@@ -68,18 +68,18 @@ PageSteps TBootstrapExport::Steps() {
     return steps;
 }
 
-int TBootstrapExport::LeftColumnWidth() const {
+int BootstrapExport::LeftColumnWidth() const {
     // Not a whole number: the conversion error of StrToInt.
     const int width = StrToInt(Doc.Bootstrap_SpinBoxLeftColumn);
     // A 12-column grid shows a label column of 1 to 11 beside the field column.
     if (width < 1 || width > 11) {
-        throw EConvertError("The left column width (Bootstrap_SpinBoxLeftColumn) is " + Doc.Bootstrap_SpinBoxLeftColumn +
-                            "; it must be a whole number from 1 to 11.");
+        throw ConversionError("The left column width (Bootstrap_SpinBoxLeftColumn) is " +
+                              Doc.Bootstrap_SpinBoxLeftColumn + "; it must be a whole number from 1 to 11.");
     }
     return width;
 }
 
-std::string TBootstrapExport::ApplyGridWidths(const std::string& page, int leftColumns) {
+std::string BootstrapExport::ApplyGridWidths(const std::string& page, int leftColumns) {
     const std::string left = "col-md-" + std::to_string(leftColumns);
     const std::string right = "col-md-" + std::to_string(12 - leftColumns);
     const std::string offset = "col-md-offset-" + std::to_string(leftColumns);
@@ -88,7 +88,7 @@ std::string TBootstrapExport::ApplyGridWidths(const std::string& page, int leftC
     return out;
 }
 
-std::string TBootstrapExport::GenerateStyleSheet() {
+std::string BootstrapExport::GenerateStyleSheet() {
     const std::string& text = Doc.Bootstrap_edtTextColor;
     const std::string& font = Doc.Bootstrap_cboFontForm;
     const std::string& size = Doc.Bootstrap_edtSizeForm;
@@ -103,7 +103,7 @@ std::string TBootstrapExport::GenerateStyleSheet() {
     return css;
 }
 
-std::string TBootstrapExport::GenerateButtonCSS() const {
+std::string BootstrapExport::GenerateButtonCSS() const {
     struct Button {
         bool standardLook;
         const char* hoverSelector;
@@ -143,11 +143,11 @@ std::string TBootstrapExport::GenerateButtonCSS() const {
     return css;
 }
 
-std::string TBootstrapExport::GenerateCalendarCSS(const TCalendarDesign& design) {
+std::string BootstrapExport::GenerateCalendarCSS(const CalendarStyle& design) {
     return FillCalendarCSS("cal/cal_bootstrap.css", design);
 }
 
-std::string TBootstrapExport::GenerateCaptchaCode() {
+std::string BootstrapExport::GenerateCaptchaCode() {
     PageSteps steps = {{"{#CAPTCHA_TEXT#}", Doc.edtCaptchaText1},
                        {"{#CAPTCHALINK#}", GetCaptchaPictureLink()},
                        {"{#FORMMAILERPATH}", GetFormMailerBaseURL(Doc.cboFormMailer)}};
@@ -161,7 +161,7 @@ std::string TBootstrapExport::GenerateCaptchaCode() {
                     steps, Context.maxPageBytes);
 }
 
-const char* TBootstrapExport::DateFormat(int index) {
+const char* BootstrapExport::DateFormat(int index) {
     switch (index) {
         case 1: return "dd-mm-yy";
         case 2: return "mm/dd/yy";
@@ -171,14 +171,14 @@ const char* TBootstrapExport::DateFormat(int index) {
     }
 }
 
-std::string TBootstrapExport::InsertCalendarTexts(const std::string& script, const ExportContext& context) {
+std::string BootstrapExport::InsertCalendarTexts(const std::string& script, const ExportContext& context) {
     PageSteps steps = CalendarKeySteps(context, std::size(kCalendarTextKeys));
     steps.emplace_back("{#calDateFormat#}",
                        DateFormat(context.Doc().ExtSettings.CalendarDesign.CalendarDesign_cboDateFormat));
     return RunSteps(script, steps, context.maxPageBytes);
 }
 
-std::string TBootstrapExport::CalendarScript() {
+std::string BootstrapExport::CalendarScript() {
     const std::string js = InsertCalendarTexts(Context.ReadResource("cal/cal_bootstrap.js"), Context) + kCrLf;
     // The same script for every calendar field, with its years and name.
     std::string scripts;

@@ -87,7 +87,7 @@ void AppendFrameEnd(std::string& out) { out += "\t</div>\r\n</div>\r\n"; }
 // The row of a single-line or password input; both kinds carry the same
 // properties under the same names.
 template <class FieldClass>
-std::string InputRow(const TBootstrapGenerator& generator, const FieldClass& field, const ExportContext& context,
+std::string InputRow(const BootstrapFieldGenerator& generator, const FieldClass& field, const ExportContext& context,
                      const char* inputType, bool withMaxLength) {
     std::string out;
     out.reserve(kFrameOverhead + field.beschriftung.size() + 3 * field.name.size() + field.vorgabewert.size() +
@@ -117,62 +117,62 @@ std::string InputRow(const TBootstrapGenerator& generator, const FieldClass& fie
 
 // ---------------------------------------------------------------- single line
 
-std::string TBootstrapSingleLine::TextInputRow(bool withMaxLength) const {
+std::string BootstrapSingleLine::TextInputRow(bool withMaxLength) const {
     return InputRow(*this, static_cast<const TEinzField&>(Field), Context, "text", withMaxLength);
 }
 
-std::string TBootstrapSingleLine::GenCode() { return TextInputRow(true); }
+std::string BootstrapSingleLine::GenCode() { return TextInputRow(true); }
 
-std::string TBootstrapSingleLine::GenScript() {
-    return FromStandard<TStandardSingleLine>(Field, Context, &TStandardSingleLine::GenScript);
+std::string BootstrapSingleLine::GenScript() {
+    return FromStandard<StandardSingleLine>(Field, Context, &StandardSingleLine::GenScript);
 }
 
-std::string TBootstrapSingleLine::GenSetCookieValues() {
-    return FromStandard<TStandardSingleLine>(Field, Context, &TStandardSingleLine::GenSetCookieValues);
+std::string BootstrapSingleLine::GenSetCookieValues() {
+    return FromStandard<StandardSingleLine>(Field, Context, &StandardSingleLine::GenSetCookieValues);
 }
 
-std::string TBootstrapSingleLine::GenSetCookie() {
-    return FromStandard<TStandardSingleLine>(Field, Context, &TStandardSingleLine::GenSetCookie);
+std::string BootstrapSingleLine::GenSetCookie() {
+    return FromStandard<StandardSingleLine>(Field, Context, &StandardSingleLine::GenSetCookie);
 }
 
 // ---------------------------------------------------------------- calendar
 
 // The page's calendar script attaches the pop-up; a date needs no maximum length.
-std::string TBootstrapCalendar::GenCode() { return TextInputRow(false); }
+std::string BootstrapCalendar::GenCode() { return TextInputRow(false); }
 
-std::string TBootstrapCalendar::GenScript() {
-    return FromStandard<TStandardCalendar>(Field, Context, &TStandardCalendar::GenScript);
+std::string BootstrapCalendar::GenScript() {
+    return FromStandard<StandardCalendar>(Field, Context, &StandardCalendar::GenScript);
 }
 
-std::string TBootstrapCalendar::GenSetCookieValues() {
-    return FromStandard<TStandardCalendar>(Field, Context, &TStandardCalendar::GenSetCookieValues);
+std::string BootstrapCalendar::GenSetCookieValues() {
+    return FromStandard<StandardCalendar>(Field, Context, &StandardCalendar::GenSetCookieValues);
 }
 
-std::string TBootstrapCalendar::GenSetCookie() {
-    return FromStandard<TStandardCalendar>(Field, Context, &TStandardCalendar::GenSetCookie);
+std::string BootstrapCalendar::GenSetCookie() {
+    return FromStandard<StandardCalendar>(Field, Context, &StandardCalendar::GenSetCookie);
 }
 
 // ---------------------------------------------------------------- password
 
-std::string TBootstrapPassword::GenCode() {
+std::string BootstrapPassword::GenCode() {
     return InputRow(*this, static_cast<const TPassField&>(Field), Context, "password", true);
 }
 
-std::string TBootstrapPassword::GenScript() {
-    return FromStandard<TStandardPassword>(Field, Context, &TStandardPassword::GenScript);
+std::string BootstrapPassword::GenScript() {
+    return FromStandard<StandardPassword>(Field, Context, &StandardPassword::GenScript);
 }
 
-std::string TBootstrapPassword::GenSetCookieValues() {
-    return FromStandard<TStandardPassword>(Field, Context, &TStandardPassword::GenSetCookieValues);
+std::string BootstrapPassword::GenSetCookieValues() {
+    return FromStandard<StandardPassword>(Field, Context, &StandardPassword::GenSetCookieValues);
 }
 
-std::string TBootstrapPassword::GenSetCookie() {
-    return FromStandard<TStandardPassword>(Field, Context, &TStandardPassword::GenSetCookie);
+std::string BootstrapPassword::GenSetCookie() {
+    return FromStandard<StandardPassword>(Field, Context, &StandardPassword::GenSetCookie);
 }
 
 // ---------------------------------------------------------------- multi-line
 
-std::string TBootstrapMultiLine::GenCode() {
+std::string BootstrapMultiLine::GenCode() {
     const auto& field = static_cast<const TMehrzField&>(Field);
     std::string out;
     out.reserve(kFrameOverhead + field.beschriftung.size() + 2 * field.name.size() + field.vorgabewert.size() +
@@ -219,25 +219,25 @@ std::string TBootstrapMultiLine::GenCode() {
     return out;
 }
 
-std::string TBootstrapMultiLine::GenScript() {
-    return FromStandard<TStandardMultiLine>(Field, Context, &TStandardMultiLine::GenScript);
+std::string BootstrapMultiLine::GenScript() {
+    return FromStandard<StandardMultiLine>(Field, Context, &StandardMultiLine::GenScript);
 }
 
-std::string TBootstrapMultiLine::GenSetCookieValues() {
-    return FromStandard<TStandardMultiLine>(Field, Context, &TStandardMultiLine::GenSetCookieValues);
+std::string BootstrapMultiLine::GenSetCookieValues() {
+    return FromStandard<StandardMultiLine>(Field, Context, &StandardMultiLine::GenSetCookieValues);
 }
 
-std::string TBootstrapMultiLine::GenSetCookie() {
-    return FromStandard<TStandardMultiLine>(Field, Context, &TStandardMultiLine::GenSetCookie);
+std::string BootstrapMultiLine::GenSetCookie() {
+    return FromStandard<StandardMultiLine>(Field, Context, &StandardMultiLine::GenSetCookie);
 }
 
-std::string TBootstrapMultiLine::GenScriptLength() {
-    return FromStandard<TStandardMultiLine>(Field, Context, &TStandardMultiLine::GenScriptLength);
+std::string BootstrapMultiLine::GenScriptLength() {
+    return FromStandard<StandardMultiLine>(Field, Context, &StandardMultiLine::GenScriptLength);
 }
 
 // ---------------------------------------------------------------- file upload
 
-std::string TBootstrapFileUpload::GenCode() {
+std::string BootstrapFileUpload::GenCode() {
     std::string out;
     out.reserve(kFrameOverhead + Field.beschriftung.size() + 3 * Field.name.size() + Field.beschriftungnach.size());
     AppendFrameStart(out, Field, Context);
@@ -253,13 +253,13 @@ std::string TBootstrapFileUpload::GenCode() {
     return out;
 }
 
-std::string TBootstrapFileUpload::GenScript() {
-    return FromStandard<TStandardFileUpload>(Field, Context, &TStandardFileUpload::GenScript);
+std::string BootstrapFileUpload::GenScript() {
+    return FromStandard<StandardFileUpload>(Field, Context, &StandardFileUpload::GenScript);
 }
 
 // ---------------------------------------------------------------- intermediate text
 
-std::string TBootstrapText::GenCode() {
+std::string BootstrapText::GenCode() {
     // The text stands in the field column under an empty label; the class
     // "zwtext" lets the page style it apart from the fields.
     std::string out;
@@ -272,11 +272,11 @@ std::string TBootstrapText::GenCode() {
     return out;
 }
 
-std::string TBootstrapText::GenScript() { return {}; }
+std::string BootstrapText::GenScript() { return {}; }
 
 // ---------------------------------------------------------------- dropdown
 
-std::string TBootstrapDropdown::GenCode() {
+std::string BootstrapDropdown::GenCode() {
     const auto& field = static_cast<const TDropDownField&>(Field);
     std::string out;
     // Every option adds at most its item, a scrambled value (4/3 of it) and fixed markup.
@@ -305,21 +305,21 @@ std::string TBootstrapDropdown::GenCode() {
     return out;
 }
 
-std::string TBootstrapDropdown::GenScript() {
-    return FromStandard<TStandardDropdown>(Field, Context, &TStandardDropdown::GenScript);
+std::string BootstrapDropdown::GenScript() {
+    return FromStandard<StandardDropdown>(Field, Context, &StandardDropdown::GenScript);
 }
 
-std::string TBootstrapDropdown::GenSetCookieValues() {
-    return FromStandard<TStandardDropdown>(Field, Context, &TStandardDropdown::GenSetCookieValues);
+std::string BootstrapDropdown::GenSetCookieValues() {
+    return FromStandard<StandardDropdown>(Field, Context, &StandardDropdown::GenSetCookieValues);
 }
 
-std::string TBootstrapDropdown::GenSetCookie() {
-    return FromStandard<TStandardDropdown>(Field, Context, &TStandardDropdown::GenSetCookie);
+std::string BootstrapDropdown::GenSetCookie() {
+    return FromStandard<StandardDropdown>(Field, Context, &StandardDropdown::GenSetCookie);
 }
 
 // ---------------------------------------------------------------- checkbox
 
-std::string TBootstrapCheckbox::GenCode() {
+std::string BootstrapCheckbox::GenCode() {
     const auto& field = static_cast<const TCheckBoxField&>(Field);
     std::string out;
     out.reserve(kFrameOverhead + 128 + field.beschriftung.size() + 2 * field.name.size() + field.vorgabewert.size() +
@@ -346,21 +346,21 @@ std::string TBootstrapCheckbox::GenCode() {
     return out;
 }
 
-std::string TBootstrapCheckbox::GenScript() {
-    return FromStandard<TStandardCheckbox>(Field, Context, &TStandardCheckbox::GenScript);
+std::string BootstrapCheckbox::GenScript() {
+    return FromStandard<StandardCheckbox>(Field, Context, &StandardCheckbox::GenScript);
 }
 
-std::string TBootstrapCheckbox::GenSetCookieValues() {
-    return FromStandard<TStandardCheckbox>(Field, Context, &TStandardCheckbox::GenSetCookieValues);
+std::string BootstrapCheckbox::GenSetCookieValues() {
+    return FromStandard<StandardCheckbox>(Field, Context, &StandardCheckbox::GenSetCookieValues);
 }
 
-std::string TBootstrapCheckbox::GenSetCookie() {
-    return FromStandard<TStandardCheckbox>(Field, Context, &TStandardCheckbox::GenSetCookie);
+std::string BootstrapCheckbox::GenSetCookie() {
+    return FromStandard<StandardCheckbox>(Field, Context, &StandardCheckbox::GenSetCookie);
 }
 
 // ---------------------------------------------------------------- box of a checkbox list
 
-std::string TBootstrapSimpleCheckbox::GenCode() {
+std::string BootstrapSimpleCheckbox::GenCode() {
     // Served only for the boxes of a list; a TCheckBoxFieldSimple is a TCheckBoxField.
     const auto& field = static_cast<const TCheckBoxField&>(Field);
     std::string out;
@@ -380,21 +380,21 @@ std::string TBootstrapSimpleCheckbox::GenCode() {
     return out;
 }
 
-std::string TBootstrapSimpleCheckbox::GenScript() {
-    return FromStandard<TStandardSimpleCheckbox>(Field, Context, &TStandardSimpleCheckbox::GenScript);
+std::string BootstrapSimpleCheckbox::GenScript() {
+    return FromStandard<StandardSimpleCheckbox>(Field, Context, &StandardSimpleCheckbox::GenScript);
 }
 
-std::string TBootstrapSimpleCheckbox::GenSetCookieValues() {
-    return FromStandard<TStandardSimpleCheckbox>(Field, Context, &TStandardSimpleCheckbox::GenSetCookieValues);
+std::string BootstrapSimpleCheckbox::GenSetCookieValues() {
+    return FromStandard<StandardSimpleCheckbox>(Field, Context, &StandardSimpleCheckbox::GenSetCookieValues);
 }
 
-std::string TBootstrapSimpleCheckbox::GenSetCookie() {
-    return FromStandard<TStandardSimpleCheckbox>(Field, Context, &TStandardSimpleCheckbox::GenSetCookie);
+std::string BootstrapSimpleCheckbox::GenSetCookie() {
+    return FromStandard<StandardSimpleCheckbox>(Field, Context, &StandardSimpleCheckbox::GenSetCookie);
 }
 
 // ---------------------------------------------------------------- checkbox list
 
-std::string TBootstrapCheckboxList::GenCode() {
+std::string BootstrapCheckboxList::GenCode() {
     const auto& list = static_cast<const TCheckBoxList&>(Field);
     std::string out;
     out.reserve(kFrameOverhead + list.beschriftung.size() + list.name.size() + 160 * list.ItemList.size());
@@ -407,7 +407,7 @@ std::string TBootstrapCheckboxList::GenCode() {
         out += "\t\t<div class=\"checkbox\">\r\n";
     }
     for (const auto& member : list.ItemList) {
-        TBootstrapSimpleCheckbox box(*member, Context);
+        BootstrapSimpleCheckbox box(*member, Context);
         box.UseFieldClass = UseFieldClass;
         out += "\t\t\t<label>\r\n";
         out += "\t\t\t\t";
@@ -421,21 +421,21 @@ std::string TBootstrapCheckboxList::GenCode() {
     return out;
 }
 
-std::string TBootstrapCheckboxList::GenScript() {
-    return FromStandard<TStandardCheckboxList>(Field, Context, &TStandardCheckboxList::GenScript);
+std::string BootstrapCheckboxList::GenScript() {
+    return FromStandard<StandardCheckboxList>(Field, Context, &StandardCheckboxList::GenScript);
 }
 
-std::string TBootstrapCheckboxList::GenSetCookieValues() {
-    return FromStandard<TStandardCheckboxList>(Field, Context, &TStandardCheckboxList::GenSetCookieValues);
+std::string BootstrapCheckboxList::GenSetCookieValues() {
+    return FromStandard<StandardCheckboxList>(Field, Context, &StandardCheckboxList::GenSetCookieValues);
 }
 
-std::string TBootstrapCheckboxList::GenSetCookie() {
-    return FromStandard<TStandardCheckboxList>(Field, Context, &TStandardCheckboxList::GenSetCookie);
+std::string BootstrapCheckboxList::GenSetCookie() {
+    return FromStandard<StandardCheckboxList>(Field, Context, &StandardCheckboxList::GenSetCookie);
 }
 
 // ---------------------------------------------------------------- radio buttons
 
-std::string TBootstrapRadio::GenCode() {
+std::string BootstrapRadio::GenCode() {
     const auto& field = static_cast<const TRadioField&>(Field);
     const std::vector<std::string> items = HtmlTools::SplitString(field.felder, '#');
     std::string out;
@@ -469,8 +469,8 @@ std::string TBootstrapRadio::GenCode() {
 
 // The buttons are one radio group named by the row's caption, each button
 // inside its own label; the help block describes the group.
-void TBootstrapRadio::AppendAccessibleRadios(std::string& out, const TRadioField& field,
-                                             const std::vector<std::string>& items) const {
+void BootstrapRadio::AppendAccessibleRadios(std::string& out, const TRadioField& field,
+                                            const std::vector<std::string>& items) const {
     AppendGroupFrameStart(out, field);
     out += "\t\t<div role=\"radiogroup\" aria-labelledby=\"" + accessible::LabelId(field.name) + '"';
     if (field.pflicht) out += " aria-required=\"true\"";
@@ -494,16 +494,16 @@ void TBootstrapRadio::AppendAccessibleRadios(std::string& out, const TRadioField
     AppendFrameEnd(out);
 }
 
-std::string TBootstrapRadio::GenScript() {
-    return FromStandard<TStandardRadio>(Field, Context, &TStandardRadio::GenScript);
+std::string BootstrapRadio::GenScript() {
+    return FromStandard<StandardRadio>(Field, Context, &StandardRadio::GenScript);
 }
 
-std::string TBootstrapRadio::GenSetCookieValues() {
-    return FromStandard<TStandardRadio>(Field, Context, &TStandardRadio::GenSetCookieValues);
+std::string BootstrapRadio::GenSetCookieValues() {
+    return FromStandard<StandardRadio>(Field, Context, &StandardRadio::GenSetCookieValues);
 }
 
-std::string TBootstrapRadio::GenSetCookie() {
-    return FromStandard<TStandardRadio>(Field, Context, &TStandardRadio::GenSetCookie);
+std::string BootstrapRadio::GenSetCookie() {
+    return FromStandard<StandardRadio>(Field, Context, &StandardRadio::GenSetCookie);
 }
 
 }  // namespace mq

@@ -18,12 +18,12 @@ namespace {
 constexpr const char* kVersion = "3.2.6";
 }
 
-std::string TCodeExport::GenCodeFromTemplate(const std::string& templateFileName) {
+std::string CodeExport::GenCodeFromTemplate(const std::string& templateFileName) {
     std::string page = LoadTemplate(templateFileName);
     return RunSteps(std::move(page), Steps(), Context.maxPageBytes);
 }
 
-PageSteps TCodeExport::Steps() {
+PageSteps CodeExport::Steps() {
     PageSteps steps;
     auto step = [&steps](const char* placeholder, std::string value) {
         steps.emplace_back(placeholder, std::move(value));
@@ -90,7 +90,7 @@ PageSteps TCodeExport::Steps() {
     return steps;
 }
 
-std::string TCodeExport::RemovePart(const std::string& partName, const std::string& page) {
+std::string CodeExport::RemovePart(const std::string& partName, const std::string& page) {
     const std::string start = "<!-- " + partName + "_BEGIN -->";
     const std::string end = "<!-- " + partName + "_END -->";
     const size_t p = page.find(start);
@@ -99,24 +99,24 @@ std::string TCodeExport::RemovePart(const std::string& partName, const std::stri
     return page.substr(0, p) + page.substr(q + end.size());
 }
 
-std::string TCodeExport::CryptXOR(std::string_view text) const { return mq::CryptXOR(text, Context.Key()); }
+std::string CodeExport::CryptXOR(std::string_view text) const { return mq::CryptXOR(text, Context.Key()); }
 
-std::string TCodeExport::Scramble(std::string_view text) const { return Base64Encode(CryptXOR(text)); }
+std::string CodeExport::Scramble(std::string_view text) const { return Base64Encode(CryptXOR(text)); }
 
-std::string TCodeExport::GenerateFormID() const {
+std::string CodeExport::GenerateFormID() const {
     if (Context.fixedFormId) return *Context.fixedFormId;
     std::mt19937 random(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
     std::uniform_int_distribution<int> draw(0, 9999999);
     return std::to_string(draw(random));
 }
 
-bool TCodeExport::SuppliesRecipientField() const {
+bool CodeExport::SuppliesRecipientField() const {
     for (const char* name : {"admin", "admin1", "admin2"})
         if (ModelHelper::HasFieldWithName(Doc.fields, name)) return true;
     return false;
 }
 
-std::string TCodeExport::CheckForOtherAdminFields(const std::string& page) const {
+std::string CodeExport::CheckForOtherAdminFields(const std::string& page) const {
     std::string result = page;
     for (const char* name : {"admin", "admin1", "admin2"}) {
         if (ModelHelper::HasFieldWithName(Doc.fields, name))
@@ -126,7 +126,7 @@ std::string TCodeExport::CheckForOtherAdminFields(const std::string& page) const
     return result;
 }
 
-std::string TCodeExport::GenerateJavaScriptForTextFields() const {
+std::string CodeExport::GenerateJavaScriptForTextFields() const {
     std::string scripts;
     for (const auto& field : Doc.fields)
         if (field->Kind() == fkMehrzField) scripts += GenScriptLength(static_cast<const TMehrzField&>(*field), Context);
@@ -138,27 +138,27 @@ namespace {
 bool TakesPartInCookies(const TFormField& field) { return field.Cookie || field.Kind() == fkCheckBoxList; }
 }  // namespace
 
-std::string TCodeExport::GenerateSetCookieValues() const {
+std::string CodeExport::GenerateSetCookieValues() const {
     std::string scripts;
     for (const auto& field : Doc.fields)
         if (TakesPartInCookies(*field)) scripts += mq::GenSetCookieValues(*field, Context);
     return scripts;
 }
 
-std::string TCodeExport::GenerateSetCookies() const {
+std::string CodeExport::GenerateSetCookies() const {
     std::string scripts;
     for (const auto& field : Doc.fields)
         if (TakesPartInCookies(*field)) scripts += mq::GenSetCookie(*field, Context);
     return scripts;
 }
 
-std::string TCodeExport::CaptchaRefreshScript() const {
+std::string CodeExport::CaptchaRefreshScript() const {
     // The script wants the link with a plain "&", the page's attributes with "&amp;".
     const std::string link = ReplaceAll(GetCaptchaPictureLink(), "&amp;", "&");
     return ReplaceAll(Context.ReadResource("captcha/captcha_refresh.js"), "{#CAPTCHALINK#}", link);
 }
 
-std::string TCodeExport::GenerateErrorPages() const {
+std::string CodeExport::GenerateErrorPages() const {
     const struct { const char* input; const std::string& url; } pages[] = {
         {"settings_error_iplock", Doc.ExtSettings.ErrorPages.IPErrorPage},
         {"settings_error_fileerror", Doc.ExtSettings.ErrorPages.FileErrorPage},
@@ -173,11 +173,11 @@ std::string TCodeExport::GenerateErrorPages() const {
     return inputs;
 }
 
-std::string TCodeExport::GetCaptchaPictureLink() const {
+std::string CodeExport::GetCaptchaPictureLink() const {
     return Doc.cboFormMailer + "?action=captcha&amp;id=" + FormID;
 }
 
-TCodeExport::FieldsAndChecks TCodeExport::BuildFieldsAndChecks(bool useFieldClass) const {
+CodeExport::FieldsAndChecks CodeExport::BuildFieldsAndChecks(bool useFieldClass) const {
     FieldsAndChecks result;
     std::string checks;
     for (const auto& field : Doc.fields) {
@@ -195,7 +195,7 @@ TCodeExport::FieldsAndChecks TCodeExport::BuildFieldsAndChecks(bool useFieldClas
     return result;
 }
 
-std::string TCodeExport::FillCalendarCSS(const std::string& fileName, const TCalendarDesign& design) const {
+std::string CodeExport::FillCalendarCSS(const std::string& fileName, const CalendarStyle& design) const {
     return RunSteps(Context.ReadResource(fileName),
                     {{"{#cboFont#}", design.CalendarDesign_cboFont},
                      {"{#edtFontSize#}", design.CalendarDesign_edtFontSize},

@@ -6,8 +6,8 @@
 namespace mq {
 
 ExportContext ExportContext::FromProgramSettings(const Document& doc, const std::optional<std::string>& language) {
-    TProgramSettings& settings = TProgramSettings::GetInstance();
-    const TQVPlatform& platform = settings.Platform();
+    ProgramSettings& settings = ProgramSettings::GetInstance();
+    const AppFolders& platform = settings.Platform();
     ExportContext context(doc, platform, LanguageTable::LoadFile(platform.GetApplicationFolder("lang.ini")),
                           language.value_or(settings.GetLanguage()), static_cast<unsigned char>(settings.FormMailerKey()),
                           settings.GetReporter());

@@ -7,8 +7,8 @@ namespace mq {
 
 namespace {
 
-std::unique_ptr<TFormFieldGenerator> GeneratorFor(const TFormField& field, const ExportContext& context) {
-    return TFormFieldGeneratorFactory::GetGenerator(field.Kind(), context.FormType(), field, context);
+std::unique_ptr<FieldGenerator> GeneratorFor(const TFormField& field, const ExportContext& context) {
+    return FieldGeneratorFactory::GetGenerator(field.Kind(), context.FormType(), field, context);
 }
 
 bool HasCookieCode(const TFormField& field) {
@@ -42,8 +42,9 @@ std::string GenSetCookie(const TFormField& field, const ExportContext& context) 
 }
 
 std::string GenScriptLength(const TMehrzField& field, const ExportContext& context) {
-    auto generator = TFormFieldGeneratorFactory::GetGenerator(fkMehrzField, context.FormType(), field, context);
-    if (auto* lengthScript = dynamic_cast<TLengthScriptGenerator*>(generator.get())) return lengthScript->GenScriptLength();
+    auto generator = FieldGeneratorFactory::GetGenerator(fkMehrzField, context.FormType(), field, context);
+    if (auto* lengthScript = dynamic_cast<LengthScriptGenerator*>(generator.get()))
+        return lengthScript->GenScriptLength();
     return {};
 }
 

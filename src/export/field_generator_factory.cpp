@@ -8,10 +8,10 @@ namespace mq {
 
 namespace {
 
-using MakeGenerator = std::unique_ptr<TFormFieldGenerator> (*)(const TFormField&, const ExportContext&);
+using MakeGenerator = std::unique_ptr<FieldGenerator> (*)(const TFormField&, const ExportContext&);
 
 template <class Generator>
-std::unique_ptr<TFormFieldGenerator> Make(const TFormField& field, const ExportContext& context) {
+std::unique_ptr<FieldGenerator> Make(const TFormField& field, const ExportContext& context) {
     return std::make_unique<Generator>(field, context);
 }
 
@@ -22,38 +22,38 @@ struct KindGenerators {
 };
 
 const KindGenerators kGenerators[] = {
-    {fkEinzField, {Make<TStandardSingleLine>, Make<TBootstrapSingleLine>}},
-    {fkPassField, {Make<TStandardPassword>, Make<TBootstrapPassword>}},
-    {fkDropDownField, {Make<TStandardDropdown>, Make<TBootstrapDropdown>}},
-    {fkCheckBoxField, {Make<TStandardCheckbox>, Make<TBootstrapCheckbox>}},
-    {fkRadioField, {Make<TStandardRadio>, Make<TBootstrapRadio>}},
-    {fkMehrzField, {Make<TStandardMultiLine>, Make<TBootstrapMultiLine>}},
-    {fkZwField, {Make<TStandardTexts>, Make<TBootstrapText>}},
-    {fkCalField, {Make<TStandardCalendar>, Make<TBootstrapCalendar>}},
-    {fkFileField, {Make<TStandardFileUpload>, Make<TBootstrapFileUpload>}},
-    {fkCheckBoxList, {Make<TStandardCheckboxList>, Make<TBootstrapCheckboxList>}},
+    {fkEinzField, {Make<StandardSingleLine>, Make<BootstrapSingleLine>}},
+    {fkPassField, {Make<StandardPassword>, Make<BootstrapPassword>}},
+    {fkDropDownField, {Make<StandardDropdown>, Make<BootstrapDropdown>}},
+    {fkCheckBoxField, {Make<StandardCheckbox>, Make<BootstrapCheckbox>}},
+    {fkRadioField, {Make<StandardRadio>, Make<BootstrapRadio>}},
+    {fkMehrzField, {Make<StandardMultiLine>, Make<BootstrapMultiLine>}},
+    {fkZwField, {Make<StandardTexts>, Make<BootstrapText>}},
+    {fkCalField, {Make<StandardCalendar>, Make<BootstrapCalendar>}},
+    {fkFileField, {Make<StandardFileUpload>, Make<BootstrapFileUpload>}},
+    {fkCheckBoxList, {Make<StandardCheckboxList>, Make<BootstrapCheckboxList>}},
 };
 
 }  // namespace
 
-std::unique_ptr<TFormFieldGenerator> TFormFieldGeneratorFactory::GetGenerator(int kind, int formType,
-                                                                              const TFormField& field,
-                                                                              const ExportContext& context) {
+std::unique_ptr<FieldGenerator> FieldGeneratorFactory::GetGenerator(int kind, int formType,
+                                                                    const TFormField& field,
+                                                                    const ExportContext& context) {
     if (formType != 0 && formType != 1) return nullptr;
     for (const KindGenerators& row : kGenerators)
         if (row.kind == kind) return row.design[formType](field, context);
     return nullptr;
 }
 
-std::unique_ptr<TFormFieldGenerator> TFormFieldGeneratorFactory::GetStandardGenerator(int kind,
-                                                                                      const TFormField& field,
-                                                                                      const ExportContext& context) {
+std::unique_ptr<FieldGenerator> FieldGeneratorFactory::GetStandardGenerator(int kind,
+                                                                            const TFormField& field,
+                                                                            const ExportContext& context) {
     return GetGenerator(kind, 0, field, context);
 }
 
-std::unique_ptr<TFormFieldGenerator> TFormFieldGeneratorFactory::GetBootstrapGenerator(int kind,
-                                                                                       const TFormField& field,
-                                                                                       const ExportContext& context) {
+std::unique_ptr<FieldGenerator> FieldGeneratorFactory::GetBootstrapGenerator(int kind,
+                                                                             const TFormField& field,
+                                                                             const ExportContext& context) {
     return GetGenerator(kind, 1, field, context);
 }
 

@@ -8,7 +8,7 @@
 
 namespace mq {
 
-void TBootstrapGenerator::AddTextAfter(std::string& out) const {
+void BootstrapFieldGenerator::AddTextAfter(std::string& out) const {
     if (Field.beschriftungnach.empty()) return;
     if (Context.Accessible()) {
         // The id by which the field's aria-describedby finds it.

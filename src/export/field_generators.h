@@ -14,12 +14,12 @@ namespace mq {
 
 inline constexpr const char* kCrLf = "\r\n";
 
-class TFormFieldGenerator {
+class FieldGenerator {
 public:
-    TFormFieldGenerator(const TFormField& field, const ExportContext& context) : Field(field), Context(context) {}
-    virtual ~TFormFieldGenerator() = default;
-    TFormFieldGenerator(const TFormFieldGenerator&) = delete;
-    TFormFieldGenerator& operator=(const TFormFieldGenerator&) = delete;
+    FieldGenerator(const TFormField& field, const ExportContext& context) : Field(field), Context(context) {}
+    virtual ~FieldGenerator() = default;
+    FieldGenerator(const FieldGenerator&) = delete;
+    FieldGenerator& operator=(const FieldGenerator&) = delete;
 
     virtual std::string GenCode() = 0;             // the field's markup
     virtual std::string GenScript() = 0;           // its piece of the check function
@@ -36,15 +36,15 @@ protected:
 
 // The multi-line generators of both designs also write the length-counter
 // script of their text area.
-class TLengthScriptGenerator {
+class LengthScriptGenerator {
 public:
-    virtual ~TLengthScriptGenerator() = default;
+    virtual ~LengthScriptGenerator() = default;
     virtual std::string GenScriptLength() = 0;
 };
 
-class TBootstrapGenerator : public TFormFieldGenerator {
+class BootstrapFieldGenerator : public FieldGenerator {
 public:
-    using TFormFieldGenerator::TFormFieldGenerator;
+    using FieldGenerator::FieldGenerator;
 
     // Appends the help block under a field: "<p class="help-block">" +
     // beschriftungnach + "</p>" + CR LF, or nothing when the field has no text

@@ -635,19 +635,20 @@ std::vector<ReceiverNote> WriteReceiver(const Document& doc, const std::string& 
     const fs::path source(sourceFolder), target(folder);
     std::error_code ec;
     if (!fs::is_regular_file(source / "formmail.php", ec))
-        throw EInOutError("The form mailer's files are missing: \"" + (source / "formmail.php").string() + "\"");
+        throw FileAccessError("The form mailer's files are missing: \"" + (source / "formmail.php").string() + "\"");
     ReceiverConfig config = ReceiverConfigFor(doc, key, languageShort, notes);
     config.label = label;
     config.dataName = NewDataFolderName();
 
     fs::create_directories(target, ec);
-    if (ec) throw EInOutError("Cannot create folder \"" + target.string() + "\": " + ec.message());
+    if (ec) throw FileAccessError("Cannot create folder \"" + target.string() + "\": " + ec.message());
     for (auto it = fs::recursive_directory_iterator(source, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         const fs::path relative = fs::relative(it->path(), source);
         if (it->is_directory()) {
             fs::create_directories(target / relative, ec);
-            if (ec) throw EInOutError("Cannot create folder \"" + (target / relative).string() + "\": " + ec.message());
+            if (ec)
+                throw FileAccessError("Cannot create folder \"" + (target / relative).string() + "\": " + ec.message());
             continue;
         }
         // The configuration is the site's own: never taken from beside the program.
@@ -656,7 +657,7 @@ std::vector<ReceiverNote> WriteReceiver(const Document& doc, const std::string& 
             continue;
         WriteFileAtomically((target / relative).string(), ReadWholeFile(it->path().string()));
     }
-    if (ec) throw EInOutError("Cannot read folder \"" + source.string() + "\": " + ec.message());
+    if (ec) throw FileAccessError("Cannot read folder \"" + source.string() + "\": " + ec.message());
 
     const fs::path configFile = target / "config.php";
     if (!fs::exists(configFile, ec)) {

@@ -17,7 +17,7 @@ using namespace standard_pieces;
 
 // ---------------------------------------------------------------- dropdown
 
-std::string TStandardDropdown::GenCode() {
+std::string StandardDropdown::GenCode() {
     const auto& field = static_cast<const TDropDownField&>(Field);
     std::string out;
     // Every option adds at most its item, a scrambled value (4/3 of it) and fixed markup.
@@ -39,7 +39,7 @@ std::string TStandardDropdown::GenCode() {
     return out;
 }
 
-std::string TStandardDropdown::GenScript() {
+std::string StandardDropdown::GenScript() {
     const auto& field = static_cast<const TDropDownField&>(Field);
     // A dropdown (size 0 or 1) starts with a prompt entry, which must not stay
     // selected; in a list box any selected entry will do.
@@ -64,15 +64,15 @@ std::string TStandardDropdown::GenScript() {
     return out;
 }
 
-std::string TStandardDropdown::GenSetCookieValues() { return PropertyCookieValues(Field.name, "selectedIndex"); }
+std::string StandardDropdown::GenSetCookieValues() { return PropertyCookieValues(Field.name, "selectedIndex"); }
 
-std::string TStandardDropdown::GenSetCookie() {
+std::string StandardDropdown::GenSetCookie() {
     return PropertySetCookie(Field.name, "document.QVFORM." + Field.name + ".selectedIndex");
 }
 
 // ---------------------------------------------------------------- checkbox
 
-std::string TStandardCheckbox::GenCode() {
+std::string StandardCheckbox::GenCode() {
     const auto& field = static_cast<const TCheckBoxField&>(Field);
     std::string out;
     out.reserve(kRowOverhead + field.beschriftung.size() + field.name.size() + field.vorgabewert.size() +
@@ -91,7 +91,7 @@ std::string TStandardCheckbox::GenCode() {
     return out;
 }
 
-std::string TStandardCheckbox::GenScript() {
+std::string StandardCheckbox::GenScript() {
     const std::string& name = Field.name;
     std::string out;
     out.reserve(kRowOverhead + 2 * name.size() + Field.meldung.size() + Field.beschriftung.size());
@@ -110,7 +110,7 @@ std::string TStandardCheckbox::GenScript() {
     return out;
 }
 
-std::string TStandardCheckbox::GenSetCookieValues() {
+std::string StandardCheckbox::GenSetCookieValues() {
     const std::string& name = Field.name;
     std::string out;
     out.reserve(96 + 2 * name.size());
@@ -122,7 +122,7 @@ std::string TStandardCheckbox::GenSetCookieValues() {
     return out;
 }
 
-std::string TStandardCheckbox::GenSetCookie() {
+std::string StandardCheckbox::GenSetCookie() {
     const std::string& name = Field.name;
     std::string out;
     out.reserve(160 + 8 * name.size());
@@ -144,7 +144,7 @@ std::string TStandardCheckbox::GenSetCookie() {
 
 // ---------------------------------------------------------------- box of a checkbox list
 
-std::string TStandardSimpleCheckbox::GenCode() {
+std::string StandardSimpleCheckbox::GenCode() {
     // Served only for the boxes of a list; a TCheckBoxFieldSimple is a TCheckBoxField.
     const auto& field = static_cast<const TCheckBoxField&>(Field);
     std::string out;
@@ -173,14 +173,14 @@ std::string TStandardSimpleCheckbox::GenCode() {
 
 // ---------------------------------------------------------------- checkbox list
 
-std::string TStandardCheckboxList::GenCode() {
+std::string StandardCheckboxList::GenCode() {
     const auto& list = static_cast<const TCheckBoxList&>(Field);
     std::string out;
     AppendRowStart(out, list, Context, CaptionRole::Group);
     // On a page for every visitor the boxes are one group named by the row's caption.
     if (Context.Accessible()) out += "<div role=\"group\" aria-labelledby=\"" + accessible::LabelId(list.name) + "\">\r\n";
     for (const auto& member : list.ItemList) {
-        TStandardSimpleCheckbox box(*member, Context);
+        StandardSimpleCheckbox box(*member, Context);
         box.UseFieldClass = UseFieldClass;
         out += box.GenCode();
     }
@@ -190,7 +190,7 @@ std::string TStandardCheckboxList::GenCode() {
     return out;
 }
 
-std::string TStandardCheckboxList::GenScript() {
+std::string StandardCheckboxList::GenScript() {
     const auto& list = static_cast<const TCheckBoxList&>(Field);
     std::string out;
     if (list.pflicht) {
@@ -220,7 +220,7 @@ std::string TStandardCheckboxList::GenScript() {
     // Each box that must be ticked on its own is checked whatever the list says.
     for (const auto& member : list.ItemList) {
         if (!member->pflicht) continue;
-        TStandardSimpleCheckbox box(*member, Context);
+        StandardSimpleCheckbox box(*member, Context);
         out += box.GenScript();
     }
     return out;
@@ -230,11 +230,11 @@ namespace {
 
 // One cookie operation of every box that keeps its value in a cookie, in list order.
 std::string MemberCookieCode(const TCheckBoxList& list, const ExportContext& context,
-                             std::string (TStandardSimpleCheckbox::*operation)()) {
+                             std::string (StandardSimpleCheckbox::*operation)()) {
     std::string out;
     for (const auto& member : list.ItemList) {
         if (!member->Cookie) continue;
-        TStandardSimpleCheckbox box(*member, context);
+        StandardSimpleCheckbox box(*member, context);
         out += (box.*operation)();
     }
     return out;
@@ -242,18 +242,18 @@ std::string MemberCookieCode(const TCheckBoxList& list, const ExportContext& con
 
 }  // namespace
 
-std::string TStandardCheckboxList::GenSetCookieValues() {
+std::string StandardCheckboxList::GenSetCookieValues() {
     return MemberCookieCode(static_cast<const TCheckBoxList&>(Field), Context,
-                            &TStandardSimpleCheckbox::GenSetCookieValues);
+                            &StandardSimpleCheckbox::GenSetCookieValues);
 }
 
-std::string TStandardCheckboxList::GenSetCookie() {
-    return MemberCookieCode(static_cast<const TCheckBoxList&>(Field), Context, &TStandardSimpleCheckbox::GenSetCookie);
+std::string StandardCheckboxList::GenSetCookie() {
+    return MemberCookieCode(static_cast<const TCheckBoxList&>(Field), Context, &StandardSimpleCheckbox::GenSetCookie);
 }
 
 // ---------------------------------------------------------------- radio buttons
 
-std::string TStandardRadio::GenCode() {
+std::string StandardRadio::GenCode() {
     const auto& field = static_cast<const TRadioField&>(Field);
     const std::vector<std::string> items = HtmlTools::SplitString(field.felder, '#');
     std::string out;
@@ -281,7 +281,7 @@ std::string TStandardRadio::GenCode() {
 
 // The buttons are one radio group named by the row's caption, each button
 // labelled by its item; the text after the field describes the group.
-std::string TStandardRadio::AccessibleRadioRow(const TRadioField& field, const std::vector<std::string>& items) const {
+std::string StandardRadio::AccessibleRadioRow(const TRadioField& field, const std::vector<std::string>& items) const {
     std::string out;
     AppendRowStart(out, field, Context, CaptionRole::Group);
     out += "<div role=\"radiogroup\" aria-labelledby=\"" + accessible::LabelId(field.name) + '"';
@@ -308,7 +308,7 @@ std::string TStandardRadio::AccessibleRadioRow(const TRadioField& field, const s
     return out;
 }
 
-std::string TStandardRadio::GenScript() {
+std::string StandardRadio::GenScript() {
     const auto& field = static_cast<const TRadioField&>(Field);
     const std::string& name = field.name;
     std::string out;
@@ -338,7 +338,7 @@ std::string TStandardRadio::GenScript() {
     return out;
 }
 
-std::string TStandardRadio::GenSetCookieValues() {
+std::string StandardRadio::GenSetCookieValues() {
     const std::string& name = Field.name;
     std::string out;
     out.reserve(96 + 6 * name.size());
@@ -356,7 +356,7 @@ std::string TStandardRadio::GenSetCookieValues() {
     return out;
 }
 
-std::string TStandardRadio::GenSetCookie() {
+std::string StandardRadio::GenSetCookie() {
     const std::string& name = Field.name;
     std::string out;
     out.reserve(224 + 6 * name.size());

@@ -81,19 +81,19 @@ std::string EmptyValueCheck(const TFormField& field, const ExportContext& contex
 // ---------------------------------------------------------------- text entry
 
 // The stored text goes back into the field; the field's text is stored escaped.
-std::string TStandardTextEntry::GenSetCookieValues() { return PropertyCookieValues(Field.name, "value"); }
+std::string StandardTextEntry::GenSetCookieValues() { return PropertyCookieValues(Field.name, "value"); }
 
-std::string TStandardTextEntry::GenSetCookie() {
+std::string StandardTextEntry::GenSetCookie() {
     return PropertySetCookie(Field.name, "escape(document.QVFORM." + Field.name + ".value)");
 }
 
 // ---------------------------------------------------------------- single line
 
-std::string TStandardSingleLine::GenCode() {
+std::string StandardSingleLine::GenCode() {
     return TextInputRow(static_cast<const TEinzField&>(Field), Context, "text", UseFieldClass);
 }
 
-std::string TStandardSingleLine::GenScript() {
+std::string StandardSingleLine::GenScript() {
     const auto& field = static_cast<const TEinzField&>(Field);
     const std::string& name = field.name;
     std::string out;
@@ -137,9 +137,9 @@ std::string TStandardSingleLine::GenScript() {
 
 // ---------------------------------------------------------------- calendar
 
-std::string TStandardCalendar::GenCode() {
+std::string StandardCalendar::GenCode() {
     const auto& field = static_cast<const TCalField&>(Field);
-    std::string markup = TStandardSingleLine::GenCode();
+    std::string markup = StandardSingleLine::GenCode();
     // Drop the text after the field and the row end, so the markup ends with
     // the input's "> " and the calendar script follows it. The single-line row
     // always ends with exactly these bytes; should it ever be shorter, the
@@ -149,7 +149,7 @@ std::string TStandardCalendar::GenCode() {
     return GenCalJS(markup);
 }
 
-std::string TStandardCalendar::GenCalJS(const std::string& markup) const {
+std::string StandardCalendar::GenCalJS(const std::string& markup) const {
     const auto& field = static_cast<const TCalField&>(Field);
     const std::string& name = field.name;
     std::string out;
@@ -185,22 +185,22 @@ std::string TStandardCalendar::GenCalJS(const std::string& markup) const {
     return out;
 }
 
-std::string TStandardCalendar::GenScript() {
+std::string StandardCalendar::GenScript() {
     // A date is only checked for being there, whatever check type the field carries.
     return EmptyValueCheck(Field, Context);
 }
 
 // ---------------------------------------------------------------- password
 
-std::string TStandardPassword::GenCode() {
+std::string StandardPassword::GenCode() {
     return TextInputRow(static_cast<const TPassField&>(Field), Context, "password", UseFieldClass);
 }
 
-std::string TStandardPassword::GenScript() { return EmptyValueCheck(Field, Context); }
+std::string StandardPassword::GenScript() { return EmptyValueCheck(Field, Context); }
 
 // ---------------------------------------------------------------- multi-line
 
-std::string TStandardMultiLine::GenCode() {
+std::string StandardMultiLine::GenCode() {
     const auto& field = static_cast<const TMehrzField&>(Field);
     std::string out;
     out.reserve(kRowOverhead * 2 + field.beschriftung.size() + 3 * field.name.size() + field.breite.size() +
@@ -248,9 +248,9 @@ std::string TStandardMultiLine::GenCode() {
     return out;
 }
 
-std::string TStandardMultiLine::GenScript() { return EmptyValueCheck(Field, Context); }
+std::string StandardMultiLine::GenScript() { return EmptyValueCheck(Field, Context); }
 
-std::string TStandardMultiLine::GenScriptLength() {
+std::string StandardMultiLine::GenScriptLength() {
     const auto& field = static_cast<const TMehrzField&>(Field);
     if (field.maxLaenge.empty()) return {};
     const std::string& name = field.name;
@@ -296,7 +296,7 @@ std::string TStandardMultiLine::GenScriptLength() {
 
 // ---------------------------------------------------------------- file upload
 
-std::string TStandardFileUpload::GenCode() {
+std::string StandardFileUpload::GenCode() {
     const auto& field = static_cast<const TFileField&>(Field);
     std::string out;
     out.reserve(kRowOverhead + field.beschriftung.size() + field.name.size() + field.groesse.size() +
@@ -316,11 +316,11 @@ std::string TStandardFileUpload::GenCode() {
     return out;
 }
 
-std::string TStandardFileUpload::GenScript() { return EmptyValueCheck(Field, Context); }
+std::string StandardFileUpload::GenScript() { return EmptyValueCheck(Field, Context); }
 
 // ---------------------------------------------------------------- intermediate text
 
-std::string TStandardTexts::GenCode() {
+std::string StandardTexts::GenCode() {
     std::string out;
     out.reserve(96 + Field.beschriftung.size());
     out += "<tr>\r\n<td colspan=\"2\" align=\"left\" height=\"40px\" valign=\"bottom\">";
@@ -329,6 +329,6 @@ std::string TStandardTexts::GenCode() {
     return out;
 }
 
-std::string TStandardTexts::GenScript() { return {}; }
+std::string StandardTexts::GenScript() { return {}; }
 
 }  // namespace mq

@@ -15,7 +15,7 @@ namespace mq {
 
 inline constexpr const char* kDefaultFontList = "Arial,Helvetica,Geneva";
 
-struct TProjectSettings {
+struct ProjectProperties {
     std::string ProjectSettings_author;
     std::string ProjectSettings_comment;
     std::string ProjectSettings_title;
@@ -23,18 +23,18 @@ struct TProjectSettings {
     std::string ProjectSettings_url;
 };
 
-struct TErrorPages {
+struct ErrorPageSettings {
     std::string IPErrorPage;
     std::string FileErrorPage;
     std::string CaptchaErrorPage;
 };
 
-struct TErrorMessages {
+struct ErrorMessageSettings {
     std::string CaptchaErrorMessage;
 };
 
 // Look of the calendar pop-up, shared by every calendar field of the form.
-struct TCalendarDesign {
+struct CalendarStyle {
     std::string CalendarDesign_cboFont;
     std::string CalendarDesign_edtFontSize;
     std::string CalendarDesign_edtTextColor;
@@ -49,17 +49,17 @@ struct TCalendarDesign {
 };
 
 // The settings that have no control on the main window.
-struct TExtSettings {
+struct ExtraSettings {
     bool kopie_absender = false;
     bool ip_informationen = false;
     std::string HTMLExportFileName;
     bool hide_empty_fields = false;
     std::string tax;
     std::string encoding;
-    TProjectSettings ProjectSettings;
-    TErrorPages ErrorPages;
-    TErrorMessages ErrorMessages;
-    TCalendarDesign CalendarDesign;
+    ProjectProperties ProjectSettings;
+    ErrorPageSettings ErrorPages;
+    ErrorMessageSettings ErrorMessages;
+    CalendarStyle CalendarDesign;
     std::string HtmlTemplate;           // the document's own Standard template; empty: "template.htm"
     std::string HtmlTemplateBootstrap;  // the document's own Bootstrap template; empty: "template_bootstrap.htm"
 };
@@ -163,7 +163,7 @@ public:
     std::string Bootstrap_PrintButtonFontMouseOver;
     std::string Bootstrap_PrintButtonBackgroundMouseOver;
 
-    TExtSettings ExtSettings;
+    ExtraSettings ExtSettings;
 
     FieldList fields;
 

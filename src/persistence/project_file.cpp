@@ -217,47 +217,47 @@ void ApplySetting(const Setting& s, pugi::xml_node content, Document& doc, const
     switch (s.conv) {
         case Conv::Text:
             *std::get<std::string*>(ref) =
-                s.def ? TXMLHelper::GetXML(s.name, content, s.def) : TXMLHelper::GetXML(s.name, content);
+                s.def ? XmlHelper::GetXML(s.name, content, s.def) : XmlHelper::GetXML(s.name, content);
             break;
         case Conv::Bool:
         case Conv::OptionalBool:
-            *std::get<bool*>(ref) = TXMLHelper::GetXMLBool(s.name, content);
+            *std::get<bool*>(ref) = XmlHelper::GetXMLBool(s.name, content);
             break;
         case Conv::BoolDefaultTrue:
-            *std::get<bool*>(ref) = StrToBool(TXMLHelper::GetXML(s.name, content, "-1"));
+            *std::get<bool*>(ref) = StrToBool(XmlHelper::GetXML(s.name, content, "-1"));
             break;
         case Conv::Int:
-            *std::get<int*>(ref) = StrToInt(TXMLHelper::GetXML(s.name, content, s.def));
+            *std::get<int*>(ref) = StrToInt(XmlHelper::GetXML(s.name, content, s.def));
             break;
         case Conv::IntText:
-            *std::get<std::string*>(ref) = std::to_string(StrToInt(TXMLHelper::GetXML(s.name, content, s.def)));
+            *std::get<std::string*>(ref) = std::to_string(StrToInt(XmlHelper::GetXML(s.name, content, s.def)));
             break;
         case Conv::TabIndex: {
             int index = 0;
-            if (!TryStrToInt(TXMLHelper::GetXML(s.name, content), index) || index < 0 || index > 2) index = 0;
+            if (!TryStrToInt(XmlHelper::GetXML(s.name, content), index) || index < 0 || index > 2) index = 0;
             *std::get<int*>(ref) = index;
             break;
         }
         case Conv::MailFormat: {
-            const std::string text = TXMLHelper::GetXML(s.name, content);
+            const std::string text = XmlHelper::GetXML(s.name, content);
             for (int i = 0; i < 3; ++i)
                 if (text == kMailFormats[i]) *std::get<int*>(ref) = i;
             break;
         }
         case Conv::FormMailer: {
             std::string& address = *std::get<std::string*>(ref);
-            address = TXMLHelper::GetXML(s.name, content);
+            address = XmlHelper::GetXML(s.name, content);
             if (address.empty() && ctx.firstFormMailerLink) address = ctx.firstFormMailerLink();
             break;
         }
         case Conv::Template: {
-            const std::string encoded = TXMLHelper::GetXML(s.name, content, "");
+            const std::string encoded = XmlHelper::GetXML(s.name, content, "");
             if (!encoded.empty()) *std::get<std::string*>(ref) = Base64Decode(encoded);
             break;
         }
         case Conv::CaptchaMessage: {
             std::string& message = *std::get<std::string*>(ref);
-            message = TXMLHelper::GetXML(s.name, content);
+            message = XmlHelper::GetXML(s.name, content);
             if (message.empty() && ctx.captchaErrorMessageDefault) message = ctx.captchaErrorMessageDefault();
             break;
         }
@@ -270,7 +270,7 @@ void ApplySetting(const Setting& s, pugi::xml_node content, Document& doc, const
 // that puts them out. As with the settings, saving only reads through the
 // references.
 
-using X = TXMLHelper;
+using X = XmlHelper;
 
 template <class IO>
 void FieldProperties(IO& io, TFormField& field);
@@ -457,13 +457,13 @@ void ApplyDocument(Document& doc, const pugi::xml_document& xml, const LoadConte
     const pugi::xml_node items = ChildElement(content, "ItemList");
     for (pugi::xml_node item = items.first_child(); item; item = item.next_sibling()) {
         if (item.type() != pugi::node_element) continue;
-        doc.fields.Add(TSaveLoadLogic::GetXMLNode(item));
+        doc.fields.Add(ProjectFile::FieldFromElement(item));
     }
 }
 
 }  // namespace
 
-std::unique_ptr<TFormField> TSaveLoadLogic::GetXMLNode(pugi::xml_node element) {
+std::unique_ptr<TFormField> ProjectFile::FieldFromElement(pugi::xml_node element) {
     const std::string typ = X::GetXML("typ", element);
     std::unique_ptr<TFormField> field = CreateFieldForTyp(typ);
     if (!field) {
@@ -475,7 +475,7 @@ std::unique_ptr<TFormField> TSaveLoadLogic::GetXMLNode(pugi::xml_node element) {
     return field;
 }
 
-void TSaveLoadLogic::SetXMLNode(const TFormField& field, pugi::xml_node element) {
+void ProjectFile::FieldToElement(const TFormField& field, pugi::xml_node element) {
     XmlWriter w = XmlWriter::Fragment(0);
     WriteField(field, w);
     const std::string& text = w.Text();
@@ -483,32 +483,32 @@ void TSaveLoadLogic::SetXMLNode(const TFormField& field, pugi::xml_node element)
         throw Exception("Cannot store the field \"" + field.name + "\"");
 }
 
-std::string TSaveLoadLogic::SaveToString(const Document& doc) { return WriteDocument(doc); }
+std::string ProjectFile::WriteToString(const Document& doc) { return WriteDocument(doc); }
 
-void TSaveLoadLogic::Save(const Document& doc, const std::string& fileName) {
-    WriteFileAtomically(fileName, SaveToString(doc));
+void ProjectFile::Write(const Document& doc, const std::string& fileName) {
+    WriteFileAtomically(fileName, WriteToString(doc));
 }
 
-void TSaveLoadLogic::LoadFromString(Document& doc, std::string_view text, const LoadContext& context,
-                                    const std::string& sourceName) {
+void ProjectFile::ReadFromString(Document& doc, std::string_view text, const LoadContext& context,
+                                 const std::string& sourceName) {
     pugi::xml_document xml;
     LoadXmlText(text, xml, sourceName);
     ApplyDocument(doc, xml, context);
 }
 
-void TSaveLoadLogic::Load(Document& doc, const std::string& fileName, const LoadContext& context) {
+void ProjectFile::Read(Document& doc, const std::string& fileName, const LoadContext& context) {
     pugi::xml_document xml;
     LoadXmlFile(fileName, xml);
     ApplyDocument(doc, xml, context);
 }
 
-std::vector<std::string> TSaveLoadLogic::SettingNamesInWriteOrder() {
+std::vector<std::string> ProjectFile::SettingNamesInWriteOrder() {
     std::vector<std::string> names;
     for (const Setting& s : kSettings) names.emplace_back(s.name);
     return names;
 }
 
-std::vector<std::string> TSaveLoadLogic::SettingNamesInReadOrder() {
+std::vector<std::string> ProjectFile::SettingNamesInReadOrder() {
     return {std::begin(kReadOrder), std::end(kReadOrder)};
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/reporter.h"
-#include "settings/platform.h"
+#include "settings/app_folders.h"
 
 namespace mq {
 
@@ -22,20 +22,20 @@ inline constexpr int kDefaultFormMailerKey = 77;
 // The largest page an export may make, in MB, unless Export/MaxPageMB says otherwise.
 inline constexpr int kDefaultMaxPageMB = 64;
 
-class TProgramSettings {
+class ProgramSettings {
 public:
     // Fixes the settings file path, creates the file when it is missing and
     // reads the offered languages (the section names of the application
     // folder's "lang.ini", in file order; none without that file). A table
-    // that is there but cannot be read raises EInOutError.
-    TProgramSettings(const TQVPlatform& platform, Reporter& reporter);
+    // that is there but cannot be read raises FileAccessError.
+    ProgramSettings(const AppFolders& platform, Reporter& reporter);
 
     // The one settings object of the program run. When nobody installed one,
     // it is created with detected folders and a reporter that says nothing.
-    static TProgramSettings& GetInstance();
+    static ProgramSettings& GetInstance();
     // The designer and the command line install theirs at start-up; tests
     // install their own and reset with nullptr.
-    static void SetInstance(std::unique_ptr<TProgramSettings> instance);
+    static void SetInstance(std::unique_ptr<ProgramSettings> instance);
 
     // A missing settings file is created (with its folder, one level deep)
     // holding the default language, the first-start flag and the scrambling
@@ -48,7 +48,7 @@ public:
     // the message "Setting-file doesnt exist!" and "".
     std::string ReadSettingsIniFile(const std::string& section, const std::string& key);
     // Writes one value; does nothing without a settings file. A failed write
-    // raises EInOutError and leaves the file as it was.
+    // raises FileAccessError and leaves the file as it was.
     void WriteSetting(const std::string& section, const std::string& key, const std::string& value);
 
     bool IsFirstStart();
@@ -81,7 +81,7 @@ public:
     int MaxPageMB();
     void SetMaxPageMB(int megabytes);
 
-    const TQVPlatform& Platform() const { return platform_; }
+    const AppFolders& Platform() const { return platform_; }
     Reporter& GetReporter() const { return reporter_; }
     std::string SettingsFilePath() const { return settingsFile_; }
 
@@ -91,16 +91,16 @@ private:
     // The stored value, or def when the file or the key is missing; no message.
     std::string ReadQuietly(const std::string& section, const std::string& key, const std::string& def) const;
 
-    TQVPlatform platform_;
+    AppFolders platform_;
     Reporter& reporter_;
     std::string settingsFile_;
     std::vector<std::string> languages_;
 };
 
 // Shorthand for the one settings object.
-inline TProgramSettings& ProgramSetting() { return TProgramSettings::GetInstance(); }
+inline ProgramSettings& ProgramSetting() { return ProgramSettings::GetInstance(); }
 
-class TConfigFile {
+class ConfigFile {
 public:
     // Creates the data folder when it is missing (one level), then copies
     // "formmailers.xml" and "vorlagen.xml" from the application folder for
@@ -108,7 +108,7 @@ public:
     // from "vorlagen_<languageShort>.xml" where the program has that language's
     // list. Files already there are never replaced. A failed copy is not
     // reported: reading that file later fails with a clear error.
-    static void Init(const TQVPlatform& platform, const std::string& languageShort = "de");
+    static void Init(const AppFolders& platform, const std::string& languageShort = "de");
 };
 
 }  // namespace mq

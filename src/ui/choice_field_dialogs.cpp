@@ -55,7 +55,7 @@ QLineEdit* AddChoicesEdit(QFormLayout* form, QWidget* parent, bool withValues) {
     AttachLabel(edit, label);
     form->addRow(label, row);
     QObject::connect(button, &QToolButton::clicked, edit, [edit, withValues] {
-        TOptionEditor editor(edit->text(), withValues, edit->window());
+        OptionEditor editor(edit->text(), withValues, edit->window());
         if (Ui().Exec(editor) == QDialog::Accepted) edit->setText(editor.Text());
     });
     return edit;
@@ -106,9 +106,9 @@ const char* const kSeparatorNote = "Die einzelnen Werte werden durch das Zeichen
 
 }  // namespace
 
-// ---------------------------------------------------------------- TfrmListBox
+// ---------------------------------------------------------------- DropDownFieldDialog
 
-TfrmListBox::TfrmListBox(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+DropDownFieldDialog::DropDownFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmListBox");
     setWindowTitle(U("ListBox / Dropdown Feld"));
     SetTag(this, 530);
@@ -134,13 +134,13 @@ TfrmListBox::TfrmListBox(const Document& doc, QWidget* parent) : TFieldDialog(do
     ClearAll();
 }
 
-void TfrmListBox::ClearAll() {
+void DropDownFieldDialog::ClearAll() {
     ClearCommon();
     edtGroesse->setText("5");
     edtFelder->clear();
 }
 
-void TfrmListBox::LoadFromObject(const TFormField& field) {
+void DropDownFieldDialog::LoadFromObject(const TFormField& field) {
     LoadCommon(field);
     if (const auto* list = dynamic_cast<const TDropDownFieldData*>(&field)) {
         edtGroesse->setText(ToQString(list->groesse));
@@ -148,7 +148,7 @@ void TfrmListBox::LoadFromObject(const TFormField& field) {
     }
 }
 
-void TfrmListBox::SaveToObject(TFormField& field) {
+void DropDownFieldDialog::SaveToObject(TFormField& field) {
     SaveCommon(field);
     if (auto* list = dynamic_cast<TDropDownFieldData*>(&field)) {
         list->groesse = ToUtf8(edtGroesse->text());
@@ -156,9 +156,9 @@ void TfrmListBox::SaveToObject(TFormField& field) {
     }
 }
 
-// ----------------------------------------------------------- TfrmRadioButtons
+// ----------------------------------------------------------- RadioFieldDialog
 
-TfrmRadioButtons::TfrmRadioButtons(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+RadioFieldDialog::RadioFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmRadioButtons");
     setWindowTitle(U("Radio Buttons"));
     SetTag(this, 541);
@@ -177,7 +177,7 @@ TfrmRadioButtons::TfrmRadioButtons(const Document& doc, QWidget* parent) : TFiel
 
     // "Erweitert" holds the one-row option below the cookie panel.
     QWidget* extended = AddPage("Erweitert", 532, "tabErweitert");
-    auto* cookie = new TFrameCookie(extended);
+    auto* cookie = new CookieFrame(extended);
     Common.cookie = cookie->CheckBox();
     CheckSingleRow = Check("CheckSingleRow", U("Radio Buttons in einer Zeile"), 543, extended);
     auto* extendedLayout = new QVBoxLayout(extended);
@@ -189,14 +189,14 @@ TfrmRadioButtons::TfrmRadioButtons(const Document& doc, QWidget* parent) : TFiel
     ClearAll();
 }
 
-void TfrmRadioButtons::ClearAll() {
+void RadioFieldDialog::ClearAll() {
     ClearCommon();
     edtFelder->clear();
     // CheckSingleRow keeps what the last use left: a user who lays radio groups
     // out in one row usually wants the next one the same way.
 }
 
-void TfrmRadioButtons::LoadFromObject(const TFormField& field) {
+void RadioFieldDialog::LoadFromObject(const TFormField& field) {
     LoadCommon(field);
     if (const auto* radio = dynamic_cast<const TRadioFieldData*>(&field)) {
         edtFelder->setText(ToQString(radio->felder));
@@ -204,7 +204,7 @@ void TfrmRadioButtons::LoadFromObject(const TFormField& field) {
     }
 }
 
-void TfrmRadioButtons::SaveToObject(TFormField& field) {
+void RadioFieldDialog::SaveToObject(TFormField& field) {
     SaveCommon(field);
     if (auto* radio = dynamic_cast<TRadioFieldData*>(&field)) {
         radio->felder = ToUtf8(edtFelder->text());
@@ -212,9 +212,9 @@ void TfrmRadioButtons::SaveToObject(TFormField& field) {
     }
 }
 
-// --------------------------------------------------------------- TfrmCheckBox
+// --------------------------------------------------------------- CheckBoxFieldDialog
 
-TfrmCheckBox::TfrmCheckBox(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+CheckBoxFieldDialog::CheckBoxFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmCheckBox");
     setWindowTitle(U("CheckBox Feld"));
     SetTag(this, 544);
@@ -236,36 +236,36 @@ TfrmCheckBox::TfrmCheckBox(const Document& doc, QWidget* parent) : TFieldDialog(
     ClearAll();
 }
 
-void TfrmCheckBox::ClearAll() {
+void CheckBoxFieldDialog::ClearAll() {
     ClearCommon();
     edtVorgabewert->setText(LanguageText("txtCheckbox3"));
     listItemMode = false;
 }
 
-void TfrmCheckBox::LoadFromObject(const TFormField& field) {
+void CheckBoxFieldDialog::LoadFromObject(const TFormField& field) {
     LoadCommon(field);
     if (const auto* box = dynamic_cast<const TCheckBoxFieldData*>(&field))
         edtVorgabewert->setText(ToQString(box->vorgabewert));
 }
 
-void TfrmCheckBox::SaveToObject(TFormField& field) {
+void CheckBoxFieldDialog::SaveToObject(TFormField& field) {
     SaveCommon(field);
     if (auto* box = dynamic_cast<TCheckBoxFieldData*>(&field)) box->vorgabewert = ToUtf8(edtVorgabewert->text());
 }
 
-void TfrmCheckBox::SetTextAfterVisible(bool visible) {
+void CheckBoxFieldDialog::SetTextAfterVisible(bool visible) {
     Common.textAfter->setVisible(visible);
     if (lblTextNach) lblTextNach->setVisible(visible);
 }
 
-QString TfrmCheckBox::NameText() const { return Common.name->text(); }
+QString CheckBoxFieldDialog::NameText() const { return Common.name->text(); }
 
-bool TfrmCheckBox::ValidateInput() { return NameTests(!listItemMode); }
+bool CheckBoxFieldDialog::ValidateInput() { return NameTests(!listItemMode); }
 
-// ----------------------------------------------------------- TfrmCheckBoxList
+// ----------------------------------------------------------- CheckBoxListDialog
 
-TfrmCheckBoxList::TfrmCheckBoxList(const Document& doc, QWidget* parent, TfrmCheckBox* boxDialog)
-    : TFieldDialog(doc, parent), boxDialog_(boxDialog) {
+CheckBoxListDialog::CheckBoxListDialog(const Document& doc, QWidget* parent, CheckBoxFieldDialog* boxDialog)
+    : FieldDialog(doc, parent), boxDialog_(boxDialog) {
     setObjectName("TfrmCheckBoxList");
     setWindowTitle(U("Checkbox-Liste"));
     SetTag(this, 546);
@@ -306,11 +306,11 @@ TfrmCheckBoxList::TfrmCheckBoxList(const Document& doc, QWidget* parent, TfrmChe
     // Without their pictures the arrow buttons still say what they do.
     if (btUp->icon().isNull()) btUp->setText(U("\xE2\x86\x91"));
     if (btDown->icon().isNull()) btDown->setText(U("\xE2\x86\x93"));
-    connect(btNew, &QPushButton::clicked, this, &TfrmCheckBoxList::NewBox);
-    connect(btEdit, &QPushButton::clicked, this, &TfrmCheckBoxList::EditBox);
-    connect(btDelete, &QPushButton::clicked, this, &TfrmCheckBoxList::DeleteBox);
-    connect(btUp, &QPushButton::clicked, this, &TfrmCheckBoxList::MoveBoxUp);
-    connect(btDown, &QPushButton::clicked, this, &TfrmCheckBoxList::MoveBoxDown);
+    connect(btNew, &QPushButton::clicked, this, &CheckBoxListDialog::NewBox);
+    connect(btEdit, &QPushButton::clicked, this, &CheckBoxListDialog::EditBox);
+    connect(btDelete, &QPushButton::clicked, this, &CheckBoxListDialog::DeleteBox);
+    connect(btUp, &QPushButton::clicked, this, &CheckBoxListDialog::MoveBoxUp);
+    connect(btDown, &QPushButton::clicked, this, &CheckBoxListDialog::MoveBoxDown);
 
     ListItems = new QTreeWidget(boxes);
     ListItems->setObjectName("ListItems");
@@ -344,15 +344,15 @@ TfrmCheckBoxList::TfrmCheckBoxList(const Document& doc, QWidget* parent, TfrmChe
     resize(620, 600);
 }
 
-TfrmCheckBoxList::~TfrmCheckBoxList() = default;
+CheckBoxListDialog::~CheckBoxListDialog() = default;
 
-void TfrmCheckBoxList::ClearAll() {
+void CheckBoxListDialog::ClearAll() {
     ClearCommon();
     BoxList.clear();
     RebuildView(-1);
 }
 
-void TfrmCheckBoxList::LoadFromObject(const TFormField& field) {
+void CheckBoxListDialog::LoadFromObject(const TFormField& field) {
     LoadCommon(field);
     BoxList.clear();
     if (const auto* list = dynamic_cast<const TCheckBoxListData*>(&field)) {
@@ -361,7 +361,7 @@ void TfrmCheckBoxList::LoadFromObject(const TFormField& field) {
     RebuildView(-1);
 }
 
-void TfrmCheckBoxList::SaveToObject(TFormField& field) {
+void CheckBoxListDialog::SaveToObject(TFormField& field) {
     // No text after the list and no cookie option: those keep their values.
     SaveCommon(field);
     if (auto* list = dynamic_cast<TCheckBoxListData*>(&field)) {
@@ -370,7 +370,7 @@ void TfrmCheckBoxList::SaveToObject(TFormField& field) {
     }
 }
 
-int TfrmCheckBoxList::GetFieldCountByName(const std::string& name, int skip) const {
+int CheckBoxListDialog::GetFieldCountByName(const std::string& name, int skip) const {
     int count = 0;
     int index = 0;
     for (const auto& field : Doc.fields) {
@@ -389,14 +389,14 @@ int TfrmCheckBoxList::GetFieldCountByName(const std::string& name, int skip) con
     return count;
 }
 
-TfrmCheckBox* TfrmCheckBoxList::BoxDialog() {
+CheckBoxFieldDialog* CheckBoxListDialog::BoxDialog() {
     // Made on first use only, so that the list's own controls are the first found by name.
-    if (!boxDialog_) boxDialog_ = new TfrmCheckBox(Doc, this);
+    if (!boxDialog_) boxDialog_ = new CheckBoxFieldDialog(Doc, this);
     return boxDialog_;
 }
 
-void TfrmCheckBoxList::NewBox() {
-    TfrmCheckBox* boxDialog = BoxDialog();
+void CheckBoxListDialog::NewBox() {
+    CheckBoxFieldDialog* boxDialog = BoxDialog();
     boxDialog->ClearAll();
     boxDialog->SetListItemMode(true);
     boxDialog->SetTextAfterVisible(false);
@@ -420,10 +420,10 @@ void TfrmCheckBoxList::NewBox() {
     RebuildView(-1);
 }
 
-void TfrmCheckBoxList::EditBox() {
+void CheckBoxListDialog::EditBox() {
     const int selected = SelectedIndex();
     if (selected < 0) return;
-    TfrmCheckBox* boxDialog = BoxDialog();
+    CheckBoxFieldDialog* boxDialog = BoxDialog();
     boxDialog->SetListItemMode(true);
     boxDialog->SetTextAfterVisible(false);
     boxDialog->EditIndex = selected;
@@ -441,7 +441,7 @@ void TfrmCheckBoxList::EditBox() {
     boxDialog->SetTextAfterVisible(true);
 }
 
-void TfrmCheckBoxList::DeleteBox() {
+void CheckBoxListDialog::DeleteBox() {
     const int selected = SelectedIndex();
     if (selected < 0) return;
     if (Ui().Ask(this, QuestionKind::Confirmation, LanguageText("MsgInformation"), LanguageText("txtMainFrmDelete"),
@@ -450,21 +450,21 @@ void TfrmCheckBoxList::DeleteBox() {
     RebuildView(-1);
 }
 
-void TfrmCheckBoxList::MoveBoxUp() {
+void CheckBoxListDialog::MoveBoxUp() {
     const int i = SelectedIndex();
     if (i <= 0) return;
     std::swap(BoxList[static_cast<size_t>(i)], BoxList[static_cast<size_t>(i - 1)]);
     RebuildView(i - 1);
 }
 
-void TfrmCheckBoxList::MoveBoxDown() {
+void CheckBoxListDialog::MoveBoxDown() {
     const int i = SelectedIndex();
     if (i < 0 || i >= static_cast<int>(BoxList.size()) - 1) return;
     std::swap(BoxList[static_cast<size_t>(i)], BoxList[static_cast<size_t>(i + 1)]);
     RebuildView(i + 1);
 }
 
-void TfrmCheckBoxList::RebuildView(int select) {
+void CheckBoxListDialog::RebuildView(int select) {
     ListItems->clear();
     for (const auto& box : BoxList) {
         auto* row = new QTreeWidgetItem(ListItems);
@@ -480,7 +480,7 @@ void TfrmCheckBoxList::RebuildView(int select) {
         ListItems->setCurrentItem(nullptr);
 }
 
-int TfrmCheckBoxList::SelectedIndex() const {
+int CheckBoxListDialog::SelectedIndex() const {
     const QList<QTreeWidgetItem*> selected = ListItems->selectedItems();
     if (selected.isEmpty()) return -1;
     return ListItems->indexOfTopLevelItem(selected.first());

@@ -14,10 +14,10 @@ class QTreeWidget;
 
 namespace mq::ui {
 
-class TfrmListBox : public TFieldDialog {
+class DropDownFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
-    explicit TfrmListBox(const Document& doc, QWidget* parent = nullptr);
+    explicit DropDownFieldDialog(const Document& doc, QWidget* parent = nullptr);
     void ClearAll() override;
     void LoadFromObject(const TFormField& field) override;
     void SaveToObject(TFormField& field) override;
@@ -27,10 +27,10 @@ private:
     QLineEdit* edtFelder = nullptr;
 };
 
-class TfrmRadioButtons : public TFieldDialog {
+class RadioFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
-    explicit TfrmRadioButtons(const Document& doc, QWidget* parent = nullptr);
+    explicit RadioFieldDialog(const Document& doc, QWidget* parent = nullptr);
     void ClearAll() override;
     void LoadFromObject(const TFormField& field) override;
     void SaveToObject(TFormField& field) override;
@@ -40,10 +40,10 @@ private:
     QCheckBox* CheckSingleRow = nullptr;
 };
 
-class TfrmCheckBox : public TFieldDialog {
+class CheckBoxFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
-    explicit TfrmCheckBox(const Document& doc, QWidget* parent = nullptr);
+    explicit CheckBoxFieldDialog(const Document& doc, QWidget* parent = nullptr);
     void ClearAll() override;
     void LoadFromObject(const TFormField& field) override;
     void SaveToObject(TFormField& field) override;
@@ -65,12 +65,13 @@ private:
     QLabel* lblTextNach = nullptr;
 };
 
-class TfrmCheckBoxList : public TFieldDialog {
+class CheckBoxListDialog : public FieldDialog {
     Q_OBJECT
 public:
     // `boxDialog` edits the boxes; without one the dialog makes its own.
-    explicit TfrmCheckBoxList(const Document& doc, QWidget* parent = nullptr, TfrmCheckBox* boxDialog = nullptr);
-    ~TfrmCheckBoxList() override;
+    explicit CheckBoxListDialog(const Document& doc, QWidget* parent = nullptr,
+                                CheckBoxFieldDialog* boxDialog = nullptr);
+    ~CheckBoxListDialog() override;
 
     // A newly made dialog is already empty; ClearAll empties it again.
     void ClearAll() override;
@@ -93,9 +94,9 @@ public:
 private:
     void RebuildView(int select);
     int SelectedIndex() const;
-    TfrmCheckBox* BoxDialog();
+    CheckBoxFieldDialog* BoxDialog();
 
-    TfrmCheckBox* boxDialog_ = nullptr;  // not owned when handed in
+    CheckBoxFieldDialog* boxDialog_ = nullptr;  // not owned when handed in
     QTreeWidget* ListItems = nullptr;
 };
 

@@ -74,14 +74,14 @@ enum Key {
     kFieldSize = 299,
 };
 
-TColorSelection* Colour(const char* name, QWidget* parent) {
-    auto* entry = new TColorSelection(parent);
+ColorSelection* Colour(const char* name, QWidget* parent) {
+    auto* entry = new ColorSelection(parent);
     entry->setObjectName(name);
     return entry;
 }
 
-TNumberEdit* Number(const char* name, int minimum, int maximum, QWidget* parent) {
-    auto* edit = new TNumberEdit(minimum, maximum, parent);
+NumberEdit* Number(const char* name, int minimum, int maximum, QWidget* parent) {
+    auto* edit = new NumberEdit(minimum, maximum, parent);
     edit->setObjectName(name);
     return edit;
 }
@@ -111,12 +111,12 @@ void Bind(SettingBinder& binder, QCheckBox* box, bool* setting) {
     binder.Check(box, setting);
 }
 
-void Bind(SettingBinder& binder, TColorSelection* entry, std::string* setting) {
+void Bind(SettingBinder& binder, ColorSelection* entry, std::string* setting) {
     entry->SetText(ToQString(*setting));
     entry->BindTo(binder, setting);
 }
 
-void Bind(SettingBinder& binder, TNumberEdit* edit, std::string* setting) {
+void Bind(SettingBinder& binder, NumberEdit* edit, std::string* setting) {
     edit->SetText(ToQString(*setting));
     edit->BindTo(binder, setting);
 }
@@ -151,7 +151,7 @@ void AddRow(QGridLayout* grid, QLabel* caption, QWidget* control) {
 }
 
 // A number with its unit list beside it.
-QWidget* NumberWithUnit(TNumberEdit* number, QComboBox* unit, QWidget* parent) {
+QWidget* NumberWithUnit(NumberEdit* number, QComboBox* unit, QWidget* parent) {
     auto* pair = new QWidget(parent);
     auto* row = new QHBoxLayout(pair);
     row->setContentsMargins(0, 0, 0, 0);
@@ -166,9 +166,9 @@ QWidget* NumberWithUnit(TNumberEdit* number, QComboBox* unit, QWidget* parent) {
 // The fonts of the heading and of the form, each with its size: the first two rows of both designs.
 struct PageFonts {
     QComboBox* header;
-    TNumberEdit* headerSize;
+    NumberEdit* headerSize;
     QComboBox* form;
-    TNumberEdit* formSize;
+    NumberEdit* formSize;
 };
 
 PageFonts AddPageFonts(QGridLayout* grid, QWidget* parent) {
@@ -198,9 +198,9 @@ void Bind(SettingBinder& binder, const PageFonts& f, std::string* header, std::s
 struct PageColours {
     QGroupBox* group;
     QGridLayout* grid;
-    TColorSelection* background;
-    TColorSelection* header;
-    TColorSelection* text;
+    ColorSelection* background;
+    ColorSelection* header;
+    ColorSelection* text;
     QLabel* backgroundCaption;
     QLabel* headerCaption;
     QLabel* textCaption;
@@ -237,8 +237,8 @@ void Bind(SettingBinder& binder, const PageColours& c, std::string* background, 
 class ContrastWarning : public QLabel {
 public:
     struct Pair {
-        TColorSelection* text;
-        TColorSelection* background;
+        ColorSelection* text;
+        ColorSelection* background;
         std::function<QString()> textName;
         std::function<QString()> backgroundName;
         QCheckBox* standardLook;  // the pair counts while this box is unticked; none: always
@@ -254,8 +254,8 @@ public:
 
     void Watch(const Pair& pair) {
         pairs_.push_back(pair);
-        connect(pair.text, &TColorSelection::textChanged, this, [this] { Update(); });
-        connect(pair.background, &TColorSelection::textChanged, this, [this] { Update(); });
+        connect(pair.text, &ColorSelection::textChanged, this, [this] { Update(); });
+        connect(pair.background, &ColorSelection::textChanged, this, [this] { Update(); });
         if (pair.standardLook) connect(pair.standardLook, &QCheckBox::toggled, this, [this] { Update(); });
         Update();
     }
@@ -356,7 +356,8 @@ private:
 
 // ---------------------------------------------------------------- Standard design
 
-TStandardDesign::TStandardDesign(mq::Document& document, SettingBinder& binder, QWidget* parent) : QWidget(parent) {
+StandardDesignPanel::StandardDesignPanel(mq::Document& document, SettingBinder& binder, QWidget* parent)
+    : QWidget(parent) {
     setObjectName("StandardDesignPanel");
     auto* columns = new QHBoxLayout(this);
 
@@ -487,10 +488,10 @@ namespace {
 // One button's group: the "Standarddesign" box and the four colours it hides.
 struct ButtonColours {
     QCheckBox* standard;
-    TColorSelection* fontStandard;
-    TColorSelection* backgroundStandard;
-    TColorSelection* fontMouseOver;
-    TColorSelection* backgroundMouseOver;
+    ColorSelection* fontStandard;
+    ColorSelection* backgroundStandard;
+    ColorSelection* fontMouseOver;
+    ColorSelection* backgroundMouseOver;
     QGroupBox* group;
     QLabel* captions[4];  // in the order of the four colours
 };
@@ -515,7 +516,7 @@ ButtonColours ButtonGroup(QVBoxLayout* page, const QString& title, int key, cons
     c.backgroundStandard = Colour(name("BackgroundStandard").constData(), panel);
     c.fontMouseOver = Colour(name("FontMouseOver").constData(), panel);
     c.backgroundMouseOver = Colour(name("BackgroundMouseOver").constData(), panel);
-    const auto place = [&](const QString& text, int captionKey, TColorSelection* entry, int row, int column) {
+    const auto place = [&](const QString& text, int captionKey, ColorSelection* entry, int row, int column) {
         auto* caption = Caption(text, captionKey, panel);
         caption->setBuddy(entry);
         grid->addWidget(caption, row, column);
@@ -541,7 +542,7 @@ void Bind(SettingBinder& binder, const ButtonColours& c, bool* standard, std::st
 
 }  // namespace
 
-TBootstrapDesign::TBootstrapDesign(mq::Document& document, SettingBinder& binder, QWidget* parent)
+BootstrapDesignPanel::BootstrapDesignPanel(mq::Document& document, SettingBinder& binder, QWidget* parent)
     : QWidget(parent) {
     setObjectName("BootstrapDesignPanel");
     auto* outer = new QVBoxLayout(this);
@@ -657,13 +658,13 @@ TBootstrapDesign::TBootstrapDesign(mq::Document& document, SettingBinder& binder
     columnTimer_ = new QTimer(this);
     columnTimer_->setObjectName("TimerColumns");
     columnTimer_->setInterval(250);
-    connect(columnTimer_, &QTimer::timeout, this, &TBootstrapDesign::UpdateRightColumn);
+    connect(columnTimer_, &QTimer::timeout, this, &BootstrapDesignPanel::UpdateRightColumn);
     columnTimer_->start();
 }
 
-void TBootstrapDesign::ShowFirstPage() { pages_->setCurrentIndex(0); }
+void BootstrapDesignPanel::ShowFirstPage() { pages_->setCurrentIndex(0); }
 
-void TBootstrapDesign::UpdateRightColumn() {
+void BootstrapDesignPanel::UpdateRightColumn() {
     bool isNumber = false;
     const int left = leftColumn_->Text().trimmed().toInt(&isNumber);
     if (!isNumber) return;  // the label keeps its value while the field holds no whole number

@@ -35,7 +35,7 @@ void RemoveFieldCommand::redo() { field_ = TakeField(editor_, row_); }
 void RemoveFieldCommand::undo() { PutField(editor_, row_, std::move(field_)); }
 
 ReplaceFieldCommand::ReplaceFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::TFormField> after,
-                                         const mq::TCalendarDesign& designAfter, const QString& text)
+                                         const mq::CalendarStyle& designAfter, const QString& text)
     : QUndoCommand(text), editor_(editor), row_(row), other_(std::move(after)), otherDesign_(designAfter) {}
 
 void ReplaceFieldCommand::Swap() {
@@ -63,7 +63,7 @@ void MoveFieldCommand::undo() {
     editor_.FieldMoved(to_, from_);
 }
 
-ExtSettingsCommand::ExtSettingsCommand(DocumentEditor& editor, const mq::TExtSettings& after, const QString& text)
+ExtSettingsCommand::ExtSettingsCommand(DocumentEditor& editor, const mq::ExtraSettings& after, const QString& text)
     : QUndoCommand(text), editor_(editor), other_(after) {}
 
 void ExtSettingsCommand::Swap() {

@@ -60,7 +60,7 @@ private:
 class ReplaceFieldCommand : public QUndoCommand {
 public:
     ReplaceFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::TFormField> after,
-                        const mq::TCalendarDesign& designAfter, const QString& text);
+                        const mq::CalendarStyle& designAfter, const QString& text);
     void redo() override;
     void undo() override;
 
@@ -69,7 +69,7 @@ private:
     DocumentEditor& editor_;
     int row_;
     std::unique_ptr<mq::TFormField> other_;  // the version not in the form
-    mq::TCalendarDesign otherDesign_;
+    mq::CalendarStyle otherDesign_;
 };
 
 // Up, down, or dropped elsewhere in the list.
@@ -88,14 +88,14 @@ private:
 // The extended settings or the project properties confirmed.
 class ExtSettingsCommand : public QUndoCommand {
 public:
-    ExtSettingsCommand(DocumentEditor& editor, const mq::TExtSettings& after, const QString& text);
+    ExtSettingsCommand(DocumentEditor& editor, const mq::ExtraSettings& after, const QString& text);
     void redo() override;
     void undo() override;
 
 private:
     void Swap();
     DocumentEditor& editor_;
-    mq::TExtSettings other_;
+    mq::ExtraSettings other_;
 };
 
 }  // namespace mq::ui

@@ -43,7 +43,7 @@ private:
 
 }  // namespace
 
-TMandatoryCheck::TMandatoryCheck(QWidget* parent) : QGroupBox("\xC3\x9C" "berpr\xC3\xBC" "fung", parent) {
+RequiredCheck::RequiredCheck(QWidget* parent) : QGroupBox("\xC3\x9C" "berpr\xC3\xBC" "fung", parent) {
     setObjectName("TMandatoryCheck");
     SetTag(this, 232);
     chkPflicht_ = new QCheckBox("Pflichtfeld", this);
@@ -60,7 +60,7 @@ TMandatoryCheck::TMandatoryCheck(QWidget* parent) : QGroupBox("\xC3\x9C" "berpr\
     layout->addWidget(edtMeldung_);
 }
 
-TFrameCookie::TFrameCookie(QWidget* parent) : QWidget(parent) {
+CookieFrame::CookieFrame(QWidget* parent) : QWidget(parent) {
     setObjectName("TFrameCookie");
     chkCookie_ = new QCheckBox("Daten nach Absenden in Cookie speichern", this);
     chkCookie_->setObjectName("chkCookie");
@@ -97,15 +97,15 @@ void InstallNameFilter(QLineEdit* edit) {
     });
 }
 
-TFieldDialog::TFieldDialog(const Document& doc, QWidget* parent) : QDialog(parent), Doc(doc) { setModal(true); }
+FieldDialog::FieldDialog(const Document& doc, QWidget* parent) : QDialog(parent), Doc(doc) { setModal(true); }
 
-void TFieldDialog::done(int result) {
+void FieldDialog::done(int result) {
     // Stays open, nothing written. The numbers come once the names are right.
     if (result == QDialog::Accepted && (!ValidateInput() || !NumberTests())) return;
     QDialog::done(result);
 }
 
-void TFieldDialog::ClearCommon() {
+void FieldDialog::ClearCommon() {
     for (QLineEdit* edit : {Common.name, Common.label, Common.textAfter, Common.message})
         if (edit) edit->clear();
     for (QAbstractButton* box : {Common.mandatory, Common.cookie})
@@ -113,7 +113,7 @@ void TFieldDialog::ClearCommon() {
     EditIndex = -1;
 }
 
-void TFieldDialog::LoadCommon(const TFormField& field) {
+void FieldDialog::LoadCommon(const TFormField& field) {
     const std::pair<QLineEdit*, const std::string*> texts[] = {{Common.name, &field.name},
                                                                {Common.label, &field.beschriftung},
                                                                {Common.textAfter, &field.beschriftungnach},
@@ -124,7 +124,7 @@ void TFieldDialog::LoadCommon(const TFormField& field) {
     if (Common.cookie) Common.cookie->setChecked(field.Cookie);
 }
 
-void TFieldDialog::SaveCommon(TFormField& field) const {
+void FieldDialog::SaveCommon(TFormField& field) const {
     const std::pair<QLineEdit*, std::string*> texts[] = {{Common.name, &field.name},
                                                          {Common.label, &field.beschriftung},
                                                          {Common.textAfter, &field.beschriftungnach},
@@ -135,7 +135,7 @@ void TFieldDialog::SaveCommon(TFormField& field) const {
     if (Common.cookie) field.Cookie = Common.cookie->isChecked();
 }
 
-QWidget* TFieldDialog::AddPage(const char* caption, int key, const char* objectName) {
+QWidget* FieldDialog::AddPage(const char* caption, int key, const char* objectName) {
     auto* page = new QWidget;
     if (objectName) page->setObjectName(objectName);
     SetTag(page, key);
@@ -143,8 +143,8 @@ QWidget* TFieldDialog::AddPage(const char* caption, int key, const char* objectN
     return page;
 }
 
-void TFieldDialog::AddMandatoryCheck(QWidget* page, QWidget* fields) {
-    auto* panel = new TMandatoryCheck(page);
+void FieldDialog::AddMandatoryCheck(QWidget* page, QWidget* fields) {
+    auto* panel = new RequiredCheck(page);
     Common.mandatory = panel->CheckBox();
     Common.message = panel->MessageEdit();
     auto* layout = new QVBoxLayout(page);
@@ -153,18 +153,18 @@ void TFieldDialog::AddMandatoryCheck(QWidget* page, QWidget* fields) {
     layout->addStretch();
 }
 
-void TFieldDialog::AddCookiePage(int key, const char* objectName) {
+void FieldDialog::AddCookiePage(int key, const char* objectName) {
     QWidget* page = AddPage("Erweitert", key, objectName);
-    auto* panel = new TFrameCookie(page);
+    auto* panel = new CookieFrame(page);
     Common.cookie = panel->CheckBox();
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(panel);
     layout->addStretch();
 }
 
-bool TFieldDialog::ValidateInput() { return Common.name == nullptr || NameTests(); }
+bool FieldDialog::ValidateInput() { return Common.name == nullptr || NameTests(); }
 
-bool TFieldDialog::NameTests(bool testInUse) {
+bool FieldDialog::NameTests(bool testInUse) {
     bool accepted = true;
     auto refuse = [&](const char* key) {
         Ui().ShowMessage(this, LanguageText(key));
@@ -183,11 +183,11 @@ bool TFieldDialog::NameTests(bool testInUse) {
     return accepted;
 }
 
-void TFieldDialog::NumberProperty(QLineEdit* edit, int minimum, int maximum) {
+void FieldDialog::NumberProperty(QLineEdit* edit, int minimum, int maximum) {
     numberRules_.push_back({edit, minimum, maximum});
 }
 
-bool TFieldDialog::NumberTests() {
+bool FieldDialog::NumberTests() {
     for (const NumberRule& rule : numberRules_) {
         // Hidden for the design (itself or a group around it), not merely on another page.
         bool hidden = false;
@@ -216,7 +216,7 @@ bool TFieldDialog::NumberTests() {
     return true;
 }
 
-QDialogButtonBox* TFieldDialog::MakeButtons() {
+QDialogButtonBox* FieldDialog::MakeButtons() {
     auto* buttons = new QDialogButtonBox(this);
     auto* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
     ok->setObjectName("btOK");
@@ -230,12 +230,12 @@ QDialogButtonBox* TFieldDialog::MakeButtons() {
     return buttons;
 }
 
-void TFieldDialog::ShowForStandardDesignOnly(std::initializer_list<QWidget*> controls) const {
+void FieldDialog::ShowForStandardDesignOnly(std::initializer_list<QWidget*> controls) const {
     const bool standard = Doc.ComboFormType == 0;
     for (QWidget* control : controls) control->setVisible(standard);
 }
 
-void TFieldDialog::showEvent(QShowEvent* event) {
+void FieldDialog::showEvent(QShowEvent* event) {
     SetLanguage(this);
     QDialog::showEvent(event);
     // Every showing starts on the first page with the focus in the name.

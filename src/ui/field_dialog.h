@@ -24,10 +24,10 @@ class QTabWidget;
 namespace mq::ui {
 
 // Group "Überprüfung": the controls of the field's `pflicht` and `meldung`.
-class TMandatoryCheck : public QGroupBox {
+class RequiredCheck : public QGroupBox {
     Q_OBJECT
 public:
-    explicit TMandatoryCheck(QWidget* parent = nullptr);
+    explicit RequiredCheck(QWidget* parent = nullptr);
     QCheckBox* CheckBox() const { return chkPflicht_; }
     QLineEdit* MessageEdit() const { return edtMeldung_; }
 
@@ -37,10 +37,10 @@ private:
 };
 
 // The cookie option: the control of the field's `Cookie`.
-class TFrameCookie : public QWidget {
+class CookieFrame : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrameCookie(QWidget* parent = nullptr);
+    explicit CookieFrame(QWidget* parent = nullptr);
     QCheckBox* CheckBox() const { return chkCookie_; }
 
 private:
@@ -57,10 +57,10 @@ bool NameKeyDown(const QString& currentText, QChar typed);
 // Filters every character typed into the edit by NameKeyDown.
 void InstallNameFilter(QLineEdit* edit);
 
-class TFieldDialog : public QDialog {
+class FieldDialog : public QDialog {
     Q_OBJECT
 public:
-    TFieldDialog(const Document& doc, QWidget* parent);
+    FieldDialog(const Document& doc, QWidget* parent);
 
     // The position of the edited field in the form, -1 for a new field.
     int EditIndex = -1;

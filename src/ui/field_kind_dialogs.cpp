@@ -11,27 +11,27 @@ namespace mq::ui {
 namespace {
 
 template <class Dialog>
-TFieldDialog* Make(Document& doc, QWidget* parent) {
+FieldDialog* Make(Document& doc, QWidget* parent) {
     return new Dialog(doc, parent);
 }
 
 // The calendar dialog edits the form's calendar design along with the field.
-TFieldDialog* MakeCalendar(Document& doc, QWidget* parent) {
-    auto* calendar = new TfrmCalender(doc, parent);
+FieldDialog* MakeCalendar(Document& doc, QWidget* parent) {
+    auto* calendar = new CalendarFieldDialog(doc, parent);
     calendar->SetCalendarDesign(&doc.ExtSettings.CalendarDesign);
     return calendar;
 }
 
 const FieldKindDialog kDialogs[] = {
-    {fkEinzField, false, Make<TfrmEinzField>},
-    {fkPassField, false, Make<TfrmPassField>},
-    {fkMehrzField, false, Make<TfrmMehrzField>},
-    {fkDropDownField, false, Make<TfrmListBox>},
-    {fkCheckBoxField, false, Make<TfrmCheckBox>},
-    {fkZwField, false, Make<TfrmZwText>},
-    {fkRadioField, false, Make<TfrmRadioButtons>},
-    {fkFileField, false, Make<TfrmFileUpload>},
-    {fkCheckBoxList, true, Make<TfrmCheckBoxList>},
+    {fkEinzField, false, Make<SingleLineFieldDialog>},
+    {fkPassField, false, Make<PasswordFieldDialog>},
+    {fkMehrzField, false, Make<MultiLineFieldDialog>},
+    {fkDropDownField, false, Make<DropDownFieldDialog>},
+    {fkCheckBoxField, false, Make<CheckBoxFieldDialog>},
+    {fkZwField, false, Make<TextBlockFieldDialog>},
+    {fkRadioField, false, Make<RadioFieldDialog>},
+    {fkFileField, false, Make<FileUploadFieldDialog>},
+    {fkCheckBoxList, true, Make<CheckBoxListDialog>},
     {fkCalField, true, MakeCalendar},
 };
 

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace mq::ui {
 
-class TFieldDialog;
+class FieldDialog;
 
 struct FieldKindDialog {
     TFieldKind kind;
@@ -16,7 +16,7 @@ struct FieldKindDialog {
     // for the program's run.
     bool perUse;
     // A new dialog for the document's fields, a child of `parent`.
-    TFieldDialog* (*make)(Document& doc, QWidget* parent);
+    FieldDialog* (*make)(Document& doc, QWidget* parent);
 };
 
 // The dialog of the kind a field of `kind` is edited as (a box of a checkbox

@@ -34,21 +34,21 @@ class QWidget;
 namespace mq::ui {
 
 class SettingBinder;
-class TBootstrapDesign;
-class TStandardDesign;
-class TfrmAbout;
-class TfrmErwEinstellungen;
-class TfrmProgramSet;
+class BootstrapDesignPanel;
+class StandardDesignPanel;
+class AboutDialog;
+class ExtendedSettingsDialog;
+class ProgramSettingsDialog;
 class CodeView;
-class TFieldDialog;
+class FieldDialog;
 class RecoveryKeeper;
 
-class TfrmMain : public QMainWindow, public DocumentEditor {
+class MainWindow : public QMainWindow, public DocumentEditor {
     Q_OBJECT
 public:
     // Prepares the per-user data files and fills the field-template list.
-    explicit TfrmMain(QWidget* parent = nullptr);
-    ~TfrmMain() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The open document: the single source of truth for fields and settings.
     mq::Document& Doc() { return document_; }
@@ -64,7 +64,7 @@ public:
     void FieldReplaced(int row) override;
     void FieldMoved(int from, int to) override;
     void SettingsChanged() override;
-    TfrmAbout& AboutBox() { return *aboutBox_; }
+    AboutDialog& AboutBox() { return *aboutBox_; }
 
     // File state: the project file the document is saved to; empty while unnamed.
     QString CurrentFileName;
@@ -238,11 +238,11 @@ private:
     // The language key of a field kind's name: the "Typ" column's text and the field-kind menu's caption.
     static int FieldKindKey(mq::TFieldKind kind);
     // The dialog of a kind that lives for the program's run, made on first use.
-    TFieldDialog* LifetimeFieldDialog(mq::TFieldKind kind);
+    FieldDialog* LifetimeFieldDialog(mq::TFieldKind kind);
     // The dialog for one add (`newField`) or edit of a field of the kind, ready to be filled:
     // the kind's lifetime dialog, or one made for this use and owned by `perUse`. Null for a
     // kind without a dialog.
-    TFieldDialog* FieldDialogFor(mq::TFieldKind kind, bool newField, std::unique_ptr<TFieldDialog>& perUse);
+    FieldDialog* FieldDialogFor(mq::TFieldKind kind, bool newField, std::unique_ptr<FieldDialog>& perUse);
 
     // The "Typ" column's texts by field kind in the current language.
     const std::vector<QString>& KindTexts();
@@ -258,10 +258,10 @@ private:
     mq::Document document_;
     QUndoStack* undoStack_ = nullptr;
     SettingBinder* binder_ = nullptr;
-    TfrmAbout* aboutBox_ = nullptr;
-    TfrmErwEinstellungen* extSettingsDialog_ = nullptr;  // made on first use, then kept
-    TfrmProgramSet* programSettingsDialog_ = nullptr;    // made on first use, then kept
-    std::map<mq::TFieldKind, TFieldDialog*> fieldDialogs_;  // by field kind; made on first use, then kept
+    AboutDialog* aboutBox_ = nullptr;
+    ExtendedSettingsDialog* extSettingsDialog_ = nullptr;  // made on first use, then kept
+    ProgramSettingsDialog* programSettingsDialog_ = nullptr;    // made on first use, then kept
+    std::map<mq::TFieldKind, FieldDialog*> fieldDialogs_;  // by field kind; made on first use, then kept
     QMenu* fieldKindMenu_ = nullptr;
     CodeView* codeView_ = nullptr;
     bool previewRunning_ = false;
@@ -284,8 +284,8 @@ private:
     QComboBox* cboFormMailer_ = nullptr;
     QComboBox* comboFormType_ = nullptr;
     QLineEdit* edtTabWidth_ = nullptr;
-    TStandardDesign* standardPanel_ = nullptr;
-    TBootstrapDesign* bootstrapPanel_ = nullptr;
+    StandardDesignPanel* standardPanel_ = nullptr;
+    BootstrapDesignPanel* bootstrapPanel_ = nullptr;
 
     // Actions shared by the menus, the toolbar and the buttons of the tabs.
     QAction* actNew_ = nullptr;

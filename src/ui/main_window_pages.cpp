@@ -111,7 +111,7 @@ QScrollArea* ScrollArea(const char* name, QWidget* content, QWidget* page) {
 
 }  // namespace
 
-void TfrmMain::CreateActions() {
+void MainWindow::CreateActions() {
     actNew_ = MakeAction(this, "actNew", "&Neu", 2, "new");
     actNew_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     actOpen_ = MakeAction(this, "actOpen", U("\xC3\x96" "&ffnen"), 3, "open");
@@ -143,23 +143,23 @@ void TfrmMain::CreateActions() {
     actHelp_->setShortcut(QKeySequence::HelpContents);
     actInfo_ = MakeAction(this, "actInfo", "&Info", 24, "info");
 
-    connect(actNew_, &QAction::triggered, this, &TfrmMain::CommandNew);
-    connect(actOpen_, &QAction::triggered, this, &TfrmMain::CommandOpen);
-    connect(actSave_, &QAction::triggered, this, &TfrmMain::CommandSave);
-    connect(actSaveAs_, &QAction::triggered, this, &TfrmMain::CommandSaveAs);
+    connect(actNew_, &QAction::triggered, this, &MainWindow::CommandNew);
+    connect(actOpen_, &QAction::triggered, this, &MainWindow::CommandOpen);
+    connect(actSave_, &QAction::triggered, this, &MainWindow::CommandSave);
+    connect(actSaveAs_, &QAction::triggered, this, &MainWindow::CommandSaveAs);
     connect(actExit_, &QAction::triggered, this, &QWidget::close);
-    connect(actInfo_, &QAction::triggered, this, &TfrmMain::ShowAboutBox);
+    connect(actInfo_, &QAction::triggered, this, &MainWindow::ShowAboutBox);
     // Properties, extended settings, copy, export, preview, the template and
     // form-mailer managers, program settings and help come with their own dialogs.
 }
 
-QTabWidget* TfrmMain::CreatePageControl() {
+QTabWidget* MainWindow::CreatePageControl() {
     auto* tabs = new MainTabs(this);
     tabs->setObjectName("PageControl");
     return tabs;
 }
 
-void TfrmMain::CreateMenus() {
+void MainWindow::CreateMenus() {
     QMenuBar* bar = menuBar();
     auto addMenu = [bar](const char* name, const QString& title, int key) {
         QMenu* menu = bar->addMenu(title);
@@ -203,7 +203,7 @@ void TfrmMain::CreateMenus() {
     help->addAction(actInfo_);
 }
 
-void TfrmMain::CreateToolBar() {
+void MainWindow::CreateToolBar() {
     QToolBar* bar = addToolBar("Mailquill");
     bar->setObjectName("ToolBar");
     bar->setMovable(false);
@@ -242,7 +242,7 @@ private:
 
 }  // namespace
 
-QWidget* TfrmMain::CreateFieldsPage() {
+QWidget* MainWindow::CreateFieldsPage() {
     QWidget* page = Page("tabFelder", 27);
 
     auto* actFieldNew = MakeAction(page, "actFieldNew", "&Neu", 2, "new");
@@ -253,13 +253,13 @@ QWidget* TfrmMain::CreateFieldsPage() {
     auto* actInsertTemplate = MakeAction(page, "actInsertTemplate", U("Einf\xC3\xBCgen"), 37, "insert");
     auto* actFieldDuplicate = MakeAction(page, "actFieldDuplicate", "Duplizieren", 659, "copy");
     actFieldDuplicate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    connect(actFieldNew, &QAction::triggered, this, &TfrmMain::ShowFieldKindMenu);
-    connect(actFieldEdit, &QAction::triggered, this, &TfrmMain::EditField);
-    connect(actFieldDelete, &QAction::triggered, this, &TfrmMain::DeleteField);
-    connect(actFieldUp, &QAction::triggered, this, &TfrmMain::MoveFieldUp);
-    connect(actFieldDown, &QAction::triggered, this, &TfrmMain::MoveFieldDown);
-    connect(actInsertTemplate, &QAction::triggered, this, &TfrmMain::InsertTemplate);
-    connect(actFieldDuplicate, &QAction::triggered, this, &TfrmMain::DuplicateField);
+    connect(actFieldNew, &QAction::triggered, this, &MainWindow::ShowFieldKindMenu);
+    connect(actFieldEdit, &QAction::triggered, this, &MainWindow::EditField);
+    connect(actFieldDelete, &QAction::triggered, this, &MainWindow::DeleteField);
+    connect(actFieldUp, &QAction::triggered, this, &MainWindow::MoveFieldUp);
+    connect(actFieldDown, &QAction::triggered, this, &MainWindow::MoveFieldDown);
+    connect(actInsertTemplate, &QAction::triggered, this, &MainWindow::InsertTemplate);
+    connect(actFieldDuplicate, &QAction::triggered, this, &MainWindow::DuplicateField);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(SpeedButton(actFieldNew, "sbNew", page));
@@ -282,7 +282,7 @@ QWidget* TfrmMain::CreateFieldsPage() {
 
     auto* fieldList = new FieldListView(page);
     itemList_ = fieldList;
-    connect(fieldList, &FieldListView::FieldMoved, this, &TfrmMain::MoveField);
+    connect(fieldList, &FieldListView::FieldMoved, this, &MainWindow::MoveField);
     itemList_->setObjectName("itemList");
     itemList_->setColumnCount(5);
     itemList_->setHeaderLabels({"Name", "Beschriftung", "Typ", "Pflicht", "Fehlermeldung"});
@@ -320,14 +320,14 @@ QWidget* TfrmMain::CreateFieldsPage() {
     auto* context = new QMenu(itemList_);
     context->setObjectName("mnuFieldList");
     auto* actCtxNew = MakeAction(page, "actCtxNew", "&Neu", 2);
-    connect(actCtxNew, &QAction::triggered, this, &TfrmMain::ShowFieldKindMenu);
+    connect(actCtxNew, &QAction::triggered, this, &MainWindow::ShowFieldKindMenu);
     context->addAction(actCtxNew);
     context->addAction(actFieldEdit);
     context->addAction(actFieldDelete);
     context->addAction(actFieldDuplicate);
     context->addSeparator();
     actAsTemplate_ = MakeAction(page, "actAsTemplate", "Feld als Vorlage", 49);
-    connect(actAsTemplate_, &QAction::triggered, this, &TfrmMain::FieldAsTemplate);
+    connect(actAsTemplate_, &QAction::triggered, this, &MainWindow::FieldAsTemplate);
     context->addAction(actAsTemplate_);
     connect(itemList_, &QTreeWidget::itemDoubleClicked, actFieldEdit, &QAction::trigger);
     // The keys of a list: Delete deletes, Enter edits the selected field (while the list has the focus).
@@ -340,7 +340,7 @@ QWidget* TfrmMain::CreateFieldsPage() {
     actFieldUp_ = actFieldUp;
     actFieldDown_ = actFieldDown;
     actFieldDuplicate_ = actFieldDuplicate;
-    connect(itemList_, &QTreeWidget::itemSelectionChanged, this, &TfrmMain::UpdateFieldActions);
+    connect(itemList_, &QTreeWidget::itemSelectionChanged, this, &MainWindow::UpdateFieldActions);
     itemList_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(itemList_, &QWidget::customContextMenuRequested, this,
             [this, context](const QPoint& at) { context->popup(itemList_->viewport()->mapToGlobal(at)); });
@@ -351,7 +351,7 @@ QWidget* TfrmMain::CreateFieldsPage() {
     return page;
 }
 
-QWidget* TfrmMain::CreateSettingsPage() {
+QWidget* MainWindow::CreateSettingsPage() {
     QWidget* page = Page("tabEinstellungen", 16);
     auto* content = new QWidget;
     content->setObjectName("pnlEinstellungen");
@@ -377,7 +377,7 @@ QWidget* TfrmMain::CreateSettingsPage() {
     bind.Check(cryptAddresses, &d.cbCryptAddr);
     mailGrid->addWidget(cryptAddresses, 6, 0, 1, 2);
     QPushButton* extSettings = Button("btErwEinstellungen", "Erweiterte Einstellungen", 77, mail);
-    connect(extSettings, &QPushButton::clicked, this, &TfrmMain::ShowExtSettings);
+    connect(extSettings, &QPushButton::clicked, this, &MainWindow::ShowExtSettings);
     mailGrid->addWidget(extSettings, 7, 0, 1, 2, Qt::AlignLeft);
     mailGrid->setColumnStretch(1, 1);
     mailGrid->setRowStretch(8, 1);
@@ -433,10 +433,10 @@ QWidget* TfrmMain::CreateSettingsPage() {
     mailerGrid->addWidget(mailerLabel, 0, 0, 1, 2);
     mailerGrid->addWidget(cboFormMailer_, 1, 0, 1, 2);
     auto* actTestMailer = MakeAction(cboFormMailer_, "actTestFormMailer", "Link testen", 652, "link_test");
-    connect(actTestMailer, &QAction::triggered, this, &TfrmMain::TestFormMailerLink);
+    connect(actTestMailer, &QAction::triggered, this, &MainWindow::TestFormMailerLink);
     mailerGrid->addWidget(SpeedButton(actTestMailer, "sbTestFormMailer", mailer, Qt::ToolButtonIconOnly), 1, 2);
     auto* actMailerHelp = MakeAction(mailer, "actFormMailerHelp", "&Hilfe", 22, "help");
-    connect(actMailerHelp, &QAction::triggered, this, &TfrmMain::ShowFormMailerHelp);
+    connect(actMailerHelp, &QAction::triggered, this, &MainWindow::ShowFormMailerHelp);
     auto* helpButton = SpeedButton(actMailerHelp, "btFormMailerHelp", mailer);
     helpButton->setAutoRaise(false);
     // The form mailer comes with the program: the button writes it for this form.
@@ -473,7 +473,7 @@ QWidget* TfrmMain::CreateSettingsPage() {
     return page;
 }
 
-QWidget* TfrmMain::CreateCaptionsPage() {
+QWidget* MainWindow::CreateCaptionsPage() {
     QWidget* page = Page("tabBeschriftungen", 28);
     Document& d = document_;
     SettingBinder& bind = *binder_;
@@ -523,7 +523,7 @@ QWidget* TfrmMain::CreateCaptionsPage() {
     return page;
 }
 
-QWidget* TfrmMain::CreateCssPage() {
+QWidget* MainWindow::CreateCssPage() {
     QWidget* page = Page("tabCSS", 29);
     auto* typeLabel = Caption("Formulartyp:", 656, page);
     comboFormType_ = new QComboBox(page);
@@ -540,8 +540,8 @@ QWidget* TfrmMain::CreateCssPage() {
 
     auto* panels = new QWidget;
     panels->setObjectName("pnlDesign");
-    standardPanel_ = new TStandardDesign(document_, *binder_, panels);
-    bootstrapPanel_ = new TBootstrapDesign(document_, *binder_, panels);
+    standardPanel_ = new StandardDesignPanel(document_, *binder_, panels);
+    bootstrapPanel_ = new BootstrapDesignPanel(document_, *binder_, panels);
     auto* panelLayout = new QVBoxLayout(panels);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->addWidget(standardPanel_);
@@ -554,7 +554,7 @@ QWidget* TfrmMain::CreateCssPage() {
     return page;
 }
 
-QWidget* TfrmMain::CreateMailTextPage() {
+QWidget* MainWindow::CreateMailTextPage() {
     QWidget* page = Page("tabMailtext", 31);
     auto* description = Caption(U("Zus\xC3\xA4tzlicher Text f\xC3\xBCr die E-Mail. Mit Platzhaltern f\xC3\xBCgen Sie "
                                   "die Eingaben des Besuchers ein. Ist \xE2\x80\x9EKopie an Absender\xE2\x80\x9C "
@@ -574,7 +574,7 @@ QWidget* TfrmMain::CreateMailTextPage() {
     cboPlatzhalter_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     placeholderLabel->setBuddy(cboPlatzhalter_);
     QPushButton* insert = Button("btInsertPlaceholder", U("Einf\xC3\xBCgen"), 37, page);
-    connect(insert, &QPushButton::clicked, this, &TfrmMain::InsertPlaceholder);
+    connect(insert, &QPushButton::clicked, this, &MainWindow::InsertPlaceholder);
     auto* row = new QHBoxLayout;
     row->addWidget(placeholderLabel);
     row->addWidget(cboPlatzhalter_);
@@ -588,7 +588,7 @@ QWidget* TfrmMain::CreateMailTextPage() {
     return page;
 }
 
-QWidget* TfrmMain::CreateHtmlCodePage() {
+QWidget* MainWindow::CreateHtmlCodePage() {
     QWidget* page = Page("tabHTMLCode", 32);
     // The code view of the generated page; it never carries a key, so a
     // translation cannot replace the code.

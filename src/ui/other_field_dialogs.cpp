@@ -19,7 +19,7 @@ namespace mq::ui {
 
 // ---------------------------------------------------------------- intermediate text
 
-TfrmZwText::TfrmZwText(const mq::Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+TextBlockFieldDialog::TextBlockFieldDialog(const mq::Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmZwText");
     setWindowTitle("Zwischentext");
     SetTag(this, 570);
@@ -42,25 +42,25 @@ TfrmZwText::TfrmZwText(const mq::Document& doc, QWidget* parent) : TFieldDialog(
     layout->addWidget(MakeButtons());
 }
 
-void TfrmZwText::ClearAll() { edtZwischentext_->clear(); }
+void TextBlockFieldDialog::ClearAll() { edtZwischentext_->clear(); }
 
 // Line breaks are CR LF in the field, as every multi-line text of the document.
-void TfrmZwText::LoadFromObject(const mq::TFormField& field) {
+void TextBlockFieldDialog::LoadFromObject(const mq::TFormField& field) {
     edtZwischentext_->setPlainText(FromDocumentText(field.beschriftung));
 }
 
-void TfrmZwText::SaveToObject(mq::TFormField& field) {
+void TextBlockFieldDialog::SaveToObject(mq::TFormField& field) {
     field.beschriftung = ToDocumentText(edtZwischentext_->toPlainText());
 }
 
-void TfrmZwText::showEvent(QShowEvent* event) {
-    TFieldDialog::showEvent(event);
+void TextBlockFieldDialog::showEvent(QShowEvent* event) {
+    FieldDialog::showEvent(event);
     edtZwischentext_->setFocus();
 }
 
 // ---------------------------------------------------------------- file upload
 
-TfrmFileUpload::TfrmFileUpload(const mq::Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+FileUploadFieldDialog::FileUploadFieldDialog(const mq::Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmFileUpload");
     setWindowTitle("Datei-Upload-Feld");
     SetTag(this, 572);
@@ -78,7 +78,7 @@ TfrmFileUpload::TfrmFileUpload(const mq::Document& doc, QWidget* parent) : TFiel
     grid->setColumnMinimumWidth(1, 280);
 
     // No cookie option: an uploaded file cannot be put back into the field.
-    auto* mandatory = new TMandatoryCheck(this);
+    auto* mandatory = new RequiredCheck(this);
     Common.mandatory = mandatory->CheckBox();
     Common.message = mandatory->MessageEdit();
 
@@ -90,24 +90,24 @@ TfrmFileUpload::TfrmFileUpload(const mq::Document& doc, QWidget* parent) : TFiel
     ClearAll();
 }
 
-void TfrmFileUpload::ClearAll() {
+void FileUploadFieldDialog::ClearAll() {
     ClearCommon();
     edtGroesse_->setText("15");
 }
 
-void TfrmFileUpload::LoadFromObject(const mq::TFormField& field) {
+void FileUploadFieldDialog::LoadFromObject(const mq::TFormField& field) {
     LoadCommon(field);
     if (auto* file = dynamic_cast<const mq::TFileFieldData*>(&field)) edtGroesse_->setText(ToQString(file->groesse));
 }
 
-void TfrmFileUpload::SaveToObject(mq::TFormField& field) {
+void FileUploadFieldDialog::SaveToObject(mq::TFormField& field) {
     SaveCommon(field);
     // Hidden in the Bootstrap design, the size still goes back into the field unchanged.
     if (auto* file = dynamic_cast<mq::TFileFieldData*>(&field)) file->groesse = ToUtf8(edtGroesse_->text());
 }
 
-void TfrmFileUpload::showEvent(QShowEvent* event) {
-    TFieldDialog::showEvent(event);
+void FileUploadFieldDialog::showEvent(QShowEvent* event) {
+    FieldDialog::showEvent(event);
     ShowForStandardDesignOnly({edtGroesse_, lblGroesse_});
     adjustSize();
 }

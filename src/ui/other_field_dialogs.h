@@ -15,10 +15,10 @@ namespace mq::ui {
 
 // "Zwischentext": edits a TZwField's `beschriftung`. No name, no tests on OK;
 // EditIndex is not used.
-class TfrmZwText : public TFieldDialog {
+class TextBlockFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
-    explicit TfrmZwText(const mq::Document& doc, QWidget* parent = nullptr);
+    explicit TextBlockFieldDialog(const mq::Document& doc, QWidget* parent = nullptr);
 
     void ClearAll() override;
     void LoadFromObject(const mq::TFormField& field) override;
@@ -33,10 +33,10 @@ private:
 };
 
 // "Datei-Upload-Feld": edits a TFileField.
-class TfrmFileUpload : public TFieldDialog {
+class FileUploadFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
-    explicit TfrmFileUpload(const mq::Document& doc, QWidget* parent = nullptr);
+    explicit FileUploadFieldDialog(const mq::Document& doc, QWidget* parent = nullptr);
 
     void ClearAll() override;
     void LoadFromObject(const mq::TFormField& field) override;

@@ -64,7 +64,7 @@ std::string ReadTemplate(const char* fileName) { return ProgramSetting().Platfor
 
 // ---------------------------------------------------------------- extended settings
 
-TfrmErwEinstellungen::TfrmErwEinstellungen(QWidget* parent) : QDialog(parent) {
+ExtendedSettingsDialog::ExtendedSettingsDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmErwEinstellungen");
     setWindowTitle("Erweiterte Formulareinstellungen");
     SetTag(this, 140);
@@ -84,7 +84,7 @@ TfrmErwEinstellungen::TfrmErwEinstellungen(QWidget* parent) : QDialog(parent) {
     resize(720, 520);
 }
 
-QWidget* TfrmErwEinstellungen::CreateSettingsPage() {
+QWidget* ExtendedSettingsDialog::CreateSettingsPage() {
     QWidget* page = Page("tsFormSettings", 141);
 
     QGroupBox* options = Group("Erweiterte Formulareinstellungen", 140, page, "grpFormSettings");
@@ -128,8 +128,8 @@ QWidget* TfrmErwEinstellungen::CreateSettingsPage() {
     return page;
 }
 
-QWidget* TfrmErwEinstellungen::CreateTemplatePage(const char* pageName, int key, const char* memoName,
-                                                  const char* restoreName, bool bootstrap) {
+QWidget* ExtendedSettingsDialog::CreateTemplatePage(const char* pageName, int key, const char* memoName,
+                                                    const char* restoreName, bool bootstrap) {
     QWidget* page = Page(pageName, key);
 
     auto* note = Caption(U("Bearbeiten des  Standardtemplates f\xC3\xBCr die Formularerstellung. Platzhalter sind "
@@ -159,8 +159,8 @@ QWidget* TfrmErwEinstellungen::CreateTemplatePage(const char* pageName, int key,
     return page;
 }
 
-void TfrmErwEinstellungen::LoadFromDocument(const mq::Document& document) {
-    const TExtSettings& ext = document.ExtSettings;
+void ExtendedSettingsDialog::LoadFromDocument(const mq::Document& document) {
+    const ExtraSettings& ext = document.ExtSettings;
     // Read the template files first: when one cannot be read nothing has changed yet.
     const std::string standard = ext.HtmlTemplate.empty() ? ReadTemplate(kStandardTemplateFile) : ext.HtmlTemplate;
     const std::string bootstrap =
@@ -183,8 +183,8 @@ void TfrmErwEinstellungen::LoadFromDocument(const mq::Document& document) {
     memoBootstrap_->setPlainText(FromDocumentText(bootstrap));
 }
 
-void TfrmErwEinstellungen::SaveToDocument(mq::Document& document) const {
-    TExtSettings& ext = document.ExtSettings;
+void ExtendedSettingsDialog::SaveToDocument(mq::Document& document) const {
+    ExtraSettings& ext = document.ExtSettings;
     ext.kopie_absender = chkMailFelder_->isChecked();
     ext.ip_informationen = chkIP_->isChecked();
     ext.hide_empty_fields = chkEmptyFields_->isChecked();
@@ -196,7 +196,7 @@ void TfrmErwEinstellungen::SaveToDocument(mq::Document& document) const {
     ext.HtmlTemplateBootstrap = ToDocumentText(memoBootstrap_->toPlainText());
 }
 
-void TfrmErwEinstellungen::RestoreTemplate(bool bootstrap) {
+void ExtendedSettingsDialog::RestoreTemplate(bool bootstrap) {
     if (Ui().Ask(this, QuestionKind::Information, LanguageText("MsgInformation"),
                  LanguageText("txtStandardTemplateRecover"), false) != Answer::Yes)
         return;
@@ -213,7 +213,7 @@ void TfrmErwEinstellungen::RestoreTemplate(bool bootstrap) {
 
 // ---------------------------------------------------------------- project properties
 
-TfrmProjectSettings::TfrmProjectSettings(const mq::TProjectSettings& settings, QWidget* parent) : QDialog(parent) {
+ProjectSettingsDialog::ProjectSettingsDialog(const mq::ProjectProperties& settings, QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmProjectSettings");
     setWindowTitle("Formulareigenschaften");
     SetTag(this, 224);
@@ -247,7 +247,7 @@ TfrmProjectSettings::TfrmProjectSettings(const mq::TProjectSettings& settings, Q
     edtComment_->setPlainText(FromDocumentText(settings.ProjectSettings_comment));
 }
 
-void TfrmProjectSettings::SaveToObject(mq::TProjectSettings& settings) const {
+void ProjectSettingsDialog::SaveToObject(mq::ProjectProperties& settings) const {
     settings.ProjectSettings_title = ToUtf8(edtTitle_->text());
     settings.ProjectSettings_author = ToUtf8(edtAuthor_->text());
     settings.ProjectSettings_url = ToUtf8(edtURL_->text());
@@ -257,7 +257,7 @@ void TfrmProjectSettings::SaveToObject(mq::TProjectSettings& settings) const {
 
 // ---------------------------------------------------------------- program settings
 
-TfrmProgramSet::TfrmProgramSet(QWidget* parent) : QDialog(parent) {
+ProgramSettingsDialog::ProgramSettingsDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmProgramSet");
     setWindowTitle("Programmeinstellungen");
     SetTag(this, 269);
@@ -312,9 +312,9 @@ TfrmProgramSet::TfrmProgramSet(QWidget* parent) : QDialog(parent) {
     setMinimumWidth(460);
 }
 
-void TfrmProgramSet::PrepareShow() {
+void ProgramSettingsDialog::PrepareShow() {
     SetLanguage(this);
-    TProgramSettings& settings = ProgramSetting();
+    ProgramSettings& settings = ProgramSetting();
     cmbLanguage_->clear();
     for (const std::string& language : settings.Languages()) cmbLanguage_->addItem(ToQString(language));
     const QString current = ToQString(settings.GetLanguage());
@@ -327,14 +327,14 @@ void TfrmProgramSet::PrepareShow() {
     edtMaxPageMB_->setValue(shownMaxPageMB_);
 }
 
-QString TfrmProgramSet::SelectedLanguage() const {
+QString ProgramSettingsDialog::SelectedLanguage() const {
     return cmbLanguage_->currentIndex() >= 0 ? cmbLanguage_->currentText() : QString();
 }
 
-int TfrmProgramSet::NumLastUsed() const { return edtNumLastUsed_->value(); }
+int ProgramSettingsDialog::NumLastUsed() const { return edtNumLastUsed_->value(); }
 
-void TfrmProgramSet::Apply() {
-    TProgramSettings& settings = ProgramSetting();
+void ProgramSettingsDialog::Apply() {
+    ProgramSettings& settings = ProgramSetting();
     const QString language = SelectedLanguage();
     if (!language.isEmpty()) settings.SetLanguage(ToUtf8(language));
     // Only what the user changed is written: a file without a key keeps meaning the built-in one.

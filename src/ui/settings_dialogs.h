@@ -22,10 +22,10 @@ class QTabWidget;
 
 namespace mq::ui {
 
-class TfrmErwEinstellungen : public QDialog {
+class ExtendedSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmErwEinstellungen(QWidget* parent = nullptr);
+    explicit ExtendedSettingsDialog(QWidget* parent = nullptr);
 
     // Shows the document's values. The encoding list selects the item equal to
     // the document's encoding and otherwise keeps its selection (the first
@@ -62,13 +62,13 @@ private:
 };
 
 // The five descriptive project properties; made for one use.
-class TfrmProjectSettings : public QDialog {
+class ProjectSettingsDialog : public QDialog {
     Q_OBJECT
 public:
     // Translates its captions and shows the given properties.
-    explicit TfrmProjectSettings(const mq::TProjectSettings& settings, QWidget* parent = nullptr);
+    explicit ProjectSettingsDialog(const mq::ProjectProperties& settings, QWidget* parent = nullptr);
     // Writes the five edits back (OK).
-    void SaveToObject(mq::TProjectSettings& settings) const;
+    void SaveToObject(mq::ProjectProperties& settings) const;
 
 private:
     QLineEdit* edtTitle_ = nullptr;
@@ -79,10 +79,10 @@ private:
 };
 
 // The interface language (and a hidden recently-used count that stays 5).
-class TfrmProgramSet : public QDialog {
+class ProgramSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmProgramSet(QWidget* parent = nullptr);
+    explicit ProgramSettingsDialog(QWidget* parent = nullptr);
 
     // Before each showing: translates the dialog, offers the program's
     // languages and selects the current one, and shows the other settings as they are.

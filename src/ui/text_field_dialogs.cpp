@@ -143,7 +143,7 @@ QFormLayout* FieldGroup(QWidget* page, std::initializer_list<EditRow> rows, QChe
 }
 
 // The dialog's frame: the pages above, OK and Abbrechen below.
-void Frame(TFieldDialog* dialog, QTabWidget* pages, QDialogButtonBox* buttons) {
+void Frame(FieldDialog* dialog, QTabWidget* pages, QDialogButtonBox* buttons) {
     dialog->setMinimumWidth(460);
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(pages);
@@ -177,7 +177,7 @@ int MinLengthOf(const QString& text) {
 // ---------------------------------------------------------------------------
 // Single-line text
 
-TfrmEinzField::TfrmEinzField(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+SingleLineFieldDialog::SingleLineFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmEinzField");
     SetTag(this, kTitleEinz);
     setWindowTitle("Einzeiliges Feld");
@@ -242,13 +242,13 @@ TfrmEinzField::TfrmEinzField(const Document& doc, QWidget* parent) : TFieldDialo
     UpdateMinLengthRow();
 }
 
-void TfrmEinzField::UpdateMinLengthRow() {
+void SingleLineFieldDialog::UpdateMinLengthRow() {
     const bool visible = cboCheckType->currentIndex() == 3;
     edtMindestLaenge->setVisible(visible);
     lblMindestLaenge->setVisible(visible);
 }
 
-void TfrmEinzField::ClearAll() {
+void SingleLineFieldDialog::ClearAll() {
     // The check type and the minimum length stay as the last use left them.
     ClearCommon();
     edtVorgabewert->clear();
@@ -257,7 +257,7 @@ void TfrmEinzField::ClearAll() {
     chkVorgabeLoeschen->setChecked(false);
 }
 
-void TfrmEinzField::LoadFromObject(const TFormField& field) {
+void SingleLineFieldDialog::LoadFromObject(const TFormField& field) {
     LoadCommon(field);
     if (const auto* f = dynamic_cast<const TEinzFieldData*>(&field)) {
         edtVorgabewert->setText(ToQString(f->vorgabewert));
@@ -271,7 +271,7 @@ void TfrmEinzField::LoadFromObject(const TFormField& field) {
     UpdateMinLengthRow();
 }
 
-void TfrmEinzField::SaveToObject(TFormField& field) {
+void SingleLineFieldDialog::SaveToObject(TFormField& field) {
     SaveCommon(field);
     if (auto* f = dynamic_cast<TEinzFieldData*>(&field)) {
         f->vorgabewert = ToUtf8(edtVorgabewert->text());
@@ -284,8 +284,8 @@ void TfrmEinzField::SaveToObject(TFormField& field) {
     }
 }
 
-void TfrmEinzField::showEvent(QShowEvent* event) {
-    TFieldDialog::showEvent(event);
+void SingleLineFieldDialog::showEvent(QShowEvent* event) {
+    FieldDialog::showEvent(event);
     if (cboCheckType->currentIndex() < 0) cboCheckType->setCurrentIndex(0);
     ShowForStandardDesignOnly({edtGroesse, lblGroesse});
 }
@@ -293,7 +293,7 @@ void TfrmEinzField::showEvent(QShowEvent* event) {
 // ---------------------------------------------------------------------------
 // Multi-line text
 
-TfrmMehrzField::TfrmMehrzField(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+MultiLineFieldDialog::MultiLineFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmMehrzField");
     SetTag(this, kTitleMehrz);
     setWindowTitle("Mehrzeiliges Textfeld");
@@ -331,7 +331,7 @@ TfrmMehrzField::TfrmMehrzField(const Document& doc, QWidget* parent) : TFieldDia
     limitLayout->addWidget(edtZeichenUebrig, 2, 1, 1, 2);
     limitLayout->setColumnStretch(1, 1);
     advancedLayout->addWidget(grpZeichen);
-    auto* cookie = new TFrameCookie(advanced);
+    auto* cookie = new CookieFrame(advanced);
     Common.cookie = cookie->CheckBox();
     advancedLayout->addWidget(cookie);
     advancedLayout->addStretch();
@@ -343,7 +343,7 @@ TfrmMehrzField::TfrmMehrzField(const Document& doc, QWidget* parent) : TFieldDia
     edtBreite->setText("40");
 }
 
-void TfrmMehrzField::ClearAll() {
+void MultiLineFieldDialog::ClearAll() {
     ClearCommon();
     edtVorgabewert->clear();
     edtHoehe->setText("5");
@@ -354,7 +354,7 @@ void TfrmMehrzField::ClearAll() {
     edtZeichenUebrig->setText(LanguageText("txtMultiline0"));
 }
 
-void TfrmMehrzField::LoadFromObject(const TFormField& field) {
+void MultiLineFieldDialog::LoadFromObject(const TFormField& field) {
     LoadCommon(field);
     if (const auto* f = dynamic_cast<const TMehrzFieldData*>(&field)) {
         edtVorgabewert->setText(ToQString(f->vorgabewert));
@@ -367,7 +367,7 @@ void TfrmMehrzField::LoadFromObject(const TFormField& field) {
     }
 }
 
-void TfrmMehrzField::SaveToObject(TFormField& field) {
+void MultiLineFieldDialog::SaveToObject(TFormField& field) {
     SaveCommon(field);
     if (auto* f = dynamic_cast<TMehrzFieldData*>(&field)) {
         f->vorgabewert = ToUtf8(edtVorgabewert->text());
@@ -380,8 +380,8 @@ void TfrmMehrzField::SaveToObject(TFormField& field) {
     }
 }
 
-void TfrmMehrzField::showEvent(QShowEvent* event) {
-    TFieldDialog::showEvent(event);
+void MultiLineFieldDialog::showEvent(QShowEvent* event) {
+    FieldDialog::showEvent(event);
     // The Bootstrap text area spans its column and has no counter.
     ShowForStandardDesignOnly({edtBreite, lblBreite, grpZeichen});
 }
@@ -389,7 +389,7 @@ void TfrmMehrzField::showEvent(QShowEvent* event) {
 // ---------------------------------------------------------------------------
 // Password
 
-TfrmPassField::TfrmPassField(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+PasswordFieldDialog::PasswordFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmPassField");
     SetTag(this, kTitlePass);
     setWindowTitle("Passwort Textfeld");
@@ -414,7 +414,7 @@ TfrmPassField::TfrmPassField(const Document& doc, QWidget* parent) : TFieldDialo
     ClearAll();
 }
 
-void TfrmPassField::ClearAll() {
+void PasswordFieldDialog::ClearAll() {
     ClearCommon();
     edtVorgabewert->clear();
     edtGroesse->setText("15");
@@ -422,7 +422,7 @@ void TfrmPassField::ClearAll() {
     chkVorgabeLoeschen->setChecked(false);
 }
 
-void TfrmPassField::LoadFromObject(const TFormField& field) {
+void PasswordFieldDialog::LoadFromObject(const TFormField& field) {
     LoadCommon(field);
     if (const auto* f = dynamic_cast<const TPassFieldData*>(&field)) {
         edtVorgabewert->setText(ToQString(f->vorgabewert));
@@ -432,7 +432,7 @@ void TfrmPassField::LoadFromObject(const TFormField& field) {
     }
 }
 
-void TfrmPassField::SaveToObject(TFormField& field) {
+void PasswordFieldDialog::SaveToObject(TFormField& field) {
     SaveCommon(field);
     if (auto* f = dynamic_cast<TPassFieldData*>(&field)) {
         f->vorgabewert = ToUtf8(edtVorgabewert->text());
@@ -442,15 +442,15 @@ void TfrmPassField::SaveToObject(TFormField& field) {
     }
 }
 
-void TfrmPassField::showEvent(QShowEvent* event) {
-    TFieldDialog::showEvent(event);
+void PasswordFieldDialog::showEvent(QShowEvent* event) {
+    FieldDialog::showEvent(event);
     ShowForStandardDesignOnly({edtGroesse, lblGroesse});
 }
 
 // ---------------------------------------------------------------------------
 // Calendar
 
-TfrmCalender::TfrmCalender(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+CalendarFieldDialog::CalendarFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmCalender");
     SetTag(this, kTitleCalender);
     setWindowTitle("Kalenderfeld bearbeiten");
@@ -487,11 +487,11 @@ TfrmCalender::TfrmCalender(const Document& doc, QWidget* parent) : TFieldDialog(
     };
     cboFont = EditableList("cboFont", FontFamilies(), design);
     add(Caption("Schriftart", kFont, cboFont, design), cboFont);
-    edtFontSize = new TNumberEdit(1, 99, design);
+    edtFontSize = new NumberEdit(1, 99, design);
     edtFontSize->setObjectName("edtFontSize");
     add(Caption("Gr\xC3\xB6\xC3\x9F" "e", kSize, edtFontSize, design), edtFontSize);
     auto colour = [&](const char* name, const char* caption, int key) {
-        auto* entry = new TColorSelection(design);
+        auto* entry = new ColorSelection(design);
         entry->setObjectName(name);
         add(Caption(caption, key, entry->ColorText(), design), entry);
         return entry;
@@ -501,13 +501,13 @@ TfrmCalender::TfrmCalender(const Document& doc, QWidget* parent) : TFieldDialog(
     edtTextColor = colour("edtTextColor", "Textfarbe", kTextColour);
     edtBGColorDay = colour("edtBGColorDay", "Hintergrundfarbe Tag", kBackgroundDay);
     edtBGColorCal = colour("edtBGColorCal", "Hintergrundfarbe Kalender", kBackgroundCalendar);
-    edtBorderSize = new TNumberEdit(1, 99, design);
+    edtBorderSize = new NumberEdit(1, 99, design);
     edtBorderSize->setObjectName("edtBorderSize");
     add(Caption("Rahmendicke", kBorderSize, edtBorderSize, design), edtBorderSize);
     edtBorderType = EditableList("edtBorderType", BorderStyles(), design);
     edtBorderType->setMinimumContentsLength(8);  // "outset" must fit while the value is empty
     add(Caption("Typ", kType, edtBorderType, design), edtBorderType);
-    edtBorderColor = new TColorSelection(design);
+    edtBorderColor = new ColorSelection(design);
     edtBorderColor->setObjectName("edtBorderColor");
     lblBorderColor = new QLabel("Farbe", design);
     lblBorderColor->setBuddy(edtBorderColor->ColorText());
@@ -532,7 +532,7 @@ TfrmCalender::TfrmCalender(const Document& doc, QWidget* parent) : TFieldDialog(
     ClearAll();
 }
 
-void TfrmCalender::ClearAll() {
+void CalendarFieldDialog::ClearAll() {
     pages->setCurrentIndex(0);
     ClearCommon();
     edtVorgabewert->clear();
@@ -542,7 +542,7 @@ void TfrmCalender::ClearAll() {
     edtEndYear->setValue(thisYear + 5);
 }
 
-void TfrmCalender::LoadFromObject(const TFormField& field) {
+void CalendarFieldDialog::LoadFromObject(const TFormField& field) {
     LoadCommon(field);
     if (const auto* f = dynamic_cast<const TEinzFieldData*>(&field)) {
         edtVorgabewert->setText(ToQString(f->vorgabewert));
@@ -554,7 +554,7 @@ void TfrmCalender::LoadFromObject(const TFormField& field) {
     }
 }
 
-void TfrmCalender::SaveToObject(TFormField& field) {
+void CalendarFieldDialog::SaveToObject(TFormField& field) {
     // Size, maximum length, check type and minimum length have no control here and keep their values.
     SaveCommon(field);
     if (auto* f = dynamic_cast<TEinzFieldData*>(&field)) {
@@ -567,7 +567,7 @@ void TfrmCalender::SaveToObject(TFormField& field) {
     }
 }
 
-void TfrmCalender::ShowDesign() {
+void CalendarFieldDialog::ShowDesign() {
     if (!Design) return;
     cboFont->setEditText(ToQString(Design->CalendarDesign_cboFont));
     edtFontSize->SetText(ToQString(Design->CalendarDesign_edtFontSize));
@@ -583,7 +583,7 @@ void TfrmCalender::ShowDesign() {
     cboDateFormat->setCurrentIndex(format >= 0 && format < cboDateFormat->count() ? format : -1);
 }
 
-void TfrmCalender::WriteDesign() {
+void CalendarFieldDialog::WriteDesign() {
     if (!Design) return;
     Design->CalendarDesign_cboFont = ToUtf8(cboFont->currentText());
     Design->CalendarDesign_edtFontSize = ToUtf8(edtFontSize->Text());
@@ -599,13 +599,13 @@ void TfrmCalender::WriteDesign() {
     if (cboDateFormat->currentIndex() >= 0) Design->CalendarDesign_cboDateFormat = cboDateFormat->currentIndex();
 }
 
-void TfrmCalender::done(int result) {
+void CalendarFieldDialog::done(int result) {
     // The design is written on every OK, even when a test then keeps the dialog open.
     if (result == QDialog::Accepted) WriteDesign();
-    TFieldDialog::done(result);
+    FieldDialog::done(result);
 }
 
-bool TfrmCalender::ValidateInput() {
+bool CalendarFieldDialog::ValidateInput() {
     bool accepted = NameTests();
     if (edtStartYear->value() > edtEndYear->value()) {
         Ui().ShowMessage(this, LanguageText("txtCalender2"));
@@ -616,8 +616,8 @@ bool TfrmCalender::ValidateInput() {
     return accepted;
 }
 
-void TfrmCalender::showEvent(QShowEvent* event) {
-    TFieldDialog::showEvent(event);
+void CalendarFieldDialog::showEvent(QShowEvent* event) {
+    FieldDialog::showEvent(event);
     lblBorderColor->setText(LanguageText(kBorderColourKey));
     lblDateFormat->setText(LanguageText(kDateFormatKey));
     lblDesignNote->setText(LanguageText(kDesignNoteKey));

@@ -13,20 +13,20 @@ class QLineEdit;
 class QSpinBox;
 
 namespace mq {
-struct TCalendarDesign;
+struct CalendarStyle;
 }
 
 namespace mq::ui {
 
-class TColorSelection;
-class TNumberEdit;
+class ColorSelection;
+class NumberEdit;
 
 // "Einzeiliges Feld": a TEinzField. Lives for the program; the check type and
 // the minimum length stay as the last use left them.
-class TfrmEinzField : public TFieldDialog {
+class SingleLineFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
-    explicit TfrmEinzField(const Document& doc, QWidget* parent = nullptr);
+    explicit SingleLineFieldDialog(const Document& doc, QWidget* parent = nullptr);
 
     void ClearAll() override;
     void LoadFromObject(const TFormField& field) override;
@@ -49,10 +49,10 @@ private:
 };
 
 // "Mehrzeiliges Textfeld": a TMehrzField. Lives for the program.
-class TfrmMehrzField : public TFieldDialog {
+class MultiLineFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
-    explicit TfrmMehrzField(const Document& doc, QWidget* parent = nullptr);
+    explicit MultiLineFieldDialog(const Document& doc, QWidget* parent = nullptr);
 
     void ClearAll() override;
     void LoadFromObject(const TFormField& field) override;
@@ -74,10 +74,10 @@ private:
 };
 
 // "Passwort Textfeld": a TPassField. Lives for the program.
-class TfrmPassField : public TFieldDialog {
+class PasswordFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
-    explicit TfrmPassField(const Document& doc, QWidget* parent = nullptr);
+    explicit PasswordFieldDialog(const Document& doc, QWidget* parent = nullptr);
 
     void ClearAll() override;
     void LoadFromObject(const TFormField& field) override;
@@ -96,14 +96,14 @@ private:
 
 // "Kalenderfeld bearbeiten": a TCalField, plus the form's calendar design on
 // the page "Design". Made anew for every add or edit.
-class TfrmCalender : public TFieldDialog {
+class CalendarFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
-    explicit TfrmCalender(const Document& doc, QWidget* parent = nullptr);
+    explicit CalendarFieldDialog(const Document& doc, QWidget* parent = nullptr);
 
     // The design the "Design" page shows when the dialog is shown and writes
     // on every press of OK. Without one the page edits nothing.
-    void SetCalendarDesign(TCalendarDesign* design) { Design = design; }
+    void SetCalendarDesign(CalendarStyle* design) { Design = design; }
 
     // A new calendar dialog already shows a new field; this puts it back there.
     void ClearAll() override;
@@ -120,7 +120,7 @@ private:
     void ShowDesign();
     void WriteDesign();
 
-    TCalendarDesign* Design = nullptr;
+    CalendarStyle* Design = nullptr;
 
     QLineEdit* edtVorgabewert = nullptr;
     QCheckBox* chkVorgabeLoeschen = nullptr;
@@ -128,15 +128,15 @@ private:
     QSpinBox* edtEndYear = nullptr;
 
     QComboBox* cboFont = nullptr;
-    TNumberEdit* edtFontSize = nullptr;
-    TColorSelection* edtTextColorHeader = nullptr;
-    TColorSelection* edtBGColorHeader = nullptr;
-    TColorSelection* edtTextColor = nullptr;
-    TColorSelection* edtBGColorDay = nullptr;
-    TColorSelection* edtBGColorCal = nullptr;
-    TNumberEdit* edtBorderSize = nullptr;
+    NumberEdit* edtFontSize = nullptr;
+    ColorSelection* edtTextColorHeader = nullptr;
+    ColorSelection* edtBGColorHeader = nullptr;
+    ColorSelection* edtTextColor = nullptr;
+    ColorSelection* edtBGColorDay = nullptr;
+    ColorSelection* edtBGColorCal = nullptr;
+    NumberEdit* edtBorderSize = nullptr;
     QComboBox* edtBorderType = nullptr;
-    TColorSelection* edtBorderColor = nullptr;
+    ColorSelection* edtBorderColor = nullptr;
     QComboBox* cboDateFormat = nullptr;
     QLabel* lblBorderColor = nullptr;
     QLabel* lblDateFormat = nullptr;

@@ -15,8 +15,8 @@
 #include "export/standard_generators.h"
 #include "model/document.h"
 #include "model/reporter.h"
+#include "settings/app_folders.h"
 #include "settings/language.h"
-#include "settings/platform.h"
 #include "test_paths.h"
 #include "test_support.h"
 
@@ -39,7 +39,7 @@ protected:
 
     mqtest::TempDir dir;
     Document doc;
-    TQVPlatform platform{dir.Folder(), dir.Folder()};
+    AppFolders platform{dir.Folder(), dir.Folder()};
     RecordingReporter reporter;
     ExportContext ctx{doc, platform, LanguageTable::LoadFile(MQ_FIXTURE_DIR "/export/lang.ini"), "Deutsch", 77,
                       reporter};
@@ -235,7 +235,7 @@ class AccessibleFrame : public ::testing::TestWithParam<int> {};
 // in each export language; with the setting off the placeholders vanish.
 TEST_P(AccessibleFrame, LanguageLandmarkAndLayoutTable) {
     const int design = GetParam();
-    const TQVPlatform platform(MQ_RESOURCE_DIR "/", MQ_RESOURCE_DIR "/");
+    const AppFolders platform(MQ_RESOURCE_DIR "/", MQ_RESOURCE_DIR "/");
     RecordingReporter reporter;
     const struct {
         const char* language;
@@ -249,7 +249,7 @@ TEST_P(AccessibleFrame, LanguageLandmarkAndLayoutTable) {
             ExportContext ctx(doc, platform, LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini"), l.language, 77,
                               reporter);
             ctx.fixedFormId = "1";
-            const std::string page = TExportFactory::GenerateHTML(design, ctx);
+            const std::string page = ExportFactory::GenerateHTML(design, ctx);
             for (const char* placeholder : {"<!-- HTMLLANG -->", "<!-- MAINSTART -->", "<!-- MAINEND -->", "<!-- TABLEROLE -->"})
                 EXPECT_EQ(page.find(placeholder), std::string::npos) << placeholder;
             EXPECT_EQ(page.find(std::string("<html lang=\"") + l.code + "\">") != std::string::npos, on);

@@ -37,7 +37,7 @@ protected:
     std::string Page(const std::string& templateText) {
         doc.ExtSettings.HtmlTemplateBootstrap = templateText;
         const ExportContext ctx = Context();
-        return TExportFactory::GenerateHTML(1, ctx);
+        return ExportFactory::GenerateHTML(1, ctx);
     }
     std::string Fill(const std::string& placeholder) { return Page("[" + placeholder + "]"); }
     TCalField& AddCalendar(const std::string& name, int start, int end) {
@@ -50,7 +50,7 @@ protected:
 
     Document doc;
     mqtest::TempDir tmp;
-    TQVPlatform platform{MQ_FIXTURE_DIR "/pipeline/", tmp.Folder()};
+    AppFolders platform{MQ_FIXTURE_DIR "/pipeline/", tmp.Folder()};
     RecordingReporter reporter;
 };
 
@@ -139,7 +139,7 @@ TEST_F(BootstrapPageTest, GridWidthsNeverSubstituteTheirOwnOutput) {
     }
     for (const char* bad : {"x", "2.5", ""}) {
         doc.Bootstrap_SpinBoxLeftColumn = bad;
-        EXPECT_THROW(Page(tmpl), EConvertError) << bad;
+        EXPECT_THROW(Page(tmpl), ConversionError) << bad;
     }
     // Whole numbers outside the grid stop the export with the setting and its range named,
     // before any arithmetic on them (the lowest ones used to overflow).
@@ -148,7 +148,7 @@ TEST_F(BootstrapPageTest, GridWidthsNeverSubstituteTheirOwnOutput) {
         try {
             Page(tmpl);
             ADD_FAILURE() << outside << " was accepted";
-        } catch (const EConvertError& e) {
+        } catch (const ConversionError& e) {
             const std::string message = e.what();
             EXPECT_NE(message.find("Bootstrap_SpinBoxLeftColumn"), std::string::npos) << message;
             EXPECT_NE(message.find("from 1 to 11"), std::string::npos) << message;
@@ -162,7 +162,7 @@ TEST_F(BootstrapPageTest, GridWidthsNeverSubstituteTheirOwnOutput) {
 TEST_F(BootstrapPageTest, TheDesignsStepsFollowTheSharedOnesInThisOrder) {
     auto ownSteps = [this] {
         const ExportContext ctx = Context();
-        TBootstrapExport exporter(ctx);
+        BootstrapExport exporter(ctx);
         const PageSteps steps = exporter.Steps();
         auto own = std::find_if(steps.begin(), steps.end(),
                                 [](const PageStep& s) { return s.from == "<!-- TABLEROLE -->"; });
@@ -218,7 +218,7 @@ TEST_F(BootstrapPageTest, OneCalendarScriptPerCalendarFieldWithTheTextsAndDateFo
     const struct { int index; const char* format; } formats[] = {
         {0, "dd.mm.yy"}, {1, "dd-mm-yy"}, {2, "mm/dd/yy"}, {3, "dd/mm/yy"}, {4, "yy-mm-dd"}, {7, "dd.mm.yy"},
     };
-    for (const auto& f : formats) EXPECT_STREQ(TBootstrapExport::DateFormat(f.index), f.format);
+    for (const auto& f : formats) EXPECT_STREQ(BootstrapExport::DateFormat(f.index), f.format);
 }
 
 TEST_F(BootstrapPageTest, TextsHoldingLaterPlaceholdersAreFilledByTheLaterSteps) {
@@ -255,19 +255,19 @@ TEST_F(BootstrapPageTest, TheDocumentsOwnTemplateOrTheFileAndMissingResources) {
     doc.ExtSettings.HtmlTemplate = "the Standard template is not used";
     doc.ExtSettings.HtmlTemplateBootstrap.clear();
     const ExportContext ctx = Context();
-    EXPECT_EQ(TExportFactory::GenerateHTML(1, ctx), "<div class=\"col-md-2\"></div>\r\n");
+    EXPECT_EQ(ExportFactory::GenerateHTML(1, ctx), "<div class=\"col-md-2\"></div>\r\n");
 
-    TQVPlatform empty(tmp.Folder(), tmp.Folder());
+    AppFolders empty(tmp.Folder(), tmp.Folder());
     ExportContext broken(doc, empty, LanguageTable(), "Deutsch", 77, reporter);
     try {
-        TExportFactory::GenerateHTML(1, broken);
+        ExportFactory::GenerateHTML(1, broken);
         ADD_FAILURE() << "exported without a template";
-    } catch (const EInOutError& e) {
+    } catch (const FileAccessError& e) {
         EXPECT_NE(std::string(e.what()).find("template_bootstrap.htm"), std::string::npos) << e.what();
     }
     doc.ExtSettings.HtmlTemplateBootstrap = "x";
     AddCalendar("d", 2020, 2021);
-    EXPECT_THROW(TExportFactory::GenerateHTML(1, broken), EInOutError);  // cal/cal_bootstrap.css
+    EXPECT_THROW(ExportFactory::GenerateHTML(1, broken), FileAccessError);  // cal/cal_bootstrap.css
 }
 
 }  // namespace bootstrap_export_test

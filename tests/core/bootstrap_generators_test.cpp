@@ -19,8 +19,8 @@
 #include "model/form_fields.h"
 #include "model/reporter.h"
 #include "persistence/base64.h"
+#include "settings/app_folders.h"
 #include "settings/language.h"
-#include "settings/platform.h"
 #include "test_paths.h"
 #include "test_support.h"
 
@@ -51,7 +51,7 @@ class BootstrapGenerators : public ::testing::Test {
 protected:
     mqtest::TempDir dir;
     mq::Document doc;
-    mq::TQVPlatform platform{dir.Folder(), dir.Folder()};
+    mq::AppFolders platform{dir.Folder(), dir.Folder()};
     mq::RecordingReporter reporter;
     mq::ExportContext ctx{doc, platform, mq::LanguageTable::LoadFile(MQ_FIXTURE_DIR "/export/lang.ini"), "Deutsch",
                           kKey, reporter};
@@ -125,7 +125,7 @@ mq::TCheckBoxList Interessen() {
 
 TEST_F(BootstrapGenerators, CommonFrameAroundTheFirmaExample) {
     mq::TEinzField f = Firma();
-    mq::TBootstrapSingleLine gen(f, ctx);
+    mq::BootstrapSingleLine gen(f, ctx);
     gen.UseFieldClass = true;  // the Bootstrap markup has no field style class
     EXPECT_EQ(gen.GenCode(),
               "<div class=\"row\">\r\n"
@@ -164,7 +164,7 @@ TEST_F(BootstrapGenerators, SingleLineMarkup) {
         f.vorgabeloeschen = c.vorgabeloeschen;
         f.maxLaenge = c.maxLaenge;
         f.beschriftungnach = c.beschriftungnach;
-        mq::TBootstrapSingleLine gen(f, ctx);
+        mq::BootstrapSingleLine gen(f, ctx);
         EXPECT_EQ(gen.GenCode(), Frame("firma", "Firma", c.content)) << c.what;
     }
 }
@@ -176,7 +176,7 @@ TEST_F(BootstrapGenerators, LabelAndDefaultGoInVerbatim) {
     f.vorgabewert = " a\"b ";
     f.vorgabeloeschen = false;
     f.maxLaenge.clear();
-    mq::TBootstrapSingleLine gen(f, ctx);
+    mq::BootstrapSingleLine gen(f, ctx);
     EXPECT_EQ(gen.GenCode(),
               Frame("x", "Sag \"hi\" <b>&amp;</b> ",
                     "\t\t<input type=\"text\" name=\"x\" class=\"form-control\" id=\"x\" value=\" a\"b \">\r\n"));
@@ -203,7 +203,7 @@ TEST_F(BootstrapGenerators, CalendarNeverWritesAMaximumLength) {
         f.beschriftungnach = c.beschriftungnach;
         f.StartYear = 2000;
         f.EndYear = 2030;
-        mq::TBootstrapCalendar gen(f, ctx);
+        mq::BootstrapCalendar gen(f, ctx);
         EXPECT_EQ(gen.GenCode(), Frame("datum", "Datum", c.content)) << c.maxLaenge;
     }
 }
@@ -229,7 +229,7 @@ TEST_F(BootstrapGenerators, PasswordMarkup) {
         f.vorgabeloeschen = c.vorgabeloeschen;
         f.maxLaenge = c.maxLaenge;
         f.beschriftungnach = c.beschriftungnach;
-        mq::TBootstrapPassword gen(f, ctx);
+        mq::BootstrapPassword gen(f, ctx);
         EXPECT_EQ(gen.GenCode(), Frame("pw", "Passwort", c.content)) << c.maxLaenge;
     }
 }
@@ -264,7 +264,7 @@ TEST_F(BootstrapGenerators, MultiLineMarkup) {
         f.vorgabewert = c.vorgabewert;
         f.hoehe = c.hoehe;
         f.beschriftungnach = c.beschriftungnach;
-        mq::TBootstrapMultiLine gen(f, ctx);
+        mq::BootstrapMultiLine gen(f, ctx);
         EXPECT_EQ(gen.GenCode(), Frame("nachricht", "Nachricht", c.content)) << c.what;
     }
 }
@@ -289,7 +289,7 @@ TEST_F(BootstrapGenerators, DropdownOptionItems) {
     for (const auto& c : cases) {
         mq::TDropDownField f = Land(c.felder);
         f.vorgabewert = "DE";  // never preselects anything
-        mq::TBootstrapDropdown gen(f, ctx);
+        mq::BootstrapDropdown gen(f, ctx);
         EXPECT_EQ(gen.GenCode(),
                   Frame("land", "Land",
                         "\t\t<select id=\"land\" name=\"land\" class=\"form-control\" size=\"1\">\r\n" + c.options +
@@ -302,7 +302,7 @@ TEST_F(BootstrapGenerators, DropdownSizeAndTextAfter) {
     mq::TDropDownField f = Land("Herr#Frau");
     f.groesse.clear();
     f.beschriftungnach = "(Pflicht)";
-    mq::TBootstrapDropdown gen(f, ctx);
+    mq::BootstrapDropdown gen(f, ctx);
     // The size is written even when empty; the text after the list stays on its line.
     EXPECT_EQ(gen.GenCode(), Frame("land", "Land",
                                    "\t\t<select id=\"land\" name=\"land\" class=\"form-control\" size=\"\">\r\n"
@@ -327,7 +327,7 @@ TEST_F(BootstrapGenerators, DropdownRecipientListScramblesItsValues) {
         doc.cbCryptAddr = c.crypt;
         mq::TDropDownField f = Land("Vertrieb|vertrieb@example.com#Support");
         f.name = c.name;
-        mq::TBootstrapDropdown gen(f, ctx);
+        mq::BootstrapDropdown gen(f, ctx);
         EXPECT_EQ(gen.GenCode(),
                   Frame(c.name, "Land",
                         "\t\t<select id=\"" + c.name + "\" name=\"" + c.name +
@@ -348,7 +348,7 @@ TEST_F(BootstrapGenerators, CheckboxMarkup) {
         f.beschriftung = "AGB";
         f.vorgabewert = "ja";
         f.beschriftungnach = nach;
-        mq::TBootstrapCheckbox gen(f, ctx);
+        mq::BootstrapCheckbox gen(f, ctx);
         EXPECT_EQ(gen.GenCode(),
                   Frame("agb", "AGB",
                         "\t\t<div class=\"checkbox\">\r\n"
@@ -366,7 +366,7 @@ TEST_F(BootstrapGenerators, SimpleCheckboxIsOneBareLineWithItsCaption) {
     box.name = "sport";
     box.beschriftung = "Sport";
     box.beschriftungnach = "nie";
-    mq::TBootstrapSimpleCheckbox gen(box, ctx);
+    mq::BootstrapSimpleCheckbox gen(box, ctx);
     EXPECT_EQ(gen.GenCode(), "<input type=\"checkbox\" name=\"sport\" value=\"x\" class=\"checkbox\"> Sport\r\n");
 }
 
@@ -374,12 +374,12 @@ TEST_F(BootstrapGenerators, CheckboxListMarkup) {
     mq::TCheckBoxList empty;
     empty.name = "leer";
     empty.beschriftung = "Leer";
-    mq::TBootstrapCheckboxList emptyGen(empty, ctx);
+    mq::BootstrapCheckboxList emptyGen(empty, ctx);
     EXPECT_EQ(emptyGen.GenCode(), Frame("leer", "Leer", "\t\t<div class=\"checkbox\">\r\n\t\t</div>\r\n"));
 
     mq::TCheckBoxList list = Interessen();
     for (const bool useFieldClass : {false, true}) {
-        mq::TBootstrapCheckboxList gen(list, ctx);
+        mq::BootstrapCheckboxList gen(list, ctx);
         gen.UseFieldClass = useFieldClass;
         EXPECT_EQ(gen.GenCode(),
                   Frame("interessen", "Interessen",
@@ -430,7 +430,7 @@ TEST_F(BootstrapGenerators, RadioMarkup) {
         f.singleline = c.singleline;
         f.beschriftungnach = c.beschriftungnach;
         f.vorgabewert = "rot";  // never preselects a button
-        mq::TBootstrapRadio gen(f, ctx);
+        mq::BootstrapRadio gen(f, ctx);
         EXPECT_EQ(gen.GenCode(), Frame("farbe", "Farbe", c.content)) << c.what;
     }
 }
@@ -446,7 +446,7 @@ TEST_F(BootstrapGenerators, FileUploadMarkup) {
         f.beschriftung = "Anhang";
         f.groesse = "30";
         f.beschriftungnach = nach;
-        mq::TBootstrapFileUpload gen(f, ctx);
+        mq::BootstrapFileUpload gen(f, ctx);
         const std::string help = nach.empty() ? "" : "<p class=\"help-block\">max. 2 MB</p>\r\n";
         EXPECT_EQ(gen.GenCode(), Frame("datei", "Anhang", input + help)) << nach;
     }
@@ -459,7 +459,7 @@ TEST_F(BootstrapGenerators, IntermediateTextStandsUnderAnEmptyLabel) {
     f.beschriftungnach = "nie";
     f.Cookie = true;
     f.pflicht = true;
-    mq::TBootstrapText gen(f, ctx);
+    mq::BootstrapText gen(f, ctx);
     EXPECT_EQ(gen.GenCode(),
               "<div class=\"row\">\r\n"
               "\t<div class=\"col-md-2\">\r\n"
@@ -503,42 +503,42 @@ TEST_F(BootstrapGenerators, ScriptsAndCookieCodeComeFromTheStandardGenerator) {
                                kKey, reporter);
         mq::TEinzField single = Firma();
         single.Cookie = true;
-        ExpectScriptsOfTheStandardGenerator<mq::TBootstrapSingleLine, mq::TStandardSingleLine>(single, lctx);
+        ExpectScriptsOfTheStandardGenerator<mq::BootstrapSingleLine, mq::StandardSingleLine>(single, lctx);
         single.pflichttyp = 3;
         single.mindestLaenge = 4;
         single.meldung = "Zu kurz";
-        ExpectScriptsOfTheStandardGenerator<mq::TBootstrapSingleLine, mq::TStandardSingleLine>(single, lctx);
+        ExpectScriptsOfTheStandardGenerator<mq::BootstrapSingleLine, mq::StandardSingleLine>(single, lctx);
 
         mq::TPassField pass;
         pass.name = "pw";
         pass.beschriftung = "Passwort";
-        ExpectScriptsOfTheStandardGenerator<mq::TBootstrapPassword, mq::TStandardPassword>(pass, lctx);
+        ExpectScriptsOfTheStandardGenerator<mq::BootstrapPassword, mq::StandardPassword>(pass, lctx);
 
         mq::TMehrzField multi = Nachricht();
-        ExpectScriptsOfTheStandardGenerator<mq::TBootstrapMultiLine, mq::TStandardMultiLine>(multi, lctx);
-        mq::TBootstrapMultiLine multiGen(multi, lctx);
-        mq::TStandardMultiLine multiStandard(multi, lctx);
+        ExpectScriptsOfTheStandardGenerator<mq::BootstrapMultiLine, mq::StandardMultiLine>(multi, lctx);
+        mq::BootstrapMultiLine multiGen(multi, lctx);
+        mq::StandardMultiLine multiStandard(multi, lctx);
         EXPECT_NE(multiStandard.GenScriptLength(), "");
         EXPECT_EQ(multiGen.GenScriptLength(), multiStandard.GenScriptLength());
         multi.maxLaenge.clear();
-        EXPECT_EQ(mq::TBootstrapMultiLine(multi, lctx).GenScriptLength(), "");
+        EXPECT_EQ(mq::BootstrapMultiLine(multi, lctx).GenScriptLength(), "");
 
         mq::TDropDownField list = Land("Deutschland|DE#Frankreich|FR");
-        ExpectScriptsOfTheStandardGenerator<mq::TBootstrapDropdown, mq::TStandardDropdown>(list, lctx);
+        ExpectScriptsOfTheStandardGenerator<mq::BootstrapDropdown, mq::StandardDropdown>(list, lctx);
 
         mq::TCheckBoxField box;
         box.name = "agb";
         box.beschriftung = "AGB";
-        ExpectScriptsOfTheStandardGenerator<mq::TBootstrapCheckbox, mq::TStandardCheckbox>(box, lctx);
+        ExpectScriptsOfTheStandardGenerator<mq::BootstrapCheckbox, mq::StandardCheckbox>(box, lctx);
 
         mq::TCheckBoxList boxes = Interessen();
-        ExpectScriptsOfTheStandardGenerator<mq::TBootstrapCheckboxList, mq::TStandardCheckboxList>(boxes, lctx);
-        ExpectScriptsOfTheStandardGenerator<mq::TBootstrapSimpleCheckbox, mq::TStandardSimpleCheckbox>(
+        ExpectScriptsOfTheStandardGenerator<mq::BootstrapCheckboxList, mq::StandardCheckboxList>(boxes, lctx);
+        ExpectScriptsOfTheStandardGenerator<mq::BootstrapSimpleCheckbox, mq::StandardSimpleCheckbox>(
             *boxes.ItemList[0], lctx);
 
         mq::TRadioField radio = Farbe("rot#blau");
         radio.meldung = "Farbe?";
-        ExpectScriptsOfTheStandardGenerator<mq::TBootstrapRadio, mq::TStandardRadio>(radio, lctx);
+        ExpectScriptsOfTheStandardGenerator<mq::BootstrapRadio, mq::StandardRadio>(radio, lctx);
     }
 }
 
@@ -548,8 +548,8 @@ TEST_F(BootstrapGenerators, CalendarTakesTheStandardCalendarsCode) {
     cal.beschriftung = "Datum";
     cal.Cookie = true;
     cal.pflichttyp = 1;  // a date is only checked for being there
-    ExpectScriptsOfTheStandardGenerator<mq::TBootstrapCalendar, mq::TStandardCalendar>(cal, ctx);
-    mq::TBootstrapCalendar gen(cal, ctx);
+    ExpectScriptsOfTheStandardGenerator<mq::BootstrapCalendar, mq::StandardCalendar>(cal, ctx);
+    mq::BootstrapCalendar gen(cal, ctx);
     EXPECT_EQ(gen.GenSetCookieValues(), "   document.QVFORM.datum.value = GetCookie(\"datum\");\r\n\r\n");
     EXPECT_EQ(gen.GenSetCookie(), "   cookie_datum = 'datum=' + escape(document.QVFORM.datum.value);\r\n"
                                   "   document.cookie = cookie_datum;\r\n\r\n");
@@ -564,8 +564,8 @@ TEST_F(BootstrapGenerators, FileUploadChecksLikeTheStandardButStoresNothing) {
     f.beschriftung = "Anhang";
     f.meldung = "Bitte eine Datei anh\xC3\xA4ngen";
     f.Cookie = true;
-    mq::TBootstrapFileUpload gen(f, ctx);
-    mq::TStandardFileUpload standard(f, ctx);
+    mq::BootstrapFileUpload gen(f, ctx);
+    mq::StandardFileUpload standard(f, ctx);
     EXPECT_NE(standard.GenScript(), "");
     EXPECT_EQ(gen.GenScript(), standard.GenScript());
     EXPECT_EQ(gen.GenSetCookieValues(), "");
@@ -581,25 +581,25 @@ TEST_F(BootstrapGenerators, FactoryMapsEveryKindToItsBootstrapClass) {
         int kind;
         const std::type_info& type;
     } cases[] = {
-        {mq::fkEinzField, typeid(mq::TBootstrapSingleLine)},  {mq::fkPassField, typeid(mq::TBootstrapPassword)},
-        {mq::fkDropDownField, typeid(mq::TBootstrapDropdown)}, {mq::fkCheckBoxField, typeid(mq::TBootstrapCheckbox)},
-        {mq::fkRadioField, typeid(mq::TBootstrapRadio)},       {mq::fkMehrzField, typeid(mq::TBootstrapMultiLine)},
-        {mq::fkZwField, typeid(mq::TBootstrapText)},           {mq::fkCalField, typeid(mq::TBootstrapCalendar)},
-        {mq::fkFileField, typeid(mq::TBootstrapFileUpload)},   {mq::fkCheckBoxList, typeid(mq::TBootstrapCheckboxList)},
+        {mq::fkEinzField, typeid(mq::BootstrapSingleLine)},  {mq::fkPassField, typeid(mq::BootstrapPassword)},
+        {mq::fkDropDownField, typeid(mq::BootstrapDropdown)}, {mq::fkCheckBoxField, typeid(mq::BootstrapCheckbox)},
+        {mq::fkRadioField, typeid(mq::BootstrapRadio)},       {mq::fkMehrzField, typeid(mq::BootstrapMultiLine)},
+        {mq::fkZwField, typeid(mq::BootstrapText)},           {mq::fkCalField, typeid(mq::BootstrapCalendar)},
+        {mq::fkFileField, typeid(mq::BootstrapFileUpload)},   {mq::fkCheckBoxList, typeid(mq::BootstrapCheckboxList)},
     };
     for (const auto& c : cases) {
-        const std::unique_ptr<mq::TFormFieldGenerator> generators[] = {
-            mq::TFormFieldGeneratorFactory::GetBootstrapGenerator(c.kind, f, ctx),
-            mq::TFormFieldGeneratorFactory::GetGenerator(c.kind, 1, f, ctx)};
+        const std::unique_ptr<mq::FieldGenerator> generators[] = {
+            mq::FieldGeneratorFactory::GetBootstrapGenerator(c.kind, f, ctx),
+            mq::FieldGeneratorFactory::GetGenerator(c.kind, 1, f, ctx)};
         for (const auto& gen : generators) {
             ASSERT_NE(gen, nullptr) << c.kind;
-            const mq::TFormFieldGenerator& made = *gen;
+            const mq::FieldGenerator& made = *gen;
             EXPECT_EQ(typeid(made), c.type) << c.kind;
         }
     }
     for (const int kind : {int{mq::fkCheckBoxFieldSimple}, -1, 11}) {
-        EXPECT_EQ(mq::TFormFieldGeneratorFactory::GetBootstrapGenerator(kind, f, ctx), nullptr) << kind;
-        EXPECT_EQ(mq::TFormFieldGeneratorFactory::GetGenerator(kind, 1, f, ctx), nullptr) << kind;
+        EXPECT_EQ(mq::FieldGeneratorFactory::GetBootstrapGenerator(kind, f, ctx), nullptr) << kind;
+        EXPECT_EQ(mq::FieldGeneratorFactory::GetGenerator(kind, 1, f, ctx), nullptr) << kind;
     }
 }
 
@@ -615,7 +615,7 @@ TEST_F(FieldExportBootstrap, FormTypeOneGivesTheBootstrapMarkup) {
               "maxLength=\"40\">\r\n");
     EXPECT_EQ(mq::GenCode(f, ctx, true), bootstrap);
     EXPECT_EQ(mq::GenCode(f, ctx, false), bootstrap);
-    mq::TStandardSingleLine standard(f, ctx);
+    mq::StandardSingleLine standard(f, ctx);
     EXPECT_EQ(mq::GenScript(f, ctx), standard.GenScript());
     EXPECT_EQ(mq::GenSetCookieValues(f, ctx), "   document.QVFORM.firma.value = GetCookie(\"firma\");\r\n\r\n");
     EXPECT_EQ(mq::GenSetCookie(f, ctx), standard.GenSetCookie());
@@ -632,12 +632,12 @@ TEST_F(FieldExportBootstrap, EveryKindHandsOver) {
     mq::TMehrzField multi = Nachricht();
     const std::string length = mq::GenScriptLength(multi, ctx);
     EXPECT_NE(length, "");
-    EXPECT_EQ(length, mq::TStandardMultiLine(multi, ctx).GenScriptLength());
+    EXPECT_EQ(length, mq::StandardMultiLine(multi, ctx).GenScriptLength());
     EXPECT_TRUE(mq::GenCode(multi, ctx, false).find("<textarea id=\"textarea\"") != std::string::npos);
 
     mq::TCheckBoxList boxes = Interessen();
-    EXPECT_EQ(mq::GenCode(boxes, ctx, false), mq::TBootstrapCheckboxList(boxes, ctx).GenCode());
-    EXPECT_EQ(mq::GenSetCookie(boxes, ctx), mq::TStandardCheckboxList(boxes, ctx).GenSetCookie());
+    EXPECT_EQ(mq::GenCode(boxes, ctx, false), mq::BootstrapCheckboxList(boxes, ctx).GenCode());
+    EXPECT_EQ(mq::GenSetCookie(boxes, ctx), mq::StandardCheckboxList(boxes, ctx).GenSetCookie());
 
     doc.cbCryptAddr = true;
     mq::TDropDownField admin = Land("Chef|chef@example.com");
@@ -664,7 +664,7 @@ TEST_F(FieldExportBootstrap, FileUploadAndIntermediateTextHaveNoCookieCode) {
         EXPECT_EQ(mq::GenSetCookie(*f, ctx), "") << f->ClassName();
     }
     EXPECT_EQ(mq::GenScript(text, ctx), "");
-    EXPECT_EQ(mq::GenScript(file, ctx), mq::TStandardFileUpload(file, ctx).GenScript());
+    EXPECT_EQ(mq::GenScript(file, ctx), mq::StandardFileUpload(file, ctx).GenScript());
 }
 
 }  // namespace bootstrap_generators_test

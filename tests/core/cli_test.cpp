@@ -270,7 +270,7 @@ TEST_F(CliExportTest, ThePageSizeLimitComesFromTheProgramSettings) {
     for (int i = 0; i < 20000; ++i) doc.ExtSettings.HtmlTemplate += "<!-- TEXTENDE -->";
     doc.memoTextEnde = std::string(100, 'e');  // a page of 2 MB
     const std::string project = tmp_.Path("repeats.qvf"), out = tmp_.Path("form.html");
-    mq::TSaveLoadLogic::Save(doc, project);
+    mq::ProjectFile::Write(doc, project);
 
     std::filesystem::create_directories(dataFolder());
     mq::WriteFileAtomically(dataFolder() + "/ProgramSettings.ini",
@@ -335,13 +335,13 @@ TEST_F(CliExportTest, WarningsGoToStandardErrorAndThePageStillGoesOut) {
     own.cboFormMailer = "https://www.firma.de/formmail.php";
     own.edtDanke = "https://www.firma.de/danke.html";
     own.ExtSettings.HtmlTemplate = "<!-- FIELDS -->";
-    mq::TSaveLoadLogic::Save(own, tmp_.Path("own.qvf"));
+    mq::ProjectFile::Write(own, tmp_.Path("own.qvf"));
     const CliResult ownTemplate = Export({tmp_.Path("own.qvf"), "-o", tmp_.Path("own.html")});
     ASSERT_EQ(ownTemplate.exitCode, 0) << ownTemplate.err;
     EXPECT_EQ(ownTemplate.err, "mailquill-cli: warning: The form's own page template lacks the robot filter inputs mq_hp "
                                "and mq_elapsed: the form mailer cannot tell robots by them, so more spam gets through.\n");
     own.ExtSettings.HtmlTemplate = "<input name=\"mq_hp\"><input name=\"mq_elapsed\"><!-- FIELDS -->";
-    mq::TSaveLoadLogic::Save(own, tmp_.Path("own.qvf"));
+    mq::ProjectFile::Write(own, tmp_.Path("own.qvf"));
     EXPECT_EQ(Export({tmp_.Path("own.qvf"), "-o", tmp_.Path("own.html")}).err, "");
 }
 
@@ -370,7 +370,7 @@ protected:
         doc.cboFormMailer = "https://www.firma.de/formmail.php";
         doc.edtDanke = "https://www.firma.de/danke.html";
         doc.chkCaptcha = captcha;
-        mq::TSaveLoadLogic::Save(doc, tmp_.Path(name));
+        mq::ProjectFile::Write(doc, tmp_.Path(name));
         return tmp_.Path(name);
     }
     void Settings(const std::string& language) {
@@ -423,13 +423,13 @@ TEST_F(CliReceiverTest, WarningsGoToStandardErrorWithTheFormsTheMergedRulesWould
     second.cboFormMailer = "https://www.firma.de/formmail.php";
     second.edtDanke = "https://www.firma.de/danke.html";
     second.chkCaptcha = false;
-    mq::TSaveLoadLogic::Save(second, tmp_.Path("ohne.qvf"));
+    mq::ProjectFile::Write(second, tmp_.Path("ohne.qvf"));
     mq::Document first;
     first.edtEMail = "info@example.com";
     first.cboFormMailer = second.cboFormMailer;
     first.edtDanke = second.edtDanke;
     first.chkCaptcha = true;
-    mq::TSaveLoadLogic::Save(first, tmp_.Path("mit.qvf"));
+    mq::ProjectFile::Write(first, tmp_.Path("mit.qvf"));
     const std::string shared = tmp_.Path("shared");
     ASSERT_EQ(Receiver({tmp_.Path("ohne.qvf"), "-o", shared}).exitCode, 0);
     const CliResult merged = Receiver({tmp_.Path("mit.qvf"), "-o", shared});

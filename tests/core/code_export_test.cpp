@@ -11,8 +11,8 @@
 #include "export/code_export.h"
 #include "export/export_factory.h"
 #include "export/field_export.h"
-#include "export/gen_html.h"
 #include "export/html_tools.h"
+#include "export/standard_export.h"
 #include "model/errors.h"
 #include "persistence/base64.h"
 #include "test_paths.h"
@@ -42,7 +42,7 @@ protected:
     std::string Page(const std::string& templateText) {
         doc.ExtSettings.HtmlTemplate = templateText;
         const ExportContext ctx = Context();
-        return TExportFactory::GenerateHTML(0, ctx);
+        return ExportFactory::GenerateHTML(0, ctx);
     }
     // What one placeholder becomes, alone in a template.
     std::string Fill(const std::string& placeholder) { return Page("[" + placeholder + "]"); }
@@ -58,7 +58,7 @@ protected:
 
     Document doc;
     mqtest::TempDir tmp;
-    TQVPlatform platform{MQ_FIXTURE_DIR "/pipeline/", tmp.Folder()};
+    AppFolders platform{MQ_FIXTURE_DIR "/pipeline/", tmp.Folder()};
     RecordingReporter reporter;
 };
 
@@ -204,7 +204,7 @@ TEST_F(PipelineTest, TheStandardPageRunsItsStepsInThisOrder) {
         expected.push_back(own);
     {
         const ExportContext ctx = Context();
-        TGenHTML exporter(ctx);
+        StandardExport exporter(ctx);
         EXPECT_EQ(StepNames(exporter.Steps()), expected);
     }
 
@@ -231,7 +231,7 @@ TEST_F(PipelineTest, TheStandardPageRunsItsStepsInThisOrder) {
                             "<!-- JSCRIPT -->", "<!-- CAPTCHA -->", "<!-- FORMMAIL -->"})
         expected.push_back(own);
     const ExportContext ctx = Context();
-    TGenHTML exporter(ctx);
+    StandardExport exporter(ctx);
     const PageSteps steps = exporter.Steps();
     EXPECT_EQ(StepNames(steps), expected);
     for (const PageStep& step : steps) EXPECT_EQ(step.edit != nullptr, step.from.rfind("remove ", 0) == 0) << step.from;
@@ -248,7 +248,7 @@ TEST(RemovePart, CutsFromTheStartMarkerThroughTheEndMarker) {
         {"\r\n<!-- X_BEGIN -->\r\n<!-- X_END -->\r\n", "\r\n\r\n"},
         {"<!-- x_BEGIN -->b<!-- x_END -->", "<!-- x_BEGIN -->b<!-- x_END -->"},
     };
-    for (const auto& c : cases) EXPECT_EQ(TCodeExport::RemovePart("X", c.page), c.expected) << c.page;
+    for (const auto& c : cases) EXPECT_EQ(CodeExport::RemovePart("X", c.page), c.expected) << c.page;
 }
 
 TEST_F(PipelineTest, FieldsNamedLikeARecipientRemoveThatHiddenInputOnly) {
@@ -422,36 +422,36 @@ TEST_F(PipelineTest, CalendarScriptTakesTheLanguageAndTheDateFormat) {
 TEST_F(PipelineTest, TheTemplateComesFromTheDocumentOrTheProgramFolder) {
     doc.ExtSettings.HtmlTemplate.clear();
     const ExportContext ctx = Context();
-    EXPECT_EQ(TExportFactory::GenerateHTML(0, ctx), "<html></html>\r\n");  // the fixture's template.htm
+    EXPECT_EQ(ExportFactory::GenerateHTML(0, ctx), "<html></html>\r\n");  // the fixture's template.htm
     EXPECT_EQ(Page("own <!-- FIELDS -->"), "own ");
 
     // A missing resource file stops the export with an error naming it.
-    TQVPlatform empty(tmp.Folder(), tmp.Folder());
+    AppFolders empty(tmp.Folder(), tmp.Folder());
     doc.ExtSettings.HtmlTemplate.clear();
     ExportContext broken(doc, empty, LanguageTable(), "Deutsch", kKey, reporter);
     try {
-        TExportFactory::GenerateHTML(0, broken);
+        ExportFactory::GenerateHTML(0, broken);
         ADD_FAILURE() << "exported without a template";
-    } catch (const EInOutError& e) {
+    } catch (const FileAccessError& e) {
         EXPECT_NE(std::string(e.what()).find("template.htm"), std::string::npos) << e.what();
     }
     doc.ExtSettings.HtmlTemplate = "x";
     doc.chkCaptcha = true;
-    EXPECT_THROW(TExportFactory::GenerateHTML(0, broken), EInOutError);  // captcha/captcha_refresh.js
+    EXPECT_THROW(ExportFactory::GenerateHTML(0, broken), FileAccessError);  // captcha/captcha_refresh.js
 }
 
 TEST_F(PipelineTest, OnlyTheTwoFormTypesMakeAPage) {
     doc.ExtSettings.HtmlTemplate = "x";
     doc.ExtSettings.HtmlTemplateBootstrap = "y";
     const ExportContext ctx = Context();
-    EXPECT_NE(TExportFactory::GenerateHTML(0, ctx), "");
-    EXPECT_NE(TExportFactory::GenerateHTML(1, ctx), "");
+    EXPECT_NE(ExportFactory::GenerateHTML(0, ctx), "");
+    EXPECT_NE(ExportFactory::GenerateHTML(1, ctx), "");
     // Any other type is an error with a message, never an empty page that looks like success.
     for (int formType : {2, -1, 100}) {
         try {
-            TExportFactory::GenerateHTML(formType, ctx);
+            ExportFactory::GenerateHTML(formType, ctx);
             ADD_FAILURE() << formType << " made a page";
-        } catch (const EConvertError& e) {
+        } catch (const ConversionError& e) {
             EXPECT_NE(std::string(e.what()).find("ComboFormType) is " + std::to_string(formType)), std::string::npos)
                 << e.what();
         }
@@ -466,12 +466,12 @@ TEST_F(PipelineTest, APageThatWouldGrowPastTheLimitIsRefusedInBothDesigns) {
     doc.ExtSettings.HtmlTemplate = repeated;
     doc.ExtSettings.HtmlTemplateBootstrap = repeated;
     ExportContext ctx = Context();
-    EXPECT_EQ(TExportFactory::GenerateHTML(0, ctx).size(), 2000000u);
+    EXPECT_EQ(ExportFactory::GenerateHTML(0, ctx).size(), 2000000u);
     // ...until the page would pass the limit: then nothing is made, with a message.
     ctx.maxPageBytes = 1999999;
-    for (int formType : {0, 1}) EXPECT_THROW(TExportFactory::GenerateHTML(formType, ctx), EPageTooLarge) << formType;
+    for (int formType : {0, 1}) EXPECT_THROW(ExportFactory::GenerateHTML(formType, ctx), PageTooLargeError) << formType;
     ctx.maxPageBytes = 2000000;
-    EXPECT_NO_THROW(TExportFactory::GenerateHTML(0, ctx));
+    EXPECT_NO_THROW(ExportFactory::GenerateHTML(0, ctx));
 
     // A setting that repeats placeholders of later steps, under the default limit of 64 MB.
     std::string title;
@@ -482,7 +482,8 @@ TEST_F(PipelineTest, APageThatWouldGrowPastTheLimitIsRefusedInBothDesigns) {
     doc.ExtSettings.HtmlTemplateBootstrap = "<!-- FORMTITLE -->";
     const ExportContext defaults = Context();
     EXPECT_EQ(defaults.maxPageBytes, size_t{64} << 20);
-    for (int formType : {0, 1}) EXPECT_THROW(TExportFactory::GenerateHTML(formType, defaults), EPageTooLarge) << formType;
+    for (int formType : {0, 1})
+        EXPECT_THROW(ExportFactory::GenerateHTML(formType, defaults), PageTooLargeError) << formType;
 }
 
 TEST_F(PipelineTest, EveryExportDrawsAFreshFormId) {
@@ -491,7 +492,7 @@ TEST_F(PipelineTest, EveryExportDrawsAFreshFormId) {
     ctx.fixedFormId.reset();
     std::set<std::string> ids;
     for (int i = 0; i < 5; ++i) {
-        const std::string id = TExportFactory::GenerateHTML(0, ctx);
+        const std::string id = ExportFactory::GenerateHTML(0, ctx);
         ASSERT_FALSE(id.empty());
         EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos) << id;
         EXPECT_LE(std::stol(id), 9999999);

@@ -12,8 +12,8 @@
 #include "model/reporter.h"
 #include "persistence/file_io.h"
 #include "persistence/project_file.h"
+#include "settings/app_folders.h"
 #include "settings/language.h"
-#include "settings/platform.h"
 #include "test_paths.h"
 #include "test_support.h"
 
@@ -49,7 +49,7 @@ void LoadDefault(Document& doc, const DefaultProject& project) {
     LoadContext context;
     context.captchaErrorMessageDefault = [&] { return texts.Text(project.language, "154"); };
     context.firstFormMailerLink = [] { return std::string("https://fallback.example/formmail.php"); };
-    TSaveLoadLogic::Load(doc, ResourcePath(project.file), context);
+    ProjectFile::Read(doc, ResourcePath(project.file), context);
 }
 
 class DefaultProjectTest : public ::testing::TestWithParam<DefaultProject> {};
@@ -116,7 +116,7 @@ TEST_P(DefaultProjectTest, IsAContactFormWithTheExpectedFieldsAndSettings) {
 TEST_P(DefaultProjectTest, IsStoredInTheProgramsOwnForm) {
     Document doc;
     LoadDefault(doc, GetParam());
-    EXPECT_EQ(TSaveLoadLogic::SaveToString(doc), ReadWholeFile(ResourcePath(GetParam().file)));
+    EXPECT_EQ(ProjectFile::WriteToString(doc), ReadWholeFile(ResourcePath(GetParam().file)));
 }
 
 // The page of one design, exported from the built resources as the designer would.
@@ -124,12 +124,12 @@ std::string Export(const DefaultProject& project, int formType, Document& doc) {
     const std::string appFolder = MQ_BIN_DIR;
     LoadDefault(doc, project);
     mqtest::TempDir data;
-    const TQVPlatform platform(appFolder, data.path);
+    const AppFolders platform(appFolder, data.path);
     RecordingReporter reporter;
     ExportContext context(doc, platform, LanguageTable::LoadFile(appFolder + "/lang.ini"), project.language, 77,
                           reporter);
     context.fixedFormId = "1234567";
-    std::string page = TExportFactory::GenerateHTML(formType, context);
+    std::string page = ExportFactory::GenerateHTML(formType, context);
     EXPECT_TRUE(reporter.messages.empty());
     return page;
 }

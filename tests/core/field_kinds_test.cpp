@@ -16,8 +16,8 @@
 #include "model/field_kinds.h"
 #include "model/reporter.h"
 #include "persistence/project_file.h"
+#include "settings/app_folders.h"
 #include "settings/language.h"
-#include "settings/platform.h"
 #include "test_paths.h"
 #include "test_support.h"
 
@@ -149,9 +149,9 @@ TEST(FieldKinds, EveryKindComesBackFromAProjectFile) {
     list->name = "boxes";
     doc.fields.Add(std::move(list));
 
-    const std::string xml = TSaveLoadLogic::SaveToString(doc);
+    const std::string xml = ProjectFile::WriteToString(doc);
     Document loaded;
-    TSaveLoadLogic::LoadFromString(loaded, xml);
+    ProjectFile::ReadFromString(loaded, xml);
     ASSERT_EQ(loaded.fields.Count(), doc.fields.Count());
     for (int i = 0; i < doc.fields.Count(); ++i) {
         EXPECT_EQ(loaded.fields[i].Kind(), doc.fields[i].Kind()) << doc.fields[i].name;
@@ -168,19 +168,19 @@ TEST(FieldKinds, EveryKindComesBackFromAProjectFile) {
 TEST(FieldKinds, EveryKindHasAGeneratorInBothDesignsExceptTheBoxesOfAList) {
     mqtest::TempDir dir;
     Document doc;
-    TQVPlatform platform{dir.Folder(), dir.Folder()};
+    AppFolders platform{dir.Folder(), dir.Folder()};
     RecordingReporter reporter;
     const ExportContext context{doc, platform, LanguageTable::LoadFile(MQ_FIXTURE_DIR "/export/lang.ini"),
                                 "Deutsch", 0x2A, reporter};
     for (const FieldKindInfo& row : FieldKinds()) {
         const auto field = row.create();
         for (const int formType : {0, 1}) {
-            const auto generator = TFormFieldGeneratorFactory::GetGenerator(row.kind, formType, *field, context);
+            const auto generator = FieldGeneratorFactory::GetGenerator(row.kind, formType, *field, context);
             // A list's boxes are written by the list's own generator.
             EXPECT_EQ(generator != nullptr, !row.inList) << row.className << " in design " << formType;
         }
-        EXPECT_EQ(TFormFieldGeneratorFactory::GetGenerator(row.kind, 2, *field, context), nullptr) << row.className;
-        EXPECT_EQ(TFormFieldGeneratorFactory::GetGenerator(row.kind, -1, *field, context), nullptr) << row.className;
+        EXPECT_EQ(FieldGeneratorFactory::GetGenerator(row.kind, 2, *field, context), nullptr) << row.className;
+        EXPECT_EQ(FieldGeneratorFactory::GetGenerator(row.kind, -1, *field, context), nullptr) << row.className;
     }
 }
 

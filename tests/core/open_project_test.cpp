@@ -34,10 +34,10 @@ const std::string kEnglish = "The security code is wrong.";
 class OpenProjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mq::TProgramSettings::SetInstance(std::make_unique<mq::TProgramSettings>(
-            mq::TQVPlatform(MQ_FIXTURE_DIR "/cli/app/", tmp_.Path("data/")), reporter_));
+        mq::ProgramSettings::SetInstance(std::make_unique<mq::ProgramSettings>(
+            mq::AppFolders(MQ_FIXTURE_DIR "/cli/app/", tmp_.Path("data/")), reporter_));
     }
-    void TearDown() override { mq::TProgramSettings::SetInstance(nullptr); }
+    void TearDown() override { mq::ProgramSettings::SetInstance(nullptr); }
 
     void StoreLinks(const std::string& xml) { mq::WriteFileAtomically(tmp_.Path("data/formmailers.xml"), xml); }
 
@@ -48,7 +48,7 @@ protected:
         doc.cboFormMailer = formMailer;
         mqtest::AddField<mq::TEinzField>(doc, "name");
         const std::string path = tmp_.Path("project.qvf");
-        mq::TSaveLoadLogic::Save(doc, path);
+        mq::ProjectFile::Write(doc, path);
         return path;
     }
 
@@ -144,7 +144,7 @@ TEST_F(OpenProjectTest, AFileThatIsNoProjectRaisesAndChangesNothing) {
         EXPECT_STREQ(e.what(), "Wrong File");
     }
     EXPECT_EQ(doc.edtFormTitel, "mine");
-    EXPECT_THROW(mq::OpenProject(doc, tmp_.Path("missing.qvf")), mq::EInOutError);
+    EXPECT_THROW(mq::OpenProject(doc, tmp_.Path("missing.qvf")), mq::FileAccessError);
     EXPECT_TRUE(reporter_.messages.empty());
 }
 

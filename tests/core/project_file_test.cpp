@@ -174,7 +174,7 @@ std::string Wrap(const std::string& content, const std::string& items = "") {
 }
 
 // Two documents are equal when they save to the same bytes.
-std::string Canonical(const Document& d) { return TSaveLoadLogic::SaveToString(d); }
+std::string Canonical(const Document& d) { return ProjectFile::WriteToString(d); }
 
 }  // namespace
 
@@ -182,7 +182,7 @@ TEST(ProjectFile, SavingAndLoadingGivesTheSameDocumentBack) {
     const Document original = MakeRichDocument();
     const std::string saved = Canonical(original);
     Document loaded;
-    TSaveLoadLogic::LoadFromString(loaded, saved);
+    ProjectFile::ReadFromString(loaded, saved);
     EXPECT_EQ(Canonical(loaded), saved);
 
     ASSERT_EQ(loaded.fields.Count(), 10);
@@ -201,8 +201,8 @@ TEST(ProjectFile, AFreshDocumentIsWrittenInTheCanonicalForm) {
 }
 
 TEST(ProjectFile, ReadOrderAppliesEveryWrittenSettingOnce) {
-    auto written = TSaveLoadLogic::SettingNamesInWriteOrder();
-    auto read = TSaveLoadLogic::SettingNamesInReadOrder();
+    auto written = ProjectFile::SettingNamesInWriteOrder();
+    auto read = ProjectFile::SettingNamesInReadOrder();
     EXPECT_EQ(written.size(), 105u);
     EXPECT_EQ(std::set<std::string>(read.begin(), read.end()).size(), read.size());
     std::sort(written.begin(), written.end());
@@ -221,7 +221,7 @@ TEST(ProjectFile, TextsAreEscapedAndLineBreaksBecomeOneLineFeed) {
     EXPECT_NE(xml.find("<edtEMail1/>"), std::string::npos);
 
     Document back;
-    TSaveLoadLogic::LoadFromString(back, xml);
+    ProjectFile::ReadFromString(back, xml);
     EXPECT_EQ(back.edtFormTitel, d.edtFormTitel);
     EXPECT_EQ(back.memoTextEnde, "1\r\n2\r\n3\r\n4");  // every line break comes back as CR LF
 }
@@ -240,7 +240,7 @@ TEST(ProjectFile, MissingElementsTakeTheirDefaults) {
     LoadContext ctx;
     ctx.captchaErrorMessageDefault = [] { return std::string("Text 154"); };
     ctx.firstFormMailerLink = [] { return std::string("https://first.example.com/formmail.php"); };
-    TSaveLoadLogic::LoadFromString(d, Wrap(""), ctx);
+    ProjectFile::ReadFromString(d, Wrap(""), ctx);
 
     // Standard design: empty texts and unticked boxes, but the field text colour.
     EXPECT_EQ(d.cboFontHeader, "");
@@ -296,7 +296,7 @@ TEST(ProjectFile, EmptyValuesOfSettingsWithADefaultComeBackAsTheDefault) {
     d.cboFormMailer = "";
     d.ExtSettings.ErrorMessages.CaptchaErrorMessage = "";
     Document back;
-    TSaveLoadLogic::LoadFromString(back, Canonical(d));
+    ProjectFile::ReadFromString(back, Canonical(d));
     EXPECT_EQ(back.ExtSettings.ProjectSettings.ProjectSettings_url, "http://");
     EXPECT_EQ(back.Bootstrap_edtHGColor, "FFFFFF");
     // Without a stored form-mailer list or language text the values simply stay empty.
@@ -306,7 +306,7 @@ TEST(ProjectFile, EmptyValuesOfSettingsWithADefaultComeBackAsTheDefault) {
 
 TEST(ProjectFile, WhitespaceOnlyTextsComeBackEmpty) {
     Document d;
-    TSaveLoadLogic::LoadFromString(d, Wrap("<edtFormTitel>  \n \n</edtFormTitel><edtBetreff> x </edtBetreff>"));
+    ProjectFile::ReadFromString(d, Wrap("<edtFormTitel>  \n \n</edtFormTitel><edtBetreff> x </edtBetreff>"));
     EXPECT_EQ(d.edtFormTitel, "");
     EXPECT_EQ(d.edtBetreff, " x ");
 }
@@ -319,13 +319,13 @@ TEST(ProjectFile, BooleansAcceptWordsInAnyCaseAndNumbers) {
     for (const auto& c : cases) {
         Document d;
         d.chkCaptcha = !c.expected;
-        TSaveLoadLogic::LoadFromString(d, Wrap(std::string("<chkCaptcha>") + c.text + "</chkCaptcha>"));
+        ProjectFile::ReadFromString(d, Wrap(std::string("<chkCaptcha>") + c.text + "</chkCaptcha>"));
         EXPECT_EQ(d.chkCaptcha, c.expected) << c.text;
     }
     Document d;
-    EXPECT_THROW(TSaveLoadLogic::LoadFromString(d, Wrap("<chkCaptcha>yes</chkCaptcha>")), EConvertError);
+    EXPECT_THROW(ProjectFile::ReadFromString(d, Wrap("<chkCaptcha>yes</chkCaptcha>")), ConversionError);
     // The Bootstrap boxes default to ticked but convert the same way.
-    TSaveLoadLogic::LoadFromString(d, Wrap("<Bootstrap_CheckBoxSendButton>False</Bootstrap_CheckBoxSendButton>"));
+    ProjectFile::ReadFromString(d, Wrap("<Bootstrap_CheckBoxSendButton>False</Bootstrap_CheckBoxSendButton>"));
     EXPECT_FALSE(d.Bootstrap_CheckBoxSendButton);
 }
 
@@ -357,12 +357,12 @@ TEST(ProjectFile, PublishingSettingsAreStoredOnlyWhenOn) {
         for (const auto& c : cases) {
             Document d;
             flag(d) = !c.expected;
-            TSaveLoadLogic::LoadFromString(d, Wrap(c.content));
+            ProjectFile::ReadFromString(d, Wrap(c.content));
             EXPECT_EQ(flag(d), c.expected) << c.content;
         }
         Document d;
-        EXPECT_THROW(TSaveLoadLogic::LoadFromString(d, Wrap(std::string("<") + name + ">ja</" + name + ">")),
-                     EConvertError);
+        EXPECT_THROW(ProjectFile::ReadFromString(d, Wrap(std::string("<") + name + ">ja</" + name + ">")),
+                     ConversionError);
     }
 }
 
@@ -377,7 +377,7 @@ TEST(ProjectFile, IndexesAndIntegers) {
     for (const auto& c : cases) {
         Document d;
         d.cboTabAusrichtung = 2;
-        TSaveLoadLogic::LoadFromString(d, Wrap(c.xml));
+        ProjectFile::ReadFromString(d, Wrap(c.xml));
         EXPECT_EQ(d.cboTabAusrichtung, c.tab) << c.xml;
         EXPECT_EQ(d.ComboFormType, c.formType) << c.xml;
         EXPECT_EQ(d.Bootstrap_SpinBoxLeftColumn, c.leftColumn) << c.xml;
@@ -385,7 +385,7 @@ TEST(ProjectFile, IndexesAndIntegers) {
     for (const char* bad : {"<ComboFormType>x</ComboFormType>", "<Bootstrap_SpinBoxLeftColumn>2.5</Bootstrap_SpinBoxLeftColumn>",
                             "<CalendarDesign_cboDateFormat>99999999999</CalendarDesign_cboDateFormat>"}) {
         Document d;
-        EXPECT_THROW(TSaveLoadLogic::LoadFromString(d, Wrap(bad)), EConvertError) << bad;
+        EXPECT_THROW(ProjectFile::ReadFromString(d, Wrap(bad)), ConversionError) << bad;
     }
 }
 
@@ -396,7 +396,7 @@ TEST(ProjectFile, MailFormatOnlyChangesForTheThreeKnownTexts) {
     for (const auto& c : cases) {
         Document d;
         d.cboMailFormat = 1;
-        TSaveLoadLogic::LoadFromString(d, Wrap(std::string("<cboMailFormat>") + c.text + "</cboMailFormat>"));
+        ProjectFile::ReadFromString(d, Wrap(std::string("<cboMailFormat>") + c.text + "</cboMailFormat>"));
         EXPECT_EQ(d.cboMailFormat, c.expected) << c.text;
     }
 }
@@ -414,7 +414,7 @@ TEST(ProjectFile, NotAProjectFileChangesNothing) {
         Document d = MakeRichDocument();
         const std::string before = Canonical(d);
         try {
-            TSaveLoadLogic::LoadFromString(d, c.xml);
+            ProjectFile::ReadFromString(d, c.xml);
             ADD_FAILURE() << c.what << ": loaded";
         } catch (const Exception& e) {
             EXPECT_STREQ(e.what(), "Wrong File") << c.what;
@@ -438,12 +438,12 @@ TEST(ProjectFile, BrokenFilesRaiseAClearErrorAndChangeNothing) {
         WriteFileAtomically(path, c.bytes);
         Document d = MakeRichDocument();
         const std::string before = Canonical(d);
-        EXPECT_THROW(TSaveLoadLogic::Load(d, path), EXMLReadError) << c.what;
+        EXPECT_THROW(ProjectFile::Read(d, path), XmlReadError) << c.what;
         EXPECT_EQ(Canonical(d), before) << c.what;
     }
     Document d;
-    EXPECT_THROW(TSaveLoadLogic::Load(d, tmp.Path("missing.qvf")), EInOutError);
-    EXPECT_THROW(TSaveLoadLogic::Load(d, tmp.Folder()), EInOutError);
+    EXPECT_THROW(ProjectFile::Read(d, tmp.Path("missing.qvf")), FileAccessError);
+    EXPECT_THROW(ProjectFile::Read(d, tmp.Folder()), FileAccessError);
 }
 
 TEST(ProjectFile, DeeplyNestedAndLargeFilesLoadWithoutCrashing) {
@@ -451,24 +451,24 @@ TEST(ProjectFile, DeeplyNestedAndLargeFilesLoadWithoutCrashing) {
     for (int i = 0; i < 200000; ++i) nested += "<a>";
     for (int i = 0; i < 200000; ++i) nested += "</a>";
     Document d;
-    TSaveLoadLogic::LoadFromString(d, Wrap("<edtFormTitel>t</edtFormTitel>" + nested));
+    ProjectFile::ReadFromString(d, Wrap("<edtFormTitel>t</edtFormTitel>" + nested));
     EXPECT_EQ(d.edtFormTitel, "t");
 
     // A nested element where a text belongs: only direct text counts.
-    TSaveLoadLogic::LoadFromString(d, Wrap("<edtBetreff>" + nested + "</edtBetreff>"));
+    ProjectFile::ReadFromString(d, Wrap("<edtBetreff>" + nested + "</edtBetreff>"));
     EXPECT_EQ(d.edtBetreff, "");
 
     const std::string big(5'000'000, 'x');
-    TSaveLoadLogic::LoadFromString(d, Wrap("<memoMailtext>" + big + "</memoMailtext>"));
+    ProjectFile::ReadFromString(d, Wrap("<memoMailtext>" + big + "</memoMailtext>"));
     EXPECT_EQ(d.memoMailtext.size(), big.size());
 }
 
 TEST(ProjectFile, AConversionErrorKeepsWhatWasAppliedBeforeIt) {
     Document d = MakeRichDocument();
     // ComboFormType is applied right after the three form texts.
-    EXPECT_THROW(TSaveLoadLogic::LoadFromString(
+    EXPECT_THROW(ProjectFile::ReadFromString(
                      d, Wrap("<edtFormTitel>neu</edtFormTitel><ComboFormType>x</ComboFormType><edtEMail>neu@x</edtEMail>")),
-                 EConvertError);
+                 ConversionError);
     EXPECT_EQ(d.edtFormTitel, "neu");
     EXPECT_EQ(d.memoTextEnde, "");           // applied (absent: empty)
     EXPECT_EQ(d.edtEMail, "a@example.com");  // not reached
@@ -480,7 +480,7 @@ TEST(ProjectFile, AConversionErrorKeepsWhatWasAppliedBeforeIt) {
         "<forms><name>a</name><typ>TEinzField</typ></forms>"
         "<forms><name>b</name><typ>TCalField</typ><StartYear>2020</StartYear></forms>"
         "<forms><name>c</name><typ>TEinzField</typ></forms>";
-    EXPECT_THROW(TSaveLoadLogic::LoadFromString(f, Wrap("", items)), EConvertError);
+    EXPECT_THROW(ProjectFile::ReadFromString(f, Wrap("", items)), ConversionError);
     ASSERT_EQ(f.fields.Count(), 1);
     EXPECT_EQ(f.fields[0].name, "a");
 }
@@ -493,7 +493,7 @@ TEST(ProjectFile, ElementOrderRootNameVersionAndUnknownElementsDoNotMatter) {
         "<edtFormTitel>late</edtFormTitel></FileContent>"
         "<FileInfo><Version>7</Version><Prog>Mailquill</Prog></FileInfo></project>";
     Document d;
-    TSaveLoadLogic::LoadFromString(d, xml);
+    ProjectFile::ReadFromString(d, xml);
     EXPECT_EQ(d.edtEMail1, "first");  // the first occurrence wins
     EXPECT_EQ(d.edtFormTitel, "late");
     ASSERT_EQ(d.fields.Count(), 1);
@@ -514,7 +514,7 @@ TEST(ProjectFile, FieldElements) {
         // a single-line field without check type and minimum length
         "<forms><name>e</name><typ>TEinzField</typ><pflicht>True</pflicht></forms>";
     Document d;
-    TSaveLoadLogic::LoadFromString(d, Wrap("", items));
+    ProjectFile::ReadFromString(d, Wrap("", items));
     ASSERT_EQ(d.fields.Count(), 5);
     EXPECT_EQ(dynamic_cast<const TCheckBoxField&>(d.fields[0]).vorgabewert, "");
     EXPECT_TRUE(dynamic_cast<const TCheckBoxList&>(d.fields[1]).ItemList.empty());
@@ -544,7 +544,7 @@ TEST(ProjectFile, UnknownFieldTypesAreRejectedWithTheirName) {
     for (const auto& c : cases) {
         Document d;
         try {
-            TSaveLoadLogic::LoadFromString(d, Wrap("", c.items));
+            ProjectFile::ReadFromString(d, Wrap("", c.items));
             ADD_FAILURE() << c.what;
         } catch (const Exception& e) {
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
@@ -558,7 +558,7 @@ TEST(ProjectFile, TemplatesDecodeLenientlyAndOnlyANonEmptyOneReplaces) {
     encoded.insert(8, "\n  ");
     Document d;
     d.ExtSettings.HtmlTemplateBootstrap = "kept";
-    TSaveLoadLogic::LoadFromString(
+    ProjectFile::ReadFromString(
         d, Wrap("<HtmlTemplate>" + encoded + "</HtmlTemplate><HtmlTemplateBootstrap></HtmlTemplateBootstrap>"));
     EXPECT_EQ(d.ExtSettings.HtmlTemplate, text);
     EXPECT_EQ(d.ExtSettings.HtmlTemplateBootstrap, "kept");
@@ -566,27 +566,27 @@ TEST(ProjectFile, TemplatesDecodeLenientlyAndOnlyANonEmptyOneReplaces) {
 
 TEST(ProjectFile, CalendarWithoutYearsFailsToLoad) {
     Document d;
-    EXPECT_THROW(TSaveLoadLogic::LoadFromString(d, Wrap("", "<forms><typ>TCalField</typ><EndYear>1</EndYear></forms>")),
-                 EConvertError);
+    EXPECT_THROW(ProjectFile::ReadFromString(d, Wrap("", "<forms><typ>TCalField</typ><EndYear>1</EndYear></forms>")),
+                 ConversionError);
 }
 
 TEST(ProjectFile, SaveReplacesTheFileAndAFailedSaveKeepsTheOldOne) {
     mqtest::TempDir tmp;
     const std::string path = tmp.Path("form.qvf");
-    TSaveLoadLogic::Save(Document{}, path);
+    ProjectFile::Write(Document{}, path);
     const std::string first = ReadWholeFile(path);
-    TSaveLoadLogic::Save(MakeRichDocument(), path);
+    ProjectFile::Write(MakeRichDocument(), path);
     EXPECT_EQ(ReadWholeFile(path), Canonical(MakeRichDocument()));
 
-    TSaveLoadLogic::Save(Document{}, path);
+    ProjectFile::Write(Document{}, path);
     {
         mqtest::FileSizeLimit limit(512);
-        EXPECT_THROW(TSaveLoadLogic::Save(MakeRichDocument(), path), EInOutError);
+        EXPECT_THROW(ProjectFile::Write(MakeRichDocument(), path), FileAccessError);
     }
     EXPECT_EQ(ReadWholeFile(path), first);
     EXPECT_EQ(tmp.EntryCount(), 1u);  // no temporary file left behind
 
-    EXPECT_THROW(TSaveLoadLogic::Save(Document{}, tmp.Path("missing/form.qvf")), EInOutError);
+    EXPECT_THROW(ProjectFile::Write(Document{}, tmp.Path("missing/form.qvf")), FileAccessError);
 }
 
 // Found by fuzz_field_templates. A comment or a CDATA section inside a value
@@ -596,7 +596,7 @@ TEST(ProjectFile, SaveReplacesTheFileAndAFailedSaveKeepsTheOldOne) {
 // the whole text. Disabled until the reader takes every part of the text.
 TEST(ProjectFile, ACommentOrCdataInsideAValueLosesNothing) {
     Document d;
-    TSaveLoadLogic::Load(d, MQ_FIXTURE_DIR "/project/split_texts.qvf");
+    ProjectFile::Read(d, MQ_FIXTURE_DIR "/project/split_texts.qvf");
     EXPECT_EQ(d.edtBetreff, "Anfrage \xC3\xBC" "ber die Website");
     ASSERT_EQ(d.fields.Count(), 1);
     EXPECT_EQ(d.fields[0].name, "telefon");

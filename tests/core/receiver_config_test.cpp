@@ -404,11 +404,12 @@ TEST(ReceiverConfig, WritingCopiesTheFilesAndNeverOverwritesTheConfiguration) {
 
 TEST(ReceiverConfig, AMissingReceiverOrAnUnwritableFolderIsAnError) {
     mqtest::TempDir tmp;
-    EXPECT_THROW(WriteReceiver(ContactForm(), tmp.Path("nothing"), tmp.Path("out"), 77, "de", "x.qvf"), EInOutError);
+    EXPECT_THROW(WriteReceiver(ContactForm(), tmp.Path("nothing"), tmp.Path("out"), 77, "de", "x.qvf"),
+                 FileAccessError);
     EXPECT_FALSE(std::filesystem::exists(tmp.Path("out")));
     WriteFileAtomically(tmp.Path("file"), "x");
     EXPECT_THROW(WriteReceiver(ContactForm(), MQ_FIXTURE_DIR "/receiver_src", tmp.Path("file/out"), 77, "de", "x.qvf"),
-                 EInOutError);
+                 FileAccessError);
 }
 
 TEST(ReceiverConfig, TheRobotInputsAreSeenInTheTemplateOfTheDesign) {

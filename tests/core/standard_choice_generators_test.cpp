@@ -14,8 +14,8 @@
 #include "model/form_fields.h"
 #include "model/reporter.h"
 #include "persistence/base64.h"
+#include "settings/app_folders.h"
 #include "settings/language.h"
-#include "settings/platform.h"
 #include "test_paths.h"
 #include "test_support.h"
 
@@ -41,7 +41,7 @@ class StandardChoiceGenerators : public ::testing::Test {
 protected:
     mqtest::TempDir dir;
     mq::Document doc;
-    mq::TQVPlatform platform{dir.Folder(), dir.Folder()};
+    mq::AppFolders platform{dir.Folder(), dir.Folder()};
     mq::RecordingReporter reporter;
     mq::ExportContext ctx{doc, platform, mq::LanguageTable::LoadFile(MQ_FIXTURE_DIR "/export/lang.ini"), "Deutsch",
                           kKey, reporter};
@@ -69,7 +69,7 @@ TEST_F(StandardChoiceGenerators, DropdownMarkup) {
     mq::TDropDownField f = Dropdown("Herr#Frau");
     f.beschriftungnach = "bitte w\xC3\xA4hlen";
     f.groesse = "5";
-    mq::TStandardDropdown gen(f, ctx);
+    mq::StandardDropdown gen(f, ctx);
     EXPECT_EQ(gen.GenCode(), Row("Anrede", "<select name=\"Anrede\" size=\"5\"><option>Herr</option>\r\n"
                                            "<option>Frau</option>\r\n</select> bitte w\xC3\xA4hlen"));
     gen.UseFieldClass = true;
@@ -101,7 +101,7 @@ TEST_F(StandardChoiceGenerators, DropdownOptionItems) {
     };
     for (const auto& c : cases) {
         mq::TDropDownField f = Dropdown(c.felder);
-        mq::TStandardDropdown gen(f, ctx);
+        mq::StandardDropdown gen(f, ctx);
         EXPECT_EQ(gen.GenCode(), DropdownRow(c.options)) << c.felder;
     }
 }
@@ -120,7 +120,7 @@ TEST_F(StandardChoiceGenerators, RecipientListValuesAreScrambledWhenAsked) {
         doc.cbCryptAddr = c.cbCryptAddr;
         mq::TDropDownField f = Dropdown("Vertrieb|vertrieb@example.com#Support");
         f.name = c.name;
-        mq::TStandardDropdown gen(f, ctx);
+        mq::StandardDropdown gen(f, ctx);
         const std::string code = gen.GenCode();
         const std::string head = "<select name=\"" + c.name + "\" size=\"1\"><option value=\"";
         const size_t begin = code.find(head);
@@ -151,7 +151,7 @@ TEST_F(StandardChoiceGenerators, DropdownCheckByListSize) {
         mq::TDropDownField f = Dropdown("a#b");
         f.groesse = c.groesse;
         f.beschriftung = "Ihre Anrede";
-        mq::TStandardDropdown gen(f, ctx);
+        mq::StandardDropdown gen(f, ctx);
         EXPECT_EQ(gen.GenScript(), std::string("if (document.QVFORM.Anrede.selectedIndex < ") + c.firstAllowed +
                                        ")\r\n{\r\nalert(\"Bitte w\xC3\xA4hlen Sie etwas im Feld Ihre Anrede aus!\");"
                                        "\r\ndocument.QVFORM.Anrede.focus();\r\nreturn (false);\r\n}\r\n")
@@ -162,21 +162,21 @@ TEST_F(StandardChoiceGenerators, DropdownCheckByListSize) {
 TEST_F(StandardChoiceGenerators, DropdownMessageAndItsGermanDefault) {
     mq::TDropDownField f = Dropdown("a#b");
     f.meldung = "Anrede w\xC3\xA4hlen!";
-    mq::TStandardDropdown gen(f, ctx);
+    mq::StandardDropdown gen(f, ctx);
     EXPECT_EQ(gen.GenScript(), "if (document.QVFORM.Anrede.selectedIndex < 1)\r\n{\r\nalert(\"Anrede w\xC3\xA4hlen!\");"
                                "\r\ndocument.QVFORM.Anrede.focus();\r\nreturn (false);\r\n}\r\n");
     // The default text is German in every interface language.
     mq::ExportContext english(doc, platform, mq::LanguageTable::LoadFile(MQ_FIXTURE_DIR "/export/lang.ini"),
                               "English", kKey, reporter);
     f.meldung.clear();
-    mq::TStandardDropdown englishGen(f, english);
+    mq::StandardDropdown englishGen(f, english);
     EXPECT_NE(englishGen.GenScript().find("alert(\"Bitte w\xC3\xA4hlen Sie etwas im Feld Anrede aus!\");\r\n"),
               std::string::npos);
 }
 
 TEST_F(StandardChoiceGenerators, DropdownCookiesStoreTheSelectedIndex) {
     mq::TDropDownField f = Dropdown("a#b");
-    mq::TStandardDropdown gen(f, ctx);
+    mq::StandardDropdown gen(f, ctx);
     EXPECT_EQ(gen.GenSetCookie(), "   cookie_Anrede = 'Anrede=' + document.QVFORM.Anrede.selectedIndex;\r\n"
                                   "   document.cookie = cookie_Anrede;\r\n\r\n");
     EXPECT_EQ(gen.GenSetCookieValues(), "   document.QVFORM.Anrede.selectedIndex = GetCookie(\"Anrede\");\r\n\r\n");
@@ -207,7 +207,7 @@ mq::TCheckBoxField AgbBox() {
 
 TEST_F(StandardChoiceGenerators, CheckboxMarkup) {
     mq::TCheckBoxField f = AgbBox();
-    mq::TStandardCheckbox gen(f, ctx);
+    mq::StandardCheckbox gen(f, ctx);
     EXPECT_EQ(gen.GenCode(), Row("Die AGB", "<input type=\"Checkbox\" name=\"AGB\" value=\"ja\"> gelesen"));
     gen.UseFieldClass = true;
     EXPECT_EQ(gen.GenCode(),
@@ -216,7 +216,7 @@ TEST_F(StandardChoiceGenerators, CheckboxMarkup) {
 
 TEST_F(StandardChoiceGenerators, CheckboxCheckAndCookies) {
     mq::TCheckBoxField f = AgbBox();
-    mq::TStandardCheckbox gen(f, ctx);
+    mq::StandardCheckbox gen(f, ctx);
     EXPECT_EQ(gen.GenScript(), kAgbCheck);
     f.meldung = "Bitte \"AGB\" akzeptieren";
     EXPECT_EQ(gen.GenScript(), "if(document.QVFORM.AGB.checked  == false)\r\n    {\r\n"
@@ -286,7 +286,7 @@ std::string GroupCheck(const std::string& alert) {
 
 TEST_F(StandardChoiceGenerators, BoxOfAListHasNoRowOfItsOwn) {
     auto box = Box("News", "x", false, false);
-    mq::TStandardSimpleCheckbox gen(*box, ctx);
+    mq::StandardSimpleCheckbox gen(*box, ctx);
     EXPECT_EQ(gen.GenCode(), "<input type=\"Checkbox\" name=\"News\" value=\"x\"> News gern<br>\r\n");
     gen.UseFieldClass = true;
     EXPECT_EQ(gen.GenCode(), "<input type=\"Checkbox\" name=\"News\" value=\"x\" class=\"field\"> News gern<br>\r\n");
@@ -298,7 +298,7 @@ TEST_F(StandardChoiceGenerators, CheckboxListMarkupPassesTheClassOn) {
     mq::TCheckBoxList list = Interests(false);
     for (const bool useFieldClass : {false, true}) {
         const std::string cls = useFieldClass ? " class=\"field\"" : "";
-        mq::TStandardCheckboxList gen(list, ctx);
+        mq::StandardCheckboxList gen(list, ctx);
         gen.UseFieldClass = useFieldClass;
         EXPECT_EQ(gen.GenCode(), Row("Interessen", "<input type=\"Checkbox\" name=\"Sport\" value=\"x\"" + cls +
                                                        "> Sport gern<br>\r\n"
@@ -309,7 +309,7 @@ TEST_F(StandardChoiceGenerators, CheckboxListMarkupPassesTheClassOn) {
     }
     mq::TCheckBoxList empty;
     empty.beschriftung = "Leer";
-    mq::TStandardCheckboxList gen(empty, ctx);
+    mq::StandardCheckboxList gen(empty, ctx);
     EXPECT_EQ(gen.GenCode(), Row("Leer", ""));
 }
 
@@ -330,13 +330,13 @@ TEST_F(StandardChoiceGenerators, CheckboxListChecks) {
     };
     for (const auto& c : cases) {
         mq::TCheckBoxList list = Interests(c.pflicht, c.meldung);
-        mq::TStandardCheckboxList gen(list, ctx);
+        mq::StandardCheckboxList gen(list, ctx);
         EXPECT_EQ(gen.GenScript(), c.expected) << c.what;
     }
 
     mq::TCheckBoxList onlySecond = Interests(false);
     onlySecond.ItemList[2]->pflicht = false;
-    mq::TStandardCheckboxList gen(onlySecond, ctx);
+    mq::StandardCheckboxList gen(onlySecond, ctx);
     EXPECT_EQ(gen.GenScript(), MemberCheck("Musik", "alert(\"Bitte kreuzen Sie das Feld Musik gern an!\");\r\n"));
     onlySecond.ItemList[1]->pflicht = false;
     EXPECT_EQ(gen.GenScript(), "");
@@ -345,7 +345,7 @@ TEST_F(StandardChoiceGenerators, CheckboxListChecks) {
 TEST_F(StandardChoiceGenerators, CheckboxListCookiesComeFromTheRememberedBoxes) {
     mq::TCheckBoxList list = Interests(false);
     list.Cookie = false;  // the list decides per box, not by its own flag
-    mq::TStandardCheckboxList gen(list, ctx);
+    mq::StandardCheckboxList gen(list, ctx);
     EXPECT_EQ(gen.GenSetCookie(), "   if (document.QVFORM.Sport.checked) cookie_Sport = 'Sport=true';\r\n"
                                   "   else cookie_Sport = 'Sport=false';\r\n"
                                   "   document.cookie = cookie_Sport;\r\n\r\n"
@@ -400,7 +400,7 @@ TEST_F(StandardChoiceGenerators, RadioMarkup) {
     for (const auto& c : cases) {
         mq::TRadioField f = Colours(c.felder);
         f.singleline = c.singleline;
-        mq::TStandardRadio gen(f, ctx);
+        mq::StandardRadio gen(f, ctx);
         gen.UseFieldClass = c.useFieldClass;
         EXPECT_EQ(gen.GenCode(), Row("Lieblingsfarbe", c.buttons + "(eine)")) << c.what;
     }
@@ -420,7 +420,7 @@ TEST_F(StandardChoiceGenerators, RadioCheckSetsNoFocus) {
         "    return (false);\r\n"
         "  }\r\n";
     mq::TRadioField f = Colours("rot#blau");
-    mq::TStandardRadio gen(f, ctx);
+    mq::StandardRadio gen(f, ctx);
     EXPECT_EQ(gen.GenScript(),
               head + "alert(\"Bitte w\xC3\xA4hlen Sie eine Option im Feld Lieblingsfarbe \");\r\n" + tail);
     f.meldung = "Farbe?";
@@ -429,7 +429,7 @@ TEST_F(StandardChoiceGenerators, RadioCheckSetsNoFocus) {
 
 TEST_F(StandardChoiceGenerators, RadioCookiesStoreTheCheckedIndex) {
     mq::TRadioField f = Colours("rot#blau");
-    mq::TStandardRadio gen(f, ctx);
+    mq::StandardRadio gen(f, ctx);
     EXPECT_EQ(gen.GenSetCookie(), "    for (i = 0;  i < document.QVFORM.Farbe.length;  i++)\r\n"
                                   "\t\t{\r\n"
                                   "\t\t  if (document.QVFORM.Farbe[i].checked)\r\n"

@@ -13,8 +13,8 @@
 #include "model/document.h"
 #include "model/form_fields.h"
 #include "model/reporter.h"
+#include "settings/app_folders.h"
 #include "settings/language.h"
-#include "settings/platform.h"
 #include "test_paths.h"
 #include "test_support.h"
 
@@ -38,7 +38,7 @@ class StandardTextGenerators : public ::testing::Test {
 protected:
     mqtest::TempDir dir;
     mq::Document doc;
-    mq::TQVPlatform platform{dir.Folder(), dir.Folder()};
+    mq::AppFolders platform{dir.Folder(), dir.Folder()};
     mq::RecordingReporter reporter;
     mq::ExportContext ctx{doc, platform, mq::LanguageTable::LoadFile(MQ_FIXTURE_DIR "/export/lang.ini"), "Deutsch",
                           77, reporter};
@@ -63,7 +63,7 @@ TEST_F(StandardTextGenerators, SingleLineMarkup) {
     // The first case spelled out in full, row included.
     {
         mq::TEinzField f = NameField();
-        mq::TStandardSingleLine gen(f, ctx);
+        mq::StandardSingleLine gen(f, ctx);
         EXPECT_EQ(gen.GenCode(),
                   "<tr><td align=\"right\"  valign=\"top\" class=\"my\" nowrap>Ihr Name</td>\r\n"
                   "<td class=\"my\">\r\n"
@@ -89,7 +89,7 @@ TEST_F(StandardTextGenerators, SingleLineMarkup) {
     for (const auto& c : cases) {
         mq::TEinzField f = NameField();
         f.vorgabeloeschen = c.vorgabeloeschen;
-        mq::TStandardSingleLine gen(f, ctx);
+        mq::StandardSingleLine gen(f, ctx);
         gen.UseFieldClass = c.useFieldClass;
         EXPECT_EQ(gen.GenCode(), Row("Ihr Name", c.expectedCell)) << c.what;
     }
@@ -101,7 +101,7 @@ TEST_F(StandardTextGenerators, TextsGoInVerbatim) {
     f.beschriftung = "Sag \"hi\" <b>&amp;</b> ";
     f.beschriftungnach = " \t";
     f.vorgabewert = "a\"b ";
-    mq::TStandardSingleLine gen(f, ctx);
+    mq::StandardSingleLine gen(f, ctx);
     EXPECT_EQ(gen.GenCode(), "<tr><td align=\"right\"  valign=\"top\" class=\"my\" nowrap>Sag \"hi\" <b>&amp;</b> "
                              "</td>\r\n<td class=\"my\">\r\n"
                              "<input type=\"text\" name=\"x\" value=\"a\"b \" size=\"\" maxlength=\"\">  \t"
@@ -138,7 +138,7 @@ TEST_F(StandardTextGenerators, SingleLineCheckByCheckType) {
             if (withMessage) f.meldung = "Bitte \"Alter\" angeben";
             const std::string alert = withMessage ? "alert(\"Bitte \"Alter\" angeben\");\r\n"
                                                   : "alert(\"Bitte füllen Sie das Feld Ihr Alter aus!\");\r\n";
-            mq::TStandardSingleLine gen(f, ctx);
+            mq::StandardSingleLine gen(f, ctx);
             gen.UseFieldClass = true;  // never changes a script
             EXPECT_EQ(gen.GenScript(),
                       c.condition + alert + "document.QVFORM.Alter.focus();\r\nreturn false;\r\n}\r\n")
@@ -155,7 +155,7 @@ TEST_F(StandardTextGenerators, DefaultAlertUsesTheCurrentLanguage) {
     f.name = "Ort";
     f.beschriftung = "Town";
     f.pflichttyp = 9;
-    mq::TStandardSingleLine gen(f, english);
+    mq::StandardSingleLine gen(f, english);
     EXPECT_EQ(gen.GenScript(), "alert(\"Please fill in the field Town correctly.\");\r\n"
                                "document.QVFORM.Ort.focus();\r\nreturn false;\r\n}\r\n");
 }
@@ -170,11 +170,11 @@ TEST_F(StandardTextGenerators, TextCookiePairOfSingleLineCalendarPasswordAndMult
     mq::TPassField password;
     mq::TMehrzField multi;
     single.name = calendar.name = password.name = multi.name = "Ort";
-    mq::TStandardSingleLine g1(single, ctx);
-    mq::TStandardCalendar g2(calendar, ctx);
-    mq::TStandardPassword g3(password, ctx);
-    mq::TStandardMultiLine g4(multi, ctx);
-    for (mq::TFormFieldGenerator* gen : std::initializer_list<mq::TFormFieldGenerator*>{&g1, &g2, &g3, &g4}) {
+    mq::StandardSingleLine g1(single, ctx);
+    mq::StandardCalendar g2(calendar, ctx);
+    mq::StandardPassword g3(password, ctx);
+    mq::StandardMultiLine g4(multi, ctx);
+    for (mq::FieldGenerator* gen : std::initializer_list<mq::FieldGenerator*>{&g1, &g2, &g3, &g4}) {
         EXPECT_EQ(gen->GenSetCookieValues(), values);
         EXPECT_EQ(gen->GenSetCookie(), store);
     }
@@ -223,7 +223,7 @@ TEST_F(StandardTextGenerators, CalendarMarkupEndsTheInputWithTheScript) {
         f.maxLaenge = "10";
         f.StartYear = 2020;
         f.EndYear = 2031;
-        mq::TStandardCalendar gen(f, ctx);
+        mq::StandardCalendar gen(f, ctx);
         gen.UseFieldClass = c.useFieldClass;
         EXPECT_EQ(gen.GenCode(), c.expected) << "'" << c.beschriftungnach << "'";
     }
@@ -234,7 +234,7 @@ TEST_F(StandardTextGenerators, CalendarScriptAppendsToAnyMarkup) {
     f.name = "d";
     f.StartYear = -5;
     f.EndYear = 0;
-    mq::TStandardCalendar gen(f, ctx);
+    mq::StandardCalendar gen(f, ctx);
     const std::string out = gen.GenCalJS("");
     EXPECT_TRUE(out.starts_with("\t<script language="));
     EXPECT_NE(out.find("     d_Cal = new DynCal('d_Cal', 'd_Callback',-5,0);\r\n"), std::string::npos);
@@ -248,7 +248,7 @@ TEST_F(StandardTextGenerators, CalendarChecksOnlyForAnEmptyValue) {
         f.beschriftung = "Termin";
         f.pflichttyp = type;
         f.mindestLaenge = 4;
-        mq::TStandardCalendar gen(f, ctx);
+        mq::StandardCalendar gen(f, ctx);
         EXPECT_EQ(gen.GenScript(), "if(document.QVFORM.Datum.value == \"\")  {\r\n" + DefaultTail("Datum", "Termin"))
             << "pflichttyp " << type;
     }
@@ -276,7 +276,7 @@ TEST_F(StandardTextGenerators, PasswordMarkupAndCheck) {
         f.vorgabeloeschen = c.vorgabeloeschen;
         f.groesse = "20";
         f.maxLaenge = "12";
-        mq::TStandardPassword gen(f, ctx);
+        mq::StandardPassword gen(f, ctx);
         gen.UseFieldClass = c.useFieldClass;
         EXPECT_EQ(gen.GenCode(), Row("Kennwort", c.cell));
     }
@@ -284,7 +284,7 @@ TEST_F(StandardTextGenerators, PasswordMarkupAndCheck) {
     mq::TPassField f;
     f.name = "pw";
     f.beschriftung = "Kennwort";
-    mq::TStandardPassword gen(f, ctx);
+    mq::StandardPassword gen(f, ctx);
     EXPECT_EQ(gen.GenScript(), "if(document.QVFORM.pw.value == \"\")  {\r\n" + DefaultTail("pw", "Kennwort"));
     f.meldung = "Kennwort fehlt";
     EXPECT_EQ(gen.GenScript(), "if(document.QVFORM.pw.value == \"\")  {\r\nalert(\"Kennwort fehlt\");\r\n"
@@ -339,7 +339,7 @@ TEST_F(StandardTextGenerators, MultiLineMarkup) {
         f.maxLaenge = c.maxLaenge;
         f.vorgabeloeschen = c.vorgabeloeschen;
         f.zeichenAnzeige = c.zeichenAnzeige;
-        mq::TStandardMultiLine gen(f, ctx);
+        mq::StandardMultiLine gen(f, ctx);
         gen.UseFieldClass = c.useFieldClass;
         EXPECT_EQ(gen.GenCode(), Row("Nachricht", c.cell)) << c.what;
     }
@@ -348,7 +348,7 @@ TEST_F(StandardTextGenerators, MultiLineMarkup) {
 TEST_F(StandardTextGenerators, MultiLineCheck) {
     mq::TMehrzField f = MessageField();
     f.maxLaenge = "200";
-    mq::TStandardMultiLine gen(f, ctx);
+    mq::StandardMultiLine gen(f, ctx);
     EXPECT_EQ(gen.GenScript(), "if(document.QVFORM.Text.value == \"\")  {\r\n" + DefaultTail("Text", "Nachricht"));
 }
 
@@ -386,7 +386,7 @@ TEST_F(StandardTextGenerators, MultiLineLengthScript) {
         mq::TMehrzField f = MessageField();
         f.maxLaenge = c.maxLaenge;
         f.zeichenAnzeige = c.zeichenAnzeige;
-        mq::TStandardMultiLine gen(f, ctx);
+        mq::StandardMultiLine gen(f, ctx);
         EXPECT_EQ(gen.GenScriptLength(), c.expected) << "'" << c.maxLaenge << "' " << c.zeichenAnzeige;
     }
 }
@@ -399,7 +399,7 @@ TEST_F(StandardTextGenerators, FileUpload) {
     f.beschriftung = "Anhang";
     f.beschriftungnach = "max. 2 MB";
     f.groesse = "30";
-    mq::TStandardFileUpload gen(f, ctx);
+    mq::StandardFileUpload gen(f, ctx);
     EXPECT_EQ(gen.GenCode(),
               Row("Anhang", "<input type=\"file\" name=\"Datei\" value=\"\" size=\"30\"> max. 2 MB"));
     gen.UseFieldClass = true;
@@ -416,7 +416,7 @@ TEST_F(StandardTextGenerators, IntermediateTextSpansBothColumnsWithoutClass) {
     f.beschriftung = "<b>Adresse</b>";
     f.meldung = "nie";
     for (const bool useFieldClass : {false, true}) {
-        mq::TStandardTexts gen(f, ctx);
+        mq::StandardTexts gen(f, ctx);
         gen.UseFieldClass = useFieldClass;
         EXPECT_EQ(gen.GenCode(),
                   "<tr>\r\n<td colspan=\"2\" align=\"left\" height=\"40px\" valign=\"bottom\"><b>Adresse</b></td>\r\n"

@@ -140,7 +140,7 @@ TEST(XmlWriter, AProjectFileReadBackAsATreeWritesTheSameBytes) {
     list.ItemList.back()->name = "box";
     mqtest::AddField<mq::TCalField>(doc, "datum").StartYear = 2020;
     mqtest::AddField<mq::TZwField>(doc, "zw");
-    const std::string saved = mq::TSaveLoadLogic::SaveToString(doc);
+    const std::string saved = mq::ProjectFile::WriteToString(doc);
     EXPECT_EQ(WrittenTree(saved), saved);
 }
 
@@ -205,7 +205,7 @@ TEST(XmlHelper, AReadErrorNamesTheLineAndColumnWhereTheXmlBreaks) {
         try {
             mq::LoadXmlText(c.text, doc, "f.qvf");
             ADD_FAILURE() << c.name << ": no error";
-        } catch (const mq::EXMLReadError& e) {
+        } catch (const mq::XmlReadError& e) {
             EXPECT_EQ(e.Line(), c.line) << c.name << ": " << e.what();
             EXPECT_EQ(e.Column(), c.column) << c.name << ": " << e.what();
             const std::string where = "line " + std::to_string(c.line) + ", column " + std::to_string(c.column);

@@ -162,7 +162,7 @@ private slots:
     void listBoxNewFieldValuesAndRoundTrip() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmListBox dialog(doc);
+        DropDownFieldDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmListBox"));
 
         TDropDownField field;
@@ -239,7 +239,7 @@ private slots:
     void theOptionEditorEditsTheChoicesOfADropdown() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmListBox dialog(doc);
+        DropDownFieldDialog dialog(doc);
         QLineEdit* choices = Edit(dialog, "edtFelder");
         auto* open = dialog.findChild<QToolButton*>("btEditChoices");
         QVERIFY(open);
@@ -343,7 +343,7 @@ private slots:
     void theRadioGroupsEditorHasNoValues() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmRadioButtons dialog(doc);
+        RadioFieldDialog dialog(doc);
         Edit(dialog, "edtFelder")->setText("Frau#Herr");
         int columns = 0;
         sandbox.fake->dialogs.push_back([&](QDialog& d) {
@@ -361,9 +361,9 @@ private slots:
     void showingBringsFirstPageAndFocusesName() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmListBox list(doc);
-        TfrmRadioButtons radio(doc);
-        TfrmCheckBox box(doc);
+        DropDownFieldDialog list(doc);
+        RadioFieldDialog radio(doc);
+        CheckBoxFieldDialog box(doc);
         for (QDialog* d : std::initializer_list<QDialog*>{&list, &radio, &box}) {
             auto* pages = d->findChild<QTabWidget*>();
             QCOMPARE(pages->count(), 2);
@@ -381,7 +381,7 @@ private slots:
         Document doc;
         Add<TEinzField>(doc, "email");
         Add<TDropDownField>(doc, "land");
-        TfrmListBox dialog(doc);
+        DropDownFieldDialog dialog(doc);
         struct Case { const char* name; int editIndex; bool closes; const char* message; };
         const Case cases[] = {
             {"", -1, false, "txtCalender0"},
@@ -416,7 +416,7 @@ private slots:
     void radioNewFieldKeepsSingleRowAndRoundTrips() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmRadioButtons dialog(doc);
+        RadioFieldDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmRadioButtons"));
         QVERIFY(!Check(dialog, "CheckSingleRow")->isChecked());  // unticked the first time
 
@@ -456,7 +456,7 @@ private slots:
     void checkBoxNewFieldValuesAndRoundTrip() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmCheckBox dialog(doc);
+        CheckBoxFieldDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmCheckBox"));
         dialog.SetListItemMode(true);
         dialog.EditIndex = 2;
@@ -492,7 +492,7 @@ private slots:
         mqtest::DesignerSandbox sandbox;
         Document doc;
         Add<TEinzField>(doc, "email");
-        TfrmCheckBox dialog(doc);
+        CheckBoxFieldDialog dialog(doc);
         Edit(dialog, "edtName")->setText("email");
         QCOMPARE(PressOk(dialog), int(QDialog::Rejected));
         QCOMPARE(sandbox.fake->Of("message").back().text, kNameInUse);
@@ -508,7 +508,7 @@ private slots:
     void checkBoxListLoadsCopiesAndSavesFreshCopies() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmCheckBoxList dialog(doc);
+        CheckBoxListDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmCheckBoxList"));
         QCOMPARE(dialog.EditIndex, -1);
         QVERIFY(dialog.BoxList.empty());
@@ -572,7 +572,7 @@ private slots:
         Add<TEinzField>(doc, "email");
         AddList(doc, "farben", {"rot", "blau", "rot"});
         AddList(doc, "hobbys", {"lesen", "reiten"});  // the list being edited, at 2
-        TfrmCheckBoxList dialog(doc);
+        CheckBoxListDialog dialog(doc);
         dialog.EditIndex = 2;
         dialog.LoadFromObject(doc.fields[2]);
         dialog.BoxList[1]->name = "schwimmen";  // the edited copies stand for the list
@@ -589,7 +589,7 @@ private slots:
             QVERIFY2(dialog.GetFieldCountByName(c.name, c.skip) == c.count, c.name);
 
         // A new list (EditIndex -1) counts the boxes of every list of the form.
-        TfrmCheckBoxList fresh(doc);
+        CheckBoxListDialog fresh(doc);
         QCOMPARE(fresh.GetFieldCountByName("reiten", -1), 1);
     }
 
@@ -598,8 +598,8 @@ private slots:
         Document doc;
         Add<TEinzField>(doc, "email");
         AddList(doc, "farben", {"rot"});
-        TfrmCheckBox boxDialog(doc);
-        TfrmCheckBoxList dialog(doc, nullptr, &boxDialog);
+        CheckBoxFieldDialog boxDialog(doc);
+        CheckBoxListDialog dialog(doc, nullptr, &boxDialog);
         boxDialog.LoadFromObject(*Box("leftover", "alt", "v"));
         Edit(boxDialog, "edtTextNach")->setText("stale");
 
@@ -648,8 +648,8 @@ private slots:
     void editBoxKeepsOwnNameRefusesOthersAndCancelsCleanly() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmCheckBox boxDialog(doc);
-        TfrmCheckBoxList dialog(doc, nullptr, &boxDialog);
+        CheckBoxFieldDialog boxDialog(doc);
+        CheckBoxListDialog dialog(doc, nullptr, &boxDialog);
         dialog.BoxList.push_back(Box("old"));
         TCheckBoxList list;
         list.ItemList.push_back(Box("a", "A"));
@@ -706,7 +706,7 @@ private slots:
     void deleteAsksAndMovesFollowTheSelection() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmCheckBoxList dialog(doc);
+        CheckBoxListDialog dialog(doc);
         TCheckBoxList list;
         for (const char* n : {"a", "b", "c"}) list.ItemList.push_back(Box(n));
         dialog.LoadFromObject(list);
@@ -755,7 +755,7 @@ private slots:
         Document doc;
         auto* list = AddList(doc, "hobbys", {"lesen", "reiten"});
         const TCheckBoxFieldSimple* firstBox = list->ItemList[0].get();
-        TfrmCheckBoxList dialog(doc);
+        CheckBoxListDialog dialog(doc);
         dialog.EditIndex = 0;
         dialog.LoadFromObject(*list);
         dialog.show();
@@ -783,7 +783,7 @@ private slots:
         Document doc;
         Add<TEinzField>(doc, "email");
         AddList(doc, "hobbys", {"lesen"});
-        TfrmCheckBoxList dialog(doc);
+        CheckBoxListDialog dialog(doc);
         Edit(dialog, "edtName")->setText("email");
         QCOMPARE(PressOk(dialog), int(QDialog::Rejected));
         QCOMPARE(sandbox.fake->Of("message").back().text, kNameInUse);
@@ -802,10 +802,10 @@ private slots:
     void everyCaptionTranslatesAndNothingIsCutOff() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmListBox list(doc);
-        TfrmRadioButtons radio(doc);
-        TfrmCheckBox box(doc);
-        TfrmCheckBoxList boxes(doc);
+        DropDownFieldDialog list(doc);
+        RadioFieldDialog radio(doc);
+        CheckBoxFieldDialog box(doc);
+        CheckBoxListDialog boxes(doc);
         TCheckBoxList sample;
         sample.ItemList.push_back(Box("lesen", "Lesen", "ja", true));
         sample.ItemList.push_back(Box("reiten", "Reiten", "x", false, true));

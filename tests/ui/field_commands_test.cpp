@@ -152,20 +152,20 @@ QByteArray TemplateFile(const QByteArray& felder) {
 class FieldCommandsTest : public QObject {
     Q_OBJECT
 
-    static QTreeWidget* List(TfrmMain& w) { return w.findChild<QTreeWidget*>("itemList"); }
-    static QComboBox* Templates(TfrmMain& w) { return w.findChild<QComboBox*>("cboVorlagen"); }
-    static void Trigger(TfrmMain& w, const char* action) {
+    static QTreeWidget* List(MainWindow& w) { return w.findChild<QTreeWidget*>("itemList"); }
+    static QComboBox* Templates(MainWindow& w) { return w.findChild<QComboBox*>("cboVorlagen"); }
+    static void Trigger(MainWindow& w, const char* action) {
         auto* a = w.findChild<QAction*>(action);
         QVERIFY2(a, action);
         a->trigger();
     }
-    static void Select(TfrmMain& w, int row) { List(w)->setCurrentItem(List(w)->topLevelItem(row)); }
-    static int Selected(TfrmMain& w) {
+    static void Select(MainWindow& w, int row) { List(w)->setCurrentItem(List(w)->topLevelItem(row)); }
+    static int Selected(MainWindow& w) {
         const auto items = List(w)->selectedItems();
         return items.isEmpty() ? -1 : List(w)->indexOfTopLevelItem(items.first());
     }
     // Shows the document's fields in the list, as a load would.
-    static void Refresh(TfrmMain& w) { w.UpdateUI(); }
+    static void Refresh(MainWindow& w) { w.UpdateUI(); }
 
 private slots:
     // ---------------------------------------------------------------- adding
@@ -205,7 +205,7 @@ private slots:
             const KindCase& c = Case(row.inList ? fkCheckBoxField : row.kind);
             QCOMPARE(entry->kind, c.kind);
             QCOMPARE(entry->perUse, c.perUse);
-            std::unique_ptr<TFieldDialog> dialog(entry->make(doc, &parent));
+            std::unique_ptr<FieldDialog> dialog(entry->make(doc, &parent));
             QVERIFY2(dialog, row.className);
             QCOMPARE(dialog->objectName(), QString(c.dialog));
             QCOMPARE(dialog->parent(), &parent);
@@ -258,7 +258,7 @@ private slots:
         FieldSandbox box;
         auto w = ShownWindow();
         box.fake->dialogs.push_back([](QDialog& d) {
-            auto* list = qobject_cast<TfrmCheckBoxList*>(&d);
+            auto* list = qobject_cast<CheckBoxListDialog*>(&d);
             if (!list) return int(QDialog::Rejected);
             FillIn(d, "interessen", "Interessen");
             for (const char* name : {"sport", "musik"}) {
@@ -471,7 +471,7 @@ private slots:
         } else if (step == "calendar field with its design") {
             box.fake->dialogs.push_back([](QDialog& d) {
                 FillIn(d, "termin", "Termin");
-                d.findChild<TNumberEdit*>("edtFontSize")->SetText("17");
+                d.findChild<NumberEdit*>("edtFontSize")->SetText("17");
                 return PressOk(d);
             });
             Trigger(*w, "actNewCalField");
@@ -746,7 +746,7 @@ private slots:
             int editIndex = -2;
             QString shown;
             box.fake->dialogs.push_back([&](QDialog& d) {
-                editIndex = static_cast<TFieldDialog&>(d).EditIndex;
+                editIndex = static_cast<FieldDialog&>(d).EditIndex;
                 if (auto* e = d.findChild<QLineEdit*>("edtName")) shown = e->text();
                 if (auto* e = d.findChild<QPlainTextEdit*>("edtZwischentext")) shown = e->toPlainText();
                 FillIn(d, "verworfen", "verworfen");
@@ -1086,7 +1086,7 @@ private slots:
         auto w = ShownWindow();
         for (const KindCase& c : kKinds) {
             box.fake->dialogs.push_back([&](QDialog& d) {
-                if (auto* list = qobject_cast<TfrmCheckBoxList*>(&d)) {
+                if (auto* list = qobject_cast<CheckBoxListDialog*>(&d)) {
                     auto b = std::make_unique<TCheckBoxFieldSimple>();
                     b->name = "box_in_list";
                     b->beschriftung = "Box";
@@ -1102,11 +1102,11 @@ private slots:
         const QString file = box.WorkFile("alle.qvf");
         w->FileSave(file);
         Document loaded;
-        TSaveLoadLogic::Load(loaded, ToUtf8(file));
+        ProjectFile::Read(loaded, ToUtf8(file));
         QCOMPARE(loaded.fields.Count(), 10);
         for (int formType : {0, 1}) {
             const std::string page =
-                TExportFactory::GenerateHTML(formType, ExportContext::FromProgramSettings(loaded));
+                ExportFactory::GenerateHTML(formType, ExportContext::FromProgramSettings(loaded));
             // Every field's name; an intermediate text has none, and a checkbox list that is not
             // mandatory shows only its boxes' names: those two are found by their captions.
             for (const KindCase& c : kKinds) {

@@ -21,9 +21,9 @@ using namespace mq::ui;
 namespace {
 
 // The smallest real field dialog: a name edit on the first of two pages.
-class NameOnlyDialog : public TFieldDialog {
+class NameOnlyDialog : public FieldDialog {
 public:
-    explicit NameOnlyDialog(const Document& doc) : TFieldDialog(doc, nullptr) {
+    explicit NameOnlyDialog(const Document& doc) : FieldDialog(doc, nullptr) {
         pages = new QTabWidget(this);
         auto* first = new QWidget;
         name = new QLineEdit(first);
@@ -40,14 +40,14 @@ public:
     void LoadFromObject(const TFormField& f) override { LoadCommon(f); }
     void SaveToObject(TFormField& f) override { SaveCommon(f); }
 
-    using TFieldDialog::pages;
+    using FieldDialog::pages;
     QLineEdit* name;
 };
 
 // A field dialog with both panels and an edit for each other common property.
-class PanelsDialog : public TFieldDialog {
+class PanelsDialog : public FieldDialog {
 public:
-    explicit PanelsDialog(const Document& doc) : TFieldDialog(doc, nullptr) {
+    explicit PanelsDialog(const Document& doc) : FieldDialog(doc, nullptr) {
         pages = new QTabWidget(this);
         QWidget* settings = AddPage("Einstellungen", 531);
         auto* fields = new QWidget(settings);
@@ -208,10 +208,10 @@ private slots:
     }
 
     void panelsHoldTheirValues() {
-        TMandatoryCheck mandatory;
+        RequiredCheck mandatory;
         QCOMPARE(mandatory.CheckBox()->objectName(), QString("chkPflicht"));
         QCOMPARE(mandatory.MessageEdit()->objectName(), QString("edtMeldung"));
-        TFrameCookie cookie;
+        CookieFrame cookie;
         QCOMPARE(cookie.CheckBox()->objectName(), QString("chkCookie"));
         QVERIFY(!cookie.CheckBox()->isChecked());
 

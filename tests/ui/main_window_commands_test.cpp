@@ -82,14 +82,14 @@ void OwnAddresses(mq::Document& doc) {
 class MainWindowCommandsTest : public QObject {
     Q_OBJECT
 
-    static QTabWidget* Tabs(TfrmMain& w) { return w.findChild<QTabWidget*>("PageControl"); }
-    static CodeView* Code(TfrmMain& w) { return w.findChild<CodeView*>("memoHTMLCode"); }
-    static void ShowCodeTab(TfrmMain& w) {
+    static QTabWidget* Tabs(MainWindow& w) { return w.findChild<QTabWidget*>("PageControl"); }
+    static CodeView* Code(MainWindow& w) { return w.findChild<CodeView*>("memoHTMLCode"); }
+    static void ShowCodeTab(MainWindow& w) {
         Tabs(w)->setCurrentWidget(w.findChild<QWidget*>("tabHTMLCode"));
     }
 
     // The design and the libraries setting of the page, and "seite.html" as the next export's answer.
-    static QString PrepareExport(PageSandbox& box, TfrmMain& w, int formType, bool librariesBeside) {
+    static QString PrepareExport(PageSandbox& box, MainWindow& w, int formType, bool librariesBeside) {
         OwnAddresses(w.Doc());  // nothing to warn about
         w.Doc().ComboFormType = formType;
         w.Doc().chkLocalLibraries = librariesBeside;
@@ -284,7 +284,7 @@ private slots:
         window->findChild<QAction*>("actExport")->trigger();
 
         QCOMPARE(box.fake->dialogTitles, std::vector<QString>{"Export"});
-        QCOMPARE(box.fake->dialogPresets, std::vector<QString>{QString::fromStdString(TQVPlatform::GetHomeDir())});
+        QCOMPARE(box.fake->dialogPresets, std::vector<QString>{QString::fromStdString(AppFolders::GetHomeDir())});
         const QByteArray written = DesignerSandbox::ReadFile(target);
         QVERIFY(written.contains(expected));
         QVERIFY(!written.contains(absent));
@@ -339,7 +339,7 @@ private slots:
         box.fake->saveFileNames.push_back(QString());
         window->CommandExport();
 
-        const QString home = QString::fromStdString(TQVPlatform::GetHomeDir());
+        const QString home = QString::fromStdString(AppFolders::GetHomeDir());
         QCOMPARE(box.fake->dialogPresets, (std::vector<QString>{home, home, box.WorkFile("exporte/")}));
         QVERIFY(QFile::exists(first));
         QCOMPARE(QDir(box.WorkFile("exporte")).entryList(QDir::Files), QStringList{"erste.html"});

@@ -60,14 +60,14 @@ std::function<int(QDialog&)> ChooseNewOfType(int type) {
         return int(QDialog::Accepted);
     };
 }
-int ChooseOpen(QDialog&) { return TFormType::kOpenResult; }
+int ChooseOpen(QDialog&) { return FormTypeDialog::kOpenResult; }
 int CloseBox(QDialog&) { return QDialog::Rejected; }
 
 // The error report a failed load must show: the reader's own class and message.
 QString ExpectedInternalInformation(const QString& path) {
     Document scratch;
     try {
-        TSaveLoadLogic::Load(scratch, path.toStdString());
+        ProjectFile::Read(scratch, path.toStdString());
     } catch (const std::exception& e) {
         return "Exception Class: " + QString::fromStdString(ExceptionClassName(e)) + "\r\nMessage:" +
                QString::fromUtf8(e.what());
@@ -129,9 +129,9 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
     // A main window over the sandbox; its start-up timer never fires in these tests.
-    static std::unique_ptr<TfrmMain> NewWindow() { return std::make_unique<TfrmMain>(); }
+    static std::unique_ptr<MainWindow> NewWindow() { return std::make_unique<MainWindow>(); }
 
-    static void MakeNamed(TfrmMain& window, DesignerSandbox& box, const QString& name = "named.qvf") {
+    static void MakeNamed(MainWindow& window, DesignerSandbox& box, const QString& name = "named.qvf") {
         const QString path = box.WorkFile(name);
         DesignerSandbox::CopyInto(DesignerSandbox::Fixture("default_en.qvf"), path);
         window.LoadFile(path, false);
@@ -147,7 +147,7 @@ private slots:
         QVERIFY(QFile::exists(box.DataFile("formmailers.xml")));
         QVERIFY(QFile::exists(box.DataFile("vorlagen.xml")));
         QStringList names;
-        for (const auto& n : TFormFieldTemplateManager::Load(ProgramSetting().Platform()))
+        for (const auto& n : FieldTemplateStore::Load(ProgramSetting().Platform()))
             names << QString::fromStdString(n);
         QVERIFY(!names.isEmpty());
         QCOMPARE(Items(window->findChild<QComboBox*>("cboVorlagen")), names);
@@ -172,7 +172,7 @@ private slots:
         auto window = NewWindow();
         window->Doc().cboFormMailer = "https://mine.example/fm.php";
         window->Binder().RefreshAll();
-        QSignalSpy firstDocument(window.get(), &TfrmMain::FirstDocumentShown);
+        QSignalSpy firstDocument(window.get(), &MainWindow::FirstDocumentShown);
         box.fake->dialogs.push_back(ChooseNew);
         window->show();
 
@@ -239,7 +239,7 @@ private slots:
         box.fake->dialogs.push_back(ChooseOpen);
         box.fake->openFileNames.push_back(QString());
         window->FileNew();
-        QCOMPARE(box.fake->dialogTitles, std::vector<QString>{TOpenSaveDialogHelper::kOpenTitle});
+        QCOMPARE(box.fake->dialogTitles, std::vector<QString>{OpenSaveDialogHelper::kOpenTitle});
         QCOMPARE(box.fake->dialogPresets, std::vector<QString>{box.work.path() + "/"});  // the document's folder
         QCOMPARE(window->Doc().edtFormTitel, std::string("Default en"));
         QCOMPARE(window->CurrentFileName, named);
@@ -329,7 +329,7 @@ private slots:
     }
 
     // Sends a drag of PATHS over the window and drops them, as the platform delivers it.
-    static void DropOnto(TfrmMain& window, const QStringList& paths) {
+    static void DropOnto(MainWindow& window, const QStringList& paths) {
         QMimeData mime;
         QList<QUrl> urls;
         for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
@@ -500,7 +500,7 @@ private slots:
         if (saved) QVERIFY(DesignerSandbox::ReadFile(path).contains("<edtBetreff>Geaendert</edtBetreff>"));
         // A named document is saved without a dialog.
         QCOMPARE(std::count(box.fake->dialogTitles.begin(), box.fake->dialogTitles.end(),
-                            TOpenSaveDialogHelper::kSaveTitle), 0);
+                            OpenSaveDialogHelper::kSaveTitle), 0);
 
         const bool goesOn = answer != int(Answer::Cancel);
         if (command == "Neu") {
@@ -525,8 +525,8 @@ private slots:
         box.fake->openFileNames.push_back(QString());
         window->CommandOpen();
         QCOMPARE(box.fake->dialogTitles,
-                 (std::vector<QString>{TOpenSaveDialogHelper::kSaveTitle, TOpenSaveDialogHelper::kOpenTitle}));
-        QCOMPARE(box.fake->dialogPresets[0], QString::fromStdString(TQVPlatform::GetHomeDir()) + "unbenannt.qvf");
+                 (std::vector<QString>{OpenSaveDialogHelper::kSaveTitle, OpenSaveDialogHelper::kOpenTitle}));
+        QCOMPARE(box.fake->dialogPresets[0], QString::fromStdString(AppFolders::GetHomeDir()) + "unbenannt.qvf");
         QCOMPARE(box.fake->dialogPresets[1], QString("formular.qvf"));
         QVERIFY(!window->HasFileName);
         QCOMPARE(box.fake->unexpected, 0);
@@ -984,7 +984,7 @@ private slots:
         }
         stored.memoEinleitung = "Zeile 1\r\nZeile 2";
         const QString path = box.WorkFile("stored.qvf");
-        TSaveLoadLogic::Save(stored, path.toStdString());
+        ProjectFile::Write(stored, path.toStdString());
         window->LoadFile(path, false);
         QVERIFY(box.fake->shown.empty());
         for (const Binding& b : kBindings) {
@@ -1025,7 +1025,7 @@ private slots:
         stored.chkResetButton = true;
         stored.chkPrintButton = false;
         const QString path = box.WorkFile("buttons.qvf");
-        TSaveLoadLogic::Save(stored, path.toStdString());
+        ProjectFile::Write(stored, path.toStdString());
         window->LoadFile(path, false);
         QVERIFY(!cancelEdit->isHidden());
         QVERIFY(printEdit->isHidden());

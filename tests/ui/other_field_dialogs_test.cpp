@@ -75,7 +75,7 @@ private slots:
     void theIntermediateTextEditsOnlyTheCaptionWithItsLineBreaks() {
         DesignerSandbox box;
         Document doc;
-        TfrmZwText dialog(doc);
+        TextBlockFieldDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmZwText"));
         auto* edit = dialog.findChild<QPlainTextEdit*>("edtZwischentext");
         QVERIFY(edit);
@@ -112,7 +112,7 @@ private slots:
         Document doc;
         // Another intermediate text has the empty name too: still no name test.
         doc.fields.Add(std::make_unique<TZwField>());
-        TfrmZwText dialog(doc);
+        TextBlockFieldDialog dialog(doc);
         dialog.ClearAll();
         dialog.show();
         dialog.accept();
@@ -124,7 +124,7 @@ private slots:
     void theIntermediateTextKeepsWhatTheLastUseLeft() {
         DesignerSandbox box;
         Document doc;
-        TfrmZwText dialog(doc);
+        TextBlockFieldDialog dialog(doc);
         auto* edit = dialog.findChild<QPlainTextEdit*>("edtZwischentext");
         edit->setPlainText("vom letzten Mal");
         dialog.show();
@@ -139,7 +139,7 @@ private slots:
     void aNewUploadFieldShowsItsDefaultsEvenAfterEditingAnother() {
         DesignerSandbox box;
         Document doc;
-        TfrmFileUpload dialog(doc);
+        FileUploadFieldDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmFileUpload"));
         UploadControls c(dialog);
         QVERIFY(c.Complete());
@@ -160,7 +160,7 @@ private slots:
     void everyPropertyMakesTheRoundTrip() {
         DesignerSandbox box;
         Document doc;
-        TfrmFileUpload dialog(doc);
+        FileUploadFieldDialog dialog(doc);
         UploadControls c(dialog);
         const TFileField sample = SampleUpload();
         dialog.LoadFromObject(sample);
@@ -205,7 +205,7 @@ private slots:
         doc.ComboFormType = formType;
         TFileField& stored = AddField<TFileField>(doc, "anhang");
         stored.groesse = "33";
-        TfrmFileUpload dialog(doc);
+        FileUploadFieldDialog dialog(doc);
         UploadControls c(dialog);
         dialog.EditIndex = 0;
         dialog.LoadFromObject(stored);
@@ -243,7 +243,7 @@ private slots:
         list.ItemList.push_back(std::move(news));
         AddField<TFileField>(doc, "anhang");
 
-        TfrmFileUpload dialog(doc);
+        FileUploadFieldDialog dialog(doc);
         dialog.ClearAll();
         dialog.EditIndex = editIndex;
         UploadControls(dialog).name->setText(name);
@@ -267,7 +267,7 @@ private slots:
         DesignerSandbox box;
         Document doc;
         doc.fields.Add(std::make_unique<TZwField>());
-        TfrmFileUpload dialog(doc);
+        FileUploadFieldDialog dialog(doc);
         dialog.ClearAll();
         dialog.show();
         dialog.accept();
@@ -281,7 +281,7 @@ private slots:
     void theNameEditFiltersTypedCharacters() {
         DesignerSandbox box;
         Document doc;
-        TfrmFileUpload dialog(doc);
+        FileUploadFieldDialog dialog(doc);
         QLineEdit* name = UploadControls(dialog).name;
         QTest::keyClicks(name, "1datei-anhang 2");
         QCOMPARE(name->text(), QString("dateianhang2"));
@@ -292,8 +292,8 @@ private slots:
     void bothTranslateIntoEnglishWithoutErrorCaptions() {
         DesignerSandbox box({}, "English");
         Document doc;
-        TfrmZwText zw(doc);
-        TfrmFileUpload upload(doc);
+        TextBlockFieldDialog zw(doc);
+        FileUploadFieldDialog upload(doc);
         for (QDialog* dialog : std::initializer_list<QDialog*>{&zw, &upload}) {
             dialog->show();
             QVERIFY(!dialog->windowTitle().isEmpty());
@@ -321,10 +321,10 @@ private slots:
         for (const char* language : {"Deutsch", "English"}) {
             DesignerSandbox box({}, language);
             Document doc;
-            TfrmFileUpload upload(doc);
+            FileUploadFieldDialog upload(doc);
             upload.LoadFromObject(SampleUpload());
             upload.show();
-            TfrmZwText zw(doc);
+            TextBlockFieldDialog zw(doc);
             TZwField text;
             text.beschriftung = "<h3>Ihre Anschrift</h3>\r\n<p>Wir senden Ihnen die Unterlagen zu.</p>";
             zw.LoadFromObject(text);

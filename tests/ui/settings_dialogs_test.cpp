@@ -39,7 +39,7 @@ namespace {
 
 // The program's template files, as the editors show them (LF line ends).
 QString TemplateFile(const char* name) {
-    return QString::fromStdString(TQVPlatform::OpenTextFile(std::string(MQ_RESOURCE_DIR) + "/" + name))
+    return QString::fromStdString(AppFolders::OpenTextFile(std::string(MQ_RESOURCE_DIR) + "/" + name))
         .replace("\r\n", "\n");
 }
 
@@ -59,7 +59,7 @@ T* Child(QWidget& parent, const char* name) {
 }
 
 void SetFilledExtSettings(Document& doc) {
-    TExtSettings& ext = doc.ExtSettings;
+    ExtraSettings& ext = doc.ExtSettings;
     ext.kopie_absender = true;
     ext.ip_informationen = false;
     ext.hide_empty_fields = true;
@@ -79,7 +79,7 @@ class SettingsDialogsTest : public QObject {
 private slots:
     void extendedSettingsShowTheDocumentAndOkCopiesEverythingBack() {
         Sandbox sandbox;
-        TfrmMain window;
+        MainWindow window;
         SetFilledExtSettings(window.Doc());
         bool checked = false;
         sandbox.fake->dialogs.push_back([&](QDialog& d) {
@@ -116,7 +116,7 @@ private slots:
         window.findChild<QAction*>("actExtSettings")->trigger();
         QVERIFY(checked);
 
-        const TExtSettings& ext = window.Doc().ExtSettings;
+        const ExtraSettings& ext = window.Doc().ExtSettings;
         QCOMPARE(ext.kopie_absender, false);
         QCOMPARE(ext.ip_informationen, true);
         QCOMPARE(ext.hide_empty_fields, false);
@@ -136,7 +136,7 @@ private slots:
 
     void theEncodingListKeepsItsSelectionForAnUnknownEncoding() {
         Sandbox sandbox;
-        TfrmMain window;
+        MainWindow window;
         // One dialog through the whole run: document encoding, shown item, encoding after OK.
         const struct {
             const char* encoding;
@@ -167,7 +167,7 @@ private slots:
 
     void emptyTemplatesShowTheFilesAndOnlyOkStoresThem() {
         Sandbox sandbox;
-        TfrmMain window;
+        MainWindow window;
         Document& doc = window.Doc();
         QString standard, bootstrap;
         auto look = [&](QDialog& d) {
@@ -200,7 +200,7 @@ private slots:
 
     void restoringAsksFirstAndChangesTheDocumentOnlyOnOk() {
         Sandbox sandbox;
-        TfrmMain window;
+        MainWindow window;
         Document& doc = window.Doc();
         doc.ExtSettings.HtmlTemplate = "mine";
         doc.ExtSettings.HtmlTemplateBootstrap = "my bootstrap";
@@ -238,7 +238,7 @@ private slots:
 
     void aMissingTemplateFileIsReportedAndChangesNothing() {
         Sandbox sandbox;
-        TfrmMain window;
+        MainWindow window;
         Document& doc = window.Doc();
         doc.ExtSettings.HtmlTemplate = "mine";
         QVERIFY(QFile::remove(sandbox.AppFile("template.htm")));
@@ -272,7 +272,7 @@ private slots:
 
     void linkTestButtonsOpenTheirTextAsItStands() {
         Sandbox sandbox;
-        TfrmMain window;
+        MainWindow window;
         window.Doc().ExtSettings.ErrorPages.CaptchaErrorPage = "not a url ?x=1";
         window.Doc().ExtSettings.ErrorPages.IPErrorPage = "http://example.com/ip.htm";
         window.Doc().ExtSettings.ProjectSettings.ProjectSettings_url = "www.example.com";
@@ -294,8 +294,8 @@ private slots:
 
     void projectPropertiesAreWrittenOnlyByOk() {
         Sandbox sandbox;
-        TfrmMain window;
-        TProjectSettings& props = window.Doc().ExtSettings.ProjectSettings;
+        MainWindow window;
+        ProjectProperties& props = window.Doc().ExtSettings.ProjectSettings;
         props.ProjectSettings_title = "Titel";
         props.ProjectSettings_comment = "eins\r\nzwei";
 
@@ -357,7 +357,7 @@ private slots:
         Sandbox sandbox;
         ProgramSetting().WriteSetting(section.toStdString(), key.toStdString(), std::to_string(stored));
         const auto read = [&] { return ProgramSetting().ReadSettingsIniFile(section.toStdString(), key.toStdString()); };
-        TfrmMain window;
+        MainWindow window;
 
         const auto run = [&](const std::function<void(QSpinBox*)>& edit) {
             int shown = -1;
@@ -390,7 +390,7 @@ private slots:
 
     void theKeyComesWithItsWarningAndNothingUnchangedIsWritten() {
         Sandbox sandbox;
-        TfrmMain window;
+        MainWindow window;
         const QByteArray before = DesignerSandbox::ReadFile(sandbox.DataFile("ProgramSettings.ini"));
         QString warning;
         int key = -1;
@@ -408,7 +408,7 @@ private slots:
 
     void aLanguageChangeTranslatesTheOpenWindowsAtOnce() {
         Sandbox sandbox;
-        TfrmMain window;
+        MainWindow window;
         SetLanguage(&window);
         auto* fileMenu = window.findChild<QMenu*>("mnuFile");
         QCOMPARE(fileMenu->title(), LangText("Deutsch", "1"));
@@ -471,13 +471,17 @@ private slots:
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("stepKey");
         QTest::addColumn<QString>("reasonKey");  // empty: the system's own text
-        using Step = EInOutError::Step;
+        using Step = FileAccessError::Step;
         QTest::newRow("open, missing") << "English" << int(Step::Open) << ENOENT << "txtFileErrOpen" << "txtFileErrNotFound";
         QTest::newRow("read, folder") << "Deutsch" << int(Step::Read) << EISDIR << "txtFileErrRead" << "txtFileErrIsFolder";
         QTest::newRow("create, no right") << "Italiano" << int(Step::Create) << EACCES << "txtFileErrCreate" << "txtFileErrAccess";
         QTest::newRow("create, EPERM") << "English" << int(Step::Create) << EPERM << "txtFileErrCreate" << "txtFileErrAccess";
-        QTest::newRow("write, read-only file") << QString::fromUtf8("Fran\xC3\xA7" "ais") << int(Step::Write)
-                                               << int(EInOutError::kReadOnlyFile) << "txtFileErrWrite" << "txtFileErrReadOnlyFile";
+        QTest::newRow("write, read-only file")
+            << QString::fromUtf8(
+                   "Fran\xC3\xA7"
+                   "ais")
+            << int(Step::Write) << int(FileAccessError::kReadOnlyFile) << "txtFileErrWrite"
+            << "txtFileErrReadOnlyFile";
         QTest::newRow("write, disk full") << "English" << int(Step::Write) << ENOSPC << "txtFileErrWrite" << "txtFileErrNoSpace";
         QTest::newRow("write, quota") << "Deutsch" << int(Step::Write) << EDQUOT << "txtFileErrWrite" << "txtFileErrNoSpace";
         QTest::newRow("replace, read-only disk") << "English" << int(Step::Replace) << EROFS << "txtFileErrWrite" << "txtFileErrReadOnlyDisk";
@@ -495,15 +499,16 @@ private slots:
         const std::string lang = language.toStdString();
         const QString reason = reasonKey.isEmpty() ? QString::fromUtf8(std::strerror(error))
                                                    : LangText(lang.c_str(), reasonKey.toUtf8().constData());
-        const EInOutError e("English", static_cast<EInOutError::Step>(step), "/data/form.qvf", error);
+        const FileAccessError e("English", static_cast<FileAccessError::Step>(step), "/data/form.qvf", error);
         QCOMPARE(ErrorText(e), LangText(lang.c_str(), stepKey.toUtf8().constData()).arg("/data/form.qvf", reason));
         QVERIFY(!ErrorText(e).contains("%"));
     }
 
     void otherErrorsAreSaidAsRaised() {
         DesignerSandbox sandbox;
-        QCOMPARE(ErrorText(EInOutError("Cannot read settings file \"x\"")), QString("Cannot read settings file \"x\""));
-        QCOMPARE(ErrorText(EConvertError("B\xC3\xA4r")), QString::fromUtf8("B\xC3\xA4r"));
+        QCOMPARE(ErrorText(FileAccessError("Cannot read settings file \"x\"")),
+                 QString("Cannot read settings file \"x\""));
+        QCOMPARE(ErrorText(ConversionError("B\xC3\xA4r")), QString::fromUtf8("B\xC3\xA4r"));
         QCOMPARE(ErrorText(std::runtime_error("plain")), QString("plain"));
     }
 
@@ -516,7 +521,7 @@ private slots:
             Document doc;
             doc.ExtSettings.encoding = "utf-8";
             doc.ExtSettings.ErrorPages.IPErrorPage = "https://www.example.com/ip-sperre.htm";
-            TfrmErwEinstellungen ext;
+            ExtendedSettingsDialog ext;
             ext.LoadFromDocument(doc);
             ext.show();
             QVERIFY(QTest::qWaitForWindowExposed(&ext));
@@ -526,14 +531,14 @@ private slots:
                 QTest::qWait(20);
                 QVERIFY(ext.grab().save(folder + "/ext_settings" + QString::number(i) + "_" + l.code + ".png"));
             }
-            TProjectSettings props;
+            ProjectProperties props;
             props.ProjectSettings_title = "Kontaktformular";
             props.ProjectSettings_url = "https://www.example.com/";
-            TfrmProjectSettings properties(props);
+            ProjectSettingsDialog properties(props);
             properties.show();
             QVERIFY(QTest::qWaitForWindowExposed(&properties));
             QVERIFY(properties.grab().save(folder + "/properties_" + l.code + ".png"));
-            TfrmProgramSet program;
+            ProgramSettingsDialog program;
             program.PrepareShow();
             program.show();
             QVERIFY(QTest::qWaitForWindowExposed(&program));

@@ -75,7 +75,7 @@ QStringList ShownTexts(QWidget& dialog) {
 }
 
 // Shows the dialog, presses OK and tells whether it closed with OK.
-bool PressOk(TFieldDialog& dialog) {
+bool PressOk(FieldDialog& dialog) {
     if (!dialog.isVisible()) dialog.show();
     dialog.accept();
     return !dialog.isVisible() && dialog.result() == QDialog::Accepted;
@@ -90,7 +90,7 @@ private slots:
     void singleLineNewFieldAndRoundTrip() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmEinzField dialog(doc);
+        SingleLineFieldDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmEinzField"));
 
         // A fresh dialog offers "Eingabe" and a minimum length of 0.
@@ -148,7 +148,7 @@ private slots:
     void singleLineKeepsCheckTypeAndMinimumLengthBetweenUses() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmEinzField dialog(doc);
+        SingleLineFieldDialog dialog(doc);
         auto* checkType = Child<QComboBox>(dialog, "cboCheckType");
         auto* minLength = EditOf(dialog, "edtMindestLaenge");
         QCOMPARE(checkType->currentIndex(), 0);  // "Eingabe" the first time
@@ -185,7 +185,7 @@ private slots:
     void singleLineMinimumLengthRow() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmEinzField dialog(doc);
+        SingleLineFieldDialog dialog(doc);
         dialog.show();
         auto* checkType = Child<QComboBox>(dialog, "cboCheckType");
         auto* minLength = EditOf(dialog, "edtMindestLaenge");
@@ -235,7 +235,7 @@ private slots:
     void multiLineNewFieldAndRoundTrip() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmMehrzField dialog(doc);
+        MultiLineFieldDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmMehrzField"));
 
         TMehrzField fresh;
@@ -291,7 +291,7 @@ private slots:
     void passwordNewFieldAndRoundTrip() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmPassField dialog(doc);
+        PasswordFieldDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmPassField"));
 
         TPassField fresh;
@@ -332,7 +332,7 @@ private slots:
             doc.ComboFormType = formType;
             const bool standard = formType == 0;
 
-            TfrmEinzField einz(doc);
+            SingleLineFieldDialog einz(doc);
             TEinzField single;
             single.name = "a";
             single.groesse = "33";
@@ -344,7 +344,7 @@ private slots:
             einz.SaveToObject(single);
             QCOMPARE(single.groesse, std::string("33"));
 
-            TfrmPassField pass(doc);
+            PasswordFieldDialog pass(doc);
             TPassField password;
             password.name = "p";
             password.groesse = "44";
@@ -356,7 +356,7 @@ private slots:
             pass.SaveToObject(password);
             QCOMPARE(password.groesse, std::string("44"));
 
-            TfrmMehrzField mehrz(doc);
+            MultiLineFieldDialog mehrz(doc);
             TMehrzField multi;
             multi.name = "m";
             multi.breite = "70";
@@ -380,12 +380,12 @@ private slots:
         mqtest::DesignerSandbox sandbox;
         Document doc;
         doc.ExtSettings.CalendarDesign.CalendarDesign_cboFont = "Verdana,Arial,Geneva";
-        TfrmEinzField einz(doc);
-        TfrmMehrzField mehrz(doc);
-        TfrmPassField pass(doc);
-        TfrmCalender cal(doc);
+        SingleLineFieldDialog einz(doc);
+        MultiLineFieldDialog mehrz(doc);
+        PasswordFieldDialog pass(doc);
+        CalendarFieldDialog cal(doc);
         cal.SetCalendarDesign(&doc.ExtSettings.CalendarDesign);
-        for (TFieldDialog* dialog : std::initializer_list<TFieldDialog*>{&einz, &mehrz, &pass, &cal}) {
+        for (FieldDialog* dialog : std::initializer_list<FieldDialog*>{&einz, &mehrz, &pass, &cal}) {
             QTabWidget* pages = PagesOf(*dialog);
             QCOMPARE(pages->count(), dialog == &cal ? 3 : 2);
             pages->setCurrentIndex(1);
@@ -415,17 +415,17 @@ private slots:
         box->ItemList.back()->name = "news";
         doc.fields.Add(std::move(box));
 
-        TfrmEinzField einz(doc);
-        TfrmMehrzField mehrz(doc);
-        TfrmPassField pass(doc);
+        SingleLineFieldDialog einz(doc);
+        MultiLineFieldDialog mehrz(doc);
+        PasswordFieldDialog pass(doc);
         for (int kind = 0; kind < 4; ++kind) {
-            std::unique_ptr<TfrmCalender> calendar;
-            TFieldDialog* dialog = nullptr;
+            std::unique_ptr<CalendarFieldDialog> calendar;
+            FieldDialog* dialog = nullptr;
             switch (kind) {
                 case 0: dialog = &einz; break;
                 case 1: dialog = &mehrz; break;
                 case 2: dialog = &pass; break;
-                default: calendar = std::make_unique<TfrmCalender>(doc); dialog = calendar.get(); break;
+                default: calendar = std::make_unique<CalendarFieldDialog>(doc); dialog = calendar.get(); break;
             }
             if (kind < 3) dialog->ClearAll();
             QLineEdit* name = EditOf(*dialog, "edtName");
@@ -466,7 +466,7 @@ private slots:
     void calendarNewDialogAndRoundTrip() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmCalender dialog(doc);
+        CalendarFieldDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmCalender"));
         QCOMPARE(dialog.EditIndex, -1);
         QCOMPARE(PagesOf(dialog)->currentIndex(), 0);
@@ -522,7 +522,7 @@ private slots:
         EditOf(dialog, "edtMeldung")->setText("Datum fehlt");
         dialog.SaveToObject(copy);
         QCOMPARE(copy.meldung, std::string("Datum fehlt"));
-        TfrmCalender next(doc);
+        CalendarFieldDialog next(doc);
         next.LoadFromObject(copy);
         QCOMPARE(EditOf(next, "edtMeldung")->text(), QString("Datum fehlt"));
     }
@@ -530,7 +530,7 @@ private slots:
     void calendarYearTest() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmCalender dialog(doc);
+        CalendarFieldDialog dialog(doc);
         auto* start = Child<QSpinBox>(dialog, "edtStartYear");
         auto* end = Child<QSpinBox>(dialog, "edtEndYear");
         EditOf(dialog, "edtName")->setText("datum");
@@ -552,7 +552,7 @@ private slots:
 
         // An empty name and a reversed range: both messages.
         sandbox.fake->shown.clear();
-        TfrmCalender both(doc);
+        CalendarFieldDialog both(doc);
         Child<QSpinBox>(both, "edtStartYear")->setValue(2040);
         Child<QSpinBox>(both, "edtEndYear")->setValue(2039);
         both.show();
@@ -567,7 +567,7 @@ private slots:
     void calendarDesignIsTheDocumentsAndWrittenOnOk() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TCalendarDesign& design = doc.ExtSettings.CalendarDesign;
+        CalendarStyle& design = doc.ExtSettings.CalendarDesign;
         design.CalendarDesign_cboFont = "Verdana,Arial,Geneva";
         design.CalendarDesign_edtFontSize = "";  // an empty number stays empty
         design.CalendarDesign_edtTextColorHeader = "111111";
@@ -580,22 +580,22 @@ private slots:
         design.CalendarDesign_edtBorderColor = "666666";
         design.CalendarDesign_cboDateFormat = 4;
 
-        TfrmCalender dialog(doc);
+        CalendarFieldDialog dialog(doc);
         dialog.SetCalendarDesign(&design);
         EditOf(dialog, "edtName")->setText("datum");
         dialog.show();
         QCOMPARE(Child<QComboBox>(dialog, "cboFont")->currentText(), QString("Verdana,Arial,Geneva"));
         QCOMPARE(Child<QComboBox>(dialog, "cboFont")->count(), 5);
-        QCOMPARE(Child<TNumberEdit>(dialog, "edtFontSize")->Text(), QString());
-        QCOMPARE(Child<TColorSelection>(dialog, "edtTextColorHeader")->Text(), QString("111111"));
-        QCOMPARE(Child<TColorSelection>(dialog, "edtBGColorHeader")->Text(), QString("222222"));
-        QCOMPARE(Child<TColorSelection>(dialog, "edtTextColor")->Text(), QString("333333"));
-        QCOMPARE(Child<TColorSelection>(dialog, "edtBGColorDay")->Text(), QString("444444"));
-        QCOMPARE(Child<TColorSelection>(dialog, "edtBGColorCal")->Text(), QString("555555"));
-        QCOMPARE(Child<TNumberEdit>(dialog, "edtBorderSize")->Text(), QString("3"));
+        QCOMPARE(Child<NumberEdit>(dialog, "edtFontSize")->Text(), QString());
+        QCOMPARE(Child<ColorSelection>(dialog, "edtTextColorHeader")->Text(), QString("111111"));
+        QCOMPARE(Child<ColorSelection>(dialog, "edtBGColorHeader")->Text(), QString("222222"));
+        QCOMPARE(Child<ColorSelection>(dialog, "edtTextColor")->Text(), QString("333333"));
+        QCOMPARE(Child<ColorSelection>(dialog, "edtBGColorDay")->Text(), QString("444444"));
+        QCOMPARE(Child<ColorSelection>(dialog, "edtBGColorCal")->Text(), QString("555555"));
+        QCOMPARE(Child<NumberEdit>(dialog, "edtBorderSize")->Text(), QString("3"));
         QCOMPARE(Child<QComboBox>(dialog, "edtBorderType")->currentText(), QString("groove"));
         QCOMPARE(Child<QComboBox>(dialog, "edtBorderType")->count(), 8);
-        QCOMPARE(Child<TColorSelection>(dialog, "edtBorderColor")->Text(), QString("666666"));
+        QCOMPARE(Child<ColorSelection>(dialog, "edtBorderColor")->Text(), QString("666666"));
         auto* format = Child<QComboBox>(dialog, "cboDateFormat");
         QCOMPARE(format->currentIndex(), 4);
         QCOMPARE(format->currentText(), QString("2010-12-04 (yyyy-mm-dd)"));
@@ -604,15 +604,15 @@ private slots:
 
         // Editing the page changes nothing until OK.
         Child<QComboBox>(dialog, "cboFont")->setEditText("Georgia,Serif");
-        Child<TNumberEdit>(dialog, "edtFontSize")->SetText("12");
-        Child<TColorSelection>(dialog, "edtTextColorHeader")->SetText("AAAAAA");
-        Child<TColorSelection>(dialog, "edtBGColorHeader")->SetText("BBBBBB");
-        Child<TColorSelection>(dialog, "edtTextColor")->SetText("CCCCCC");
-        Child<TColorSelection>(dialog, "edtBGColorDay")->SetText("DDDDDD");
-        Child<TColorSelection>(dialog, "edtBGColorCal")->SetText("EEEEEE");
-        Child<TNumberEdit>(dialog, "edtBorderSize")->SetText("");
+        Child<NumberEdit>(dialog, "edtFontSize")->SetText("12");
+        Child<ColorSelection>(dialog, "edtTextColorHeader")->SetText("AAAAAA");
+        Child<ColorSelection>(dialog, "edtBGColorHeader")->SetText("BBBBBB");
+        Child<ColorSelection>(dialog, "edtTextColor")->SetText("CCCCCC");
+        Child<ColorSelection>(dialog, "edtBGColorDay")->SetText("DDDDDD");
+        Child<ColorSelection>(dialog, "edtBGColorCal")->SetText("EEEEEE");
+        Child<NumberEdit>(dialog, "edtBorderSize")->SetText("");
         Child<QComboBox>(dialog, "edtBorderType")->setEditText("dashed");
-        Child<TColorSelection>(dialog, "edtBorderColor")->SetText("FFFFFF");
+        Child<ColorSelection>(dialog, "edtBorderColor")->SetText("FFFFFF");
         format->setCurrentIndex(2);
         QCOMPARE(design.CalendarDesign_cboFont, std::string("Verdana,Arial,Geneva"));
 
@@ -635,7 +635,7 @@ private slots:
         QCOMPARE(design.CalendarDesign_cboDateFormat, 2);
 
         // Cancel writes nothing.
-        TfrmCalender cancelled(doc);
+        CalendarFieldDialog cancelled(doc);
         cancelled.SetCalendarDesign(&design);
         cancelled.show();
         Child<QComboBox>(cancelled, "cboFont")->setEditText("Arial");
@@ -643,7 +643,7 @@ private slots:
         QCOMPARE(design.CalendarDesign_cboFont, std::string("Georgia,Serif"));
 
         // The next calendar dialog of the form shows the design the first one wrote.
-        TfrmCalender other(doc);
+        CalendarFieldDialog other(doc);
         other.SetCalendarDesign(&design);
         other.show();
         QCOMPARE(Child<QComboBox>(other, "cboFont")->currentText(), QString("Georgia,Serif"));
@@ -652,7 +652,7 @@ private slots:
 
         // A stored date format the list does not offer is kept, not turned into "no selection".
         design.CalendarDesign_cboDateFormat = 7;
-        TfrmCalender odd(doc);
+        CalendarFieldDialog odd(doc);
         odd.SetCalendarDesign(&design);
         EditOf(odd, "edtName")->setText("datum");
         QVERIFY(PressOk(odd));
@@ -701,12 +701,12 @@ private slots:
         QFETCH(int, maximum);
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        std::unique_ptr<TFieldDialog> d;
-        if (dialog == "TfrmEinzField") d = std::make_unique<TfrmEinzField>(doc);
-        else if (dialog == "TfrmPassField") d = std::make_unique<TfrmPassField>(doc);
-        else if (dialog == "TfrmMehrzField") d = std::make_unique<TfrmMehrzField>(doc);
-        else if (dialog == "TfrmListBox") d = std::make_unique<TfrmListBox>(doc);
-        else d = std::make_unique<TfrmFileUpload>(doc);
+        std::unique_ptr<FieldDialog> d;
+        if (dialog == "TfrmEinzField") d = std::make_unique<SingleLineFieldDialog>(doc);
+        else if (dialog == "TfrmPassField") d = std::make_unique<PasswordFieldDialog>(doc);
+        else if (dialog == "TfrmMehrzField") d = std::make_unique<MultiLineFieldDialog>(doc);
+        else if (dialog == "TfrmListBox") d = std::make_unique<DropDownFieldDialog>(doc);
+        else d = std::make_unique<FileUploadFieldDialog>(doc);
         d->ClearAll();
         EditOf(*d, "edtName")->setText("feld");
         d->show();
@@ -738,7 +738,7 @@ private slots:
         mqtest::DesignerSandbox sandbox;
         Document doc;
         doc.ComboFormType = 1;
-        TfrmEinzField d(doc);
+        SingleLineFieldDialog d(doc);
         TEinzField field;
         field.name = "feld";
         field.groesse = "breit";
@@ -752,11 +752,11 @@ private slots:
     void germanTableMatchesTheBuiltInCaptions() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmEinzField einz(doc);
-        TfrmMehrzField mehrz(doc);
-        TfrmPassField pass(doc);
-        TfrmCalender cal(doc);
-        for (TFieldDialog* dialog : std::initializer_list<TFieldDialog*>{&einz, &mehrz, &pass, &cal}) {
+        SingleLineFieldDialog einz(doc);
+        MultiLineFieldDialog mehrz(doc);
+        PasswordFieldDialog pass(doc);
+        CalendarFieldDialog cal(doc);
+        for (FieldDialog* dialog : std::initializer_list<FieldDialog*>{&einz, &mehrz, &pass, &cal}) {
             const QStringList builtIn = ShownTexts(*dialog);
             dialog->show();
             QCOMPARE(ShownTexts(*dialog), builtIn);
@@ -767,12 +767,12 @@ private slots:
     void translatedIntoEnglish() {
         mqtest::DesignerSandbox sandbox({}, "English");
         Document doc;
-        TfrmEinzField einz(doc);
-        TfrmMehrzField mehrz(doc);
-        TfrmPassField pass(doc);
-        TfrmCalender cal(doc);
+        SingleLineFieldDialog einz(doc);
+        MultiLineFieldDialog mehrz(doc);
+        PasswordFieldDialog pass(doc);
+        CalendarFieldDialog cal(doc);
         Child<QComboBox>(einz, "cboCheckType")->setCurrentIndex(2);
-        for (TFieldDialog* dialog : std::initializer_list<TFieldDialog*>{&einz, &mehrz, &pass, &cal}) {
+        for (FieldDialog* dialog : std::initializer_list<FieldDialog*>{&einz, &mehrz, &pass, &cal}) {
             dialog->show();
             const QStringList texts = ShownTexts(*dialog);
             for (const QString& text : texts) {
@@ -817,7 +817,7 @@ private slots:
         for (const auto& l : mqtest::kScreenshotLanguages) {
             mq::ProgramSetting().SetLanguage(l.language);
             Document doc;
-            TCalendarDesign& design = doc.ExtSettings.CalendarDesign;
+            CalendarStyle& design = doc.ExtSettings.CalendarDesign;
             design.CalendarDesign_cboFont = "Arial,Helvetica,Geneva";
             design.CalendarDesign_edtFontSize = "10";
             design.CalendarDesign_edtTextColor = "000000";
@@ -828,16 +828,16 @@ private slots:
             design.CalendarDesign_edtBorderSize = "1";
             design.CalendarDesign_edtBorderType = "solid";
             design.CalendarDesign_edtBorderColor = "000000";
-            TfrmEinzField einz(doc);
-            TfrmMehrzField mehrz(doc);
-            TfrmPassField pass(doc);
-            TfrmCalender cal(doc);
+            SingleLineFieldDialog einz(doc);
+            MultiLineFieldDialog mehrz(doc);
+            PasswordFieldDialog pass(doc);
+            CalendarFieldDialog cal(doc);
             cal.SetCalendarDesign(&doc.ExtSettings.CalendarDesign);
             einz.ClearAll();
             Child<QComboBox>(einz, "cboCheckType")->setCurrentIndex(3);
             mehrz.ClearAll();
             pass.ClearAll();
-            for (TFieldDialog* dialog : std::initializer_list<TFieldDialog*>{&einz, &mehrz, &pass, &cal}) {
+            for (FieldDialog* dialog : std::initializer_list<FieldDialog*>{&einz, &mehrz, &pass, &cal}) {
                 dialog->show();
                 QVERIFY(QTest::qWaitForWindowExposed(dialog));
                 QTabWidget* pages = PagesOf(*dialog);

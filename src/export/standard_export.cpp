@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "export/gen_html.h"
+#include "export/standard_export.h"
 
 #include "export/accessible_page.h"
 #include "export/field_export.h"
@@ -9,15 +9,15 @@
 
 namespace mq {
 
-std::string TGenHTML::GenCode() { return GenCodeFromTemplate("template.htm"); }
+std::string StandardExport::GenCode() { return GenCodeFromTemplate("template.htm"); }
 
-std::string TGenHTML::LoadTemplate(const std::string& templateFileName) {
+std::string StandardExport::LoadTemplate(const std::string& templateFileName) {
     if (!Doc.ExtSettings.HtmlTemplate.empty()) return Doc.ExtSettings.HtmlTemplate;
     return Context.ReadResource(templateFileName);
 }
 
-PageSteps TGenHTML::Steps() {
-    PageSteps steps = TCodeExport::Steps();
+PageSteps StandardExport::Steps() {
+    PageSteps steps = CodeExport::Steps();
     steps.emplace_back("<!-- SENDBUTTON -->", Doc.edtSendenButton);
     if (Doc.chkResetButton) {
         steps.emplace_back("<!-- RESETBUTTON -->",
@@ -39,7 +39,7 @@ PageSteps TGenHTML::Steps() {
     return steps;
 }
 
-std::string TGenHTML::GenerateStyleSheet() {
+std::string StandardExport::GenerateStyleSheet() {
     std::string css;
     auto line = [&css](const std::string& text) {
         css += text;
@@ -80,11 +80,11 @@ std::string TGenHTML::GenerateStyleSheet() {
     return css;
 }
 
-std::string TGenHTML::GenerateCalendarCSS(const TCalendarDesign& design) {
+std::string StandardExport::GenerateCalendarCSS(const CalendarStyle& design) {
     return FillCalendarCSS("cal/cal.css", design);
 }
 
-std::string TGenHTML::GenerateCaptchaCode() {
+std::string StandardExport::GenerateCaptchaCode() {
     PageSteps steps = {{"{#CAPTCHA_TEXT#}", Doc.edtCaptchaText1},
                        {"{#CAPTCHALINK#}", GetCaptchaPictureLink()},
                        {"{#FORMMAILERPATH}", GetFormMailerBaseURL(Doc.cboFormMailer)},
@@ -99,7 +99,7 @@ std::string TGenHTML::GenerateCaptchaCode() {
                     steps, Context.maxPageBytes);
 }
 
-const char* TGenHTML::DateFormatExpression(int index) {
+const char* StandardExport::DateFormatExpression(int index) {
     switch (index) {
         case 1: return "day + \"-\" + month + \"-\" + year";
         case 2: return "month + \"/\" + day + \"/\" + year";
@@ -109,7 +109,7 @@ const char* TGenHTML::DateFormatExpression(int index) {
     }
 }
 
-std::string TGenHTML::CalendarScript() {
+std::string StandardExport::CalendarScript() {
     PageSteps steps = CalendarKeySteps(Context, kStandardCalendarTextCount);
     steps.emplace_back("{#FORMMAILURL#}", GetFormMailerBaseURL(Doc.cboFormMailer));
     steps.emplace_back("{#calDateFormat#}",
