@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         std::printf("\n%-24s %10s %10s\n", "1000 fields", "min ms", "median ms");
         auto selectRow500 = [&] { list->setCurrentItem(list->topLevelItem(500)); };
         report("add (single line)", Measure(20, [&] { fake->dialogs.push_back(pressOk); },
-                                            [&] { window->AddField(mq::fkEinzField); }));
+                                            [&] { window->AddField(mq::fkSingleLine); }));
         report("edit (row 500)", Measure(20, [&] {
                                              fake->dialogs.push_back(pressOk);
                                              selectRow500();
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
             {"check box setting", [&] { caption->toggle(); }},
             {"add field", [&] {
                  fake->dialogs.push_back(pressOk);
-                 window->AddField(mq::fkEinzField);
+                 window->AddField(mq::fkSingleLine);
              }},
             {"edit field (row 500)", [&] {
                  fake->dialogs.push_back(pressOk);

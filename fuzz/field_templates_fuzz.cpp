@@ -24,7 +24,7 @@ namespace {
 using Templates = mq::FieldTemplateStore;
 
 // The field as a template element, which is what the store keeps of it.
-std::string AsXml(const mq::TFormField& field) {
+std::string AsXml(const mq::FormField& field) {
     pugi::xml_document doc;
     mq::ProjectFile::FieldToElement(field, doc.append_child("feld"));
     mq::XmlWriter writer;
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MQ_FUZZ_CHECK(Raises(platform, -1));
     MQ_FUZZ_CHECK(Raises(platform, count));
 
-    std::unique_ptr<mq::TFormField> field;
+    std::unique_ptr<mq::FormField> field;
     for (int i = 0; i < std::min(count, 16); ++i) {
         try {
             auto made = Templates::GetField(platform, i);

@@ -183,8 +183,8 @@ std::string BootstrapExport::CalendarScript() {
     // The same script for every calendar field, with its years and name.
     std::string scripts;
     for (const auto& field : Doc.fields) {
-        if (field->Kind() != fkCalField) continue;
-        const auto& cal = static_cast<const TCalField&>(*field);
+        if (field->Kind() != fkCalendar) continue;
+        const auto& cal = static_cast<const CalendarField&>(*field);
         scripts += RunSteps(js,
                             {{"{#StartYear#}", std::to_string(cal.StartYear)},
                              {"{#EndYear#}", std::to_string(cal.EndYear)},

@@ -24,7 +24,7 @@ constexpr size_t kFrameOverhead = 224;
 // field for this one call. The Standard class is named explicitly so that an
 // inherited operation (the calendar's cookie code) still runs on a calendar.
 template <class Standard>
-std::string FromStandard(const TFormField& field, const ExportContext& context,
+std::string FromStandard(const FormField& field, const ExportContext& context,
                          std::type_identity_t<std::string (Standard::*)()> operation) {
     Standard standard(field, context);
     return (standard.*operation)();
@@ -50,35 +50,35 @@ void AppendFrameStart(std::string& out, std::string_view labelElement, std::stri
 }
 
 // The usual row start: a label for the field's input, with its caption.
-void AppendFrameStart(std::string& out, const TFormField& field, const ExportContext& context) {
+void AppendFrameStart(std::string& out, const FormField& field, const ExportContext& context) {
     AppendLabelColumnStart(out);
     out += "<label for=\"";
     out += context.Accessible() ? accessible::ControlId(field.name) : field.name;
     out += "\" class=\"control-label\">";
-    out += field.beschriftung;
+    out += field.label;
     out += "</label>";
     AppendFieldColumnStart(out, "col-md-10");
 }
 
 // The row start of a group of controls on a page for every visitor: the
 // caption names the group instead of labelling one control.
-void AppendGroupFrameStart(std::string& out, const TFormField& field) {
+void AppendGroupFrameStart(std::string& out, const FormField& field) {
     AppendLabelColumnStart(out);
     out += "<span class=\"control-label\" id=\"";
     out += accessible::LabelId(field.name);
     out += "\">";
-    out += field.beschriftung;
+    out += field.label;
     out += "</span>";
     AppendFieldColumnStart(out, "col-md-10");
 }
 
 // The id a Bootstrap control carries: its name, or one no name can take on a page for every visitor.
-std::string Id(const TFormField& field, const ExportContext& context) {
+std::string Id(const FormField& field, const ExportContext& context) {
     return context.Accessible() ? accessible::ControlId(field.name) : field.name;
 }
 
-void AppendAria(std::string& out, const TFormField& field, const ExportContext& context) {
-    if (context.Accessible()) accessible::AppendAriaAttributes(out, field, field.pflicht);
+void AppendAria(std::string& out, const FormField& field, const ExportContext& context) {
+    if (context.Accessible()) accessible::AppendAriaAttributes(out, field, field.required);
 }
 
 // Closes the field column and the row.
@@ -90,8 +90,8 @@ template <class FieldClass>
 std::string InputRow(const BootstrapFieldGenerator& generator, const FieldClass& field, const ExportContext& context,
                      const char* inputType, bool withMaxLength) {
     std::string out;
-    out.reserve(kFrameOverhead + field.beschriftung.size() + 3 * field.name.size() + field.vorgabewert.size() +
-                field.maxLaenge.size() + field.beschriftungnach.size());
+    out.reserve(kFrameOverhead + field.label.size() + 3 * field.name.size() + field.defaultValue.size() +
+                field.maxLength.size() + field.labelAfter.size());
     AppendFrameStart(out, field, context);
     out += "\t\t<input type=\"";
     out += inputType;
@@ -100,10 +100,10 @@ std::string InputRow(const BootstrapFieldGenerator& generator, const FieldClass&
     out += "\" class=\"form-control\" id=\"";
     out += Id(field, context);
     out += "\" ";
-    out += GetPlaceholderHMTLSourceCode(field.vorgabeloeschen, field.vorgabewert);
-    if (withMaxLength && !field.maxLaenge.empty()) {
+    out += GetPlaceholderHMTLSourceCode(field.clearDefault, field.defaultValue);
+    if (withMaxLength && !field.maxLength.empty()) {
         out += " maxLength=\"";
-        out += field.maxLaenge;
+        out += field.maxLength;
         out += '"';
     }
     AppendAria(out, field, context);
@@ -118,7 +118,7 @@ std::string InputRow(const BootstrapFieldGenerator& generator, const FieldClass&
 // ---------------------------------------------------------------- single line
 
 std::string BootstrapSingleLine::TextInputRow(bool withMaxLength) const {
-    return InputRow(*this, static_cast<const TEinzField&>(Field), Context, "text", withMaxLength);
+    return InputRow(*this, static_cast<const SingleLineField&>(Field), Context, "text", withMaxLength);
 }
 
 std::string BootstrapSingleLine::GenCode() { return TextInputRow(true); }
@@ -155,7 +155,7 @@ std::string BootstrapCalendar::GenSetCookie() {
 // ---------------------------------------------------------------- password
 
 std::string BootstrapPassword::GenCode() {
-    return InputRow(*this, static_cast<const TPassField&>(Field), Context, "password", true);
+    return InputRow(*this, static_cast<const PasswordField&>(Field), Context, "password", true);
 }
 
 std::string BootstrapPassword::GenScript() {
@@ -173,15 +173,15 @@ std::string BootstrapPassword::GenSetCookie() {
 // ---------------------------------------------------------------- multi-line
 
 std::string BootstrapMultiLine::GenCode() {
-    const auto& field = static_cast<const TMehrzField&>(Field);
+    const auto& field = static_cast<const MultiLineField&>(Field);
     std::string out;
-    out.reserve(kFrameOverhead + field.beschriftung.size() + 2 * field.name.size() + field.vorgabewert.size() +
-                field.hoehe.size() + field.beschriftungnach.size());
+    out.reserve(kFrameOverhead + field.label.size() + 2 * field.name.size() + field.defaultValue.size() +
+                field.height.size() + field.labelAfter.size());
     AppendFrameStart(out, field, Context);
     auto appendRows = [&] {
-        if (field.hoehe.empty()) return;
+        if (field.height.empty()) return;
         out += " rows=\"";
-        out += field.hoehe;
+        out += field.height;
         out += '"';
     };
     // Every text area of the design shares the id "textarea"; a page for every
@@ -193,22 +193,22 @@ std::string BootstrapMultiLine::GenCode() {
     if (Context.Accessible()) {
         out += '"';
         AppendAria(out, field, Context);
-        out += field.vorgabeloeschen ? " " : "";
-        if (field.vorgabeloeschen) out += GetPlaceholderHMTLSourceCode(true, field.vorgabewert);
+        out += field.clearDefault ? " " : "";
+        if (field.clearDefault) out += GetPlaceholderHMTLSourceCode(true, field.defaultValue);
         appendRows();
         out += '>';
-        if (!field.vorgabeloeschen) out += field.vorgabewert;
+        if (!field.clearDefault) out += field.defaultValue;
         out += "</textarea>";
-    } else if (field.vorgabeloeschen) {
+    } else if (field.clearDefault) {
         out += "\" ";
-        out += GetPlaceholderHMTLSourceCode(true, field.vorgabewert);
+        out += GetPlaceholderHMTLSourceCode(true, field.defaultValue);
         appendRows();
         out += "></textarea>";
     } else {
         out += '"';
         appendRows();
         out += '>';
-        out += field.vorgabewert;
+        out += field.defaultValue;
         out += "</textarea>";
     }
     // The help block follows on the text area's line and brings its own line
@@ -239,7 +239,7 @@ std::string BootstrapMultiLine::GenScriptLength() {
 
 std::string BootstrapFileUpload::GenCode() {
     std::string out;
-    out.reserve(kFrameOverhead + Field.beschriftung.size() + 3 * Field.name.size() + Field.beschriftungnach.size());
+    out.reserve(kFrameOverhead + Field.label.size() + 3 * Field.name.size() + Field.labelAfter.size());
     AppendFrameStart(out, Field, Context);
     out += "\t\t<input id=\"";
     out += Id(Field, Context);
@@ -263,10 +263,10 @@ std::string BootstrapText::GenCode() {
     // The text stands in the field column under an empty label; the class
     // "zwtext" lets the page style it apart from the fields.
     std::string out;
-    out.reserve(kFrameOverhead + Field.beschriftung.size());
+    out.reserve(kFrameOverhead + Field.label.size());
     AppendFrameStart(out, "<label class=\"control-label\"></label>", "col-md-10 zwtext");
     out += "\t\t";
-    out += Field.beschriftung;
+    out += Field.label;
     out += "\r\n";
     AppendFrameEnd(out);
     return out;
@@ -277,29 +277,29 @@ std::string BootstrapText::GenScript() { return {}; }
 // ---------------------------------------------------------------- dropdown
 
 std::string BootstrapDropdown::GenCode() {
-    const auto& field = static_cast<const TDropDownField&>(Field);
+    const auto& field = static_cast<const DropDownField&>(Field);
     std::string out;
     // Every option adds at most its item, a scrambled value (4/3 of it) and fixed markup.
-    out.reserve(kFrameOverhead + field.beschriftung.size() + 3 * field.name.size() + field.groesse.size() +
-                3 * field.felder.size() + field.beschriftungnach.size());
+    out.reserve(kFrameOverhead + field.label.size() + 3 * field.name.size() + field.size.size() +
+                3 * field.options.size() + field.labelAfter.size());
     AppendFrameStart(out, field, Context);
     out += "\t\t<select id=\"";
     out += Id(field, Context);
     out += "\" name=\"";
     out += field.name;
     out += "\" class=\"form-control\" size=\"";
-    out += field.groesse;
+    out += field.size;
     out += '"';
     AppendAria(out, field, Context);
     out += ">\r\n";
-    for (const std::string& item : HtmlTools::SplitString(field.felder, '#')) {
+    for (const std::string& item : HtmlTools::SplitString(field.options, '#')) {
         out += "\t\t\t";
         AppendOption(out, item, field, Context);
     }
     // The text after the field follows the list on its line, not in a help block.
     out += "\t\t</select> ";
     if (Context.Accessible()) accessible::AppendAfterText(out, field);
-    else out += field.beschriftungnach;
+    else out += field.labelAfter;
     out += "\r\n";
     AppendFrameEnd(out);
     return out;
@@ -320,10 +320,10 @@ std::string BootstrapDropdown::GenSetCookie() {
 // ---------------------------------------------------------------- checkbox
 
 std::string BootstrapCheckbox::GenCode() {
-    const auto& field = static_cast<const TCheckBoxField&>(Field);
+    const auto& field = static_cast<const CheckBoxField&>(Field);
     std::string out;
-    out.reserve(kFrameOverhead + 128 + field.beschriftung.size() + 2 * field.name.size() + field.vorgabewert.size() +
-                field.beschriftungnach.size());
+    out.reserve(kFrameOverhead + 128 + field.label.size() + 2 * field.name.size() + field.defaultValue.size() +
+                field.labelAfter.size());
     AppendFrameStart(out, field, Context);
     out += "\t\t<div class=\"checkbox\">\r\n";
     out += "\t\t\t<label>\r\n";
@@ -331,14 +331,14 @@ std::string BootstrapCheckbox::GenCode() {
     out += "\t\t<input type=\"checkbox\" name=\"";
     out += field.name;
     out += "\" value=\"";
-    out += field.vorgabewert;
+    out += field.defaultValue;
     out += "\" class=\"checkbox\"";
     if (Context.Accessible()) {
         out += " id=\"" + accessible::ControlId(field.name) + '"';
-        if (field.pflicht) out += " aria-required=\"true\"";
+        if (field.required) out += " aria-required=\"true\"";
     }
     out += "> ";
-    out += field.beschriftungnach;
+    out += field.labelAfter;
     out += "<br>\r\n";
     out += "\t\t\t</label>\r\n";
     out += "\t\t</div>\r\n";
@@ -361,21 +361,21 @@ std::string BootstrapCheckbox::GenSetCookie() {
 // ---------------------------------------------------------------- box of a checkbox list
 
 std::string BootstrapSimpleCheckbox::GenCode() {
-    // Served only for the boxes of a list; a TCheckBoxFieldSimple is a TCheckBoxField.
-    const auto& field = static_cast<const TCheckBoxField&>(Field);
+    // Served only for the boxes of a list; a CheckBoxListItem is a CheckBoxField.
+    const auto& field = static_cast<const CheckBoxField&>(Field);
     std::string out;
-    out.reserve(64 + field.name.size() + field.vorgabewert.size() + field.beschriftung.size());
+    out.reserve(64 + field.name.size() + field.defaultValue.size() + field.label.size());
     out += "<input type=\"checkbox\" name=\"";
     out += field.name;
     out += "\" value=\"";
-    out += field.vorgabewert;
+    out += field.defaultValue;
     out += "\" class=\"checkbox\"";
     if (Context.Accessible()) {
         out += " id=\"" + accessible::ControlId(field.name) + '"';
-        if (field.pflicht) out += " aria-required=\"true\"";
+        if (field.required) out += " aria-required=\"true\"";
     }
     out += "> ";
-    out += field.beschriftung;
+    out += field.label;
     out += "\r\n";
     return out;
 }
@@ -395,9 +395,9 @@ std::string BootstrapSimpleCheckbox::GenSetCookie() {
 // ---------------------------------------------------------------- checkbox list
 
 std::string BootstrapCheckboxList::GenCode() {
-    const auto& list = static_cast<const TCheckBoxList&>(Field);
+    const auto& list = static_cast<const CheckBoxListField&>(Field);
     std::string out;
-    out.reserve(kFrameOverhead + list.beschriftung.size() + list.name.size() + 160 * list.ItemList.size());
+    out.reserve(kFrameOverhead + list.label.size() + list.name.size() + 160 * list.ItemList.size());
     if (Context.Accessible()) {
         AppendGroupFrameStart(out, list);
         out += "\t\t<div class=\"checkbox\" role=\"group\" aria-labelledby=\"" + accessible::LabelId(list.name) +
@@ -436,11 +436,11 @@ std::string BootstrapCheckboxList::GenSetCookie() {
 // ---------------------------------------------------------------- radio buttons
 
 std::string BootstrapRadio::GenCode() {
-    const auto& field = static_cast<const TRadioField&>(Field);
-    const std::vector<std::string> items = HtmlTools::SplitString(field.felder, '#');
+    const auto& field = static_cast<const RadioField&>(Field);
+    const std::vector<std::string> items = HtmlTools::SplitString(field.options, '#');
     std::string out;
-    out.reserve(kFrameOverhead + field.beschriftung.size() + field.name.size() + field.beschriftungnach.size() +
-                items.size() * (64 + 2 * field.name.size()) + 2 * field.felder.size());
+    out.reserve(kFrameOverhead + field.label.size() + field.name.size() + field.labelAfter.size() +
+                items.size() * (64 + 2 * field.name.size()) + 2 * field.options.size());
     if (Context.Accessible()) {
         AppendAccessibleRadios(out, field, items);
         return out;
@@ -469,12 +469,12 @@ std::string BootstrapRadio::GenCode() {
 
 // The buttons are one radio group named by the row's caption, each button
 // inside its own label; the help block describes the group.
-void BootstrapRadio::AppendAccessibleRadios(std::string& out, const TRadioField& field,
+void BootstrapRadio::AppendAccessibleRadios(std::string& out, const RadioField& field,
                                             const std::vector<std::string>& items) const {
     AppendGroupFrameStart(out, field);
     out += "\t\t<div role=\"radiogroup\" aria-labelledby=\"" + accessible::LabelId(field.name) + '"';
-    if (field.pflicht) out += " aria-required=\"true\"";
-    if (!field.beschriftungnach.empty()) out += " aria-describedby=\"" + accessible::AfterTextId(field.name) + '"';
+    if (field.required) out += " aria-required=\"true\"";
+    if (!field.labelAfter.empty()) out += " aria-describedby=\"" + accessible::AfterTextId(field.name) + '"';
     out += ">\r\n";
     for (size_t i = 0; i < items.size(); ++i) {
         out += "\t\t\t<label><input type=\"radio\" name=\"";

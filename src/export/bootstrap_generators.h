@@ -120,7 +120,7 @@ public:
     std::string GenSetCookie() override;
 
 private:
-    void AppendAccessibleRadios(std::string& out, const TRadioField& field,
+    void AppendAccessibleRadios(std::string& out, const RadioField& field,
                                 const std::vector<std::string>& items) const;
 };
 

@@ -129,13 +129,14 @@ std::string CodeExport::CheckForOtherAdminFields(const std::string& page) const 
 std::string CodeExport::GenerateJavaScriptForTextFields() const {
     std::string scripts;
     for (const auto& field : Doc.fields)
-        if (field->Kind() == fkMehrzField) scripts += GenScriptLength(static_cast<const TMehrzField&>(*field), Context);
+        if (field->Kind() == fkMultiLine)
+            scripts += GenScriptLength(static_cast<const MultiLineField&>(*field), Context);
     return scripts;
 }
 
 namespace {
 // A checkbox list takes part whatever its own flag: its boxes decide one by one.
-bool TakesPartInCookies(const TFormField& field) { return field.Cookie || field.Kind() == fkCheckBoxList; }
+bool TakesPartInCookies(const FormField& field) { return field.cookie || field.Kind() == fkCheckBoxList; }
 }  // namespace
 
 std::string CodeExport::GenerateSetCookieValues() const {
@@ -183,7 +184,7 @@ CodeExport::FieldsAndChecks CodeExport::BuildFieldsAndChecks(bool useFieldClass)
     for (const auto& field : Doc.fields) {
         result.fieldBlock += mq::GenCode(*field, Context, useFieldClass);
         result.fieldBlock += kCrLf;
-        if (field->pflicht || field->Kind() == fkCheckBoxList) {
+        if (field->required || field->Kind() == fkCheckBoxList) {
             checks += mq::GenScript(*field, Context);
             checks += kCrLf;
         }

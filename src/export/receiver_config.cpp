@@ -126,8 +126,8 @@ std::vector<std::string> RecipientCandidates(const Document& doc) {
         for (const auto& field : doc.fields) {
             if (field->name != name) continue;
             std::string options;
-            if (auto* list = dynamic_cast<const TDropDownField*>(field.get())) options = list->felder;
-            if (auto* radio = dynamic_cast<const TRadioField*>(field.get())) options = radio->felder;
+            if (auto* list = dynamic_cast<const DropDownField*>(field.get())) options = list->options;
+            if (auto* radio = dynamic_cast<const RadioField*>(field.get())) options = radio->options;
             for (const std::string& item : HtmlTools::SplitString(options, '#')) {
                 const std::vector<std::string> parts = HtmlTools::SplitString(item, '|');
                 candidates.push_back(parts.size() == 2 ? parts[1] : item);
@@ -349,8 +349,9 @@ ReceiverConfig ReceiverConfigFor(const Document& doc, int key, const std::string
     }
 
     for (const auto& field : doc.fields) {
-        auto* single = dynamic_cast<const TEinzField*>(field.get());
-        if (single && field->Kind() == fkEinzField && single->pflichttyp == 1) AddOnce(config.senderFields, field->name);
+        auto* single = dynamic_cast<const SingleLineField*>(field.get());
+        if (single && field->Kind() == fkSingleLine && single->requiredType == 1)
+            AddOnce(config.senderFields, field->name);
     }
     if (config.senderFields.empty()) {
         for (const auto& field : doc.fields)

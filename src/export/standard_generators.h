@@ -111,7 +111,7 @@ public:
     std::string GenSetCookie() override;
 
 private:
-    std::string AccessibleRadioRow(const TRadioField& field, const std::vector<std::string>& items) const;
+    std::string AccessibleRadioRow(const RadioField& field, const std::vector<std::string>& items) const;
 };
 
 }  // namespace mq

@@ -186,7 +186,7 @@ public:
 // Gives a field that is about to join the document names no field of the
 // document uses yet: a name in use gets the first free of name2, name3, ...;
 // so do the boxes of a checkbox list. Free names stay as they are.
-void GiveFreeNames(const Document& doc, TFormField& field);
+void GiveFreeNames(const Document& doc, FormField& field);
 
 // A name the page's scripts can address as "document.QVFORM.name": an ASCII
 // letter or "_", then letters, digits and "_" only.

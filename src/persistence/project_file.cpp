@@ -273,7 +273,7 @@ void ApplySetting(const Setting& s, pugi::xml_node content, Document& doc, const
 using X = XmlHelper;
 
 template <class IO>
-void FieldProperties(IO& io, TFormField& field);
+void FieldProperties(IO& io, FormField& field);
 
 class FieldReader {
 public:
@@ -285,8 +285,8 @@ public:
         value = StrToInt(def ? X::GetXML(name, e_, def) : X::GetXML(name, e_));
     }
     // The "typ" was read before the field was made: it chose the field's class.
-    void Typ(const TFormField&) {}
-    void Boxes(TCheckBoxList& list);
+    void Typ(const FormField&) {}
+    void Boxes(CheckBoxListField& list);
 
 private:
     pugi::xml_node e_;
@@ -298,8 +298,8 @@ public:
     void operator()(const char* name, const std::string& value) { w_.Element(name, value); }
     void operator()(const char* name, bool value) { w_.Element(name, value ? "-1" : "0"); }
     void operator()(const char* name, int value, const char*) { w_.Element(name, std::to_string(value)); }
-    void Typ(const TFormField& field) { w_.Element("typ", FieldKindOf(field.Kind()).typ); }
-    void Boxes(const TCheckBoxList& list);
+    void Typ(const FormField& field) { w_.Element("typ", FieldKindOf(field.Kind()).typ); }
+    void Boxes(const CheckBoxListField& list);
 
 private:
     XmlWriter& w_;
@@ -307,100 +307,100 @@ private:
 
 // What the three text kinds share; a multi-line field has no width in characters.
 template <class IO, class TextField>
-void TextProperties(IO& io, TextField& f, std::string* groesse) {
-    io("vorgabewert", f.vorgabewert);
-    if (groesse) io("groesse", *groesse);
-    io("maxLaenge", f.maxLaenge);
-    io("vorgabeloeschen", f.vorgabeloeschen);
+void TextProperties(IO& io, TextField& f, std::string* size) {
+    io("vorgabewert", f.defaultValue);
+    if (size) io("groesse", *size);
+    io("maxLaenge", f.maxLength);
+    io("vorgabeloeschen", f.clearDefault);
 }
 
 template <class IO>
-void FieldProperties(IO& io, TFormField& field) {
+void FieldProperties(IO& io, FormField& field) {
     io("name", field.name);
-    io("beschriftung", field.beschriftung);
-    io("beschriftungnach", field.beschriftungnach);
-    io("pflicht", field.pflicht);
-    io("meldung", field.meldung);
-    io("Cookie", field.Cookie);
+    io("beschriftung", field.label);
+    io("beschriftungnach", field.labelAfter);
+    io("pflicht", field.required);
+    io("meldung", field.errorMessage);
+    io("Cookie", field.cookie);
     io.Typ(field);
 
     switch (field.Kind()) {
-        case fkEinzField:
-        case fkCalField: {
-            auto& f = static_cast<TEinzField&>(field);
-            TextProperties(io, f, &f.groesse);
-            io("pflichttyp", f.pflichttyp, "0");
-            io("mindestLaenge", f.mindestLaenge, "0");
-            if (field.Kind() == fkCalField) {
+        case fkSingleLine:
+        case fkCalendar: {
+            auto& f = static_cast<SingleLineField&>(field);
+            TextProperties(io, f, &f.size);
+            io("pflichttyp", f.requiredType, "0");
+            io("mindestLaenge", f.minLength, "0");
+            if (field.Kind() == fkCalendar) {
                 // No default: a calendar without its years does not load.
-                auto& cal = static_cast<TCalField&>(field);
+                auto& cal = static_cast<CalendarField&>(field);
                 io("StartYear", cal.StartYear, nullptr);
                 io("EndYear", cal.EndYear, nullptr);
             }
             break;
         }
-        case fkPassField: {
-            auto& f = static_cast<TPassField&>(field);
-            TextProperties(io, f, &f.groesse);
+        case fkPassword: {
+            auto& f = static_cast<PasswordField&>(field);
+            TextProperties(io, f, &f.size);
             break;
         }
-        case fkMehrzField: {
-            auto& f = static_cast<TMehrzField&>(field);
+        case fkMultiLine: {
+            auto& f = static_cast<MultiLineField&>(field);
             TextProperties(io, f, nullptr);
-            io("hoehe", f.hoehe);
-            io("breite", f.breite);
-            io("zeichenAnzeige", f.zeichenAnzeige);
-            io("zeichenAnzeigeText", f.zeichenAnzeigeText);
+            io("hoehe", f.height);
+            io("breite", f.width);
+            io("zeichenAnzeige", f.showCharCount);
+            io("zeichenAnzeigeText", f.charCountText);
             break;
         }
-        case fkDropDownField: {
-            auto& f = static_cast<TDropDownField&>(field);
-            io("vorgabewert", f.vorgabewert);
-            io("groesse", f.groesse);
-            io("felder", f.felder);
+        case fkDropDown: {
+            auto& f = static_cast<DropDownField&>(field);
+            io("vorgabewert", f.defaultValue);
+            io("groesse", f.size);
+            io("felder", f.options);
             break;
         }
-        case fkRadioField: {
-            auto& f = static_cast<TRadioField&>(field);
-            io("vorgabewert", f.vorgabewert);
-            io("felder", f.felder);
+        case fkRadio: {
+            auto& f = static_cast<RadioField&>(field);
+            io("vorgabewert", f.defaultValue);
+            io("felder", f.options);
             io("singleline", f.singleline);
             break;
         }
-        case fkCheckBoxField:
-        case fkCheckBoxFieldSimple:
-            io("vorgabewert", static_cast<TCheckBoxField&>(field).vorgabewert);
+        case fkCheckBox:
+        case fkCheckBoxListItem:
+            io("vorgabewert", static_cast<CheckBoxField&>(field).defaultValue);
             break;
         case fkCheckBoxList:
-            io.Boxes(static_cast<TCheckBoxList&>(field));
+            io.Boxes(static_cast<CheckBoxListField&>(field));
             break;
-        case fkFileField:
-            io("groesse", static_cast<TFileField&>(field).groesse);
+        case fkFileUpload:
+            io("groesse", static_cast<FileUploadField&>(field).size);
             break;
-        case fkZwField:
+        case fkTextBlock:
             break;
     }
 }
 
-void FieldReader::Boxes(TCheckBoxList& list) {
+void FieldReader::Boxes(CheckBoxListField& list) {
     list.ItemList.clear();
     int position = 0;
     for (pugi::xml_node item = ChildElement(e_, "ItemList").first_child(); item; item = item.next_sibling()) {
         if (item.type() != pugi::node_element) continue;
         ++position;
         const std::string typ = X::GetXML("typ", item);
-        if (typ != FieldKindOf(fkCheckBoxFieldSimple).typ) {
+        if (typ != FieldKindOf(fkCheckBoxListItem).typ) {
             throw Exception("Checkbox list \"" + list.name + "\": box " + std::to_string(position) +
                             " has the unknown field type \"" + typ + "\"");
         }
-        auto box = std::make_unique<TCheckBoxFieldSimple>();
+        auto box = std::make_unique<CheckBoxListItem>();
         FieldReader reader(item);
         FieldProperties(reader, *box);
         list.ItemList.push_back(std::move(box));
     }
 }
 
-void FieldWriter::Boxes(const TCheckBoxList& list) {
+void FieldWriter::Boxes(const CheckBoxListField& list) {
     w_.Open("ItemList");
     for (const auto& box : list.ItemList) {
         w_.Open("forms");
@@ -410,9 +410,9 @@ void FieldWriter::Boxes(const TCheckBoxList& list) {
     w_.Close();
 }
 
-void WriteField(const TFormField& field, XmlWriter& w) {
+void WriteField(const FormField& field, XmlWriter& w) {
     FieldWriter writer(w);
-    FieldProperties(writer, const_cast<TFormField&>(field));
+    FieldProperties(writer, const_cast<FormField&>(field));
 }
 
 std::string WriteDocument(const Document& doc) {
@@ -463,9 +463,9 @@ void ApplyDocument(Document& doc, const pugi::xml_document& xml, const LoadConte
 
 }  // namespace
 
-std::unique_ptr<TFormField> ProjectFile::FieldFromElement(pugi::xml_node element) {
+std::unique_ptr<FormField> ProjectFile::FieldFromElement(pugi::xml_node element) {
     const std::string typ = X::GetXML("typ", element);
-    std::unique_ptr<TFormField> field = CreateFieldForTyp(typ);
+    std::unique_ptr<FormField> field = CreateFieldForTyp(typ);
     if (!field) {
         const std::string name = X::GetXML("name", element);
         throw UnknownFieldTypeError("Field \"" + name + "\" has the unknown field type \"" + typ + "\"", typ);
@@ -475,7 +475,7 @@ std::unique_ptr<TFormField> ProjectFile::FieldFromElement(pugi::xml_node element
     return field;
 }
 
-void ProjectFile::FieldToElement(const TFormField& field, pugi::xml_node element) {
+void ProjectFile::FieldToElement(const FormField& field, pugi::xml_node element) {
     XmlWriter w = XmlWriter::Fragment(0);
     WriteField(field, w);
     const std::string& text = w.Text();

@@ -42,10 +42,10 @@ public:
     // A new field from a field element ("forms" or a template's "feld"), class
     // chosen by its "typ". An unknown or missing "typ" raises an error naming
     // it rather than dropping the field silently.
-    static std::unique_ptr<TFormField> FieldFromElement(pugi::xml_node element);
+    static std::unique_ptr<FormField> FieldFromElement(pugi::xml_node element);
     // Appends the field's children (base properties, "typ", the kind's
     // properties, a checkbox list's boxes) to `element`.
-    static void FieldToElement(const TFormField& field, pugi::xml_node element);
+    static void FieldToElement(const FormField& field, pugi::xml_node element);
 
     // Element names of the settings, in the order they are written and in the order they are applied.
     static std::vector<std::string> SettingNamesInWriteOrder();

@@ -39,14 +39,14 @@ std::vector<std::string> FieldTemplateStore::Load(const AppFolders& platform) {
     return names;
 }
 
-std::unique_ptr<TFormField> FieldTemplateStore::GetField(const AppFolders& platform, int index) {
+std::unique_ptr<FormField> FieldTemplateStore::GetField(const AppFolders& platform, int index) {
     const std::string fileName = GetFileName(platform);
     pugi::xml_document doc;
     LoadXmlFile(fileName, doc);
     return ProjectFile::FieldFromElement(TemplateAt(doc, index, fileName));
 }
 
-void FieldTemplateStore::AddField(const AppFolders& platform, const TFormField& field) {
+void FieldTemplateStore::AddField(const AppFolders& platform, const FormField& field) {
     const std::string fileName = GetFileName(platform);
     pugi::xml_document doc;
     LoadXmlFile(fileName, doc);

@@ -24,10 +24,10 @@ public:
     // A new, independent field built from the template at `index`. A position
     // outside the list, or an element that cannot become a field, raises an
     // error and creates nothing.
-    static std::unique_ptr<TFormField> GetField(const AppFolders& platform, int index);
+    static std::unique_ptr<FormField> GetField(const AppFolders& platform, int index);
 
     // Appends a copy of the field as the last template.
-    static void AddField(const AppFolders& platform, const TFormField& field);
+    static void AddField(const AppFolders& platform, const FormField& field);
 
     // Removes the template at `index`; the ones after it move up.
     static void DeleteField(const AppFolders& platform, int index);

@@ -91,14 +91,14 @@ QLabel* AddNote(QFormLayout* form, QWidget* parent, const char* text, int key) {
 }
 
 // The values of the six properties a box copy carries.
-std::unique_ptr<TCheckBoxFieldSimple> CopyBox(const TFormField& from) {
-    auto box = std::make_unique<TCheckBoxFieldSimple>();
+std::unique_ptr<CheckBoxListItem> CopyBox(const FormField& from) {
+    auto box = std::make_unique<CheckBoxListItem>();
     box->name = from.name;
-    box->beschriftung = from.beschriftung;
-    if (const auto* data = dynamic_cast<const TCheckBoxFieldData*>(&from)) box->vorgabewert = data->vorgabewert;
-    box->pflicht = from.pflicht;
-    box->meldung = from.meldung;
-    box->Cookie = from.Cookie;
+    box->label = from.label;
+    if (const auto* data = dynamic_cast<const CheckBoxFieldData*>(&from)) box->defaultValue = data->defaultValue;
+    box->required = from.required;
+    box->errorMessage = from.errorMessage;
+    box->cookie = from.cookie;
     return box;
 }
 
@@ -140,19 +140,19 @@ void DropDownFieldDialog::ClearAll() {
     edtFelder->clear();
 }
 
-void DropDownFieldDialog::LoadFromObject(const TFormField& field) {
+void DropDownFieldDialog::LoadFromObject(const FormField& field) {
     LoadCommon(field);
-    if (const auto* list = dynamic_cast<const TDropDownFieldData*>(&field)) {
-        edtGroesse->setText(ToQString(list->groesse));
-        edtFelder->setText(ToQString(list->felder));
+    if (const auto* list = dynamic_cast<const DropDownFieldData*>(&field)) {
+        edtGroesse->setText(ToQString(list->size));
+        edtFelder->setText(ToQString(list->options));
     }
 }
 
-void DropDownFieldDialog::SaveToObject(TFormField& field) {
+void DropDownFieldDialog::SaveToObject(FormField& field) {
     SaveCommon(field);
-    if (auto* list = dynamic_cast<TDropDownFieldData*>(&field)) {
-        list->groesse = ToUtf8(edtGroesse->text());
-        list->felder = ToUtf8(edtFelder->text());
+    if (auto* list = dynamic_cast<DropDownFieldData*>(&field)) {
+        list->size = ToUtf8(edtGroesse->text());
+        list->options = ToUtf8(edtFelder->text());
     }
 }
 
@@ -196,18 +196,18 @@ void RadioFieldDialog::ClearAll() {
     // out in one row usually wants the next one the same way.
 }
 
-void RadioFieldDialog::LoadFromObject(const TFormField& field) {
+void RadioFieldDialog::LoadFromObject(const FormField& field) {
     LoadCommon(field);
-    if (const auto* radio = dynamic_cast<const TRadioFieldData*>(&field)) {
-        edtFelder->setText(ToQString(radio->felder));
+    if (const auto* radio = dynamic_cast<const RadioFieldData*>(&field)) {
+        edtFelder->setText(ToQString(radio->options));
         CheckSingleRow->setChecked(radio->singleline);
     }
 }
 
-void RadioFieldDialog::SaveToObject(TFormField& field) {
+void RadioFieldDialog::SaveToObject(FormField& field) {
     SaveCommon(field);
-    if (auto* radio = dynamic_cast<TRadioFieldData*>(&field)) {
-        radio->felder = ToUtf8(edtFelder->text());
+    if (auto* radio = dynamic_cast<RadioFieldData*>(&field)) {
+        radio->options = ToUtf8(edtFelder->text());
         radio->singleline = CheckSingleRow->isChecked();
     }
 }
@@ -242,15 +242,15 @@ void CheckBoxFieldDialog::ClearAll() {
     listItemMode = false;
 }
 
-void CheckBoxFieldDialog::LoadFromObject(const TFormField& field) {
+void CheckBoxFieldDialog::LoadFromObject(const FormField& field) {
     LoadCommon(field);
-    if (const auto* box = dynamic_cast<const TCheckBoxFieldData*>(&field))
-        edtVorgabewert->setText(ToQString(box->vorgabewert));
+    if (const auto* box = dynamic_cast<const CheckBoxFieldData*>(&field))
+        edtVorgabewert->setText(ToQString(box->defaultValue));
 }
 
-void CheckBoxFieldDialog::SaveToObject(TFormField& field) {
+void CheckBoxFieldDialog::SaveToObject(FormField& field) {
     SaveCommon(field);
-    if (auto* box = dynamic_cast<TCheckBoxFieldData*>(&field)) box->vorgabewert = ToUtf8(edtVorgabewert->text());
+    if (auto* box = dynamic_cast<CheckBoxFieldData*>(&field)) box->defaultValue = ToUtf8(edtVorgabewert->text());
 }
 
 void CheckBoxFieldDialog::SetTextAfterVisible(bool visible) {
@@ -277,7 +277,7 @@ CheckBoxListDialog::CheckBoxListDialog(const Document& doc, QWidget* parent, Che
     Common.label = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
 
     QGroupBox* check = Group(U("\xC3\x9C" "berpr\xC3\xBC" "fung"), 232, this, "grpUeberpruefung");
-    // The list's `pflicht` asks for at least one ticked box; `meldung` is the message when none is.
+    // The list's `required` asks for at least one ticked box; `errorMessage` is the message when none is.
     QCheckBox* chkCheck = Check("chkCheck", U("mindestens ein Element muss ausgew\xC3\xA4hlt werden?"), 547, check);
     Common.mandatory = chkCheck;
     auto* checkForm = new QFormLayout;
@@ -352,19 +352,19 @@ void CheckBoxListDialog::ClearAll() {
     RebuildView(-1);
 }
 
-void CheckBoxListDialog::LoadFromObject(const TFormField& field) {
+void CheckBoxListDialog::LoadFromObject(const FormField& field) {
     LoadCommon(field);
     BoxList.clear();
-    if (const auto* list = dynamic_cast<const TCheckBoxListData*>(&field)) {
+    if (const auto* list = dynamic_cast<const CheckBoxListData*>(&field)) {
         for (const auto& box : list->ItemList) BoxList.push_back(CopyBox(*box));
     }
     RebuildView(-1);
 }
 
-void CheckBoxListDialog::SaveToObject(TFormField& field) {
+void CheckBoxListDialog::SaveToObject(FormField& field) {
     // No text after the list and no cookie option: those keep their values.
     SaveCommon(field);
-    if (auto* list = dynamic_cast<TCheckBoxListData*>(&field)) {
+    if (auto* list = dynamic_cast<CheckBoxListData*>(&field)) {
         list->ItemList.clear();
         for (const auto& box : BoxList) list->ItemList.push_back(CopyBox(*box));
     }
@@ -377,7 +377,7 @@ int CheckBoxListDialog::GetFieldCountByName(const std::string& name, int skip) c
         if (field->name == name) ++count;
         // The edited list's boxes are represented by BoxList.
         if (index != EditIndex) {
-            if (const auto* list = dynamic_cast<const TCheckBoxListData*>(field.get())) {
+            if (const auto* list = dynamic_cast<const CheckBoxListData*>(field.get())) {
                 for (const auto& box : list->ItemList)
                     if (box->name == name) ++count;
             }
@@ -400,8 +400,8 @@ void CheckBoxListDialog::NewBox() {
     boxDialog->ClearAll();
     boxDialog->SetListItemMode(true);
     boxDialog->SetTextAfterVisible(false);
-    auto box = std::make_unique<TCheckBoxFieldSimple>();
-    box->vorgabewert = "x";
+    auto box = std::make_unique<CheckBoxListItem>();
+    box->defaultValue = "x";
     boxDialog->LoadFromObject(*box);
     for (;;) {
         if (Ui().Exec(*boxDialog) != QDialog::Accepted) {
@@ -469,10 +469,10 @@ void CheckBoxListDialog::RebuildView(int select) {
     for (const auto& box : BoxList) {
         auto* row = new QTreeWidgetItem(ListItems);
         row->setText(0, ToQString(box->name));
-        row->setText(1, ToQString(box->beschriftung));
-        row->setText(2, ToQString(box->vorgabewert));
-        row->setText(3, box->pflicht ? "x" : "");
-        row->setText(4, box->Cookie ? "x" : "");
+        row->setText(1, ToQString(box->label));
+        row->setText(2, ToQString(box->defaultValue));
+        row->setText(3, box->required ? "x" : "");
+        row->setText(4, box->cookie ? "x" : "");
     }
     if (select >= 0 && select < ListItems->topLevelItemCount())
         ListItems->setCurrentItem(ListItems->topLevelItem(select), 0, QItemSelectionModel::ClearAndSelect);

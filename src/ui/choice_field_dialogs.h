@@ -19,8 +19,8 @@ class DropDownFieldDialog : public FieldDialog {
 public:
     explicit DropDownFieldDialog(const Document& doc, QWidget* parent = nullptr);
     void ClearAll() override;
-    void LoadFromObject(const TFormField& field) override;
-    void SaveToObject(TFormField& field) override;
+    void LoadFromObject(const FormField& field) override;
+    void SaveToObject(FormField& field) override;
 
 private:
     QLineEdit* edtGroesse = nullptr;
@@ -32,8 +32,8 @@ class RadioFieldDialog : public FieldDialog {
 public:
     explicit RadioFieldDialog(const Document& doc, QWidget* parent = nullptr);
     void ClearAll() override;
-    void LoadFromObject(const TFormField& field) override;
-    void SaveToObject(TFormField& field) override;
+    void LoadFromObject(const FormField& field) override;
+    void SaveToObject(FormField& field) override;
 
 private:
     QLineEdit* edtFelder = nullptr;
@@ -45,8 +45,8 @@ class CheckBoxFieldDialog : public FieldDialog {
 public:
     explicit CheckBoxFieldDialog(const Document& doc, QWidget* parent = nullptr);
     void ClearAll() override;
-    void LoadFromObject(const TFormField& field) override;
-    void SaveToObject(TFormField& field) override;
+    void LoadFromObject(const FormField& field) override;
+    void SaveToObject(FormField& field) override;
 
     // Set while the dialog edits a box of a checkbox list: the list tests box
     // names itself, so the name-in-use test is skipped.
@@ -75,15 +75,15 @@ public:
 
     // A newly made dialog is already empty; ClearAll empties it again.
     void ClearAll() override;
-    void LoadFromObject(const TFormField& field) override;
-    void SaveToObject(TFormField& field) override;
+    void LoadFromObject(const FormField& field) override;
+    void SaveToObject(FormField& field) override;
 
     // Uses of `name` in the form, in the other checkbox lists and in BoxList
     // (except the box at `skip`).
     int GetFieldCountByName(const std::string& name, int skip) const;
 
     // The dialog's own copies of the boxes; the edited list changes only on SaveToObject.
-    std::vector<std::unique_ptr<TCheckBoxFieldSimple>> BoxList;
+    std::vector<std::unique_ptr<CheckBoxListItem>> BoxList;
 
     void NewBox();
     void EditBox();

@@ -33,14 +33,14 @@ public:
 // A new field at `row`: added, inserted from a template, duplicated.
 class InsertFieldCommand : public QUndoCommand {
 public:
-    InsertFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::TFormField> field, const QString& text);
+    InsertFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::FormField> field, const QString& text);
     void redo() override;
     void undo() override;
 
 private:
     DocumentEditor& editor_;
     int row_;
-    std::unique_ptr<mq::TFormField> field_;  // held while the field is out of the form
+    std::unique_ptr<mq::FormField> field_;  // held while the field is out of the form
 };
 
 class RemoveFieldCommand : public QUndoCommand {
@@ -52,14 +52,14 @@ public:
 private:
     DocumentEditor& editor_;
     int row_;
-    std::unique_ptr<mq::TFormField> field_;
+    std::unique_ptr<mq::FormField> field_;
 };
 
 // A field's dialog confirmed: the field as it was and as it is now, and the
 // form's calendar design, which the calendar dialog edits with it.
 class ReplaceFieldCommand : public QUndoCommand {
 public:
-    ReplaceFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::TFormField> after,
+    ReplaceFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::FormField> after,
                         const mq::CalendarStyle& designAfter, const QString& text);
     void redo() override;
     void undo() override;
@@ -68,7 +68,7 @@ private:
     void Swap();
     DocumentEditor& editor_;
     int row_;
-    std::unique_ptr<mq::TFormField> other_;  // the version not in the form
+    std::unique_ptr<mq::FormField> other_;  // the version not in the form
     mq::CalendarStyle otherDesign_;
 };
 

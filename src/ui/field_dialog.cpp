@@ -113,26 +113,26 @@ void FieldDialog::ClearCommon() {
     EditIndex = -1;
 }
 
-void FieldDialog::LoadCommon(const TFormField& field) {
+void FieldDialog::LoadCommon(const FormField& field) {
     const std::pair<QLineEdit*, const std::string*> texts[] = {{Common.name, &field.name},
-                                                               {Common.label, &field.beschriftung},
-                                                               {Common.textAfter, &field.beschriftungnach},
-                                                               {Common.message, &field.meldung}};
+                                                               {Common.label, &field.label},
+                                                               {Common.textAfter, &field.labelAfter},
+                                                               {Common.message, &field.errorMessage}};
     for (const auto& [edit, value] : texts)
         if (edit) edit->setText(ToQString(*value));
-    if (Common.mandatory) Common.mandatory->setChecked(field.pflicht);
-    if (Common.cookie) Common.cookie->setChecked(field.Cookie);
+    if (Common.mandatory) Common.mandatory->setChecked(field.required);
+    if (Common.cookie) Common.cookie->setChecked(field.cookie);
 }
 
-void FieldDialog::SaveCommon(TFormField& field) const {
+void FieldDialog::SaveCommon(FormField& field) const {
     const std::pair<QLineEdit*, std::string*> texts[] = {{Common.name, &field.name},
-                                                         {Common.label, &field.beschriftung},
-                                                         {Common.textAfter, &field.beschriftungnach},
-                                                         {Common.message, &field.meldung}};
+                                                         {Common.label, &field.label},
+                                                         {Common.textAfter, &field.labelAfter},
+                                                         {Common.message, &field.errorMessage}};
     for (const auto& [edit, value] : texts)
         if (edit) *value = ToUtf8(edit->text());
-    if (Common.mandatory) field.pflicht = Common.mandatory->isChecked();
-    if (Common.cookie) field.Cookie = Common.cookie->isChecked();
+    if (Common.mandatory) field.required = Common.mandatory->isChecked();
+    if (Common.cookie) field.cookie = Common.cookie->isChecked();
 }
 
 QWidget* FieldDialog::AddPage(const char* caption, int key, const char* objectName) {

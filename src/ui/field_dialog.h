@@ -23,7 +23,7 @@ class QTabWidget;
 
 namespace mq::ui {
 
-// Group "Überprüfung": the controls of the field's `pflicht` and `meldung`.
+// Group "Überprüfung": the controls of the field's `required` and `errorMessage`.
 class RequiredCheck : public QGroupBox {
     Q_OBJECT
 public:
@@ -66,8 +66,8 @@ public:
     int EditIndex = -1;
 
     virtual void ClearAll() = 0;
-    virtual void LoadFromObject(const TFormField& field) = 0;
-    virtual void SaveToObject(TFormField& field) = 0;
+    virtual void LoadFromObject(const FormField& field) = 0;
+    virtual void SaveToObject(FormField& field) = 0;
 
     // Closing with OK first runs the dialog's tests; refused input keeps it open.
     void done(int result) override;
@@ -77,10 +77,10 @@ protected:
     // it shows; a property without a control keeps its value in the field.
     struct CommonControls {
         QLineEdit* name = nullptr;             // `name`; the name tests look at it
-        QLineEdit* label = nullptr;            // `beschriftung`
-        QLineEdit* textAfter = nullptr;        // `beschriftungnach`
-        QAbstractButton* mandatory = nullptr;  // `pflicht`
-        QLineEdit* message = nullptr;          // `meldung`
+        QLineEdit* label = nullptr;            // `label`
+        QLineEdit* textAfter = nullptr;        // `labelAfter`
+        QAbstractButton* mandatory = nullptr;  // `required`
+        QLineEdit* message = nullptr;          // `errorMessage`
         QAbstractButton* cookie = nullptr;     // `Cookie`
     };
     CommonControls Common;
@@ -89,13 +89,13 @@ protected:
 
     // A new field: the common controls empty and unticked, no edited position.
     void ClearCommon();
-    void LoadCommon(const TFormField& field);
-    void SaveCommon(TFormField& field) const;
+    void LoadCommon(const FormField& field);
+    void SaveCommon(FormField& field) const;
 
     // A new page of `pages`, translated by `key`.
     QWidget* AddPage(const char* caption, int key, const char* objectName = nullptr);
     // Lays `page` out as `fields` above a new mandatory-check panel, which then
-    // edits `pflicht` and `meldung`.
+    // edits `required` and `errorMessage`.
     void AddMandatoryCheck(QWidget* page, QWidget* fields);
     // A new page "Erweitert" holding only the cookie panel, which then edits `Cookie`.
     void AddCookiePage(int key, const char* objectName = nullptr);

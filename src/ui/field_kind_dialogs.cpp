@@ -23,22 +23,22 @@ FieldDialog* MakeCalendar(Document& doc, QWidget* parent) {
 }
 
 const FieldKindDialog kDialogs[] = {
-    {fkEinzField, false, Make<SingleLineFieldDialog>},
-    {fkPassField, false, Make<PasswordFieldDialog>},
-    {fkMehrzField, false, Make<MultiLineFieldDialog>},
-    {fkDropDownField, false, Make<DropDownFieldDialog>},
-    {fkCheckBoxField, false, Make<CheckBoxFieldDialog>},
-    {fkZwField, false, Make<TextBlockFieldDialog>},
-    {fkRadioField, false, Make<RadioFieldDialog>},
-    {fkFileField, false, Make<FileUploadFieldDialog>},
+    {fkSingleLine, false, Make<SingleLineFieldDialog>},
+    {fkPassword, false, Make<PasswordFieldDialog>},
+    {fkMultiLine, false, Make<MultiLineFieldDialog>},
+    {fkDropDown, false, Make<DropDownFieldDialog>},
+    {fkCheckBox, false, Make<CheckBoxFieldDialog>},
+    {fkTextBlock, false, Make<TextBlockFieldDialog>},
+    {fkRadio, false, Make<RadioFieldDialog>},
+    {fkFileUpload, false, Make<FileUploadFieldDialog>},
     {fkCheckBoxList, true, Make<CheckBoxListDialog>},
-    {fkCalField, true, MakeCalendar},
+    {fkCalendar, true, MakeCalendar},
 };
 
 }  // namespace
 
-const FieldKindDialog* DialogOfKind(TFieldKind kind) {
-    const TFieldKind shown = ShownKindOf(kind).kind;
+const FieldKindDialog* DialogOfKind(FieldKind kind) {
+    const FieldKind shown = ShownKindOf(kind).kind;
     for (const FieldKindDialog& dialog : kDialogs)
         if (dialog.kind == shown) return &dialog;
     return nullptr;

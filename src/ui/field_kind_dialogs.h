@@ -11,7 +11,7 @@ namespace mq::ui {
 class FieldDialog;
 
 struct FieldKindDialog {
-    TFieldKind kind;
+    FieldKind kind;
     // A new dialog for each use, dropped after it; otherwise made once and kept
     // for the program's run.
     bool perUse;
@@ -21,6 +21,6 @@ struct FieldKindDialog {
 
 // The dialog of the kind a field of `kind` is edited as (a box of a checkbox
 // list as a plain checkbox), or nullptr for a kind without one.
-const FieldKindDialog* DialogOfKind(TFieldKind kind);
+const FieldKindDialog* DialogOfKind(FieldKind kind);
 
 }  // namespace mq::ui

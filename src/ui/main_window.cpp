@@ -83,11 +83,11 @@ protected:
 };
 
 // A field's row of the list; `kindTexts` are the "Typ" column's texts by kind.
-QTreeWidgetItem* FieldRow(const TFormField& field, const std::vector<QString>& kindTexts) {
-    QStringList cells{ToQString(field.name), ToQString(HtmlTools::StripHTML(field.beschriftung)),
-                      kindTexts[field.Kind()], field.pflicht ? QStringLiteral("X") : QString()};
+QTreeWidgetItem* FieldRow(const FormField& field, const std::vector<QString>& kindTexts) {
+    QStringList cells{ToQString(field.name), ToQString(HtmlTools::StripHTML(field.label)),
+                      kindTexts[field.Kind()], field.required ? QStringLiteral("X") : QString()};
     // The message cell exists only for a mandatory field that has one.
-    if (field.pflicht && !field.meldung.empty()) cells << ToQString(field.meldung);
+    if (field.required && !field.errorMessage.empty()) cells << ToQString(field.errorMessage);
     return new QTreeWidgetItem(cells);
 }
 

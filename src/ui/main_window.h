@@ -162,7 +162,7 @@ public:
     // The field commands of the "Felder" tab (main_window_fields.cpp). Each
     // changes the field list, then rebuilds the list view; a failure (a broken
     // template store) is shown as a message and leaves the form as it was.
-    void AddField(mq::TFieldKind kind);  // a field-kind menu entry: the kind's dialog, appended on OK
+    void AddField(mq::FieldKind kind);  // a field-kind menu entry: the kind's dialog, appended on OK
     void EditField();                    // "Bearbeiten": the selected field in its kind's dialog
     void DeleteField();                  // "Löschen", after the question
     void MoveFieldUp();
@@ -236,13 +236,13 @@ private:
     void ConnectSettingsCommands();  // main_window_settings.cpp
     void ConnectFieldCommands();     // main_window_fields.cpp
     // The language key of a field kind's name: the "Typ" column's text and the field-kind menu's caption.
-    static int FieldKindKey(mq::TFieldKind kind);
+    static int FieldKindKey(mq::FieldKind kind);
     // The dialog of a kind that lives for the program's run, made on first use.
-    FieldDialog* LifetimeFieldDialog(mq::TFieldKind kind);
+    FieldDialog* LifetimeFieldDialog(mq::FieldKind kind);
     // The dialog for one add (`newField`) or edit of a field of the kind, ready to be filled:
     // the kind's lifetime dialog, or one made for this use and owned by `perUse`. Null for a
     // kind without a dialog.
-    FieldDialog* FieldDialogFor(mq::TFieldKind kind, bool newField, std::unique_ptr<FieldDialog>& perUse);
+    FieldDialog* FieldDialogFor(mq::FieldKind kind, bool newField, std::unique_ptr<FieldDialog>& perUse);
 
     // The "Typ" column's texts by field kind in the current language.
     const std::vector<QString>& KindTexts();
@@ -261,7 +261,7 @@ private:
     AboutDialog* aboutBox_ = nullptr;
     ExtendedSettingsDialog* extSettingsDialog_ = nullptr;  // made on first use, then kept
     ProgramSettingsDialog* programSettingsDialog_ = nullptr;    // made on first use, then kept
-    std::map<mq::TFieldKind, FieldDialog*> fieldDialogs_;  // by field kind; made on first use, then kept
+    std::map<mq::FieldKind, FieldDialog*> fieldDialogs_;  // by field kind; made on first use, then kept
     QMenu* fieldKindMenu_ = nullptr;
     CodeView* codeView_ = nullptr;
     bool previewRunning_ = false;

@@ -28,7 +28,7 @@
 namespace mq::ui {
 
 // A box inside a checkbox list is named as a checkbox.
-int MainWindow::FieldKindKey(TFieldKind kind) { return ShownKindOf(kind).captionKey; }
+int MainWindow::FieldKindKey(FieldKind kind) { return ShownKindOf(kind).captionKey; }
 
 void MainWindow::ConnectFieldCommands() {
     fieldKindMenu_ = new QMenu(this);
@@ -40,7 +40,7 @@ void MainWindow::ConnectFieldCommands() {
         action->setObjectName(QStringLiteral("actNew") + QString::fromLatin1(entry.className + 1));
         SetTag(action, entry.captionKey);
         action->setIcon(ProgramIcon(entry.icon));
-        const TFieldKind kind = entry.kind;
+        const FieldKind kind = entry.kind;
         connect(action, &QAction::triggered, this, [this, kind] { AddField(kind); });
         fieldKindMenu_->addAction(action);
     }
@@ -56,7 +56,7 @@ int MainWindow::SelectedField() const {
     return row < document_.fields.Count() ? row : -1;
 }
 
-FieldDialog* MainWindow::LifetimeFieldDialog(TFieldKind kind) {
+FieldDialog* MainWindow::LifetimeFieldDialog(FieldKind kind) {
     const FieldKindDialog* entry = DialogOfKind(kind);
     if (!entry || entry->perUse) return nullptr;
     FieldDialog*& dialog = fieldDialogs_[entry->kind];
@@ -64,7 +64,7 @@ FieldDialog* MainWindow::LifetimeFieldDialog(TFieldKind kind) {
     return dialog;
 }
 
-FieldDialog* MainWindow::FieldDialogFor(TFieldKind kind, bool newField, std::unique_ptr<FieldDialog>& perUse) {
+FieldDialog* MainWindow::FieldDialogFor(FieldKind kind, bool newField, std::unique_ptr<FieldDialog>& perUse) {
     const FieldKindDialog* entry = DialogOfKind(kind);
     if (!entry) return nullptr;
     // The calendar and the checkbox list get a new dialog for each use; it goes away with `perUse`.
@@ -81,7 +81,7 @@ FieldDialog* MainWindow::FieldDialogFor(TFieldKind kind, bool newField, std::uni
     return dialog;
 }
 
-void MainWindow::AddField(TFieldKind kind) {
+void MainWindow::AddField(FieldKind kind) {
     RunCommand([this, kind] {
         std::unique_ptr<FieldDialog> perUse;
         FieldDialog* dialog = FieldDialogFor(kind, true, perUse);
@@ -90,14 +90,14 @@ void MainWindow::AddField(TFieldKind kind) {
         const CalendarStyle design = document_.ExtSettings.CalendarDesign;
         if (Ui().Exec(*dialog) == QDialog::Accepted) {
             // A new field of the kind, with its class's defaults.
-            std::unique_ptr<TFormField> field = FieldKindOf(kind).create();
+            std::unique_ptr<FormField> field = FieldKindOf(kind).create();
             dialog->SaveToObject(*field);
             const QString text = QStringLiteral("txtUndoAddField");
             // One step: the field and the calendar design its dialog changed.
             const ExtraSettings edited = document_.ExtSettings;
             document_.ExtSettings.CalendarDesign = design;
             undoStack_->beginMacro(text);
-            if (kind == fkCalField) Push(new ExtSettingsCommand(*this, edited, text));
+            if (kind == fkCalendar) Push(new ExtSettingsCommand(*this, edited, text));
             Push(new InsertFieldCommand(*this, document_.fields.Count(), std::move(field), text));
             undoStack_->endMacro();
         }
@@ -108,7 +108,7 @@ void MainWindow::EditField() {
     RunCommand([this] {
         const int index = SelectedField();
         if (index < 0) return;
-        TFormField* field = &document_.fields[index];
+        FormField* field = &document_.fields[index];
 
         std::unique_ptr<FieldDialog> perUse;
         FieldDialog* dialog = FieldDialogFor(field->Kind(), false, perUse);
@@ -119,7 +119,7 @@ void MainWindow::EditField() {
         const int result = Ui().Exec(*dialog);
         // The field is written only if it is still the one the dialog was filled from.
         if (result == QDialog::Accepted && index < document_.fields.Count() && &document_.fields[index] == field) {
-            std::unique_ptr<TFormField> edited = field->Clone();
+            std::unique_ptr<FormField> edited = field->Clone();
             dialog->SaveToObject(*edited);
             // The step holds the design as it was; the command swaps the edited one in.
             const CalendarStyle editedDesign = document_.ExtSettings.CalendarDesign;
@@ -158,7 +158,7 @@ void MainWindow::InsertTemplate() {
         const int k = cboVorlagen_->currentIndex();
         if (k < 0) return;
         // Built completely before it joins the form, so a broken template adds nothing.
-        std::unique_ptr<TFormField> field = FieldTemplateStore::GetField(ProgramSetting().Platform(), k);
+        std::unique_ptr<FormField> field = FieldTemplateStore::GetField(ProgramSetting().Platform(), k);
         // Two inputs of one name would break the page's checks: a copy gets the first free name.
         GiveFreeNames(document_, *field);
         Push(new InsertFieldCommand(*this, document_.fields.Count(), std::move(field),
@@ -170,7 +170,7 @@ void MainWindow::DuplicateField() {
     RunCommand([this] {
         const int index = SelectedField();
         if (index < 0) return;
-        std::unique_ptr<TFormField> copy = document_.fields[index].Clone();
+        std::unique_ptr<FormField> copy = document_.fields[index].Clone();
         GiveFreeNames(document_, *copy);
         Push(new InsertFieldCommand(*this, index + 1, std::move(copy), QStringLiteral("txtUndoDuplicateField")));
     });

@@ -45,12 +45,12 @@ TextBlockFieldDialog::TextBlockFieldDialog(const mq::Document& doc, QWidget* par
 void TextBlockFieldDialog::ClearAll() { edtZwischentext_->clear(); }
 
 // Line breaks are CR LF in the field, as every multi-line text of the document.
-void TextBlockFieldDialog::LoadFromObject(const mq::TFormField& field) {
-    edtZwischentext_->setPlainText(FromDocumentText(field.beschriftung));
+void TextBlockFieldDialog::LoadFromObject(const mq::FormField& field) {
+    edtZwischentext_->setPlainText(FromDocumentText(field.label));
 }
 
-void TextBlockFieldDialog::SaveToObject(mq::TFormField& field) {
-    field.beschriftung = ToDocumentText(edtZwischentext_->toPlainText());
+void TextBlockFieldDialog::SaveToObject(mq::FormField& field) {
+    field.label = ToDocumentText(edtZwischentext_->toPlainText());
 }
 
 void TextBlockFieldDialog::showEvent(QShowEvent* event) {
@@ -95,15 +95,15 @@ void FileUploadFieldDialog::ClearAll() {
     edtGroesse_->setText("15");
 }
 
-void FileUploadFieldDialog::LoadFromObject(const mq::TFormField& field) {
+void FileUploadFieldDialog::LoadFromObject(const mq::FormField& field) {
     LoadCommon(field);
-    if (auto* file = dynamic_cast<const mq::TFileFieldData*>(&field)) edtGroesse_->setText(ToQString(file->groesse));
+    if (auto* file = dynamic_cast<const mq::FileUploadFieldData*>(&field)) edtGroesse_->setText(ToQString(file->size));
 }
 
-void FileUploadFieldDialog::SaveToObject(mq::TFormField& field) {
+void FileUploadFieldDialog::SaveToObject(mq::FormField& field) {
     SaveCommon(field);
     // Hidden in the Bootstrap design, the size still goes back into the field unchanged.
-    if (auto* file = dynamic_cast<mq::TFileFieldData*>(&field)) file->groesse = ToUtf8(edtGroesse_->text());
+    if (auto* file = dynamic_cast<mq::FileUploadFieldData*>(&field)) file->size = ToUtf8(edtGroesse_->text());
 }
 
 void FileUploadFieldDialog::showEvent(QShowEvent* event) {

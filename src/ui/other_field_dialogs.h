@@ -13,7 +13,7 @@ class QPlainTextEdit;
 
 namespace mq::ui {
 
-// "Zwischentext": edits a TZwField's `beschriftung`. No name, no tests on OK;
+// "Zwischentext": edits a TextBlockField's `label`. No name, no tests on OK;
 // EditIndex is not used.
 class TextBlockFieldDialog : public FieldDialog {
     Q_OBJECT
@@ -21,8 +21,8 @@ public:
     explicit TextBlockFieldDialog(const mq::Document& doc, QWidget* parent = nullptr);
 
     void ClearAll() override;
-    void LoadFromObject(const mq::TFormField& field) override;
-    void SaveToObject(mq::TFormField& field) override;
+    void LoadFromObject(const mq::FormField& field) override;
+    void SaveToObject(mq::FormField& field) override;
 
 protected:
     bool ValidateInput() override { return true; }
@@ -32,15 +32,15 @@ private:
     QPlainTextEdit* edtZwischentext_ = nullptr;
 };
 
-// "Datei-Upload-Feld": edits a TFileField.
+// "Datei-Upload-Feld": edits a FileUploadField.
 class FileUploadFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
     explicit FileUploadFieldDialog(const mq::Document& doc, QWidget* parent = nullptr);
 
     void ClearAll() override;
-    void LoadFromObject(const mq::TFormField& field) override;
-    void SaveToObject(mq::TFormField& field) override;
+    void LoadFromObject(const mq::FormField& field) override;
+    void SaveToObject(mq::FormField& field) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -257,30 +257,31 @@ void SingleLineFieldDialog::ClearAll() {
     chkVorgabeLoeschen->setChecked(false);
 }
 
-void SingleLineFieldDialog::LoadFromObject(const TFormField& field) {
+void SingleLineFieldDialog::LoadFromObject(const FormField& field) {
     LoadCommon(field);
-    if (const auto* f = dynamic_cast<const TEinzFieldData*>(&field)) {
-        edtVorgabewert->setText(ToQString(f->vorgabewert));
-        edtGroesse->setText(ToQString(f->groesse));
-        edtLaenge->setText(ToQString(f->maxLaenge));
-        chkVorgabeLoeschen->setChecked(f->vorgabeloeschen);
+    if (const auto* f = dynamic_cast<const SingleLineFieldData*>(&field)) {
+        edtVorgabewert->setText(ToQString(f->defaultValue));
+        edtGroesse->setText(ToQString(f->size));
+        edtLaenge->setText(ToQString(f->maxLength));
+        chkVorgabeLoeschen->setChecked(f->clearDefault);
         // An index beyond the list leaves no selection; showing the dialog then selects "Eingabe".
-        cboCheckType->setCurrentIndex(f->pflichttyp >= 0 && f->pflichttyp < cboCheckType->count() ? f->pflichttyp : -1);
-        edtMindestLaenge->setText(QString::number(f->mindestLaenge));
+        const int type = f->requiredType;
+        cboCheckType->setCurrentIndex(type >= 0 && type < cboCheckType->count() ? type : -1);
+        edtMindestLaenge->setText(QString::number(f->minLength));
     }
     UpdateMinLengthRow();
 }
 
-void SingleLineFieldDialog::SaveToObject(TFormField& field) {
+void SingleLineFieldDialog::SaveToObject(FormField& field) {
     SaveCommon(field);
-    if (auto* f = dynamic_cast<TEinzFieldData*>(&field)) {
-        f->vorgabewert = ToUtf8(edtVorgabewert->text());
-        f->groesse = ToUtf8(edtGroesse->text());
-        f->maxLaenge = ToUtf8(edtLaenge->text());
-        f->vorgabeloeschen = chkVorgabeLoeschen->isChecked();
+    if (auto* f = dynamic_cast<SingleLineFieldData*>(&field)) {
+        f->defaultValue = ToUtf8(edtVorgabewert->text());
+        f->size = ToUtf8(edtGroesse->text());
+        f->maxLength = ToUtf8(edtLaenge->text());
+        f->clearDefault = chkVorgabeLoeschen->isChecked();
         // Without a selection the check falls back to any input, as a newly shown dialog would offer.
-        f->pflichttyp = cboCheckType->currentIndex() < 0 ? 0 : cboCheckType->currentIndex();
-        f->mindestLaenge = MinLengthOf(edtMindestLaenge->text());
+        f->requiredType = cboCheckType->currentIndex() < 0 ? 0 : cboCheckType->currentIndex();
+        f->minLength = MinLengthOf(edtMindestLaenge->text());
     }
 }
 
@@ -354,29 +355,29 @@ void MultiLineFieldDialog::ClearAll() {
     edtZeichenUebrig->setText(LanguageText("txtMultiline0"));
 }
 
-void MultiLineFieldDialog::LoadFromObject(const TFormField& field) {
+void MultiLineFieldDialog::LoadFromObject(const FormField& field) {
     LoadCommon(field);
-    if (const auto* f = dynamic_cast<const TMehrzFieldData*>(&field)) {
-        edtVorgabewert->setText(ToQString(f->vorgabewert));
-        edtHoehe->setText(ToQString(f->hoehe));
-        edtBreite->setText(ToQString(f->breite));
-        chkVorgabeLoeschen->setChecked(f->vorgabeloeschen);
-        edtMaxZeichen->setText(ToQString(f->maxLaenge));
-        chkZeichenUebrig->setChecked(f->zeichenAnzeige);
-        edtZeichenUebrig->setText(ToQString(f->zeichenAnzeigeText));
+    if (const auto* f = dynamic_cast<const MultiLineFieldData*>(&field)) {
+        edtVorgabewert->setText(ToQString(f->defaultValue));
+        edtHoehe->setText(ToQString(f->height));
+        edtBreite->setText(ToQString(f->width));
+        chkVorgabeLoeschen->setChecked(f->clearDefault);
+        edtMaxZeichen->setText(ToQString(f->maxLength));
+        chkZeichenUebrig->setChecked(f->showCharCount);
+        edtZeichenUebrig->setText(ToQString(f->charCountText));
     }
 }
 
-void MultiLineFieldDialog::SaveToObject(TFormField& field) {
+void MultiLineFieldDialog::SaveToObject(FormField& field) {
     SaveCommon(field);
-    if (auto* f = dynamic_cast<TMehrzFieldData*>(&field)) {
-        f->vorgabewert = ToUtf8(edtVorgabewert->text());
-        f->hoehe = ToUtf8(edtHoehe->text());
-        f->breite = ToUtf8(edtBreite->text());
-        f->vorgabeloeschen = chkVorgabeLoeschen->isChecked();
-        f->maxLaenge = ToUtf8(edtMaxZeichen->text());
-        f->zeichenAnzeige = chkZeichenUebrig->isChecked();
-        f->zeichenAnzeigeText = ToUtf8(edtZeichenUebrig->text());
+    if (auto* f = dynamic_cast<MultiLineFieldData*>(&field)) {
+        f->defaultValue = ToUtf8(edtVorgabewert->text());
+        f->height = ToUtf8(edtHoehe->text());
+        f->width = ToUtf8(edtBreite->text());
+        f->clearDefault = chkVorgabeLoeschen->isChecked();
+        f->maxLength = ToUtf8(edtMaxZeichen->text());
+        f->showCharCount = chkZeichenUebrig->isChecked();
+        f->charCountText = ToUtf8(edtZeichenUebrig->text());
     }
 }
 
@@ -422,23 +423,23 @@ void PasswordFieldDialog::ClearAll() {
     chkVorgabeLoeschen->setChecked(false);
 }
 
-void PasswordFieldDialog::LoadFromObject(const TFormField& field) {
+void PasswordFieldDialog::LoadFromObject(const FormField& field) {
     LoadCommon(field);
-    if (const auto* f = dynamic_cast<const TPassFieldData*>(&field)) {
-        edtVorgabewert->setText(ToQString(f->vorgabewert));
-        edtGroesse->setText(ToQString(f->groesse));
-        edtLaenge->setText(ToQString(f->maxLaenge));
-        chkVorgabeLoeschen->setChecked(f->vorgabeloeschen);
+    if (const auto* f = dynamic_cast<const PasswordFieldData*>(&field)) {
+        edtVorgabewert->setText(ToQString(f->defaultValue));
+        edtGroesse->setText(ToQString(f->size));
+        edtLaenge->setText(ToQString(f->maxLength));
+        chkVorgabeLoeschen->setChecked(f->clearDefault);
     }
 }
 
-void PasswordFieldDialog::SaveToObject(TFormField& field) {
+void PasswordFieldDialog::SaveToObject(FormField& field) {
     SaveCommon(field);
-    if (auto* f = dynamic_cast<TPassFieldData*>(&field)) {
-        f->vorgabewert = ToUtf8(edtVorgabewert->text());
-        f->groesse = ToUtf8(edtGroesse->text());
-        f->maxLaenge = ToUtf8(edtLaenge->text());
-        f->vorgabeloeschen = chkVorgabeLoeschen->isChecked();
+    if (auto* f = dynamic_cast<PasswordFieldData*>(&field)) {
+        f->defaultValue = ToUtf8(edtVorgabewert->text());
+        f->size = ToUtf8(edtGroesse->text());
+        f->maxLength = ToUtf8(edtLaenge->text());
+        f->clearDefault = chkVorgabeLoeschen->isChecked();
     }
 }
 
@@ -542,26 +543,26 @@ void CalendarFieldDialog::ClearAll() {
     edtEndYear->setValue(thisYear + 5);
 }
 
-void CalendarFieldDialog::LoadFromObject(const TFormField& field) {
+void CalendarFieldDialog::LoadFromObject(const FormField& field) {
     LoadCommon(field);
-    if (const auto* f = dynamic_cast<const TEinzFieldData*>(&field)) {
-        edtVorgabewert->setText(ToQString(f->vorgabewert));
-        chkVorgabeLoeschen->setChecked(f->vorgabeloeschen);
+    if (const auto* f = dynamic_cast<const SingleLineFieldData*>(&field)) {
+        edtVorgabewert->setText(ToQString(f->defaultValue));
+        chkVorgabeLoeschen->setChecked(f->clearDefault);
     }
-    if (const auto* f = dynamic_cast<const TCalField*>(&field)) {
+    if (const auto* f = dynamic_cast<const CalendarField*>(&field)) {
         edtStartYear->setValue(f->StartYear);
         edtEndYear->setValue(f->EndYear);
     }
 }
 
-void CalendarFieldDialog::SaveToObject(TFormField& field) {
+void CalendarFieldDialog::SaveToObject(FormField& field) {
     // Size, maximum length, check type and minimum length have no control here and keep their values.
     SaveCommon(field);
-    if (auto* f = dynamic_cast<TEinzFieldData*>(&field)) {
-        f->vorgabewert = ToUtf8(edtVorgabewert->text());
-        f->vorgabeloeschen = chkVorgabeLoeschen->isChecked();
+    if (auto* f = dynamic_cast<SingleLineFieldData*>(&field)) {
+        f->defaultValue = ToUtf8(edtVorgabewert->text());
+        f->clearDefault = chkVorgabeLoeschen->isChecked();
     }
-    if (auto* f = dynamic_cast<TCalField*>(&field)) {
+    if (auto* f = dynamic_cast<CalendarField*>(&field)) {
         f->StartYear = edtStartYear->value();
         f->EndYear = edtEndYear->value();
     }

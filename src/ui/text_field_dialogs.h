@@ -21,7 +21,7 @@ namespace mq::ui {
 class ColorSelection;
 class NumberEdit;
 
-// "Einzeiliges Feld": a TEinzField. Lives for the program; the check type and
+// "Einzeiliges Feld": a SingleLineField. Lives for the program; the check type and
 // the minimum length stay as the last use left them.
 class SingleLineFieldDialog : public FieldDialog {
     Q_OBJECT
@@ -29,8 +29,8 @@ public:
     explicit SingleLineFieldDialog(const Document& doc, QWidget* parent = nullptr);
 
     void ClearAll() override;
-    void LoadFromObject(const TFormField& field) override;
-    void SaveToObject(TFormField& field) override;
+    void LoadFromObject(const FormField& field) override;
+    void SaveToObject(FormField& field) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,15 +48,15 @@ private:
     QLineEdit* edtMindestLaenge = nullptr;
 };
 
-// "Mehrzeiliges Textfeld": a TMehrzField. Lives for the program.
+// "Mehrzeiliges Textfeld": a MultiLineField. Lives for the program.
 class MultiLineFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
     explicit MultiLineFieldDialog(const Document& doc, QWidget* parent = nullptr);
 
     void ClearAll() override;
-    void LoadFromObject(const TFormField& field) override;
-    void SaveToObject(TFormField& field) override;
+    void LoadFromObject(const FormField& field) override;
+    void SaveToObject(FormField& field) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -73,15 +73,15 @@ private:
     QLineEdit* edtZeichenUebrig = nullptr;
 };
 
-// "Passwort Textfeld": a TPassField. Lives for the program.
+// "Passwort Textfeld": a PasswordField. Lives for the program.
 class PasswordFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
     explicit PasswordFieldDialog(const Document& doc, QWidget* parent = nullptr);
 
     void ClearAll() override;
-    void LoadFromObject(const TFormField& field) override;
-    void SaveToObject(TFormField& field) override;
+    void LoadFromObject(const FormField& field) override;
+    void SaveToObject(FormField& field) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -94,7 +94,7 @@ private:
     QCheckBox* chkVorgabeLoeschen = nullptr;
 };
 
-// "Kalenderfeld bearbeiten": a TCalField, plus the form's calendar design on
+// "Kalenderfeld bearbeiten": a CalendarField, plus the form's calendar design on
 // the page "Design". Made anew for every add or edit.
 class CalendarFieldDialog : public FieldDialog {
     Q_OBJECT
@@ -107,8 +107,8 @@ public:
 
     // A new calendar dialog already shows a new field; this puts it back there.
     void ClearAll() override;
-    void LoadFromObject(const TFormField& field) override;
-    void SaveToObject(TFormField& field) override;
+    void LoadFromObject(const FormField& field) override;
+    void SaveToObject(FormField& field) override;
 
     void done(int result) override;
 

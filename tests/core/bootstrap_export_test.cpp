@@ -40,12 +40,12 @@ protected:
         return ExportFactory::GenerateHTML(1, ctx);
     }
     std::string Fill(const std::string& placeholder) { return Page("[" + placeholder + "]"); }
-    TCalField& AddCalendar(const std::string& name, int start, int end) {
-        auto cal = std::make_unique<TCalField>();
+    CalendarField& AddCalendar(const std::string& name, int start, int end) {
+        auto cal = std::make_unique<CalendarField>();
         cal->name = name;
         cal->StartYear = start;
         cal->EndYear = end;
-        return static_cast<TCalField&>(doc.fields.Add(std::move(cal)));
+        return static_cast<CalendarField&>(doc.fields.Add(std::move(cal)));
     }
 
     Document doc;

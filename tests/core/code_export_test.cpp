@@ -51,8 +51,8 @@ protected:
     T& Add(const std::string& name, bool required = false) {
         auto field = std::make_unique<T>();
         field->name = name;
-        field->beschriftung = "Label " + name;
-        field->pflicht = required;
+        field->label = "Label " + name;
+        field->required = required;
         return static_cast<T&>(doc.fields.Add(std::move(field)));
     }
 
@@ -215,8 +215,8 @@ TEST_F(PipelineTest, TheStandardPageRunsItsStepsInThisOrder) {
     doc.chkResetButton = false;
     doc.chkPrintButton = true;
     doc.chkCaptcha = true;
-    Add<TEinzField>("admin1");
-    Add<TCalField>("date");
+    Add<SingleLineField>("admin1");
+    Add<CalendarField>("date");
     expected = shared;
     auto after = [&expected](const std::string& step, const std::string& inserted) {
         expected.insert(std::find(expected.begin(), expected.end(), step) + 1, inserted);
@@ -259,16 +259,16 @@ TEST_F(PipelineTest, FieldsNamedLikeARecipientRemoveThatHiddenInputOnly) {
     doc.edtEMail = "a@x";
     doc.edtEMail1 = "b@x";
     doc.edtEMail2 = "c@x";
-    auto& list = Add<TCheckBoxList>("recipients");
-    auto box = std::make_unique<TCheckBoxFieldSimple>();
+    auto& list = Add<CheckBoxListField>("recipients");
+    auto box = std::make_unique<CheckBoxListItem>();
     box->name = "admin";  // a box of a list does not count
     list.ItemList.push_back(std::move(box));
-    Add<TDropDownField>("Admin");  // nor does another letter case
+    Add<DropDownField>("Admin");  // nor does another letter case
     EXPECT_EQ(Page(tmpl),
               "<input type=\"hidden\" name=\"admin\" value=\"a@x\">|"
               "<input type=\"hidden\" name=\"admin1\" value=\"b@x\">|"
               "<input type=\"hidden\" name=\"admin2\" value=\"c@x\">");
-    Add<TDropDownField>("admin1");
+    Add<DropDownField>("admin1");
     EXPECT_EQ(Page(tmpl),
               "<input type=\"hidden\" name=\"admin\" value=\"a@x\">||"
               "<input type=\"hidden\" name=\"admin2\" value=\"c@x\">");
@@ -326,9 +326,9 @@ TEST_F(PipelineTest, FieldBlockAndCheckFunction) {
     const std::string frameEnd = " return(true); }\r\n//-->\r\n</script>\r\n";
     EXPECT_EQ(Page("<!-- FIELDS -->|<!-- JSCRIPT -->"), "|" + frameStart + frameEnd);
 
-    auto& required = Add<TEinzField>("name", true);
-    Add<TEinzField>("phone", false);
-    auto& list = Add<TCheckBoxList>("topics", false);
+    auto& required = Add<SingleLineField>("name", true);
+    Add<SingleLineField>("phone", false);
+    auto& list = Add<CheckBoxListField>("topics", false);
     doc.cboStandardFeld = false;
     const ExportContext ctx = Context();
     const std::string expectedFields = GenCode(required, ctx, true) + "\r\n" + GenCode(doc.fields[1], ctx, true) +
@@ -375,7 +375,7 @@ TEST_F(PipelineTest, StyleSheetFollowsTheStandardDesign) {
     doc.edtSizeFormField = "12";
     doc.cboSchriftFormEinheit = "px";
     doc.edtFontColorFormField = "000000";
-    Add<TCalField>("date");
+    Add<CalendarField>("date");
     doc.ExtSettings.CalendarDesign = {"Tahoma", "9", "010101", "020202", "030303", "040404", "050505", "1", "dotted",
                                       "060606", 0};
     EXPECT_EQ(Fill("<!-- CSS -->"),
@@ -400,7 +400,7 @@ TEST_F(PipelineTest, StyleSheetFollowsTheStandardDesign) {
 }
 
 TEST_F(PipelineTest, CalendarScriptTakesTheLanguageAndTheDateFormat) {
-    Add<TCalField>("date");
+    Add<CalendarField>("date");
     doc.cboFormMailer = "https://example.com/formmail.php";
     const struct { int format; const char* expression; } cases[] = {
         {0, "day + \".\" + month + \".\" + year"}, {1, "day + \"-\" + month + \"-\" + year"},

@@ -60,33 +60,33 @@ TEST_P(DefaultProjectTest, IsAContactFormWithTheExpectedFieldsAndSettings) {
     ASSERT_NO_THROW(LoadDefault(doc, project));
 
     ASSERT_EQ(doc.fields.Count(), 5);
-    const std::vector<TFieldKind> kinds = {fkEinzField, fkEinzField, fkEinzField, fkMehrzField, fkCheckBoxField};
+    const std::vector<FieldKind> kinds = {fkSingleLine, fkSingleLine, fkSingleLine, fkMultiLine, fkCheckBox};
     const std::vector<bool> required = {true, true, false, true, true};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(project.names[i]);
-        const TFormField& field = doc.fields[i];
+        const FormField& field = doc.fields[i];
         EXPECT_EQ(field.name, project.names[i]);
         EXPECT_EQ(field.Kind(), kinds[i]);
-        EXPECT_EQ(field.pflicht, required[i]);
-        EXPECT_FALSE(field.beschriftung.empty());
-        if (field.pflicht) {
-            EXPECT_FALSE(field.meldung.empty());
+        EXPECT_EQ(field.required, required[i]);
+        EXPECT_FALSE(field.label.empty());
+        if (field.required) {
+            EXPECT_FALSE(field.errorMessage.empty());
         }
     }
-    EXPECT_EQ(static_cast<const TEinzField&>(doc.fields[0]).pflichttyp, 0);
-    EXPECT_EQ(static_cast<const TEinzField&>(doc.fields[1]).pflichttyp, 1);  // checked as an e-mail address
+    EXPECT_EQ(static_cast<const SingleLineField&>(doc.fields[0]).requiredType, 0);
+    EXPECT_EQ(static_cast<const SingleLineField&>(doc.fields[1]).requiredType, 1);  // checked as an e-mail address
 
-    const auto& message = static_cast<const TMehrzField&>(doc.fields[3]);
-    EXPECT_TRUE(message.zeichenAnzeige);
-    EXPECT_EQ(message.maxLaenge, "2000");
-    EXPECT_FALSE(message.hoehe.empty());
-    EXPECT_FALSE(message.breite.empty());
+    const auto& message = static_cast<const MultiLineField&>(doc.fields[3]);
+    EXPECT_TRUE(message.showCharCount);
+    EXPECT_EQ(message.maxLength, "2000");
+    EXPECT_FALSE(message.height.empty());
+    EXPECT_FALSE(message.width.empty());
     // The counter says what the multi-line dialog proposes in that language.
-    EXPECT_EQ(message.zeichenAnzeigeText, Texts().Text(project.language, "txtMultiline0"));
+    EXPECT_EQ(message.charCountText, Texts().Text(project.language, "txtMultiline0"));
 
-    const auto& consent = static_cast<const TCheckBoxField&>(doc.fields[4]);
-    EXPECT_FALSE(consent.beschriftungnach.empty());
-    EXPECT_FALSE(consent.vorgabewert.empty());
+    const auto& consent = static_cast<const CheckBoxField&>(doc.fields[4]);
+    EXPECT_FALSE(consent.labelAfter.empty());
+    EXPECT_FALSE(consent.defaultValue.empty());
 
     EXPECT_EQ(doc.edtEMail, "info@example.com");
     EXPECT_EQ(doc.edtDanke.rfind("https://www.example.com/", 0), 0u) << doc.edtDanke;
@@ -140,7 +140,7 @@ void ExpectCompletePage(const std::string& page, const Document& doc) {
     EXPECT_NE(page.find(doc.cboFormMailer), std::string::npos);
     for (const auto& field : doc.fields) {
         EXPECT_NE(page.find("\"" + field->name + "\""), std::string::npos) << field->name;
-        EXPECT_NE(page.find(field->beschriftung), std::string::npos) << field->beschriftung;
+        EXPECT_NE(page.find(field->label), std::string::npos) << field->label;
     }
     EXPECT_EQ(page.find("<!-- FIELDS -->"), std::string::npos);
 }
@@ -180,8 +180,8 @@ TEST(DefaultProjects, TheTextsDifferBetweenLanguages) {
         resetButtons.insert(doc.edtCancelButton);
         introductions.insert(doc.memoEinleitung);
         subjects.insert(doc.edtBetreff);
-        messageLabels.insert(doc.fields[1].meldung);
-        consentTexts.insert(doc.fields[4].beschriftungnach);
+        messageLabels.insert(doc.fields[1].errorMessage);
+        consentTexts.insert(doc.fields[4].labelAfter);
     }
     for (const auto* texts : {&titles, &sendButtons, &resetButtons, &introductions, &subjects, &messageLabels,
                               &consentTexts}) {

@@ -22,13 +22,13 @@ protected:
     void Write(const std::string& xml) { WriteFileAtomically(tmp_.Path("vorlagen.xml"), xml); }
     std::vector<std::string> Names() { return FieldTemplateStore::Load(platform_); }
 
-    static std::unique_ptr<TFormField> Named(const std::string& name) {
-        auto f = std::make_unique<TEinzField>();
+    static std::unique_ptr<FormField> Named(const std::string& name) {
+        auto f = std::make_unique<SingleLineField>();
         f->name = name;
         return f;
     }
     // Two fields are equal when they are stored as the same element.
-    static std::string Stored(const TFormField& f) {
+    static std::string Stored(const FormField& f) {
         pugi::xml_document doc;
         ProjectFile::FieldToElement(f, doc.append_child("feld"));
         std::ostringstream out;
@@ -60,11 +60,11 @@ TEST_F(FieldTemplatesTest, AddedTemplatesAreListedLastAndDuplicatesAreKept) {
 }
 
 TEST_F(FieldTemplatesTest, TemplatesAreIndependentCopies) {
-    auto list = std::make_unique<TCheckBoxList>();
+    auto list = std::make_unique<CheckBoxListField>();
     list->name = "topics";
-    list->pflicht = true;
+    list->required = true;
     for (const char* n : {"a", "b"}) {
-        auto box = std::make_unique<TCheckBoxFieldSimple>();
+        auto box = std::make_unique<CheckBoxListItem>();
         box->name = n;
         list->ItemList.push_back(std::move(box));
     }
@@ -76,11 +76,11 @@ TEST_F(FieldTemplatesTest, TemplatesAreIndependentCopies) {
     auto second = FieldTemplateStore::GetField(platform_, 0);
     EXPECT_EQ(Stored(*first), stored);
     EXPECT_EQ(Stored(*second), stored);
-    auto& l1 = dynamic_cast<TCheckBoxList&>(*first);
-    auto& l2 = dynamic_cast<TCheckBoxList&>(*second);
+    auto& l1 = dynamic_cast<CheckBoxListField&>(*first);
+    auto& l2 = dynamic_cast<CheckBoxListField&>(*second);
     ASSERT_EQ(l1.ItemList.size(), 2u);
     EXPECT_NE(l1.ItemList[0].get(), l2.ItemList[0].get());
-    EXPECT_EQ(l1.ItemList[1]->Kind(), fkCheckBoxFieldSimple);
+    EXPECT_EQ(l1.ItemList[1]->Kind(), fkCheckBoxListItem);
 }
 
 TEST_F(FieldTemplatesTest, DeletingShiftsTheOthersAndTheLastLeavesAnEmptyRoot) {
@@ -125,12 +125,12 @@ TEST_F(FieldTemplatesTest, ErrorsNameTheProblemAndChangeNothing) {
 // content as it was read.
 TEST_F(FieldTemplatesTest, MarkupInsideAValueSurvivesAddingAndDeleting) {
     Write(ReadWholeFile(MQ_FIXTURE_DIR "/settings/vorlagen_markup_in_label.xml"));
-    const std::string label = FieldTemplateStore::GetField(platform_, 0)->beschriftung;
+    const std::string label = FieldTemplateStore::GetField(platform_, 0)->label;
     ASSERT_EQ(label, "Ihre Telefonnummer");
     for (int round = 1; round <= 2; ++round) {
         FieldTemplateStore::AddField(platform_, *Named("fax"));
         FieldTemplateStore::DeleteField(platform_, 1);
-        EXPECT_EQ(FieldTemplateStore::GetField(platform_, 0)->beschriftung, label) << "round " << round;
+        EXPECT_EQ(FieldTemplateStore::GetField(platform_, 0)->label, label) << "round " << round;
     }
 }
 

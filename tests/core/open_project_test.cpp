@@ -46,7 +46,7 @@ protected:
         mq::Document doc;
         doc.ExtSettings.ErrorMessages.CaptchaErrorMessage = captchaMessage;
         doc.cboFormMailer = formMailer;
-        mqtest::AddField<mq::TEinzField>(doc, "name");
+        mqtest::AddField<mq::SingleLineField>(doc, "name");
         const std::string path = tmp_.Path("project.qvf");
         mq::ProjectFile::Write(doc, path);
         return path;
@@ -117,7 +117,7 @@ TEST_F(OpenProjectTest, TheFileIsAppliedToTheDocumentGiven) {
     mq::Document doc;
     doc.cboMailFormat = 2;
     doc.ExtSettings.HtmlTemplate = "<html>own</html>";
-    mqtest::AddField<mq::TZwField>(doc, "replaced");
+    mqtest::AddField<mq::TextBlockField>(doc, "replaced");
     const std::string path = tmp_.Path("odd.qvf");
     std::string text = mq::ReadWholeFile(Project("", ""));
     const std::string plain = "<cboMailFormat>html</cboMailFormat>";

@@ -82,88 +82,88 @@ Document MakeRichDocument() {
     e.HtmlTemplate = "<html>\r\n<!-- FORM -->\r\n<p>\xC3\xA4\xE2\x82\xAC</p>\r\n</html>\r\n";
     e.HtmlTemplateBootstrap = "<html>bootstrap</html>";
 
-    auto einz = std::make_unique<TEinzField>();
+    auto einz = std::make_unique<SingleLineField>();
     einz->name = "email";
-    einz->beschriftung = "E-Mail <b>*</b>";
-    einz->beschriftungnach = "after";
-    einz->pflicht = true;
-    einz->meldung = "Bitte \"E-Mail\" angeben";
-    einz->Cookie = true;
-    einz->vorgabewert = "you@example.com";
-    einz->groesse = "30";
-    einz->maxLaenge = "80";
-    einz->vorgabeloeschen = true;
-    einz->pflichttyp = 3;
-    einz->mindestLaenge = 5;
+    einz->label = "E-Mail <b>*</b>";
+    einz->labelAfter = "after";
+    einz->required = true;
+    einz->errorMessage = "Bitte \"E-Mail\" angeben";
+    einz->cookie = true;
+    einz->defaultValue = "you@example.com";
+    einz->size = "30";
+    einz->maxLength = "80";
+    einz->clearDefault = true;
+    einz->requiredType = 3;
+    einz->minLength = 5;
     d.fields.Add(std::move(einz));
 
-    auto cal = std::make_unique<TCalField>();
+    auto cal = std::make_unique<CalendarField>();
     cal->name = "date";
-    cal->vorgabewert = "01.01.2027";
+    cal->defaultValue = "01.01.2027";
     cal->StartYear = 2020;
     cal->EndYear = 2030;
-    cal->pflichttyp = 1;
+    cal->requiredType = 1;
     d.fields.Add(std::move(cal));
 
-    auto mehrz = std::make_unique<TMehrzField>();
+    auto mehrz = std::make_unique<MultiLineField>();
     mehrz->name = "message";
-    mehrz->vorgabewert = "Line 1\r\nLine 2";
-    mehrz->hoehe = "5";
-    mehrz->breite = "40";
-    mehrz->maxLaenge = "500";
-    mehrz->vorgabeloeschen = true;
-    mehrz->zeichenAnzeige = true;
-    mehrz->zeichenAnzeigeText = "Zeichen \xC3\xBC" "brig";
+    mehrz->defaultValue = "Line 1\r\nLine 2";
+    mehrz->height = "5";
+    mehrz->width = "40";
+    mehrz->maxLength = "500";
+    mehrz->clearDefault = true;
+    mehrz->showCharCount = true;
+    mehrz->charCountText = "Zeichen \xC3\xBC" "brig";
     d.fields.Add(std::move(mehrz));
 
-    auto pass = std::make_unique<TPassField>();
+    auto pass = std::make_unique<PasswordField>();
     pass->name = "pw";
-    pass->vorgabewert = "secret";
-    pass->groesse = "10";
-    pass->maxLaenge = "20";
-    pass->vorgabeloeschen = true;
+    pass->defaultValue = "secret";
+    pass->size = "10";
+    pass->maxLength = "20";
+    pass->clearDefault = true;
     d.fields.Add(std::move(pass));
 
-    auto drop = std::make_unique<TDropDownField>();
+    auto drop = std::make_unique<DropDownField>();
     drop->name = "admin";
-    drop->vorgabewert = "unused";
-    drop->felder = "Sales|sales@example.com#Support|support@example.com";
-    drop->groesse = "1";
+    drop->defaultValue = "unused";
+    drop->options = "Sales|sales@example.com#Support|support@example.com";
+    drop->size = "1";
     d.fields.Add(std::move(drop));
 
-    auto radio = std::make_unique<TRadioField>();
+    auto radio = std::make_unique<RadioField>();
     radio->name = "salutation";
-    radio->vorgabewert = "unused";
-    radio->felder = "Herr#Frau";
+    radio->defaultValue = "unused";
+    radio->options = "Herr#Frau";
     radio->singleline = true;
     d.fields.Add(std::move(radio));
 
-    auto check = std::make_unique<TCheckBoxField>();
+    auto check = std::make_unique<CheckBoxField>();
     check->name = "consent";
-    check->vorgabewert = "yes";
-    check->pflicht = true;
+    check->defaultValue = "yes";
+    check->required = true;
     d.fields.Add(std::move(check));
 
-    auto list = std::make_unique<TCheckBoxList>();
+    auto list = std::make_unique<CheckBoxListField>();
     list->name = "topics";
-    list->pflicht = true;
+    list->required = true;
     for (const char* n : {"news", "offers"}) {
-        auto box = std::make_unique<TCheckBoxFieldSimple>();
+        auto box = std::make_unique<CheckBoxListItem>();
         box->name = n;
-        box->beschriftung = std::string("Label ") + n;
-        box->vorgabewert = n;
-        box->Cookie = true;
+        box->label = std::string("Label ") + n;
+        box->defaultValue = n;
+        box->cookie = true;
         list->ItemList.push_back(std::move(box));
     }
     d.fields.Add(std::move(list));
 
-    auto file = std::make_unique<TFileField>();
+    auto file = std::make_unique<FileUploadField>();
     file->name = "upload";
-    file->groesse = "25";
+    file->size = "25";
     d.fields.Add(std::move(file));
 
-    auto zw = std::make_unique<TZwField>();
-    zw->beschriftung = "<h3>Zwischentext</h3>\r\nmit Zeilen";
+    auto zw = std::make_unique<TextBlockField>();
+    zw->label = "<h3>Zwischentext</h3>\r\nmit Zeilen";
     d.fields.Add(std::move(zw));
     return d;
 }
@@ -186,13 +186,13 @@ TEST(ProjectFile, SavingAndLoadingGivesTheSameDocumentBack) {
     EXPECT_EQ(Canonical(loaded), saved);
 
     ASSERT_EQ(loaded.fields.Count(), 10);
-    const auto& list = dynamic_cast<const TCheckBoxList&>(loaded.fields[7]);
+    const auto& list = dynamic_cast<const CheckBoxListField&>(loaded.fields[7]);
     ASSERT_EQ(list.ItemList.size(), 2u);
-    EXPECT_EQ(list.ItemList[1]->Kind(), fkCheckBoxFieldSimple);
-    EXPECT_EQ(list.ItemList[1]->vorgabewert, "offers");
-    EXPECT_EQ(dynamic_cast<const TCalField&>(loaded.fields[1]).EndYear, 2030);
+    EXPECT_EQ(list.ItemList[1]->Kind(), fkCheckBoxListItem);
+    EXPECT_EQ(list.ItemList[1]->defaultValue, "offers");
+    EXPECT_EQ(dynamic_cast<const CalendarField&>(loaded.fields[1]).EndYear, 2030);
     EXPECT_EQ(loaded.ExtSettings.HtmlTemplate, original.ExtSettings.HtmlTemplate);
-    EXPECT_EQ(loaded.fields[9].beschriftung, "<h3>Zwischentext</h3>\r\nmit Zeilen");
+    EXPECT_EQ(loaded.fields[9].label, "<h3>Zwischentext</h3>\r\nmit Zeilen");
 }
 
 TEST(ProjectFile, AFreshDocumentIsWrittenInTheCanonicalForm) {
@@ -497,7 +497,7 @@ TEST(ProjectFile, ElementOrderRootNameVersionAndUnknownElementsDoNotMatter) {
     EXPECT_EQ(d.edtEMail1, "first");  // the first occurrence wins
     EXPECT_EQ(d.edtFormTitel, "late");
     ASSERT_EQ(d.fields.Count(), 1);
-    EXPECT_EQ(d.fields[0].beschriftung, "t");
+    EXPECT_EQ(d.fields[0].label, "t");
 }
 
 TEST(ProjectFile, FieldElements) {
@@ -516,18 +516,18 @@ TEST(ProjectFile, FieldElements) {
     Document d;
     ProjectFile::ReadFromString(d, Wrap("", items));
     ASSERT_EQ(d.fields.Count(), 5);
-    EXPECT_EQ(dynamic_cast<const TCheckBoxField&>(d.fields[0]).vorgabewert, "");
-    EXPECT_TRUE(dynamic_cast<const TCheckBoxList&>(d.fields[1]).ItemList.empty());
-    EXPECT_TRUE(dynamic_cast<const TCheckBoxList&>(d.fields[2]).ItemList.empty());
-    const auto& l3 = dynamic_cast<const TCheckBoxList&>(d.fields[3]);
+    EXPECT_EQ(dynamic_cast<const CheckBoxField&>(d.fields[0]).defaultValue, "");
+    EXPECT_TRUE(dynamic_cast<const CheckBoxListField&>(d.fields[1]).ItemList.empty());
+    EXPECT_TRUE(dynamic_cast<const CheckBoxListField&>(d.fields[2]).ItemList.empty());
+    const auto& l3 = dynamic_cast<const CheckBoxListField&>(d.fields[3]);
     ASSERT_EQ(l3.ItemList.size(), 2u);
-    EXPECT_EQ(l3.ItemList[0]->vorgabewert, "v");
-    EXPECT_EQ(l3.ItemList[1]->vorgabewert, "");
-    EXPECT_EQ(l3.ItemList[1]->Kind(), fkCheckBoxFieldSimple);
-    const auto& e = dynamic_cast<const TEinzField&>(d.fields[4]);
-    EXPECT_TRUE(e.pflicht);
-    EXPECT_EQ(e.pflichttyp, 0);
-    EXPECT_EQ(e.mindestLaenge, 0);
+    EXPECT_EQ(l3.ItemList[0]->defaultValue, "v");
+    EXPECT_EQ(l3.ItemList[1]->defaultValue, "");
+    EXPECT_EQ(l3.ItemList[1]->Kind(), fkCheckBoxListItem);
+    const auto& e = dynamic_cast<const SingleLineField&>(d.fields[4]);
+    EXPECT_TRUE(e.required);
+    EXPECT_EQ(e.requiredType, 0);
+    EXPECT_EQ(e.minLength, 0);
 
     // The boxes are written as plain checkboxes inside the list's own item list.
     const std::string xml = Canonical(d);
@@ -600,7 +600,7 @@ TEST(ProjectFile, ACommentOrCdataInsideAValueLosesNothing) {
     EXPECT_EQ(d.edtBetreff, "Anfrage \xC3\xBC" "ber die Website");
     ASSERT_EQ(d.fields.Count(), 1);
     EXPECT_EQ(d.fields[0].name, "telefon");
-    EXPECT_EQ(d.fields[0].beschriftung, "Ihre Telefonnummer");
+    EXPECT_EQ(d.fields[0].label, "Ihre Telefonnummer");
 }
 
 }  // namespace project_file_test

@@ -29,8 +29,8 @@ Document ContactForm() {
     doc.edtDanke = "https://www.example.com/danke.html";
     doc.chkCaptcha = true;
     doc.chkAbsender = true;
-    AddField<TEinzField>(doc, "name");
-    AddField<TEinzField>(doc, "kontakt").pflichttyp = 1;
+    AddField<SingleLineField>(doc, "name");
+    AddField<SingleLineField>(doc, "kontakt").requiredType = 1;
     return doc;
 }
 
@@ -63,10 +63,10 @@ TEST(ReceiverConfig, TakesEverythingThatMayBeAbusedFromTheForm) {
 
 TEST(ReceiverConfig, AListThatReplacesARecipientOffersItsOptionsInstead) {
     Document doc = ContactForm();
-    auto& list = AddField<TDropDownField>(doc, "admin");
-    list.felder = "Vertrieb|vertrieb@example.com#support@example.com#Presse|presse@example.com";
-    AddField<TRadioField>(doc, "admin2").felder = "a|chef@example.com";
-    AddField<TDropDownField>(doc, "Admin1").felder = "x@example.com";  // another letter case replaces nothing
+    auto& list = AddField<DropDownField>(doc, "admin");
+    list.options = "Vertrieb|vertrieb@example.com#support@example.com#Presse|presse@example.com";
+    AddField<RadioField>(doc, "admin2").options = "a|chef@example.com";
+    AddField<DropDownField>(doc, "Admin1").options = "x@example.com";  // another letter case replaces nothing
     std::vector<ReceiverNote> notes;
     const ReceiverConfig c = ReceiverConfigFor(doc, 77, "de", notes);
     EXPECT_EQ(c.recipients,
@@ -146,11 +146,11 @@ TEST(ReceiverConfig, TheSenderCopyNeedsACaptchaAndTheIpInformationFollowsTheForm
 
 TEST(ReceiverConfig, SenderFieldsAreTheEmailCheckedFieldsElseAFieldNamedEmail) {
     Document doc;
-    AddField<TEinzField>(doc, "EMail");
-    AddField<TCalField>(doc, "datum").pflichttyp = 1;  // a date field is no address field
+    AddField<SingleLineField>(doc, "EMail");
+    AddField<CalendarField>(doc, "datum").requiredType = 1;  // a date field is no address field
     std::vector<ReceiverNote> notes;
     EXPECT_EQ(ReceiverConfigFor(doc, 77, "en", notes).senderFields, (Strings{"EMail"}));
-    AddField<TEinzField>(doc, "mail2").pflichttyp = 1;
+    AddField<SingleLineField>(doc, "mail2").requiredType = 1;
     EXPECT_EQ(ReceiverConfigFor(doc, 77, "en", notes).senderFields, (Strings{"mail2"}));
 }
 
@@ -461,7 +461,8 @@ TEST(ReceiverConfig, WarningsNameExampleAddressesEmptyPagesAndMissingRobotInputs
          {"txtReceiverExampleAddress"}, "a@mail.Example.ORG"},
         {"example.net itself", [](Document& d) { d.edtDanke = "http://example.net/"; }, {"txtReceiverExampleAddress"},
          "http://example.net/"},
-        {"a list option", [](Document& d) { AddField<TDropDownField>(d, "admin").felder = "A|a@firma.de#B|b@example.com"; },
+        {"a list option",
+         [](Document& d) { AddField<DropDownField>(d, "admin").options = "A|a@firma.de#B|b@example.com"; },
          {"txtReceiverExampleAddress"}, "b@example.com"},
         {"an error page", [](Document& d) { d.ExtSettings.ErrorPages.CaptchaErrorPage = "https://www.example.com/x"; },
          {"txtReceiverExampleAddress"}, "https://www.example.com/x"},
@@ -499,8 +500,9 @@ TEST(ReceiverConfig, PhpReadsTheWrittenConfiguration) {
     mqtest::TempDir tmp;
     Document doc = ContactForm();
     doc.edtEMail = "o'brien@example.ie";
-    AddField<TDropDownField>(doc, "admin1").felder = "a|zwei@example.com";
-    AddField<TEinzField>(doc, "back\\slash").pflichttyp = 1;  // quotes and backslashes must survive PHP's reading
+    AddField<DropDownField>(doc, "admin1").options = "a|zwei@example.com";
+    // quotes and backslashes must survive PHP's reading
+    AddField<SingleLineField>(doc, "back\\slash").requiredType = 1;
     std::vector<ReceiverNote> notes;
     ReceiverConfig c = ReceiverConfigFor(doc, 200, "it", notes);
     c.label = "d'Artagnan.qvf";

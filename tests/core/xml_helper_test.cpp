@@ -135,11 +135,11 @@ TEST(XmlWriter, ATreeBelowAnOpenElementFollowsItsIndentation) {
 TEST(XmlWriter, AProjectFileReadBackAsATreeWritesTheSameBytes) {
     mq::Document doc;
     doc.memoEinleitung = "Zeile 1\r\nZeile 2 & <b>fett</b>\t\x01";
-    auto& list = mqtest::AddField<mq::TCheckBoxList>(doc, "liste");
-    list.ItemList.push_back(std::make_unique<mq::TCheckBoxFieldSimple>());
+    auto& list = mqtest::AddField<mq::CheckBoxListField>(doc, "liste");
+    list.ItemList.push_back(std::make_unique<mq::CheckBoxListItem>());
     list.ItemList.back()->name = "box";
-    mqtest::AddField<mq::TCalField>(doc, "datum").StartYear = 2020;
-    mqtest::AddField<mq::TZwField>(doc, "zw");
+    mqtest::AddField<mq::CalendarField>(doc, "datum").StartYear = 2020;
+    mqtest::AddField<mq::TextBlockField>(doc, "zw");
     const std::string saved = mq::ProjectFile::WriteToString(doc);
     EXPECT_EQ(WrittenTree(saved), saved);
 }

@@ -227,7 +227,7 @@ private slots:
 
         Tabs(*window)->setCurrentIndex(0);
         window->findChild<QLineEdit*>("edtFormTitel")->setText("Zweite Fassung");
-        AddField<TEinzField>(window->Doc(), "strasse");
+        AddField<SingleLineField>(window->Doc(), "strasse");
         ShowCodeTab(*window);
         const QString shown = Code(*window)->toPlainText();
         QVERIFY(shown.contains("Zweite Fassung"));
@@ -527,8 +527,8 @@ private slots:
         insert->click();
         QCOMPARE(memo->toPlainText(), QString("Hallo Welt"));
 
-        AddField<TEinzField>(window->Doc(), "name");
-        AddField<TEinzField>(window->Doc(), "email");
+        AddField<SingleLineField>(window->Doc(), "name");
+        AddField<SingleLineField>(window->Doc(), "email");
         window->UpdateUI();
         list->setCurrentIndex(list->findText("email"));
 
@@ -565,7 +565,7 @@ private slots:
         QFETCH(bool, accepted);
         PageSandbox box;
         auto window = ShownWindow();
-        for (const QString& name : names) AddField<TEinzField>(window->Doc(), qPrintable(name));
+        for (const QString& name : names) AddField<SingleLineField>(window->Doc(), qPrintable(name));
         window->UpdateUI();
         Tabs(*window)->setCurrentWidget(window->findChild<QWidget*>("tabEinstellungen"));
         auto* check = window->findChild<QCheckBox*>("chkAbsender");
@@ -589,8 +589,8 @@ private slots:
         PageSandbox box;
         auto window = ShownWindow();
         // A box inside a checkbox list is no address field.
-        auto& list = AddField<TCheckBoxList>(window->Doc(), "auswahl");
-        auto inner = std::make_unique<TCheckBoxFieldSimple>();
+        auto& list = AddField<CheckBoxListField>(window->Doc(), "auswahl");
+        auto inner = std::make_unique<CheckBoxListItem>();
         inner->name = "email";
         list.ItemList.push_back(std::move(inner));
         window->Doc().chkAbsender = true;
@@ -606,7 +606,7 @@ private slots:
         QVERIFY(!box.fake->Of("information").empty());
 
         // Renamed to EMail (as a field of its own), the box can be ticked.
-        AddField<TEinzField>(window->Doc(), "EMail");
+        AddField<SingleLineField>(window->Doc(), "EMail");
         box.fake->shown.clear();
         QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
         QVERIFY(check->isChecked());

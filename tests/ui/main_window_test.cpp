@@ -281,7 +281,7 @@ private slots:
     void withoutAnyDefaultProjectTheLoadFailsAndTheChosenTypeStillApplies() {
         DesignerSandbox box(QStringList{});
         auto window = NewWindow();
-        AddField<TEinzField>(window->Doc(), "bleibt");
+        AddField<SingleLineField>(window->Doc(), "bleibt");
         window->UpdateUI();
         box.fake->dialogs.push_back(ChooseNew);  // Bootstrap, as offered
 
@@ -591,7 +591,7 @@ private slots:
         ShowWithoutStartupDocument(*window);
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        AddField<TEinzField>(window->Doc(), "email");
+        AddField<SingleLineField>(window->Doc(), "email");
         window->UpdateUI();
         window->findChild<QTabWidget*>("PageControl")->setCurrentIndex(1);
         auto* subject = window->findChild<QLineEdit*>("edtBetreff");
@@ -807,20 +807,20 @@ private slots:
         DesignerSandbox box;
         auto window = NewWindow();
         Document& doc = window->Doc();
-        AddField<TEinzField>(doc, "vorname", "<b>Name</b>", true, "Bitte Namen angeben");
-        AddField<TPassField>(doc, "pw", "Pass<br/>wort", true, "");
-        AddField<TMehrzField>(doc, "text", "Nachricht", false, "nur mit Pflicht");
-        AddField<TDropDownField>(doc, "auswahl", "Auswahl");
-        AddField<TCheckBoxField>(doc, "ok", "Einverstanden");
-        AddField<TZwField>(doc, "zw", "<h3>Abschnitt</h3>");
-        AddField<TRadioField>(doc, "anrede", "Anrede");
-        AddField<TFileField>(doc, "anhang", "Anhang", true, "Datei fehlt");
-        auto& list = AddField<TCheckBoxList>(doc, "themen", "Themen");
-        auto box1 = std::make_unique<TCheckBoxFieldSimple>();
+        AddField<SingleLineField>(doc, "vorname", "<b>Name</b>", true, "Bitte Namen angeben");
+        AddField<PasswordField>(doc, "pw", "Pass<br/>wort", true, "");
+        AddField<MultiLineField>(doc, "text", "Nachricht", false, "nur mit Pflicht");
+        AddField<DropDownField>(doc, "auswahl", "Auswahl");
+        AddField<CheckBoxField>(doc, "ok", "Einverstanden");
+        AddField<TextBlockField>(doc, "zw", "<h3>Abschnitt</h3>");
+        AddField<RadioField>(doc, "anrede", "Anrede");
+        AddField<FileUploadField>(doc, "anhang", "Anhang", true, "Datei fehlt");
+        auto& list = AddField<CheckBoxListField>(doc, "themen", "Themen");
+        auto box1 = std::make_unique<CheckBoxListItem>();
         box1->name = "box_in_list";
         list.ItemList.push_back(std::move(box1));
-        AddField<TCalField>(doc, "termin", "Termin");
-        AddField<TCheckBoxFieldSimple>(doc, "simple", "Einfach");
+        AddField<CalendarField>(doc, "termin", "Termin");
+        AddField<CheckBoxListItem>(doc, "simple", "Einfach");
 
         window->UpdateUI();
 

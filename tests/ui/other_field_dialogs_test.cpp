@@ -53,14 +53,14 @@ struct UploadControls {
     QLineEdit* message;
 };
 
-TFileField SampleUpload() {
-    TFileField f;
+FileUploadField SampleUpload() {
+    FileUploadField f;
     f.name = "anhang";
-    f.beschriftung = "Ihr Lebenslauf";
-    f.groesse = "42";
-    f.beschriftungnach = "(PDF, max. 2 MB)";
-    f.pflicht = true;
-    f.meldung = "Bitte eine Datei w\xC3\xA4hlen";
+    f.label = "Ihr Lebenslauf";
+    f.size = "42";
+    f.labelAfter = "(PDF, max. 2 MB)";
+    f.required = true;
+    f.errorMessage = "Bitte eine Datei w\xC3\xA4hlen";
     return f;
 }
 
@@ -85,23 +85,23 @@ private slots:
         QVERIFY(!dialog.findChild<QCheckBox*>("chkCookie"));
         QVERIFY(!dialog.findChild<QCheckBox*>("chkPflicht"));
 
-        TZwField field;
-        field.beschriftung = "<b>Hinweis</b>\r\nZeile zwei\r\n\r\nZeile vier";
+        TextBlockField field;
+        field.label = "<b>Hinweis</b>\r\nZeile zwei\r\n\r\nZeile vier";
         dialog.LoadFromObject(field);
         QCOMPARE(edit->toPlainText(), QString("<b>Hinweis</b>\nZeile zwei\n\nZeile vier"));
 
         // Saving writes the caption, CR LF as every multi-line text of the document, and nothing else.
-        TZwField target;
+        TextBlockField target;
         target.name = "bleibt";
-        target.pflicht = true;
-        target.Cookie = true;
-        target.meldung = "auch";
+        target.required = true;
+        target.cookie = true;
+        target.errorMessage = "auch";
         edit->setPlainText("eins\nzwei");
         dialog.SaveToObject(target);
-        QCOMPARE(target.beschriftung, std::string("eins\r\nzwei"));
+        QCOMPARE(target.label, std::string("eins\r\nzwei"));
         QCOMPARE(target.name, std::string("bleibt"));
-        QVERIFY(target.pflicht && target.Cookie);
-        QCOMPARE(target.meldung, std::string("auch"));
+        QVERIFY(target.required && target.cookie);
+        QCOMPARE(target.errorMessage, std::string("auch"));
 
         dialog.ClearAll();
         QVERIFY(edit->toPlainText().isEmpty());
@@ -111,7 +111,7 @@ private slots:
         DesignerSandbox box;
         Document doc;
         // Another intermediate text has the empty name too: still no name test.
-        doc.fields.Add(std::make_unique<TZwField>());
+        doc.fields.Add(std::make_unique<TextBlockField>());
         TextBlockFieldDialog dialog(doc);
         dialog.ClearAll();
         dialog.show();
@@ -162,7 +162,7 @@ private slots:
         Document doc;
         FileUploadFieldDialog dialog(doc);
         UploadControls c(dialog);
-        const TFileField sample = SampleUpload();
+        const FileUploadField sample = SampleUpload();
         dialog.LoadFromObject(sample);
         QCOMPARE(c.name->text(), QString("anhang"));
         QCOMPARE(c.caption->text(), QString("Ihr Lebenslauf"));
@@ -171,24 +171,24 @@ private slots:
         QVERIFY(c.mandatory->isChecked());
         QCOMPARE(c.message->text(), Text("Bitte eine Datei w\xC3\xA4hlen"));
 
-        TFileField out;
-        out.Cookie = true;  // not the dialog's to change
+        FileUploadField out;
+        out.cookie = true;  // not the dialog's to change
         dialog.SaveToObject(out);
         QCOMPARE(out.name, sample.name);
-        QCOMPARE(out.beschriftung, sample.beschriftung);
-        QCOMPARE(out.groesse, sample.groesse);
-        QCOMPARE(out.beschriftungnach, sample.beschriftungnach);
-        QCOMPARE(out.pflicht, sample.pflicht);
-        QCOMPARE(out.meldung, sample.meldung);
-        QVERIFY(out.Cookie);
+        QCOMPARE(out.label, sample.label);
+        QCOMPARE(out.size, sample.size);
+        QCOMPARE(out.labelAfter, sample.labelAfter);
+        QCOMPARE(out.required, sample.required);
+        QCOMPARE(out.errorMessage, sample.errorMessage);
+        QVERIFY(out.cookie);
 
         // Unticked and emptied controls are written too.
         c.mandatory->setChecked(false);
         c.message->clear();
         c.after->clear();
         dialog.SaveToObject(out);
-        QVERIFY(!out.pflicht);
-        QVERIFY(out.meldung.empty() && out.beschriftungnach.empty());
+        QVERIFY(!out.required);
+        QVERIFY(out.errorMessage.empty() && out.labelAfter.empty());
     }
 
     void theSizeEditIsHiddenInTheBootstrapDesignAndTheSizeKept_data() {
@@ -203,8 +203,8 @@ private slots:
         DesignerSandbox box;
         Document doc;
         doc.ComboFormType = formType;
-        TFileField& stored = AddField<TFileField>(doc, "anhang");
-        stored.groesse = "33";
+        FileUploadField& stored = AddField<FileUploadField>(doc, "anhang");
+        stored.size = "33";
         FileUploadFieldDialog dialog(doc);
         UploadControls c(dialog);
         dialog.EditIndex = 0;
@@ -214,7 +214,7 @@ private slots:
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         dialog.SaveToObject(stored);
-        QCOMPARE(stored.groesse, std::string("33"));
+        QCOMPARE(stored.size, std::string("33"));
     }
 
     void theNameTestsKeepTheDialogOpen_data() {
@@ -236,12 +236,12 @@ private slots:
         QFETCH(QStringList, messages);
         DesignerSandbox box;
         Document doc;
-        AddField<TEinzField>(doc, "vorname");
-        auto& list = AddField<TCheckBoxList>(doc, "liste");
-        auto news = std::make_unique<TCheckBoxFieldSimple>();
+        AddField<SingleLineField>(doc, "vorname");
+        auto& list = AddField<CheckBoxListField>(doc, "liste");
+        auto news = std::make_unique<CheckBoxListItem>();
         news->name = "news";
         list.ItemList.push_back(std::move(news));
-        AddField<TFileField>(doc, "anhang");
+        AddField<FileUploadField>(doc, "anhang");
 
         FileUploadFieldDialog dialog(doc);
         dialog.ClearAll();
@@ -266,7 +266,7 @@ private slots:
     void anEmptyNameInAFormWithAnIntermediateTextGivesBothMessages() {
         DesignerSandbox box;
         Document doc;
-        doc.fields.Add(std::make_unique<TZwField>());
+        doc.fields.Add(std::make_unique<TextBlockField>());
         FileUploadFieldDialog dialog(doc);
         dialog.ClearAll();
         dialog.show();
@@ -325,8 +325,8 @@ private slots:
             upload.LoadFromObject(SampleUpload());
             upload.show();
             TextBlockFieldDialog zw(doc);
-            TZwField text;
-            text.beschriftung = "<h3>Ihre Anschrift</h3>\r\n<p>Wir senden Ihnen die Unterlagen zu.</p>";
+            TextBlockField text;
+            text.label = "<h3>Ihre Anschrift</h3>\r\n<p>Wir senden Ihnen die Unterlagen zu.</p>";
             zw.LoadFromObject(text);
             zw.show();
             // Every caption fits: no label is cut short.

@@ -55,9 +55,9 @@ void Add(Document& doc, const std::string& name) {
 }
 
 // The properties every field has, side by side, to compare two fields at once.
-QStringList CommonProperties(const TFormField& f) {
-    return {ToQString(f.name), ToQString(f.beschriftung), ToQString(f.beschriftungnach),
-            f.pflicht ? "pflicht" : "-", ToQString(f.meldung), f.Cookie ? "Cookie" : "-"};
+QStringList CommonProperties(const FormField& f) {
+    return {ToQString(f.name), ToQString(f.label), ToQString(f.labelAfter),
+            f.required ? "pflicht" : "-", ToQString(f.errorMessage), f.cookie ? "Cookie" : "-"};
 }
 
 // Every text a dialog shows: its title, tabs, captions, buttons, group titles and list items.
@@ -95,50 +95,50 @@ private slots:
 
         // A fresh dialog offers "Eingabe" and a minimum length of 0.
         dialog.ClearAll();
-        TEinzField fresh;
-        fresh.mindestLaenge = 7;
-        fresh.pflichttyp = 2;
+        SingleLineField fresh;
+        fresh.minLength = 7;
+        fresh.requiredType = 2;
         dialog.SaveToObject(fresh);
-        QCOMPARE(CommonProperties(fresh), CommonProperties(TEinzField()));
-        QCOMPARE(fresh.vorgabewert, std::string());
-        QCOMPARE(fresh.groesse, std::string("15"));
-        QCOMPARE(fresh.maxLaenge, std::string("100"));
-        QVERIFY(!fresh.vorgabeloeschen);
-        QCOMPARE(fresh.pflichttyp, 0);
-        QCOMPARE(fresh.mindestLaenge, 0);
+        QCOMPARE(CommonProperties(fresh), CommonProperties(SingleLineField()));
+        QCOMPARE(fresh.defaultValue, std::string());
+        QCOMPARE(fresh.size, std::string("15"));
+        QCOMPARE(fresh.maxLength, std::string("100"));
+        QVERIFY(!fresh.clearDefault);
+        QCOMPARE(fresh.requiredType, 0);
+        QCOMPARE(fresh.minLength, 0);
         QCOMPARE(dialog.EditIndex, -1);
 
-        TEinzField field;
+        SingleLineField field;
         field.name = "plz";
-        field.beschriftung = ToUtf8(kUmlautText);
-        field.beschriftungnach = "(5 Ziffern)";
-        field.vorgabewert = "12345";
-        field.groesse = "abc";  // copied verbatim, never checked
-        field.maxLaenge = "5";
-        field.vorgabeloeschen = true;
-        field.pflicht = true;
-        field.pflichttyp = 3;
-        field.meldung = "Bitte die PLZ";
-        field.mindestLaenge = 5;
-        field.Cookie = true;
+        field.label = ToUtf8(kUmlautText);
+        field.labelAfter = "(5 Ziffern)";
+        field.defaultValue = "12345";
+        field.size = "abc";  // copied verbatim, never checked
+        field.maxLength = "5";
+        field.clearDefault = true;
+        field.required = true;
+        field.requiredType = 3;
+        field.errorMessage = "Bitte die PLZ";
+        field.minLength = 5;
+        field.cookie = true;
         dialog.EditIndex = 2;
         dialog.LoadFromObject(field);
         QCOMPARE(EditOf(dialog, "edtMindestLaenge")->text(), QString("5"));
-        TEinzField copy;
+        SingleLineField copy;
         dialog.SaveToObject(copy);
         QCOMPARE(CommonProperties(copy), CommonProperties(field));
-        QCOMPARE(copy.vorgabewert, field.vorgabewert);
-        QCOMPARE(copy.groesse, field.groesse);
-        QCOMPARE(copy.maxLaenge, field.maxLaenge);
-        QCOMPARE(copy.vorgabeloeschen, true);
-        QCOMPARE(copy.pflichttyp, 3);
-        QCOMPARE(copy.mindestLaenge, 5);
+        QCOMPARE(copy.defaultValue, field.defaultValue);
+        QCOMPARE(copy.size, field.size);
+        QCOMPARE(copy.maxLength, field.maxLength);
+        QCOMPARE(copy.clearDefault, true);
+        QCOMPARE(copy.requiredType, 3);
+        QCOMPARE(copy.minLength, 5);
 
         // A minimum length that a file brought beyond three digits is shown and kept whole.
-        field.mindestLaenge = 1500;
+        field.minLength = 1500;
         dialog.LoadFromObject(field);
         dialog.SaveToObject(copy);
-        QCOMPARE(copy.mindestLaenge, 1500);
+        QCOMPARE(copy.minLength, 1500);
 
         // The name edit holds at most 100 characters.
         EditOf(dialog, "edtName")->setText(QString(150, 'a'));
@@ -154,19 +154,19 @@ private slots:
         QCOMPARE(checkType->currentIndex(), 0);  // "Eingabe" the first time
         QCOMPARE(checkType->currentText(), QString("Eingabe"));
 
-        TEinzField number;
+        SingleLineField number;
         number.name = "alter";
-        number.pflichttyp = 2;  // "Zahl"
-        number.mindestLaenge = 4;
+        number.requiredType = 2;  // "Zahl"
+        number.minLength = 4;
         dialog.LoadFromObject(number);
         dialog.ClearAll();
         QCOMPARE(checkType->currentIndex(), 2);
         QCOMPARE(minLength->text(), QString("4"));
         QVERIFY(minLength->isHidden());
-        TEinzField next;
+        SingleLineField next;
         dialog.SaveToObject(next);
-        QCOMPARE(next.pflichttyp, 2);
-        QCOMPARE(next.mindestLaenge, 4);
+        QCOMPARE(next.requiredType, 2);
+        QCOMPARE(next.minLength, 4);
 
         // Another use that chose "Mindestlänge" leaves its row shown after ClearAll too.
         checkType->setCurrentIndex(3);
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(!minLength->isHidden());
 
         // A check type beyond the list leaves no selection; showing the dialog selects "Eingabe".
-        number.pflichttyp = 9;
+        number.requiredType = 9;
         dialog.LoadFromObject(number);
         QCOMPARE(checkType->currentIndex(), -1);
         dialog.show();
@@ -216,17 +216,17 @@ private slots:
         // The value of a hidden row is still stored; an emptied edit stores 0.
         minLength->setText("42");
         checkType->setCurrentIndex(1);
-        TEinzField field;
+        SingleLineField field;
         dialog.SaveToObject(field);
-        QCOMPARE(field.mindestLaenge, 42);
-        QCOMPARE(field.pflichttyp, 1);
+        QCOMPARE(field.minLength, 42);
+        QCOMPARE(field.requiredType, 1);
         minLength->clear();
         dialog.SaveToObject(field);
-        QCOMPARE(field.mindestLaenge, 0);
+        QCOMPARE(field.minLength, 0);
 
         // A row shown by loading a field follows its check type.
-        TEinzField minimum;
-        minimum.pflichttyp = 3;
+        SingleLineField minimum;
+        minimum.requiredType = 3;
         dialog.LoadFromObject(minimum);
         QVERIFY(!minLength->isHidden());
         dialog.reject();
@@ -238,53 +238,53 @@ private slots:
         MultiLineFieldDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmMehrzField"));
 
-        TMehrzField fresh;
-        fresh.maxLaenge = "99";
-        fresh.zeichenAnzeige = true;
+        MultiLineField fresh;
+        fresh.maxLength = "99";
+        fresh.showCharCount = true;
         dialog.ClearAll();
         dialog.SaveToObject(fresh);
-        QCOMPARE(fresh.hoehe, std::string("5"));
-        QCOMPARE(fresh.breite, std::string("40"));
-        QCOMPARE(fresh.maxLaenge, std::string());
-        QCOMPARE(fresh.zeichenAnzeigeText, ToUtf8(LanguageText("txtMultiline0")));
-        QCOMPARE(fresh.zeichenAnzeigeText, std::string("Zeichen \xC3\xBC" "brig"));
-        QVERIFY(!fresh.zeichenAnzeige && !fresh.vorgabeloeschen);
-        QCOMPARE(CommonProperties(fresh), CommonProperties(TMehrzField()));
-        QCOMPARE(fresh.vorgabewert, std::string());
+        QCOMPARE(fresh.height, std::string("5"));
+        QCOMPARE(fresh.width, std::string("40"));
+        QCOMPARE(fresh.maxLength, std::string());
+        QCOMPARE(fresh.charCountText, ToUtf8(LanguageText("txtMultiline0")));
+        QCOMPARE(fresh.charCountText, std::string("Zeichen \xC3\xBC" "brig"));
+        QVERIFY(!fresh.showCharCount && !fresh.clearDefault);
+        QCOMPARE(CommonProperties(fresh), CommonProperties(MultiLineField()));
+        QCOMPARE(fresh.defaultValue, std::string());
 
-        TMehrzField field;
+        MultiLineField field;
         field.name = "nachricht";
-        field.beschriftung = ToUtf8(kUmlautText);
-        field.beschriftungnach = "danach";
-        field.vorgabewert = "Ihr Text";
-        field.hoehe = "8";
-        field.breite = "60";
-        field.maxLaenge = "500";
-        field.vorgabeloeschen = true;
-        field.pflicht = true;
-        field.meldung = "Bitte eine Nachricht";
-        field.zeichenAnzeige = true;
-        field.zeichenAnzeigeText = "noch frei";
-        field.Cookie = true;
+        field.label = ToUtf8(kUmlautText);
+        field.labelAfter = "danach";
+        field.defaultValue = "Ihr Text";
+        field.height = "8";
+        field.width = "60";
+        field.maxLength = "500";
+        field.clearDefault = true;
+        field.required = true;
+        field.errorMessage = "Bitte eine Nachricht";
+        field.showCharCount = true;
+        field.charCountText = "noch frei";
+        field.cookie = true;
         dialog.LoadFromObject(field);
-        TMehrzField copy;
+        MultiLineField copy;
         dialog.SaveToObject(copy);
         QCOMPARE(CommonProperties(copy), CommonProperties(field));
-        QCOMPARE(copy.vorgabewert, field.vorgabewert);
-        QCOMPARE(copy.hoehe, field.hoehe);
-        QCOMPARE(copy.breite, field.breite);
-        QCOMPARE(copy.maxLaenge, field.maxLaenge);
-        QCOMPARE(copy.vorgabeloeschen, true);
-        QCOMPARE(copy.zeichenAnzeige, true);
-        QCOMPARE(copy.zeichenAnzeigeText, field.zeichenAnzeigeText);
+        QCOMPARE(copy.defaultValue, field.defaultValue);
+        QCOMPARE(copy.height, field.height);
+        QCOMPARE(copy.width, field.width);
+        QCOMPARE(copy.maxLength, field.maxLength);
+        QCOMPARE(copy.clearDefault, true);
+        QCOMPARE(copy.showCharCount, true);
+        QCOMPARE(copy.charCountText, field.charCountText);
 
         // A lifetime dialog keeps what the last use left until ClearAll.
-        TMehrzField again;
+        MultiLineField again;
         dialog.SaveToObject(again);
-        QCOMPARE(again.hoehe, std::string("8"));
+        QCOMPARE(again.height, std::string("8"));
         dialog.ClearAll();
         dialog.SaveToObject(again);
-        QCOMPARE(again.hoehe, std::string("5"));
+        QCOMPARE(again.height, std::string("5"));
         QCOMPARE(again.name, std::string());
     }
 
@@ -294,35 +294,35 @@ private slots:
         PasswordFieldDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmPassField"));
 
-        TPassField fresh;
-        fresh.pflicht = true;
+        PasswordField fresh;
+        fresh.required = true;
         dialog.ClearAll();
         dialog.SaveToObject(fresh);
-        QCOMPARE(fresh.groesse, std::string("15"));
-        QCOMPARE(fresh.maxLaenge, std::string("100"));
-        QVERIFY(!fresh.vorgabeloeschen);
-        QCOMPARE(CommonProperties(fresh), CommonProperties(TPassField()));
-        QCOMPARE(fresh.vorgabewert, std::string());
+        QCOMPARE(fresh.size, std::string("15"));
+        QCOMPARE(fresh.maxLength, std::string("100"));
+        QVERIFY(!fresh.clearDefault);
+        QCOMPARE(CommonProperties(fresh), CommonProperties(PasswordField()));
+        QCOMPARE(fresh.defaultValue, std::string());
 
-        TPassField field;
+        PasswordField field;
         field.name = "kennwort";
-        field.beschriftung = ToUtf8(kUmlautText);
-        field.beschriftungnach = "mind. 8 Zeichen";
-        field.vorgabewert = "geheim";
-        field.groesse = "20";
-        field.maxLaenge = "32";
-        field.vorgabeloeschen = true;
-        field.pflicht = true;
-        field.meldung = "Bitte ein Kennwort";
-        field.Cookie = true;
+        field.label = ToUtf8(kUmlautText);
+        field.labelAfter = "mind. 8 Zeichen";
+        field.defaultValue = "geheim";
+        field.size = "20";
+        field.maxLength = "32";
+        field.clearDefault = true;
+        field.required = true;
+        field.errorMessage = "Bitte ein Kennwort";
+        field.cookie = true;
         dialog.LoadFromObject(field);
-        TPassField copy;
+        PasswordField copy;
         dialog.SaveToObject(copy);
         QCOMPARE(CommonProperties(copy), CommonProperties(field));
-        QCOMPARE(copy.vorgabewert, field.vorgabewert);
-        QCOMPARE(copy.groesse, field.groesse);
-        QCOMPARE(copy.maxLaenge, field.maxLaenge);
-        QCOMPARE(copy.vorgabeloeschen, true);
+        QCOMPARE(copy.defaultValue, field.defaultValue);
+        QCOMPARE(copy.size, field.size);
+        QCOMPARE(copy.maxLength, field.maxLength);
+        QCOMPARE(copy.clearDefault, true);
     }
 
     void bootstrapHidesSizeWidthAndCharacterLimit() {
@@ -333,35 +333,35 @@ private slots:
             const bool standard = formType == 0;
 
             SingleLineFieldDialog einz(doc);
-            TEinzField single;
+            SingleLineField single;
             single.name = "a";
-            single.groesse = "33";
+            single.size = "33";
             einz.LoadFromObject(single);
             einz.show();
             QCOMPARE(EditOf(einz, "edtGroesse")->isVisible(), standard);
             QCOMPARE(Child<QLabel>(einz, "lblGroesse")->isVisible(), standard);
             QVERIFY(PressOk(einz));
             einz.SaveToObject(single);
-            QCOMPARE(single.groesse, std::string("33"));
+            QCOMPARE(single.size, std::string("33"));
 
             PasswordFieldDialog pass(doc);
-            TPassField password;
+            PasswordField password;
             password.name = "p";
-            password.groesse = "44";
+            password.size = "44";
             pass.LoadFromObject(password);
             pass.show();
             QCOMPARE(EditOf(pass, "edtGroesse")->isVisible(), standard);
             QCOMPARE(Child<QLabel>(pass, "lblGroesse")->isVisible(), standard);
             QVERIFY(PressOk(pass));
             pass.SaveToObject(password);
-            QCOMPARE(password.groesse, std::string("44"));
+            QCOMPARE(password.size, std::string("44"));
 
             MultiLineFieldDialog mehrz(doc);
-            TMehrzField multi;
+            MultiLineField multi;
             multi.name = "m";
-            multi.breite = "70";
-            multi.maxLaenge = "300";
-            multi.zeichenAnzeige = true;
+            multi.width = "70";
+            multi.maxLength = "300";
+            multi.showCharCount = true;
             mehrz.LoadFromObject(multi);
             mehrz.show();
             // The group lies on the page behind, so "hidden" is asked, not "visible".
@@ -370,9 +370,9 @@ private slots:
             QCOMPARE(Child<QGroupBox>(mehrz, "grpZeichenbegrenzung")->isHidden(), !standard);
             QVERIFY(PressOk(mehrz));
             mehrz.SaveToObject(multi);
-            QCOMPARE(multi.breite, std::string("70"));
-            QCOMPARE(multi.maxLaenge, std::string("300"));
-            QVERIFY(multi.zeichenAnzeige);
+            QCOMPARE(multi.width, std::string("70"));
+            QCOMPARE(multi.maxLength, std::string("300"));
+            QVERIFY(multi.showCharCount);
         }
     }
 
@@ -408,10 +408,10 @@ private slots:
     void nameTestsOnOk() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        Add<TEinzField>(doc, "email");
-        auto box = std::make_unique<TCheckBoxList>();
+        Add<SingleLineField>(doc, "email");
+        auto box = std::make_unique<CheckBoxListField>();
         box->name = "liste";
-        box->ItemList.push_back(std::make_unique<TCheckBoxFieldSimple>());
+        box->ItemList.push_back(std::make_unique<CheckBoxListItem>());
         box->ItemList.back()->name = "news";
         doc.fields.Add(std::move(box));
 
@@ -476,52 +476,52 @@ private slots:
         QCOMPARE(Child<QSpinBox>(dialog, "edtStartYear")->minimum(), 1903);
         QCOMPARE(Child<QSpinBox>(dialog, "edtEndYear")->maximum(), 2050);
 
-        TCalField fresh;
-        fresh.pflicht = true;
+        CalendarField fresh;
+        fresh.required = true;
         dialog.SaveToObject(fresh);
         QCOMPARE(fresh.StartYear, thisYear);
         QCOMPARE(fresh.EndYear, thisYear + 5);
-        QVERIFY(!fresh.vorgabeloeschen);
-        QCOMPARE(CommonProperties(fresh), CommonProperties(TCalField()));
-        QCOMPARE(fresh.vorgabewert, std::string());
+        QVERIFY(!fresh.clearDefault);
+        QCOMPARE(CommonProperties(fresh), CommonProperties(CalendarField()));
+        QCOMPARE(fresh.defaultValue, std::string());
 
-        TCalField field;
+        CalendarField field;
         field.name = "termin";
-        field.beschriftung = ToUtf8(kUmlautText);
-        field.beschriftungnach = "(TT.MM.JJJJ)";
-        field.vorgabewert = "01.01.2024";
-        field.vorgabeloeschen = true;
+        field.label = ToUtf8(kUmlautText);
+        field.labelAfter = "(TT.MM.JJJJ)";
+        field.defaultValue = "01.01.2024";
+        field.clearDefault = true;
         field.StartYear = 2020;
         field.EndYear = 2030;
-        field.pflicht = true;
-        field.meldung = "Bitte ein Datum";
-        field.Cookie = true;
+        field.required = true;
+        field.errorMessage = "Bitte ein Datum";
+        field.cookie = true;
         // No controls for these: an edited calendar field keeps them.
-        field.groesse = "12";
-        field.maxLaenge = "10";
-        field.pflichttyp = 1;
-        field.mindestLaenge = 8;
+        field.size = "12";
+        field.maxLength = "10";
+        field.requiredType = 1;
+        field.minLength = 8;
         dialog.LoadFromObject(field);
-        TCalField copy = field;
-        copy.name = copy.beschriftung = copy.beschriftungnach = copy.vorgabewert = copy.meldung = "x";
-        copy.pflicht = copy.Cookie = copy.vorgabeloeschen = false;
+        CalendarField copy = field;
+        copy.name = copy.label = copy.labelAfter = copy.defaultValue = copy.errorMessage = "x";
+        copy.required = copy.cookie = copy.clearDefault = false;
         copy.StartYear = copy.EndYear = 0;
         dialog.SaveToObject(copy);
         QCOMPARE(CommonProperties(copy), CommonProperties(field));
-        QCOMPARE(copy.meldung, std::string("Bitte ein Datum"));
-        QCOMPARE(copy.vorgabewert, field.vorgabewert);
-        QCOMPARE(copy.vorgabeloeschen, true);
+        QCOMPARE(copy.errorMessage, std::string("Bitte ein Datum"));
+        QCOMPARE(copy.defaultValue, field.defaultValue);
+        QCOMPARE(copy.clearDefault, true);
         QCOMPARE(copy.StartYear, 2020);
         QCOMPARE(copy.EndYear, 2030);
-        QCOMPARE(copy.groesse, std::string("12"));
-        QCOMPARE(copy.maxLaenge, std::string("10"));
-        QCOMPARE(copy.pflichttyp, 1);
-        QCOMPARE(copy.mindestLaenge, 8);
+        QCOMPARE(copy.size, std::string("12"));
+        QCOMPARE(copy.maxLength, std::string("10"));
+        QCOMPARE(copy.requiredType, 1);
+        QCOMPARE(copy.minLength, 8);
 
         // The message typed into the mandatory-check panel is the field's and comes back on the next edit.
         EditOf(dialog, "edtMeldung")->setText("Datum fehlt");
         dialog.SaveToObject(copy);
-        QCOMPARE(copy.meldung, std::string("Datum fehlt"));
+        QCOMPARE(copy.errorMessage, std::string("Datum fehlt"));
         CalendarFieldDialog next(doc);
         next.LoadFromObject(copy);
         QCOMPARE(EditOf(next, "edtMeldung")->text(), QString("Datum fehlt"));
@@ -739,14 +739,14 @@ private slots:
         Document doc;
         doc.ComboFormType = 1;
         SingleLineFieldDialog d(doc);
-        TEinzField field;
+        SingleLineField field;
         field.name = "feld";
-        field.groesse = "breit";
+        field.size = "breit";
         d.LoadFromObject(field);
         QCOMPARE(EditOf(d, "edtGroesse")->text(), QString("breit"));
         QVERIFY(PressOk(d));
         d.SaveToObject(field);
-        QCOMPARE(field.groesse, std::string("breit"));
+        QCOMPARE(field.size, std::string("breit"));
     }
 
     void germanTableMatchesTheBuiltInCaptions() {
@@ -799,9 +799,9 @@ private slots:
         mehrz.ClearAll();
         QCOMPARE(EditOf(mehrz, "edtZeichenUebrig")->text(), QString("Characters left"));
         // Edits holding field values are never replaced by the translation.
-        TEinzField field;
+        SingleLineField field;
         field.name = "x";
-        field.beschriftung = "Vorname";
+        field.label = "Vorname";
         einz.LoadFromObject(field);
         einz.show();
         QCOMPARE(EditOf(einz, "edtBeschriftung")->text(), QString("Vorname"));

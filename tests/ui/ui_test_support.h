@@ -41,13 +41,13 @@ inline constexpr ScreenshotLanguage kScreenshotLanguages[] = {
 
 // Appends a field of the class to the document.
 template <class Field>
-Field& AddField(mq::Document& doc, const char* name, const char* label = "", bool pflicht = false,
-                const char* meldung = "") {
+Field& AddField(mq::Document& doc, const char* name, const char* label = "", bool required = false,
+                const char* errorMessage = "") {
     auto field = std::make_unique<Field>();
     field->name = name;
-    field->beschriftung = label;
-    field->pflicht = pflicht;
-    field->meldung = meldung;
+    field->label = label;
+    field->required = required;
+    field->errorMessage = errorMessage;
     return static_cast<Field&>(doc.fields.Add(std::move(field)));
 }
 
