@@ -97,8 +97,8 @@ std::unique_ptr<mq::FormField> MakeField(int i) {
 
 mq::Document MakeProject(int fieldCount) {
     mq::Document doc;
-    doc.edtEMail = "info@example.com";
-    doc.memoMailtext = "Neue Anfrage\r\n[name]";
+    doc.recipient = "info@example.com";
+    doc.mailText = "Neue Anfrage\r\n[name]";
     for (int i = 0; i < fieldCount; ++i) doc.fields.Add(MakeField(i));
     return doc;
 }

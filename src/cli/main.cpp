@@ -174,7 +174,7 @@ public:
         return mq::ExportFactory::GenerateHTML(context.FormType(), context);
     }
 
-    int FormType(const mq::Document& doc, const Options& o) const { return o.formType.value_or(doc.ComboFormType); }
+    int FormType(const mq::Document& doc, const Options& o) const { return o.formType.value_or(doc.formType); }
 
     mq::Reporter& GetReporter() { return reporter_; }
 
@@ -193,8 +193,8 @@ int Check(const Options& o) {
     Session session(o);
     const auto doc = session.Load(o.files[0]);
     std::cout << "fields: " << doc->fields.Count() << "\n"
-              << "form type: " << doc->ComboFormType
-              << (doc->ComboFormType == 1 ? " (Bootstrap)" : doc->ComboFormType == 0 ? " (Standard)" : " (unknown)")
+              << "form type: " << doc->formType
+              << (doc->formType == 1 ? " (Bootstrap)" : doc->formType == 0 ? " (Standard)" : " (unknown)")
               << "\n";
     return kExitOk;
 }
@@ -248,7 +248,7 @@ int Receiver(const Options& o) {
     Session session(o);
     const auto doc = session.Load(o.files[0]);
     auto& settings = mq::ProgramSettings::GetInstance();
-    const std::vector<mq::ReceiverNote> warnings = mq::FormWarnings(*doc, doc->ComboFormType);
+    const std::vector<mq::ReceiverNote> warnings = mq::FormWarnings(*doc, doc->formType);
     const auto notes = mq::WriteReceiver(*doc, settings.Platform().GetApplicationFolder("receiver"), o.output,
                                          settings.FormMailerKey(), language.empty() ? settings.LanguageShort() : language,
                                          std::filesystem::path(o.files[0]).filename().string());

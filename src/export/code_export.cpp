@@ -40,28 +40,28 @@ PageSteps CodeExport::Steps() {
     step("<!-- SETCOOKIES -->", GenerateSetCookies());
     FormID = GenerateFormID();
     step("<!-- FORMID -->", FormID);
-    step("<!-- SETTINGS -->", Scramble(Doc.chkCaptcha ? "true" : "false"));
+    step("<!-- SETTINGS -->", Scramble(Doc.captcha ? "true" : "false"));
 
-    step("<!-- TITLE -->", Doc.edtTitel);
-    if (Doc.edtTitel.empty()) removePart("FORMTITLE");
-    step("<!--TARGET-->", Doc.cboTarget);
-    step("<!-- DANKE -->", Doc.edtDanke);
-    step("<!-- SUBJECT -->", Doc.edtBetreff);
-    step("<!-- COPYFIELDS -->", BooleanText(Doc.ExtSettings.kopie_absender));
-    step("<!-- IP -->", BooleanText(Doc.ExtSettings.ip_informationen));
-    step("<!-- HIDEEMPTYFIELDS -->", BooleanText(Doc.ExtSettings.hide_empty_fields));
-    step("<!-- ENCODING -->", Doc.ExtSettings.encoding);
+    step("<!-- TITLE -->", Doc.pageTitle);
+    if (Doc.pageTitle.empty()) removePart("FORMTITLE");
+    step("<!--TARGET-->", Doc.target);
+    step("<!-- DANKE -->", Doc.thanksPage);
+    step("<!-- SUBJECT -->", Doc.subject);
+    step("<!-- COPYFIELDS -->", BooleanText(Doc.extra.copyFields));
+    step("<!-- IP -->", BooleanText(Doc.extra.ipInformation));
+    step("<!-- HIDEEMPTYFIELDS -->", BooleanText(Doc.extra.hideEmptyFields));
+    step("<!-- ENCODING -->", Doc.extra.encoding);
 
-    if (Doc.cbCryptAddr) {
+    if (Doc.scrambleAddresses) {
         step("<!-- CRYPTMAIL -->", "1");
-        step("<!-- ADMIN -->", Scramble(Doc.edtEMail));
-        step("<!-- ADMIN1 -->", Scramble(Doc.edtEMail1));
-        step("<!-- ADMIN2 -->", Scramble(Doc.edtEMail2));
+        step("<!-- ADMIN -->", Scramble(Doc.recipient));
+        step("<!-- ADMIN1 -->", Scramble(Doc.recipient1));
+        step("<!-- ADMIN2 -->", Scramble(Doc.recipient2));
     } else {
         step("<!-- CRYPTMAIL -->", "0");
-        step("<!-- ADMIN -->", Doc.edtEMail);
-        step("<!-- ADMIN1 -->", Doc.edtEMail1);
-        step("<!-- ADMIN2 -->", Doc.edtEMail2);
+        step("<!-- ADMIN -->", Doc.recipient);
+        step("<!-- ADMIN1 -->", Doc.recipient1);
+        step("<!-- ADMIN2 -->", Doc.recipient2);
     }
     // Only a form with a field of such a name has a recipient input to drop.
     if (SuppliesRecipientField()) {
@@ -70,21 +70,21 @@ PageSteps CodeExport::Steps() {
     }
 
     // The extra mail text travels on one line, its line breaks marked.
-    step("<!-- EINLEITTEXT -->", Scramble(ReplaceAll(Doc.memoMailtext, "\r\n", "#br#")));
+    step("<!-- EINLEITTEXT -->", Scramble(ReplaceAll(Doc.mailText, "\r\n", "#br#")));
     step("<!-- TYPEMAIL -->", Doc.MailFormatText());
     step("<!-- RETURNTOSENDER -->", std::string("<input type=\"hidden\" name=\"ReturnToSender\" value=\"") +
-                                        BooleanText(Doc.chkAbsender) + "\">" + kCrLf);
-    step("<!-- BEITE -->", Doc.edtTabWidth);
+                                        BooleanText(Doc.senderCopy) + "\">" + kCrLf);
+    step("<!-- BEITE -->", Doc.tableWidth);
     static const char* const kAlignments[] = {"center", "right", "left"};
-    if (Doc.cboTabAusrichtung >= 0 && Doc.cboTabAusrichtung <= 2)
-        step("<!-- AUSRICHTUNG -->", kAlignments[Doc.cboTabAusrichtung]);
-    step("<!-- FORMTITLE -->", Doc.edtFormTitel);
-    step("<!-- EINLEITUNGTEXT -->", Doc.memoEinleitung);
-    if (Doc.memoEinleitung.empty()) removePart("EINLEITUNGTEXT");
-    step("<!-- TEXTENDE -->", Doc.memoTextEnde);
+    if (Doc.tableAlignment >= 0 && Doc.tableAlignment <= 2)
+        step("<!-- AUSRICHTUNG -->", kAlignments[Doc.tableAlignment]);
+    step("<!-- FORMTITLE -->", Doc.formTitle);
+    step("<!-- EINLEITUNGTEXT -->", Doc.introduction);
+    if (Doc.introduction.empty()) removePart("EINLEITUNGTEXT");
+    step("<!-- TEXTENDE -->", Doc.closingText);
 
     if (Doc.ContainsCalendarField()) step("<!-- JSCAL -->", CalendarScript());
-    if (Doc.chkCaptcha) step("<!-- JSCAPTCHAREFRESH -->", CaptchaRefreshScript());
+    if (Doc.captcha) step("<!-- JSCAPTCHAREFRESH -->", CaptchaRefreshScript());
     step("<!-- ERRORPAGES -->", GenerateErrorPages());
     for (PageStep& frame : accessible::FrameSteps(Context)) steps.push_back(std::move(frame));
     return steps;
@@ -161,9 +161,9 @@ std::string CodeExport::CaptchaRefreshScript() const {
 
 std::string CodeExport::GenerateErrorPages() const {
     const struct { const char* input; const std::string& url; } pages[] = {
-        {"settings_error_iplock", Doc.ExtSettings.ErrorPages.IPErrorPage},
-        {"settings_error_fileerror", Doc.ExtSettings.ErrorPages.FileErrorPage},
-        {"settings_error_captcha", Doc.ExtSettings.ErrorPages.CaptchaErrorPage},
+        {"settings_error_iplock", Doc.extra.errorPages.ipErrorPage},
+        {"settings_error_fileerror", Doc.extra.errorPages.fileErrorPage},
+        {"settings_error_captcha", Doc.extra.errorPages.captchaErrorPage},
     };
     std::string inputs;
     for (const auto& p : pages) {
@@ -175,7 +175,7 @@ std::string CodeExport::GenerateErrorPages() const {
 }
 
 std::string CodeExport::GetCaptchaPictureLink() const {
-    return Doc.cboFormMailer + "?action=captcha&amp;id=" + FormID;
+    return Doc.formMailer + "?action=captcha&amp;id=" + FormID;
 }
 
 CodeExport::FieldsAndChecks CodeExport::BuildFieldsAndChecks(bool useFieldClass) const {
@@ -198,16 +198,16 @@ CodeExport::FieldsAndChecks CodeExport::BuildFieldsAndChecks(bool useFieldClass)
 
 std::string CodeExport::FillCalendarCSS(const std::string& fileName, const CalendarStyle& design) const {
     return RunSteps(Context.ReadResource(fileName),
-                    {{"{#cboFont#}", design.CalendarDesign_cboFont},
-                     {"{#edtFontSize#}", design.CalendarDesign_edtFontSize},
-                     {"{#edtTextColorHeader#}", design.CalendarDesign_edtTextColorHeader},
-                     {"{#edtBGColorHeader#}", design.CalendarDesign_edtBGColorHeader},
-                     {"{#edtTextColor#}", design.CalendarDesign_edtTextColor},
-                     {"{#edtBGColorDay#}", design.CalendarDesign_edtBGColorDay},
-                     {"{#edtBGColorCal#}", design.CalendarDesign_edtBGColorCal},
-                     {"{#edtBorderSize#}", design.CalendarDesign_edtBorderSize},
-                     {"{#edtBorderType#}", design.CalendarDesign_edtBorderType},
-                     {"{#edtBorderColor#}", design.CalendarDesign_edtBorderColor}},
+                    {{"{#cboFont#}", design.font},
+                     {"{#edtFontSize#}", design.fontSize},
+                     {"{#edtTextColorHeader#}", design.headerTextColor},
+                     {"{#edtBGColorHeader#}", design.headerBackground},
+                     {"{#edtTextColor#}", design.textColor},
+                     {"{#edtBGColorDay#}", design.dayBackground},
+                     {"{#edtBGColorCal#}", design.background},
+                     {"{#edtBorderSize#}", design.borderWidth},
+                     {"{#edtBorderType#}", design.borderStyle},
+                     {"{#edtBorderColor#}", design.borderColor}},
                     Context.maxPageBytes);
 }
 

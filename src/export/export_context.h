@@ -41,7 +41,7 @@ public:
 
     // The design this export is for: the document's form type, unless the
     // caller chose one for this export only (the command line's --form-type).
-    int FormType() const { return formTypeOverride ? *formTypeOverride : doc_.ComboFormType; }
+    int FormType() const { return formTypeOverride ? *formTypeOverride : doc_.formType; }
     std::optional<int> formTypeOverride;
 
     // A form id fixed from outside (the command line's --form-id), so two
@@ -50,7 +50,7 @@ public:
 
     // The page for every visitor: labelled controls, landmarks, a calendar
     // and captcha that work by keyboard (the document's setting).
-    bool Accessible() const { return doc_.chkAccessiblePage; }
+    bool Accessible() const { return doc_.accessiblePage; }
     // The two-letter code of the language the page is exported in ("de").
     std::string LanguageCode() const;
 

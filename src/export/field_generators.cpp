@@ -23,7 +23,7 @@ void BootstrapFieldGenerator::AddTextAfter(std::string& out) const {
 
 std::string HandleAdminField(const DropDownField& field, const std::string& value, const ExportContext& context) {
     const bool recipientList = field.name == "admin" || field.name == "admin1" || field.name == "admin2";
-    if (recipientList && context.Doc().cbCryptAddr) return HtmlTools::CryptString(value, context.Key());
+    if (recipientList && context.Doc().scrambleAddresses) return HtmlTools::CryptString(value, context.Key());
     return value;
 }
 

@@ -110,7 +110,7 @@ std::string FolderAddress(std::string_view folderName) {
     return address;
 }
 
-bool KeepsLibrariesBeside(const Document& doc, int formType) { return formType == 1 && doc.chkLocalLibraries; }
+bool KeepsLibrariesBeside(const Document& doc, int formType) { return formType == 1 && doc.localLibraries; }
 
 std::string LibrariesAddressFor(const Document& doc, int formType, const std::string& pageFile) {
     return KeepsLibrariesBeside(doc, formType) ? FolderAddress(LibrariesFolderName(pageFile)) : std::string();

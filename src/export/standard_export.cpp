@@ -12,30 +12,31 @@ namespace mq {
 std::string StandardExport::GenCode() { return GenCodeFromTemplate("template.htm"); }
 
 std::string StandardExport::LoadTemplate(const std::string& templateFileName) {
-    if (!Doc.ExtSettings.HtmlTemplate.empty()) return Doc.ExtSettings.HtmlTemplate;
+    if (!Doc.extra.standardTemplate.empty()) return Doc.extra.standardTemplate;
     return Context.ReadResource(templateFileName);
 }
 
 PageSteps StandardExport::Steps() {
     PageSteps steps = CodeExport::Steps();
-    steps.emplace_back("<!-- SENDBUTTON -->", Doc.edtSendenButton);
-    if (Doc.chkResetButton) {
+    steps.emplace_back("<!-- SENDBUTTON -->", Doc.sendButtonText);
+    if (Doc.resetButton) {
         steps.emplace_back("<!-- RESETBUTTON -->",
-                           "<input type=\"reset\" name=\"next\" value=\"" + Doc.edtCancelButton + "\" <!-- CLASS -->>" +
+                           "<input type=\"reset\" name=\"next\" value=\"" + Doc.resetButtonText + "\" <!-- CLASS -->>" +
                                kCrLf);
     }
-    if (Doc.chkPrintButton) {
-        steps.emplace_back("<!-- PRINTBUTTON -->", "<input type=\"button\" name=\"print\" value=\"" + Doc.edtPrint +
-                                                       "\" onClick=\"javascript:window.print()\" class=\"button\">" +
+    if (Doc.printButton) {
+        steps.emplace_back("<!-- PRINTBUTTON -->",
+                           "<input type=\"button\" name=\"print\" value=\"" + Doc.printButtonText +
+                               "\" onClick=\"javascript:window.print()\" class=\"button\">" +
                                                        kCrLf);
     }
-    steps.emplace_back("<!-- CLASS -->", Doc.cboStandardButton ? "" : "class=\"button\"");
+    steps.emplace_back("<!-- CLASS -->", Doc.standardButtons ? "" : "class=\"button\"");
 
-    FieldsAndChecks fields = BuildFieldsAndChecks(!Doc.cboStandardFeld);
+    FieldsAndChecks fields = BuildFieldsAndChecks(!Doc.standardFields);
     steps.emplace_back("<!-- FIELDS -->", std::move(fields.fieldBlock));
     steps.emplace_back("<!-- JSCRIPT -->", std::move(fields.checkFunction));
-    if (Doc.chkCaptcha) steps.emplace_back("<!-- CAPTCHA -->", GenerateCaptchaCode());
-    steps.emplace_back("<!-- FORMMAIL -->", Doc.cboFormMailer);
+    if (Doc.captcha) steps.emplace_back("<!-- CAPTCHA -->", GenerateCaptchaCode());
+    steps.emplace_back("<!-- FORMMAIL -->", Doc.formMailer);
     return steps;
 }
 
@@ -47,33 +48,34 @@ std::string StandardExport::GenerateStyleSheet() {
     };
     line("<style type=\"text/css\">");
     line("<!--");
-    line("body { background-color:#" + Doc.edtHGColor + "; " +
-         (Doc.edtBGPicture.empty() ? std::string(" }") : "background-image:url(" + Doc.edtBGPicture + "); }"));
-    line("h1 { color:#" + Doc.edtHeaderColor + "; font-family:" + Doc.cboFontHeader + "; font-size:" +
-         Doc.edtSizeHeader + "pt; }");
-    line("p,li { color:#" + Doc.edtTextColor + "; font-family:" + Doc.cboFontForm + "; font-size:" + Doc.edtSizeForm +
+    line("body { background-color:#" + Doc.backgroundColor + "; " +
+         (Doc.backgroundPicture.empty() ? std::string(" }")
+                                        : "background-image:url(" + Doc.backgroundPicture + "); }"));
+    line("h1 { color:#" + Doc.headerColor + "; font-family:" + Doc.headerFont + "; font-size:" +
+         Doc.headerFontSize + "pt; }");
+    line("p,li { color:#" + Doc.textColor + "; font-family:" + Doc.formFont + "; font-size:" + Doc.formFontSize +
          "pt; }");
-    line("TD   { color:#" + Doc.edtTextColor + "; font-family:" + Doc.cboFontForm + "; font-size:" + Doc.edtSizeForm +
+    line("TD   { color:#" + Doc.textColor + "; font-family:" + Doc.formFont + "; font-size:" + Doc.formFontSize +
          "pt; }");
-    line("td.my { background-color:#" + Doc.edtTabColor + "}");
-    if (!Doc.cboStandardButton) {
-        line("input.button {background-color: #" + Doc.edtHintergrundButton + ";" + "border-color: #" +
-             Doc.edtFarbeButton + ";");
-        line("border-style:" + Doc.cboRahmenButton + ";");
-        line("border-width:" + Doc.edtStaerkeButton + Doc.cboStaerkeRahmen + ";");
-        line("color: #" + Doc.edtFarbeButton + ";}");
+    line("td.my { background-color:#" + Doc.tableColor + "}");
+    if (!Doc.standardButtons) {
+        line("input.button {background-color: #" + Doc.buttonBackground + ";" + "border-color: #" +
+             Doc.buttonColor + ";");
+        line("border-style:" + Doc.buttonBorderStyle + ";");
+        line("border-width:" + Doc.buttonBorderWidth + Doc.buttonBorderUnit + ";");
+        line("color: #" + Doc.buttonColor + ";}");
     }
-    if (!Doc.cboStandardFeld) {
-        line(".field {background-color: #" + Doc.edtHGFormField + ";");
-        line("border-color: #" + Doc.edtColorFormField + ";");
-        line("border-style:" + Doc.edtRahmenFormField + ";");
-        line("border-width:" + Doc.edtStaerkeFormField + Doc.cboRahmenFormField + ";");
-        line("font-Family:" + Doc.cboFontFormField + ";");
-        line("font-Size:" + Doc.edtSizeFormField + Doc.cboSchriftFormEinheit + ";");
-        line("color: #" + Doc.edtFontColorFormField + ";");
+    if (!Doc.standardFields) {
+        line(".field {background-color: #" + Doc.fieldBackground + ";");
+        line("border-color: #" + Doc.fieldBorderColor + ";");
+        line("border-style:" + Doc.fieldBorderStyle + ";");
+        line("border-width:" + Doc.fieldBorderWidth + Doc.fieldBorderUnit + ";");
+        line("font-Family:" + Doc.fieldFont + ";");
+        line("font-Size:" + Doc.fieldFontSize + Doc.fieldFontUnit + ";");
+        line("color: #" + Doc.fieldTextColor + ";");
         line("}");
     }
-    if (Doc.ContainsCalendarField()) css += GenerateCalendarCSS(Doc.ExtSettings.CalendarDesign);
+    if (Doc.ContainsCalendarField()) css += GenerateCalendarCSS(Doc.extra.calendarStyle);
     if (Context.Accessible()) css += accessible::StandardStyleRules(Doc.ContainsCalendarField());
     line("-->");
     line("</style>");
@@ -85,10 +87,10 @@ std::string StandardExport::GenerateCalendarCSS(const CalendarStyle& design) {
 }
 
 std::string StandardExport::GenerateCaptchaCode() {
-    PageSteps steps = {{"{#CAPTCHA_TEXT#}", Doc.edtCaptchaText1},
+    PageSteps steps = {{"{#CAPTCHA_TEXT#}", Doc.captchaLabel},
                        {"{#CAPTCHALINK#}", GetCaptchaPictureLink()},
-                       {"{#FORMMAILERPATH}", GetFormMailerBaseURL(Doc.cboFormMailer)},
-                       {"{#CSS#}", Doc.cboStandardFeld ? "" : " class=\"field\""}};
+                       {"{#FORMMAILERPATH}", GetFormMailerBaseURL(Doc.formMailer)},
+                       {"{#CSS#}", Doc.standardFields ? "" : " class=\"field\""}};
     // The block for every visitor says what its picture is and names its reload button.
     const bool accessible = Context.Accessible();
     if (accessible) {
@@ -111,9 +113,9 @@ const char* StandardExport::DateFormatExpression(int index) {
 
 std::string StandardExport::CalendarScript() {
     PageSteps steps = CalendarKeySteps(Context, kStandardCalendarTextCount);
-    steps.emplace_back("{#FORMMAILURL#}", GetFormMailerBaseURL(Doc.cboFormMailer));
+    steps.emplace_back("{#FORMMAILURL#}", GetFormMailerBaseURL(Doc.formMailer));
     steps.emplace_back("{#calDateFormat#}",
-                       DateFormatExpression(Doc.ExtSettings.CalendarDesign.CalendarDesign_cboDateFormat));
+                       DateFormatExpression(Doc.extra.calendarStyle.dateFormat));
     std::string script = RunSteps(Context.ReadResource("cal/cal.js"), steps, Context.maxPageBytes);
     // On a page for every visitor the calendar also works by keyboard and speaks.
     if (Context.Accessible()) script += accessible::StandardCalendarScript(Context);

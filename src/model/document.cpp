@@ -31,7 +31,7 @@ bool Document::ContainsCalendarField() const {
 }
 
 const char* Document::MailFormatText() const {
-    if (cboMailFormat >= 0 && cboMailFormat < 3) return kMailFormats[cboMailFormat];
+    if (mailFormat >= 0 && mailFormat < 3) return kMailFormats[mailFormat];
     return kMailFormats[0];
 }
 

@@ -120,11 +120,11 @@ DropDownFieldDialog::DropDownFieldDialog(const Document& doc, QWidget* parent) :
     Common.name = AddEdit(form, group, "edtName", "Name", 534);
     InstallNameFilter(Common.name);
     Common.label = AddEdit(form, group, "edtBeschriftung", "Beschriftung", 535);
-    edtGroesse = AddEdit(form, group, "edtGroesse", "Gr\xC3\xB6sse", 536);
+    sizeEdit = AddEdit(form, group, "edtGroesse", "Gr\xC3\xB6sse", 536);
     // 0 and 1 make a dropdown, more a list of that many rows.
-    NumberProperty(edtGroesse, 0, 999);
+    NumberProperty(sizeEdit, 0, 999);
     AddNote(form, group, "1 f\xC3\xBCr Dropdown-Feld ein.", 537);
-    edtFelder = AddChoicesEdit(form, group, true);
+    optionsEdit = AddChoicesEdit(form, group, true);
     AddNote(form, group, kSeparatorNote, 539);
     Common.textAfter = AddEdit(form, group, "edtTextNach", "Text nach Feld:", 540);
     AddMandatoryCheck(settings, group);
@@ -136,23 +136,23 @@ DropDownFieldDialog::DropDownFieldDialog(const Document& doc, QWidget* parent) :
 
 void DropDownFieldDialog::ClearAll() {
     ClearCommon();
-    edtGroesse->setText("5");
-    edtFelder->clear();
+    sizeEdit->setText("5");
+    optionsEdit->clear();
 }
 
 void DropDownFieldDialog::LoadFromObject(const FormField& field) {
     LoadCommon(field);
     if (const auto* list = dynamic_cast<const DropDownFieldData*>(&field)) {
-        edtGroesse->setText(ToQString(list->size));
-        edtFelder->setText(ToQString(list->options));
+        sizeEdit->setText(ToQString(list->size));
+        optionsEdit->setText(ToQString(list->options));
     }
 }
 
 void DropDownFieldDialog::SaveToObject(FormField& field) {
     SaveCommon(field);
     if (auto* list = dynamic_cast<DropDownFieldData*>(&field)) {
-        list->size = ToUtf8(edtGroesse->text());
-        list->options = ToUtf8(edtFelder->text());
+        list->size = ToUtf8(sizeEdit->text());
+        list->options = ToUtf8(optionsEdit->text());
     }
 }
 
@@ -170,7 +170,7 @@ RadioFieldDialog::RadioFieldDialog(const Document& doc, QWidget* parent) : Field
     Common.name = AddEdit(form, fields, "edtName", "Name", 534);
     InstallNameFilter(Common.name);
     Common.label = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
-    edtFelder = AddChoicesEdit(form, fields, false);
+    optionsEdit = AddChoicesEdit(form, fields, false);
     AddNote(form, fields, kSeparatorNote, 539);
     Common.textAfter = AddEdit(form, fields, "edtTextAfter", "Text nach Feld", 542);
     AddMandatoryCheck(settings, fields);
@@ -191,7 +191,7 @@ RadioFieldDialog::RadioFieldDialog(const Document& doc, QWidget* parent) : Field
 
 void RadioFieldDialog::ClearAll() {
     ClearCommon();
-    edtFelder->clear();
+    optionsEdit->clear();
     // CheckSingleRow keeps what the last use left: a user who lays radio groups
     // out in one row usually wants the next one the same way.
 }
@@ -199,7 +199,7 @@ void RadioFieldDialog::ClearAll() {
 void RadioFieldDialog::LoadFromObject(const FormField& field) {
     LoadCommon(field);
     if (const auto* radio = dynamic_cast<const RadioFieldData*>(&field)) {
-        edtFelder->setText(ToQString(radio->options));
+        optionsEdit->setText(ToQString(radio->options));
         CheckSingleRow->setChecked(radio->singleline);
     }
 }
@@ -207,7 +207,7 @@ void RadioFieldDialog::LoadFromObject(const FormField& field) {
 void RadioFieldDialog::SaveToObject(FormField& field) {
     SaveCommon(field);
     if (auto* radio = dynamic_cast<RadioFieldData*>(&field)) {
-        radio->options = ToUtf8(edtFelder->text());
+        radio->options = ToUtf8(optionsEdit->text());
         radio->singleline = CheckSingleRow->isChecked();
     }
 }
@@ -226,7 +226,7 @@ CheckBoxFieldDialog::CheckBoxFieldDialog(const Document& doc, QWidget* parent) :
     Common.name = AddEdit(form, fields, "edtName", "Name", 534);
     InstallNameFilter(Common.name);
     Common.label = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
-    edtVorgabewert = AddEdit(form, fields, "edtVorgabewert", "Vorgabewert", 545);
+    defaultValueEdit = AddEdit(form, fields, "edtVorgabewert", "Vorgabewert", 545);
     Common.textAfter = AddEdit(form, fields, "edtTextNach", "Text nach Feld:", 540);
     lblTextNach = qobject_cast<QLabel*>(form->labelForField(Common.textAfter));
     AddMandatoryCheck(settings, fields);
@@ -238,19 +238,19 @@ CheckBoxFieldDialog::CheckBoxFieldDialog(const Document& doc, QWidget* parent) :
 
 void CheckBoxFieldDialog::ClearAll() {
     ClearCommon();
-    edtVorgabewert->setText(LanguageText("txtCheckbox3"));
+    defaultValueEdit->setText(LanguageText("txtCheckbox3"));
     listItemMode = false;
 }
 
 void CheckBoxFieldDialog::LoadFromObject(const FormField& field) {
     LoadCommon(field);
     if (const auto* box = dynamic_cast<const CheckBoxFieldData*>(&field))
-        edtVorgabewert->setText(ToQString(box->defaultValue));
+        defaultValueEdit->setText(ToQString(box->defaultValue));
 }
 
 void CheckBoxFieldDialog::SaveToObject(FormField& field) {
     SaveCommon(field);
-    if (auto* box = dynamic_cast<CheckBoxFieldData*>(&field)) box->defaultValue = ToUtf8(edtVorgabewert->text());
+    if (auto* box = dynamic_cast<CheckBoxFieldData*>(&field)) box->defaultValue = ToUtf8(defaultValueEdit->text());
 }
 
 void CheckBoxFieldDialog::SetTextAfterVisible(bool visible) {
@@ -278,8 +278,9 @@ CheckBoxListDialog::CheckBoxListDialog(const Document& doc, QWidget* parent, Che
 
     QGroupBox* check = Group(U("\xC3\x9C" "berpr\xC3\xBC" "fung"), 232, this, "grpUeberpruefung");
     // The list's `required` asks for at least one ticked box; `errorMessage` is the message when none is.
-    QCheckBox* chkCheck = Check("chkCheck", U("mindestens ein Element muss ausgew\xC3\xA4hlt werden?"), 547, check);
-    Common.mandatory = chkCheck;
+    QCheckBox* atLeastOneBox =
+        Check("chkCheck", U("mindestens ein Element muss ausgew\xC3\xA4hlt werden?"), 547, check);
+    Common.mandatory = atLeastOneBox;
     auto* checkForm = new QFormLayout;
     Common.message = AddEdit(checkForm, check, "edtErrorMessage", "Fehlermeldung:", 548);
     AddNote(checkForm, check,
@@ -287,7 +288,7 @@ CheckBoxListDialog::CheckBoxListDialog(const Document& doc, QWidget* parent, Che
             "Standardmeldung.",
             549);
     auto* checkLayout = new QVBoxLayout(check);
-    checkLayout->addWidget(chkCheck);
+    checkLayout->addWidget(atLeastOneBox);
     checkLayout->addLayout(checkForm);
 
     QGroupBox* boxes = Group(U("Felder"), 550, this, "grpFelder");

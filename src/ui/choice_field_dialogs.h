@@ -23,8 +23,8 @@ public:
     void SaveToObject(FormField& field) override;
 
 private:
-    QLineEdit* edtGroesse = nullptr;
-    QLineEdit* edtFelder = nullptr;
+    QLineEdit* sizeEdit = nullptr;
+    QLineEdit* optionsEdit = nullptr;
 };
 
 class RadioFieldDialog : public FieldDialog {
@@ -36,7 +36,7 @@ public:
     void SaveToObject(FormField& field) override;
 
 private:
-    QLineEdit* edtFelder = nullptr;
+    QLineEdit* optionsEdit = nullptr;
     QCheckBox* CheckSingleRow = nullptr;
 };
 
@@ -61,7 +61,7 @@ protected:
 
 private:
     bool listItemMode = false;
-    QLineEdit* edtVorgabewert = nullptr;
+    QLineEdit* defaultValueEdit = nullptr;
     QLabel* lblTextNach = nullptr;
 };
 

@@ -447,27 +447,27 @@ StandardDesignPanel::StandardDesignPanel(mq::Document& document, SettingBinder& 
     right->addWidget(fields);
     right->addStretch();
 
-    Bind(binder, fonts, &document.cboFontHeader, &document.edtSizeHeader, &document.cboFontForm,
-         &document.edtSizeForm);
-    Bind(binder, picture, &document.edtBGPicture);
-    Bind(binder, colours, &document.edtHGColor, &document.edtHeaderColor, &document.edtTextColor);
-    Bind(binder, tabColor, &document.edtTabColor);
-    Bind(binder, standardButton, &document.cboStandardButton);
-    Bind(binder, buttonBackground, &document.edtHintergrundButton);
-    Bind(binder, buttonColour, &document.edtFarbeButton);
-    Bind(binder, buttonBorder, &document.cboRahmenButton);
-    Bind(binder, buttonWidth, &document.edtStaerkeButton);
-    Bind(binder, buttonUnit, &document.cboStaerkeRahmen);
-    Bind(binder, standardField, &document.cboStandardFeld);
-    Bind(binder, fieldBackground, &document.edtHGFormField);
-    Bind(binder, fieldColour, &document.edtColorFormField);
-    Bind(binder, fieldBorder, &document.edtRahmenFormField);
-    Bind(binder, fieldWidth, &document.edtStaerkeFormField);
-    Bind(binder, fieldUnit, &document.cboRahmenFormField);
-    Bind(binder, fontFormField, &document.cboFontFormField);
-    Bind(binder, sizeFormField, &document.edtSizeFormField);
-    Bind(binder, sizeUnit, &document.cboSchriftFormEinheit);
-    Bind(binder, fontColour, &document.edtFontColorFormField);
+    Bind(binder, fonts, &document.headerFont, &document.headerFontSize, &document.formFont,
+         &document.formFontSize);
+    Bind(binder, picture, &document.backgroundPicture);
+    Bind(binder, colours, &document.backgroundColor, &document.headerColor, &document.textColor);
+    Bind(binder, tabColor, &document.tableColor);
+    Bind(binder, standardButton, &document.standardButtons);
+    Bind(binder, buttonBackground, &document.buttonBackground);
+    Bind(binder, buttonColour, &document.buttonColor);
+    Bind(binder, buttonBorder, &document.buttonBorderStyle);
+    Bind(binder, buttonWidth, &document.buttonBorderWidth);
+    Bind(binder, buttonUnit, &document.buttonBorderUnit);
+    Bind(binder, standardField, &document.standardFields);
+    Bind(binder, fieldBackground, &document.fieldBackground);
+    Bind(binder, fieldColour, &document.fieldBorderColor);
+    Bind(binder, fieldBorder, &document.fieldBorderStyle);
+    Bind(binder, fieldWidth, &document.fieldBorderWidth);
+    Bind(binder, fieldUnit, &document.fieldBorderUnit);
+    Bind(binder, fontFormField, &document.fieldFont);
+    Bind(binder, sizeFormField, &document.fieldFontSize);
+    Bind(binder, sizeUnit, &document.fieldFontUnit);
+    Bind(binder, fontColour, &document.fieldTextColor);
 
     ShowWhileUnticked(standardButton, buttonDesign);
     ShowWhileUnticked(standardField, fieldDesign);
@@ -622,22 +622,22 @@ BootstrapDesignPanel::BootstrapDesignPanel(mq::Document& document, SettingBinder
                                             "PrintButton", buttons);
     buttonsBox->addStretch();
 
-    Bind(binder, fonts, &document.Bootstrap_cboFontHeader, &document.Bootstrap_edtSizeHeader,
-         &document.Bootstrap_cboFontForm, &document.Bootstrap_edtSizeForm);
-    Bind(binder, leftColumn_, &document.Bootstrap_SpinBoxLeftColumn);
-    Bind(binder, fieldSize, &document.Bootstrap_ComboFormFieldSize);
-    Bind(binder, colours, &document.Bootstrap_edtHGColor, &document.Bootstrap_edtHeaderColor,
-         &document.Bootstrap_edtTextColor);
-    Bind(binder, fieldBackground, &document.BootstrapFormFieldBackground);
-    Bind(binder, send, &document.Bootstrap_CheckBoxSendButton, &document.Bootstrap_SendButtonFontColorStandard,
-         &document.Bootstrap_SendButtonBackgroundStandard, &document.Bootstrap_SendButtonFontMouseOver,
-         &document.Bootstrap_SendButtonBackgroundMouseOver);
-    Bind(binder, reset, &document.Bootstrap_CheckBoxResetButton, &document.Bootstrap_ResetButtonFontColorStandard,
-         &document.Bootstrap_ResetButtonBackgroundStandard, &document.Bootstrap_ResetButtonFontMouseOver,
-         &document.Bootstrap_ResetButtonBackgroundMouseOver);
-    Bind(binder, print, &document.Bootstrap_CheckBoxPrintButton, &document.Bootstrap_PrintButtonFontColorStandard,
-         &document.Bootstrap_PrintButtonBackgroundStandard, &document.Bootstrap_PrintButtonFontMouseOver,
-         &document.Bootstrap_PrintButtonBackgroundMouseOver);
+    Bind(binder, fonts, &document.bootstrapHeaderFont, &document.bootstrapHeaderFontSize,
+         &document.bootstrapFormFont, &document.bootstrapFormFontSize);
+    Bind(binder, leftColumn_, &document.bootstrapLabelColumns);
+    Bind(binder, fieldSize, &document.bootstrapFieldSize);
+    Bind(binder, colours, &document.bootstrapBackgroundColor, &document.bootstrapHeaderColor,
+         &document.bootstrapTextColor);
+    Bind(binder, fieldBackground, &document.bootstrapFieldBackground);
+    Bind(binder, send, &document.bootstrapSendButtonColors, &document.bootstrapSendButtonText,
+         &document.bootstrapSendButtonBackground, &document.bootstrapSendButtonHoverText,
+         &document.bootstrapSendButtonHoverBackground);
+    Bind(binder, reset, &document.bootstrapResetButtonColors, &document.bootstrapResetButtonText,
+         &document.bootstrapResetButtonBackground, &document.bootstrapResetButtonHoverText,
+         &document.bootstrapResetButtonHoverBackground);
+    Bind(binder, print, &document.bootstrapPrintButtonColors, &document.bootstrapPrintButtonText,
+         &document.bootstrapPrintButtonBackground, &document.bootstrapPrintButtonHoverText,
+         &document.bootstrapPrintButtonHoverBackground);
 
     contrast->Watch({colours.text, colours.background, NameOf(colours.textCaption),
                      NameOf(colours.backgroundCaption), nullptr});

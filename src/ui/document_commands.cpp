@@ -43,7 +43,7 @@ void ReplaceFieldCommand::Swap() {
     std::unique_ptr<mq::FormField> current = doc.fields.Take(row_);
     doc.fields.Insert(row_, std::move(other_));
     other_ = std::move(current);
-    std::swap(doc.ExtSettings.CalendarDesign, otherDesign_);
+    std::swap(doc.extra.calendarStyle, otherDesign_);
     editor_.FieldReplaced(row_);
 }
 
@@ -67,7 +67,7 @@ ExtSettingsCommand::ExtSettingsCommand(DocumentEditor& editor, const mq::ExtraSe
     : QUndoCommand(text), editor_(editor), other_(after) {}
 
 void ExtSettingsCommand::Swap() {
-    std::swap(editor_.EditedDocument().ExtSettings, other_);
+    std::swap(editor_.EditedDocument().extra, other_);
     editor_.SettingsChanged();
 }
 

@@ -46,25 +46,25 @@ private:
 RequiredCheck::RequiredCheck(QWidget* parent) : QGroupBox("\xC3\x9C" "berpr\xC3\xBC" "fung", parent) {
     setObjectName("TMandatoryCheck");
     SetTag(this, 232);
-    chkPflicht_ = new QCheckBox("Pflichtfeld", this);
-    chkPflicht_->setObjectName("chkPflicht");
-    SetTag(chkPflicht_, 233);
+    requiredBox_ = new QCheckBox("Pflichtfeld", this);
+    requiredBox_->setObjectName("chkPflicht");
+    SetTag(requiredBox_, 233);
     auto* hint = new QLabel("Geben Sie eine Fehlermeldung ein. Wenn leer erscheint eine Standardmeldung.", this);
     hint->setWordWrap(true);
     SetTag(hint, 234);
-    edtMeldung_ = new QLineEdit(this);
-    edtMeldung_->setObjectName("edtMeldung");
+    messageEdit_ = new QLineEdit(this);
+    messageEdit_->setObjectName("edtMeldung");
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(chkPflicht_);
+    layout->addWidget(requiredBox_);
     layout->addWidget(hint);
-    layout->addWidget(edtMeldung_);
+    layout->addWidget(messageEdit_);
 }
 
 CookieFrame::CookieFrame(QWidget* parent) : QWidget(parent) {
     setObjectName("TFrameCookie");
-    chkCookie_ = new QCheckBox("Daten nach Absenden in Cookie speichern", this);
-    chkCookie_->setObjectName("chkCookie");
-    SetTag(chkCookie_, 247);
+    cookieBox_ = new QCheckBox("Daten nach Absenden in Cookie speichern", this);
+    cookieBox_->setObjectName("chkCookie");
+    SetTag(cookieBox_, 247);
     auto* hint = new QLabel(
         "Die Eingabe wird im Browser des Besuchers gespeichert, sodass er sie beim n\xC3\xA4" "chsten Aufruf des "
         "Formulars nicht erneut eingeben muss.",
@@ -73,7 +73,7 @@ CookieFrame::CookieFrame(QWidget* parent) : QWidget(parent) {
     SetTag(hint, 248);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(chkCookie_);
+    layout->addWidget(cookieBox_);
     layout->addWidget(hint);
 }
 
@@ -231,7 +231,7 @@ QDialogButtonBox* FieldDialog::MakeButtons() {
 }
 
 void FieldDialog::ShowForStandardDesignOnly(std::initializer_list<QWidget*> controls) const {
-    const bool standard = Doc.ComboFormType == 0;
+    const bool standard = Doc.formType == 0;
     for (QWidget* control : controls) control->setVisible(standard);
 }
 

@@ -28,12 +28,12 @@ class RequiredCheck : public QGroupBox {
     Q_OBJECT
 public:
     explicit RequiredCheck(QWidget* parent = nullptr);
-    QCheckBox* CheckBox() const { return chkPflicht_; }
-    QLineEdit* MessageEdit() const { return edtMeldung_; }
+    QCheckBox* CheckBox() const { return requiredBox_; }
+    QLineEdit* MessageEdit() const { return messageEdit_; }
 
 private:
-    QCheckBox* chkPflicht_ = nullptr;
-    QLineEdit* edtMeldung_ = nullptr;
+    QCheckBox* requiredBox_ = nullptr;
+    QLineEdit* messageEdit_ = nullptr;
 };
 
 // The cookie option: the control of the field's `Cookie`.
@@ -41,10 +41,10 @@ class CookieFrame : public QWidget {
     Q_OBJECT
 public:
     explicit CookieFrame(QWidget* parent = nullptr);
-    QCheckBox* CheckBox() const { return chkCookie_; }
+    QCheckBox* CheckBox() const { return cookieBox_; }
 
 private:
-    QCheckBox* chkCookie_ = nullptr;
+    QCheckBox* cookieBox_ = nullptr;
 };
 
 // Discards the key presses in `edit` that `refuse` names. Shortcuts (Ctrl, Alt

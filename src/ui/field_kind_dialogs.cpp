@@ -18,7 +18,7 @@ FieldDialog* Make(Document& doc, QWidget* parent) {
 // The calendar dialog edits the form's calendar design along with the field.
 FieldDialog* MakeCalendar(Document& doc, QWidget* parent) {
     auto* calendar = new CalendarFieldDialog(doc, parent);
-    calendar->SetCalendarDesign(&doc.ExtSettings.CalendarDesign);
+    calendar->SetCalendarDesign(&doc.extra.calendarStyle);
     return calendar;
 }
 

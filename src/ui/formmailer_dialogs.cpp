@@ -47,10 +47,10 @@ FormMailerLinkDialog::FormMailerLinkDialog(QWidget* parent) : QDialog(parent) {
     QLabel* label = Caption("Link", 158, group);
     label->setObjectName("lblLink");
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edtFormmailLink_ = new QLineEdit("http://", group);
-    edtFormmailLink_->setObjectName("edtFormmailLink");
-    edtFormmailLink_->setMinimumWidth(380);
-    label->setBuddy(edtFormmailLink_);
+    linkEdit_ = new QLineEdit("http://", group);
+    linkEdit_->setObjectName("edtFormmailLink");
+    linkEdit_->setMinimumWidth(380);
+    label->setBuddy(linkEdit_);
     btCheckFormmail_ = new QToolButton(group);
     btCheckFormmail_->setObjectName("btCheckFormmail");
     btCheckFormmail_->setAutoRaise(true);
@@ -60,7 +60,7 @@ FormMailerLinkDialog::FormMailerLinkDialog(QWidget* parent) : QDialog(parent) {
     TranslatedHint(btCheckFormmail_, 652, "Link testen");
     auto* row = new QHBoxLayout(group);
     row->addWidget(label);
-    row->addWidget(edtFormmailLink_, 1);
+    row->addWidget(linkEdit_, 1);
     row->addWidget(btCheckFormmail_);
 
     auto* layout = new QVBoxLayout(this);
@@ -69,17 +69,17 @@ FormMailerLinkDialog::FormMailerLinkDialog(QWidget* parent) : QDialog(parent) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // Enter in the address confirms, as "OK" does.
-    connect(edtFormmailLink_, &QLineEdit::returnPressed, this, &QDialog::accept);
+    connect(linkEdit_, &QLineEdit::returnPressed, this, &QDialog::accept);
     connect(btCheckFormmail_, &QToolButton::clicked, this, &FormMailerLinkDialog::TestLink);
 
     SetLanguage(this);
 }
 
-QString FormMailerLinkDialog::Link() const { return edtFormmailLink_->text(); }
+QString FormMailerLinkDialog::Link() const { return linkEdit_->text(); }
 
-void FormMailerLinkDialog::SetLink(const QString& link) { edtFormmailLink_->setText(link); }
+void FormMailerLinkDialog::SetLink(const QString& link) { linkEdit_->setText(link); }
 
-void FormMailerLinkDialog::TestLink() { OpenUrlOrSay(this, edtFormmailLink_->text() + "?action=checkurl"); }
+void FormMailerLinkDialog::TestLink() { OpenUrlOrSay(this, linkEdit_->text() + "?action=checkurl"); }
 
 // ---------------------------------------------------------------- link list
 

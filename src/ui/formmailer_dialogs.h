@@ -27,7 +27,7 @@ public:
     void TestLink();
 
 private:
-    QLineEdit* edtFormmailLink_ = nullptr;
+    QLineEdit* linkEdit_ = nullptr;
     QToolButton* btCheckFormmail_ = nullptr;
 };
 

@@ -140,16 +140,16 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         // Only the user's choice sets the type's table width; a load keeps the stored one.
         // The type and its width are one step to undo.
         if (binder_->Refreshing() || index < 0) return;
-        undoStack_->beginMacro(binder_->StepName(&document_.ComboFormType));
-        binder_->Change(&document_.ComboFormType, index);
+        undoStack_->beginMacro(binder_->StepName(&document_.formType));
+        binder_->Change(&document_.formType, index);
         HandleComboFormTypeSelection(index);
         undoStack_->endMacro();
     });
     binder_->RefreshAll();
-    ShowDesignPanel(document_.ComboFormType);
+    ShowDesignPanel(document_.formType);
 
     // Undo and redo show a setting again in its control; what depends on it follows.
-    connect(binder_, &SettingBinder::SettingShown, this, [this] { ShowDesignPanel(document_.ComboFormType); });
+    connect(binder_, &SettingBinder::SettingShown, this, [this] { ShowDesignPanel(document_.formType); });
     connect(actUndo_, &QAction::triggered, undoStack_, &QUndoStack::undo);
     connect(actRedo_, &QAction::triggered, undoStack_, &QUndoStack::redo);
     connect(undoStack_, &QUndoStack::indexChanged, this, &MainWindow::UpdateUndoTexts);
@@ -310,10 +310,10 @@ void MainWindow::ShowDesignPanel(int formType) {
 void MainWindow::HandleComboFormTypeSelection(int index) {
     if (index == 0) {
         ShowDesignPanel(0);
-        edtTabWidth_->setText("500px");
+        tableWidthEdit_->setText("500px");
     } else if (index == 1) {
         ShowDesignPanel(1);
-        edtTabWidth_->setText("80%");
+        tableWidthEdit_->setText("80%");
     }
 }
 
@@ -333,19 +333,19 @@ const std::vector<QString>& MainWindow::KindTexts() {
 }
 
 void MainWindow::UpdateUI() {
-    ShowDesignPanel(document_.ComboFormType);
+    ShowDesignPanel(document_.formType);
     kindTexts_.clear();  // a whole new list reads the language table afresh
 
     itemList_->setUpdatesEnabled(false);
     itemList_->clear();
-    cboPlatzhalter_->clear();
+    placeholderList_->clear();
     placeholders_ = PlaceholderNames(document_);
     QList<QTreeWidgetItem*> rows;
     rows.reserve(document_.fields.Count());
     const std::vector<QString>& kindTexts = KindTexts();
     for (const auto& field : document_.fields) rows << FieldRow(*field, kindTexts);
     itemList_->addTopLevelItems(rows);
-    cboPlatzhalter_->addItems(placeholders_);
+    placeholderList_->addItems(placeholders_);
     itemList_->setUpdatesEnabled(true);
     UpdateFieldActions();
 }
@@ -390,8 +390,8 @@ void MainWindow::FieldRowsChanged(int row) {
     int back = 0;
     while (back < count - front && back < wanted - front && placeholders_[count - 1 - back] == names[wanted - 1 - back])
         ++back;
-    for (int i = count - back - 1; i >= front; --i) cboPlatzhalter_->removeItem(i);
-    cboPlatzhalter_->insertItems(front, names.mid(front, wanted - front - back));
+    for (int i = count - back - 1; i >= front; --i) placeholderList_->removeItem(i);
+    placeholderList_->insertItems(front, names.mid(front, wanted - front - back));
     placeholders_ = names;
     // Selecting updates the field commands; without a row to select they follow the list as it is.
     if (row >= 0 && row < itemList_->topLevelItemCount()) itemList_->setCurrentItem(itemList_->topLevelItem(row));
@@ -408,7 +408,7 @@ void MainWindow::UpdateFieldActions() {
 void MainWindow::SettingsChanged() {
     // The dialogs' settings show nowhere in the field list; the list stays as it is.
     binder_->RefreshAll();
-    ShowDesignPanel(document_.ComboFormType);
+    ShowDesignPanel(document_.formType);
 }
 
 void MainWindow::Push(QUndoCommand* command) { undoStack_->push(command); }
@@ -428,7 +428,7 @@ int MainWindow::GetFieldNr(const QString& name) const { return document_.GetFiel
 bool MainWindow::LoadFile(const QString& fileName, bool asTemplate) {
     // The first address the user sees in the list, not a fresh read of the stored one.
     const auto firstFormMailerLink = [this] {
-        return cboFormMailer_->count() > 0 ? ToUtf8(cboFormMailer_->itemText(0)) : std::string();
+        return formMailerList_->count() > 0 ? ToUtf8(formMailerList_->itemText(0)) : std::string();
     };
     try {
         // All or nothing: the file goes into a copy, which keeps what the file leaves
@@ -641,18 +641,18 @@ void MainWindow::LoadFormMailers() {
         Ui().ShowMessage(this, ErrorText(e));
         return;
     }
-    const QString text = cboFormMailer_->currentText();
-    const QSignalBlocker quiet(cboFormMailer_);
-    cboFormMailer_->clear();
-    for (const std::string& link : links) cboFormMailer_->addItem(ToQString(link));
-    cboFormMailer_->setCurrentIndex(-1);
-    cboFormMailer_->setEditText(text);
+    const QString text = formMailerList_->currentText();
+    const QSignalBlocker quiet(formMailerList_);
+    formMailerList_->clear();
+    for (const std::string& link : links) formMailerList_->addItem(ToQString(link));
+    formMailerList_->setCurrentIndex(-1);
+    formMailerList_->setEditText(text);
 }
 
 void MainWindow::SetTemplates() {
     const std::vector<std::string> names = FieldTemplateStore::Load(ProgramSetting().Platform());
-    cboVorlagen_->clear();
-    for (const std::string& name : names) cboVorlagen_->addItem(ToQString(name));
+    templateList_->clear();
+    for (const std::string& name : names) templateList_->addItem(ToQString(name));
 }
 
 void MainWindow::DropFiles(const QStringList& paths) {

@@ -275,15 +275,15 @@ private:
     QTabWidget* pageControl_ = nullptr;
     QLabel* statusLabel_ = nullptr;
     QTreeWidget* itemList_ = nullptr;
-    QComboBox* cboVorlagen_ = nullptr;
-    QComboBox* cboPlatzhalter_ = nullptr;
-    QStringList placeholders_;  // the items of cboPlatzhalter_
+    QComboBox* templateList_ = nullptr;
+    QComboBox* placeholderList_ = nullptr;
+    QStringList placeholders_;  // the items of placeholderList_
     std::string kindTextsLanguage_;  // the language of kindTexts_
     std::vector<QString> kindTexts_;  // by kind number
-    QPlainTextEdit* memoMailtext_ = nullptr;
-    QComboBox* cboFormMailer_ = nullptr;
+    QPlainTextEdit* mailTextEdit_ = nullptr;
+    QComboBox* formMailerList_ = nullptr;
     QComboBox* comboFormType_ = nullptr;
-    QLineEdit* edtTabWidth_ = nullptr;
+    QLineEdit* tableWidthEdit_ = nullptr;
     StandardDesignPanel* standardPanel_ = nullptr;
     BootstrapDesignPanel* bootstrapPanel_ = nullptr;
 

@@ -106,7 +106,7 @@ void MainWindow::ConnectPageCommands() {
 
 void MainWindow::GuardSenderCopy(QCheckBox* box) { box->installEventFilter(new SenderCopyGuard(this, box)); }
 
-void MainWindow::TestFormMailerLink() { OpenUrlOrSay(this, cboFormMailer_->currentText() + kCheckUrlQuery); }
+void MainWindow::TestFormMailerLink() { OpenUrlOrSay(this, formMailerList_->currentText() + kCheckUrlQuery); }
 
 void MainWindow::ShowHelp() {
     // The help lies beside the program, one folder per interface language.
@@ -124,8 +124,8 @@ void MainWindow::ShowFormMailerHelp() {
 std::string MainWindow::GenerateHTML(const QString& pageFile) {
     ExportContext context = ExportContext::FromProgramSettings(document_);
     if (!pageFile.isEmpty())
-        context.librariesFolder = LibrariesAddressFor(document_, document_.ComboFormType, ToUtf8(pageFile));
-    const std::string page = ExportFactory::GenerateHTML(document_.ComboFormType, context);
+        context.librariesFolder = LibrariesAddressFor(document_, document_.formType, ToUtf8(pageFile));
+    const std::string page = ExportFactory::GenerateHTML(document_.formType, context);
     codeView_->SetPage(page);
     return page;
 }
@@ -154,7 +154,7 @@ void MainWindow::CommandExport() {
         if (!LastExportFolder.endsWith('/')) LastExportFolder += '/';
         if (!ExportHTMLFile(path, GenerateHTML(path))) return;
         statusBar()->showMessage(LanguageText("txtExportedTo").arg(QDir::toNativeSeparators(path)), kStatusMessageMs);
-        const QStringList warnings = NoteTexts(FormWarnings(document_, document_.ComboFormType));
+        const QStringList warnings = NoteTexts(FormWarnings(document_, document_.formType));
         if (!warnings.isEmpty()) Ui().ShowInformation(this, LanguageText("MsgInformation"), warnings.join("\n\n"));
     });
 }
@@ -171,14 +171,14 @@ void MainWindow::CommandExportReceiver() {
                           HasFileName ? ToUtf8(QFileInfo(CurrentFileName).fileName()) : std::string());
         // What the form should not go out with comes first; where the form mailer lies and what to do with it,
         // the dialog's steps say.
-        QStringList texts = NoteTexts(FormWarnings(document_, document_.ComboFormType));
+        QStringList texts = NoteTexts(FormWarnings(document_, document_.formType));
         for (const ReceiverNote& note : notes)
             if (note.key != "txtReceiverWritten") texts += NoteTexts({note});
-        const QString address = ProposedReceiverAddress(ToQString(document_.cboFormMailer),
-                                                        ToQString(document_.edtDanke), QFileInfo(folder).fileName());
+        const QString address = ProposedReceiverAddress(ToQString(document_.formMailer),
+                                                        ToQString(document_.thanksPage), QFileInfo(folder).fileName());
         // The address the user takes goes through the list, so it is one step to undo.
         ReceiverWrittenDialog next(folder, texts, address,
-                                   [this](const QString& taken) { cboFormMailer_->setEditText(taken); }, this);
+                                   [this](const QString& taken) { formMailerList_->setEditText(taken); }, this);
         Ui().Exec(next);
     });
 }
@@ -211,19 +211,19 @@ void MainWindow::CommandCopyHtml() {
         Ui().SetClipboardText(codeView_->LinesText(CodeView::PlatformLineEnd()));
         QString message = LanguageText("txtMainFrmCopyToClipboard1");
         // Only a page file has a folder beside it; the copy keeps the CDN links.
-        if (KeepsLibrariesBeside(document_, document_.ComboFormType))
+        if (KeepsLibrariesBeside(document_, document_.formType))
             message += "\n\n" + LanguageText("txtLibrariesCdnNote");
         Ui().ShowInformation(this, LanguageText("txtMainFrmCopyToClipboard2"), message);
     });
 }
 
 void MainWindow::InsertPlaceholder() {
-    if (cboPlatzhalter_->count() == 0 || cboPlatzhalter_->currentIndex() < 0) return;
+    if (placeholderList_->count() == 0 || placeholderList_->currentIndex() < 0) return;
     // Replaces the selection, or goes in at the cursor; the binding passes it on to the document.
-    QTextCursor cursor = memoMailtext_->textCursor();
-    cursor.insertText("{#" + cboPlatzhalter_->currentText() + "#}");
-    memoMailtext_->setTextCursor(cursor);
-    memoMailtext_->setFocus();
+    QTextCursor cursor = mailTextEdit_->textCursor();
+    cursor.insertText("{#" + placeholderList_->currentText() + "#}");
+    mailTextEdit_->setTextCursor(cursor);
+    mailTextEdit_->setFocus();
 }
 
 bool MainWindow::HasSenderAddressField() const {

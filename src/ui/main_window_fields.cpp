@@ -87,15 +87,15 @@ void MainWindow::AddField(FieldKind kind) {
         FieldDialog* dialog = FieldDialogFor(kind, true, perUse);
         if (!dialog) return;
         // The calendar dialog writes the form's calendar design on OK, along with the field.
-        const CalendarStyle design = document_.ExtSettings.CalendarDesign;
+        const CalendarStyle design = document_.extra.calendarStyle;
         if (Ui().Exec(*dialog) == QDialog::Accepted) {
             // A new field of the kind, with its class's defaults.
             std::unique_ptr<FormField> field = FieldKindOf(kind).create();
             dialog->SaveToObject(*field);
             const QString text = QStringLiteral("txtUndoAddField");
             // One step: the field and the calendar design its dialog changed.
-            const ExtraSettings edited = document_.ExtSettings;
-            document_.ExtSettings.CalendarDesign = design;
+            const ExtraSettings edited = document_.extra;
+            document_.extra.calendarStyle = design;
             undoStack_->beginMacro(text);
             if (kind == fkCalendar) Push(new ExtSettingsCommand(*this, edited, text));
             Push(new InsertFieldCommand(*this, document_.fields.Count(), std::move(field), text));
@@ -115,15 +115,15 @@ void MainWindow::EditField() {
         if (!dialog) return;
         dialog->EditIndex = index;
         dialog->LoadFromObject(*field);
-        const CalendarStyle design = document_.ExtSettings.CalendarDesign;
+        const CalendarStyle design = document_.extra.calendarStyle;
         const int result = Ui().Exec(*dialog);
         // The field is written only if it is still the one the dialog was filled from.
         if (result == QDialog::Accepted && index < document_.fields.Count() && &document_.fields[index] == field) {
             std::unique_ptr<FormField> edited = field->Clone();
             dialog->SaveToObject(*edited);
             // The step holds the design as it was; the command swaps the edited one in.
-            const CalendarStyle editedDesign = document_.ExtSettings.CalendarDesign;
-            document_.ExtSettings.CalendarDesign = design;
+            const CalendarStyle editedDesign = document_.extra.calendarStyle;
+            document_.extra.calendarStyle = design;
             Push(new ReplaceFieldCommand(*this, index, std::move(edited), editedDesign,
                                          QStringLiteral("txtUndoEditField")));
         }
@@ -155,7 +155,7 @@ void MainWindow::MoveField(int from, int to) {
 
 void MainWindow::InsertTemplate() {
     RunCommand([this] {
-        const int k = cboVorlagen_->currentIndex();
+        const int k = templateList_->currentIndex();
         if (k < 0) return;
         // Built completely before it joins the form, so a broken template adds nothing.
         std::unique_ptr<FormField> field = FieldTemplateStore::GetField(ProgramSetting().Platform(), k);

@@ -29,18 +29,18 @@ void MainWindow::ShowExtSettings() {
         if (Ui().Exec(*extSettingsDialog_) != QDialog::Accepted) return;
         // The dialog writes into a copy; the step then swaps it in.
         mq::Document edited;
-        edited.ExtSettings = document_.ExtSettings;
+        edited.extra = document_.extra;
         extSettingsDialog_->SaveToDocument(edited);
-        Push(new ExtSettingsCommand(*this, edited.ExtSettings, QStringLiteral("txtUndoExtSettings")));
+        Push(new ExtSettingsCommand(*this, edited.extra, QStringLiteral("txtUndoExtSettings")));
     });
 }
 
 void MainWindow::ShowProperties() {
     RunCommand([this] {
-        ProjectSettingsDialog dialog(document_.ExtSettings.ProjectSettings, this);
+        ProjectSettingsDialog dialog(document_.extra.properties, this);
         if (Ui().Exec(dialog) != QDialog::Accepted) return;
-        ExtraSettings edited = document_.ExtSettings;
-        dialog.SaveToObject(edited.ProjectSettings);
+        ExtraSettings edited = document_.extra;
+        dialog.SaveToObject(edited.properties);
         Push(new ExtSettingsCommand(*this, edited, QStringLiteral("txtUndoProperties")));
     });
 }

@@ -29,7 +29,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QPlainTextEdit* edtZwischentext_ = nullptr;
+    QPlainTextEdit* textEdit_ = nullptr;
 };
 
 // "Datei-Upload-Feld": edits a FileUploadField.
@@ -46,7 +46,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLineEdit* edtGroesse_ = nullptr;
+    QLineEdit* sizeEdit_ = nullptr;
     QLabel* lblGroesse_ = nullptr;
 };
 

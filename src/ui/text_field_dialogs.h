@@ -38,14 +38,14 @@ protected:
 private:
     void UpdateMinLengthRow();
 
-    QLineEdit* edtVorgabewert = nullptr;
+    QLineEdit* defaultValueEdit = nullptr;
     QLabel* lblGroesse = nullptr;
-    QLineEdit* edtGroesse = nullptr;
-    QLineEdit* edtLaenge = nullptr;
-    QCheckBox* chkVorgabeLoeschen = nullptr;
-    QComboBox* cboCheckType = nullptr;
+    QLineEdit* sizeEdit = nullptr;
+    QLineEdit* maxLengthEdit = nullptr;
+    QCheckBox* clearDefaultBox = nullptr;
+    QComboBox* checkTypeList = nullptr;
     QLabel* lblMindestLaenge = nullptr;
-    QLineEdit* edtMindestLaenge = nullptr;
+    QLineEdit* minLengthEdit = nullptr;
 };
 
 // "Mehrzeiliges Textfeld": a MultiLineField. Lives for the program.
@@ -62,15 +62,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLineEdit* edtVorgabewert = nullptr;
-    QLineEdit* edtHoehe = nullptr;
+    QLineEdit* defaultValueEdit = nullptr;
+    QLineEdit* heightEdit = nullptr;
     QLabel* lblBreite = nullptr;
-    QLineEdit* edtBreite = nullptr;
-    QCheckBox* chkVorgabeLoeschen = nullptr;
+    QLineEdit* widthEdit = nullptr;
+    QCheckBox* clearDefaultBox = nullptr;
     QGroupBox* grpZeichen = nullptr;
-    QLineEdit* edtMaxZeichen = nullptr;
-    QCheckBox* chkZeichenUebrig = nullptr;
-    QLineEdit* edtZeichenUebrig = nullptr;
+    QLineEdit* maxCharsEdit = nullptr;
+    QCheckBox* charCountBox = nullptr;
+    QLineEdit* charCountTextEdit = nullptr;
 };
 
 // "Passwort Textfeld": a PasswordField. Lives for the program.
@@ -87,11 +87,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLineEdit* edtVorgabewert = nullptr;
+    QLineEdit* defaultValueEdit = nullptr;
     QLabel* lblGroesse = nullptr;
-    QLineEdit* edtGroesse = nullptr;
-    QLineEdit* edtLaenge = nullptr;
-    QCheckBox* chkVorgabeLoeschen = nullptr;
+    QLineEdit* sizeEdit = nullptr;
+    QLineEdit* maxLengthEdit = nullptr;
+    QCheckBox* clearDefaultBox = nullptr;
 };
 
 // "Kalenderfeld bearbeiten": a CalendarField, plus the form's calendar design on
@@ -122,22 +122,22 @@ private:
 
     CalendarStyle* Design = nullptr;
 
-    QLineEdit* edtVorgabewert = nullptr;
-    QCheckBox* chkVorgabeLoeschen = nullptr;
-    QSpinBox* edtStartYear = nullptr;
-    QSpinBox* edtEndYear = nullptr;
+    QLineEdit* defaultValueEdit = nullptr;
+    QCheckBox* clearDefaultBox = nullptr;
+    QSpinBox* startYearEdit = nullptr;
+    QSpinBox* endYearEdit = nullptr;
 
-    QComboBox* cboFont = nullptr;
-    NumberEdit* edtFontSize = nullptr;
-    ColorSelection* edtTextColorHeader = nullptr;
-    ColorSelection* edtBGColorHeader = nullptr;
-    ColorSelection* edtTextColor = nullptr;
-    ColorSelection* edtBGColorDay = nullptr;
-    ColorSelection* edtBGColorCal = nullptr;
-    NumberEdit* edtBorderSize = nullptr;
-    QComboBox* edtBorderType = nullptr;
-    ColorSelection* edtBorderColor = nullptr;
-    QComboBox* cboDateFormat = nullptr;
+    QComboBox* fontList = nullptr;
+    NumberEdit* fontSizeEdit = nullptr;
+    ColorSelection* headerTextColorEdit = nullptr;
+    ColorSelection* headerBackgroundEdit = nullptr;
+    ColorSelection* textColorEdit = nullptr;
+    ColorSelection* dayBackgroundEdit = nullptr;
+    ColorSelection* backgroundEdit = nullptr;
+    NumberEdit* borderWidthEdit = nullptr;
+    QComboBox* borderStyleList = nullptr;
+    ColorSelection* borderColorEdit = nullptr;
+    QComboBox* dateFormatList = nullptr;
     QLabel* lblBorderColor = nullptr;
     QLabel* lblDateFormat = nullptr;
     QLabel* lblDesignNote = nullptr;

@@ -29,10 +29,10 @@ namespace {
 
 class AccessibleMarkup : public ::testing::Test {
 protected:
-    AccessibleMarkup() { doc.chkAccessiblePage = true; }
+    AccessibleMarkup() { doc.accessiblePage = true; }
 
     std::string Code(const FormField& field, int design) {
-        doc.ComboFormType = design;
+        doc.formType = design;
         return GenCode(field, ctx, design == 0);
     }
     std::string Script(const FormField& field) { return GenScript(field, ctx); }
@@ -194,9 +194,9 @@ TEST_F(AccessibleMarkup, ARefusedFieldIsMarkedInvalid) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field.name);
-        doc.chkAccessiblePage = true;
+        doc.accessiblePage = true;
         EXPECT_NE(Script(c.field).find(c.mark), std::string::npos) << Script(c.field);
-        doc.chkAccessiblePage = false;
+        doc.accessiblePage = false;
         EXPECT_EQ(Script(c.field).find("mqMarkInvalid"), std::string::npos);
     }
 }
@@ -245,7 +245,7 @@ TEST_P(AccessibleFrame, LanguageLandmarkAndLayoutTable) {
         for (const auto& l : languages) {
             SCOPED_TRACE(std::string(l.language) + (on ? " on" : " off"));
             Document doc;
-            doc.chkAccessiblePage = on;
+            doc.accessiblePage = on;
             ExportContext ctx(doc, platform, LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini"), l.language, 77,
                               reporter);
             ctx.fixedFormId = "1";

@@ -324,7 +324,7 @@ TEST_F(BootstrapGenerators, DropdownRecipientListScramblesItsValues) {
         {"land", true, "vertrieb@example.com"},
     };
     for (const auto& c : cases) {
-        doc.cbCryptAddr = c.crypt;
+        doc.scrambleAddresses = c.crypt;
         mq::DropDownField f = Land("Vertrieb|vertrieb@example.com#Support");
         f.name = c.name;
         mq::BootstrapDropdown gen(f, ctx);
@@ -608,7 +608,7 @@ class FieldExportBootstrap : public BootstrapGenerators {};
 TEST_F(FieldExportBootstrap, FormTypeOneGivesTheBootstrapMarkup) {
     mq::SingleLineField f = Firma();
     f.cookie = true;
-    doc.ComboFormType = 1;
+    doc.formType = 1;
     const std::string bootstrap =
         Frame("firma", "Firma",
               "\t\t<input type=\"text\" name=\"firma\" class=\"form-control\" id=\"firma\" placeholder=\"Ihre Firma\" "
@@ -621,14 +621,14 @@ TEST_F(FieldExportBootstrap, FormTypeOneGivesTheBootstrapMarkup) {
     EXPECT_EQ(mq::GenSetCookie(f, ctx), standard.GenSetCookie());
 
     // The form type is read at every call.
-    doc.ComboFormType = 0;
+    doc.formType = 0;
     EXPECT_TRUE(mq::GenCode(f, ctx, false).starts_with("<tr>"));
-    doc.ComboFormType = 1;
+    doc.formType = 1;
     EXPECT_EQ(mq::GenCode(f, ctx, false), bootstrap);
 }
 
 TEST_F(FieldExportBootstrap, EveryKindHandsOver) {
-    doc.ComboFormType = 1;
+    doc.formType = 1;
     mq::MultiLineField multi = Nachricht();
     const std::string length = mq::GenScriptLength(multi, ctx);
     EXPECT_NE(length, "");
@@ -639,7 +639,7 @@ TEST_F(FieldExportBootstrap, EveryKindHandsOver) {
     EXPECT_EQ(mq::GenCode(boxes, ctx, false), mq::BootstrapCheckboxList(boxes, ctx).GenCode());
     EXPECT_EQ(mq::GenSetCookie(boxes, ctx), mq::StandardCheckboxList(boxes, ctx).GenSetCookie());
 
-    doc.cbCryptAddr = true;
+    doc.scrambleAddresses = true;
     mq::DropDownField admin = Land("Chef|chef@example.com");
     admin.name = "admin";
     EXPECT_NE(mq::GenCode(admin, ctx, false).find("<option value=\"" + Scrambled("chef@example.com") + "\">Chef"),
@@ -651,7 +651,7 @@ TEST_F(FieldExportBootstrap, EveryKindHandsOver) {
 }
 
 TEST_F(FieldExportBootstrap, FileUploadAndIntermediateTextHaveNoCookieCode) {
-    doc.ComboFormType = 1;
+    doc.formType = 1;
     mq::FileUploadField file;
     file.name = "datei";
     file.cookie = true;

@@ -30,7 +30,7 @@ std::string Unscramble(const std::string& text) { return CryptXOR(Base64Decode(t
 
 class PipelineTest : public ::testing::Test {
 protected:
-    PipelineTest() { doc.ExtSettings.encoding = "utf-8"; }
+    PipelineTest() { doc.extra.encoding = "utf-8"; }
 
     ExportContext Context(const char* language = "Deutsch") {
         ExportContext ctx(doc, platform, LanguageTable::LoadFile(MQ_FIXTURE_DIR "/pipeline/lang.ini"), language, kKey,
@@ -40,7 +40,7 @@ protected:
     }
     // The Standard page for a template held by the document.
     std::string Page(const std::string& templateText) {
-        doc.ExtSettings.HtmlTemplate = templateText;
+        doc.extra.standardTemplate = templateText;
         const ExportContext ctx = Context();
         return ExportFactory::GenerateHTML(0, ctx);
     }
@@ -65,19 +65,19 @@ protected:
 }  // namespace
 
 TEST_F(PipelineTest, SharedPlaceholdersTakeTheSettingsVerbatim) {
-    doc.edtTitel = "Kontakt & <mehr>";
-    doc.cboTarget = "_blank";
-    doc.edtDanke = "https://example.com/danke.html?a=1&b=2";
-    doc.edtBetreff = "Anfrage \"Web\"";
-    doc.ExtSettings.kopie_absender = true;
-    doc.ExtSettings.ip_informationen = false;
-    doc.ExtSettings.hide_empty_fields = true;
-    doc.ExtSettings.encoding = "iso-8859-1";
-    doc.cboMailFormat = 1;
-    doc.edtTabWidth = "75 %";
-    doc.edtFormTitel = "Formular";
-    doc.memoEinleitung = "Hallo\r\nWelt";
-    doc.memoTextEnde = "Ende";
+    doc.pageTitle = "Kontakt & <mehr>";
+    doc.target = "_blank";
+    doc.thanksPage = "https://example.com/danke.html?a=1&b=2";
+    doc.subject = "Anfrage \"Web\"";
+    doc.extra.copyFields = true;
+    doc.extra.ipInformation = false;
+    doc.extra.hideEmptyFields = true;
+    doc.extra.encoding = "iso-8859-1";
+    doc.mailFormat = 1;
+    doc.tableWidth = "75 %";
+    doc.formTitle = "Formular";
+    doc.introduction = "Hallo\r\nWelt";
+    doc.closingText = "Ende";
     const struct { const char* placeholder; const char* expected; } cases[] = {
         {"<!-- VERSION -->", "[3.2.6]"},
         {"<!-- FORMID -->", "[1234567]"},
@@ -106,7 +106,7 @@ TEST_F(PipelineTest, SharedPlaceholdersTakeTheSettingsVerbatim) {
         {"<!-- unknown -->", "[<!-- unknown -->]"},
     };
     for (const auto& c : cases) EXPECT_EQ(Fill(c.placeholder), c.expected) << c.placeholder;
-    doc.chkAbsender = true;
+    doc.senderCopy = true;
     EXPECT_EQ(Fill("<!-- RETURNTOSENDER -->"), "[<input type=\"hidden\" name=\"ReturnToSender\" value=\"-1\">\r\n]");
 }
 
@@ -115,26 +115,26 @@ TEST_F(PipelineTest, AlignmentFollowsTheIndexAndLeavesOthers) {
         {0, "[center]"}, {1, "[right]"}, {2, "[left]"}, {-1, "[<!-- AUSRICHTUNG -->]"}, {3, "[<!-- AUSRICHTUNG -->]"},
     };
     for (const auto& c : cases) {
-        doc.cboTabAusrichtung = c.index;
+        doc.tableAlignment = c.index;
         EXPECT_EQ(Fill("<!-- AUSRICHTUNG -->"), c.expected) << c.index;
     }
 }
 
 TEST_F(PipelineTest, ValuesForTheFormMailerAreScrambledWithTheKey) {
-    doc.edtEMail = "a@example.com";
-    doc.edtEMail1 = "";
-    doc.edtEMail2 = "c@example.com";
-    doc.memoMailtext = "Zeile 1\r\nZeile 2\nbleibt";
+    doc.recipient = "a@example.com";
+    doc.recipient1 = "";
+    doc.recipient2 = "c@example.com";
+    doc.mailText = "Zeile 1\r\nZeile 2\nbleibt";
     const std::string tmpl = "<!-- CRYPTMAIL -->|<!-- ADMIN -->|<!-- ADMIN1 -->|<!-- ADMIN2 -->|<!-- EINLEITTEXT -->|<!-- SETTINGS -->";
 
-    doc.cbCryptAddr = false;
-    doc.chkCaptcha = false;
+    doc.scrambleAddresses = false;
+    doc.captcha = false;
     std::string page = Page(tmpl);
     const std::string mailText = HtmlTools::CryptString("Zeile 1#br#Zeile 2\nbleibt", kKey);
     EXPECT_EQ(page, "0|a@example.com||c@example.com|" + mailText + "|" + HtmlTools::CryptString("false", kKey));
 
-    doc.cbCryptAddr = true;
-    doc.chkCaptcha = true;
+    doc.scrambleAddresses = true;
+    doc.captcha = true;
     page = Page(tmpl);
     EXPECT_EQ(page, "1|" + HtmlTools::CryptString("a@example.com", kKey) + "||" +
                         HtmlTools::CryptString("c@example.com", kKey) + "|" + mailText + "|" +
@@ -146,14 +146,14 @@ TEST_F(PipelineTest, OptionalPartsAreRemovedByTheirOwnTests) {
     const std::string tmpl =
         "A<!-- FORMTITLE_BEGIN --><h1><!-- FORMTITLE --></h1><!-- FORMTITLE_END -->\r\n"
         "B<!-- EINLEITUNGTEXT_BEGIN --><p><!-- EINLEITUNGTEXT --></p><!-- EINLEITUNGTEXT_END -->C";
-    doc.edtTitel = "";
-    doc.edtFormTitel = "Heading";
-    doc.memoEinleitung = "";
+    doc.pageTitle = "";
+    doc.formTitle = "Heading";
+    doc.introduction = "";
     EXPECT_EQ(Page(tmpl), "A\r\nBC");  // the page title decides about the heading part
 
-    doc.edtTitel = "Title";
-    doc.edtFormTitel = "";
-    doc.memoEinleitung = "Intro";
+    doc.pageTitle = "Title";
+    doc.formTitle = "";
+    doc.introduction = "Intro";
     EXPECT_EQ(Page(tmpl),
               "A<!-- FORMTITLE_BEGIN --><h1></h1><!-- FORMTITLE_END -->\r\n"
               "B<!-- EINLEITUNGTEXT_BEGIN --><p>Intro</p><!-- EINLEITUNGTEXT_END -->C");
@@ -165,17 +165,17 @@ TEST_F(PipelineTest, OptionalPartsAreRemovedByTheirOwnTests) {
 TEST_F(PipelineTest, TextsHoldingLaterPlaceholdersAreFilledByTheLaterSteps) {
     const std::string tmpl =
         "<!-- TITLE -->|<!-- DANKE -->|<!-- SUBJECT -->|<!-- EINLEITUNGTEXT_END -->|<!-- TEXTENDE -->|<!-- FORMMAIL -->";
-    doc.edtTitel = "T<!-- DANKE -->";
-    doc.edtDanke = "thanks";
-    doc.edtBetreff = "<!-- EINLEITUNGTEXT_BEGIN -->";
-    doc.memoEinleitung = "";
-    doc.memoTextEnde = "<!-- FORMMAIL -->";
-    doc.cboFormMailer = "https://example.com/m.php";
+    doc.pageTitle = "T<!-- DANKE -->";
+    doc.thanksPage = "thanks";
+    doc.subject = "<!-- EINLEITUNGTEXT_BEGIN -->";
+    doc.introduction = "";
+    doc.closingText = "<!-- FORMMAIL -->";
+    doc.formMailer = "https://example.com/m.php";
     EXPECT_EQ(Page(tmpl), "Tthanks|thanks||https://example.com/m.php|https://example.com/m.php");
 
     // An empty value whose neighbours form a later placeholder.
-    doc.edtTitel = "Title";
-    doc.edtDanke = "";
+    doc.pageTitle = "Title";
+    doc.thanksPage = "";
     EXPECT_EQ(Page("<!-- SUB<!-- DANKE -->JECT -->"), "<!-- EINLEITUNGTEXT_BEGIN -->");
 }
 
@@ -209,12 +209,12 @@ TEST_F(PipelineTest, TheStandardPageRunsItsStepsInThisOrder) {
     }
 
     // Every step that depends on the document, each where it belongs.
-    doc.edtTitel = "";
-    doc.memoEinleitung = "";
-    doc.cboTabAusrichtung = 3;
-    doc.chkResetButton = false;
-    doc.chkPrintButton = true;
-    doc.chkCaptcha = true;
+    doc.pageTitle = "";
+    doc.introduction = "";
+    doc.tableAlignment = 3;
+    doc.resetButton = false;
+    doc.printButton = true;
+    doc.captcha = true;
     Add<SingleLineField>("admin1");
     Add<CalendarField>("date");
     expected = shared;
@@ -256,9 +256,9 @@ TEST_F(PipelineTest, FieldsNamedLikeARecipientRemoveThatHiddenInputOnly) {
         "<input type=\"hidden\" name=\"admin\" value=\"<!-- ADMIN -->\">|"
         "<input type=\"hidden\" name=\"admin1\" value=\"<!-- ADMIN1 -->\">|"
         "<input type=\"hidden\" name=\"admin2\" value=\"<!-- ADMIN2 -->\">";
-    doc.edtEMail = "a@x";
-    doc.edtEMail1 = "b@x";
-    doc.edtEMail2 = "c@x";
+    doc.recipient = "a@x";
+    doc.recipient1 = "b@x";
+    doc.recipient2 = "c@x";
     auto& list = Add<CheckBoxListField>("recipients");
     auto box = std::make_unique<CheckBoxListItem>();
     box->name = "admin";  // a box of a list does not count
@@ -275,10 +275,10 @@ TEST_F(PipelineTest, FieldsNamedLikeARecipientRemoveThatHiddenInputOnly) {
 }
 
 TEST_F(PipelineTest, ErrorPagesAreBase64WithoutTheKey) {
-    doc.ExtSettings.ErrorPages.FileErrorPage = "https://example.com/file.htm";
+    doc.extra.errorPages.fileErrorPage = "https://example.com/file.htm";
     EXPECT_EQ(Fill("<!-- ERRORPAGES -->"), "[  <input type=\"hidden\" name=\"settings_error_fileerror\" value=\"" +
                                                Base64Encode("https://example.com/file.htm") + "\">\r\n]");
-    doc.ExtSettings.ErrorPages = {"ip", "file", "captcha"};
+    doc.extra.errorPages = {"ip", "file", "captcha"};
     EXPECT_EQ(Fill("<!-- ERRORPAGES -->"),
               "[  <input type=\"hidden\" name=\"settings_error_iplock\" value=\"aXA=\">\r\n"
               "  <input type=\"hidden\" name=\"settings_error_fileerror\" value=\"ZmlsZQ==\">\r\n"
@@ -286,36 +286,36 @@ TEST_F(PipelineTest, ErrorPagesAreBase64WithoutTheKey) {
 }
 
 TEST_F(PipelineTest, CaptchaScriptAndBlock) {
-    doc.chkCaptcha = true;
-    doc.cboFormMailer = "https://example.com/cgi/formmail.php";
-    doc.edtCaptchaText1 = "Code:";
+    doc.captcha = true;
+    doc.formMailer = "https://example.com/cgi/formmail.php";
+    doc.captchaLabel = "Code:";
     EXPECT_EQ(Fill("<!-- JSCAPTCHAREFRESH -->"),
               "[<script>refresh(\"https://example.com/cgi/formmail.php?action=captcha&id=1234567\");</script>\r\n]");
-    doc.cboStandardFeld = true;
+    doc.standardFields = true;
     EXPECT_EQ(Fill("<!-- CAPTCHA -->"),
               "[<tr><td>Code:</td><td><img src=\"https://example.com/cgi/formmail.php?action=captcha&amp;id=1234567\">"
               "<img src=\"https://example.com/cgi/reload.png\"><input name=\"code\"></td></tr>\r\n]");
-    doc.cboStandardFeld = false;
+    doc.standardFields = false;
     EXPECT_NE(Fill("<!-- CAPTCHA -->").find("<input name=\"code\" class=\"field\">"), std::string::npos);
 
-    doc.chkCaptcha = false;
+    doc.captcha = false;
     EXPECT_EQ(Fill("<!-- CAPTCHA -->"), "[<!-- CAPTCHA -->]");
 }
 
 TEST_F(PipelineTest, ButtonsAndTheirStyleClass) {
     const std::string tmpl = "<!-- SENDBUTTON -->|<!-- CLASS -->|<!-- RESETBUTTON -->|<!-- PRINTBUTTON -->";
-    doc.edtSendenButton = "Senden";
-    doc.edtCancelButton = "Leeren";
-    doc.edtPrint = "Drucken";
-    doc.chkResetButton = false;
-    doc.chkPrintButton = true;
-    doc.cboStandardButton = true;
+    doc.sendButtonText = "Senden";
+    doc.resetButtonText = "Leeren";
+    doc.printButtonText = "Drucken";
+    doc.resetButton = false;
+    doc.printButton = true;
+    doc.standardButtons = true;
     EXPECT_EQ(Page(tmpl),
               "Senden||<!-- RESETBUTTON -->|<input type=\"button\" name=\"print\" value=\"Drucken\" "
               "onClick=\"javascript:window.print()\" class=\"button\">\r\n");
-    doc.chkResetButton = true;
-    doc.chkPrintButton = false;
-    doc.cboStandardButton = false;
+    doc.resetButton = true;
+    doc.printButton = false;
+    doc.standardButtons = false;
     EXPECT_EQ(Page(tmpl),
               "Senden|class=\"button\"|<input type=\"reset\" name=\"next\" value=\"Leeren\" class=\"button\">\r\n|"
               "<!-- PRINTBUTTON -->");
@@ -329,7 +329,7 @@ TEST_F(PipelineTest, FieldBlockAndCheckFunction) {
     auto& required = Add<SingleLineField>("name", true);
     Add<SingleLineField>("phone", false);
     auto& list = Add<CheckBoxListField>("topics", false);
-    doc.cboStandardFeld = false;
+    doc.standardFields = false;
     const ExportContext ctx = Context();
     const std::string expectedFields = GenCode(required, ctx, true) + "\r\n" + GenCode(doc.fields[1], ctx, true) +
                                        "\r\n" + GenCode(list, ctx, true) + "\r\n";
@@ -339,16 +339,16 @@ TEST_F(PipelineTest, FieldBlockAndCheckFunction) {
 }
 
 TEST_F(PipelineTest, StyleSheetFollowsTheStandardDesign) {
-    doc.edtHGColor = "FFFFFF";
-    doc.edtHeaderColor = "000080";
-    doc.cboFontHeader = "Verdana";
-    doc.edtSizeHeader = "14";
-    doc.edtTextColor = "333333";
-    doc.cboFontForm = "Arial";
-    doc.edtSizeForm = "10";
-    doc.edtTabColor = "EEEEEE";
-    doc.cboStandardButton = true;
-    doc.cboStandardFeld = true;
+    doc.backgroundColor = "FFFFFF";
+    doc.headerColor = "000080";
+    doc.headerFont = "Verdana";
+    doc.headerFontSize = "14";
+    doc.textColor = "333333";
+    doc.formFont = "Arial";
+    doc.formFontSize = "10";
+    doc.tableColor = "EEEEEE";
+    doc.standardButtons = true;
+    doc.standardFields = true;
     const std::string head = "<style type=\"text/css\">\r\n<!--\r\n";
     const std::string common =
         "h1 { color:#000080; font-family:Verdana; font-size:14pt; }\r\n"
@@ -358,26 +358,26 @@ TEST_F(PipelineTest, StyleSheetFollowsTheStandardDesign) {
     const std::string tail = "-->\r\n</style>\r\n";
     EXPECT_EQ(Fill("<!-- CSS -->"), "[" + head + "body { background-color:#FFFFFF;  }\r\n" + common + tail + "]");
 
-    doc.edtBGPicture = "bg.png";
-    doc.cboStandardButton = false;
-    doc.edtHintergrundButton = "CCCCCC";
-    doc.edtFarbeButton = "111111";
-    doc.cboRahmenButton = "dashed";
-    doc.edtStaerkeButton = "2";
-    doc.cboStaerkeRahmen = "px";
-    doc.cboStandardFeld = false;
-    doc.edtHGFormField = "FAFAFA";
-    doc.edtColorFormField = "999999";
-    doc.edtRahmenFormField = "solid";
-    doc.edtStaerkeFormField = "";
-    doc.cboRahmenFormField = "em";
-    doc.cboFontFormField = "Courier";
-    doc.edtSizeFormField = "12";
-    doc.cboSchriftFormEinheit = "px";
-    doc.edtFontColorFormField = "000000";
+    doc.backgroundPicture = "bg.png";
+    doc.standardButtons = false;
+    doc.buttonBackground = "CCCCCC";
+    doc.buttonColor = "111111";
+    doc.buttonBorderStyle = "dashed";
+    doc.buttonBorderWidth = "2";
+    doc.buttonBorderUnit = "px";
+    doc.standardFields = false;
+    doc.fieldBackground = "FAFAFA";
+    doc.fieldBorderColor = "999999";
+    doc.fieldBorderStyle = "solid";
+    doc.fieldBorderWidth = "";
+    doc.fieldBorderUnit = "em";
+    doc.fieldFont = "Courier";
+    doc.fieldFontSize = "12";
+    doc.fieldFontUnit = "px";
+    doc.fieldTextColor = "000000";
     Add<CalendarField>("date");
-    doc.ExtSettings.CalendarDesign = {"Tahoma", "9", "010101", "020202", "030303", "040404", "050505", "1", "dotted",
-                                      "060606", 0};
+    doc.extra.calendarStyle = {"Tahoma", "9", "010101", "020202", "030303", "040404", "050505", "1", "dotted",
+                               "060606", 0};
     EXPECT_EQ(Fill("<!-- CSS -->"),
               "[" + head + "body { background-color:#FFFFFF; background-image:url(bg.png); }\r\n" + common +
                   "input.button {background-color: #CCCCCC;border-color: #111111;\r\n"
@@ -401,7 +401,7 @@ TEST_F(PipelineTest, StyleSheetFollowsTheStandardDesign) {
 
 TEST_F(PipelineTest, CalendarScriptTakesTheLanguageAndTheDateFormat) {
     Add<CalendarField>("date");
-    doc.cboFormMailer = "https://example.com/formmail.php";
+    doc.formMailer = "https://example.com/formmail.php";
     const struct { int format; const char* expression; } cases[] = {
         {0, "day + \".\" + month + \".\" + year"}, {1, "day + \"-\" + month + \"-\" + year"},
         {2, "month + \"/\" + day + \"/\" + year"}, {3, "day + \"/\" + month + \"/\" + year"},
@@ -409,7 +409,7 @@ TEST_F(PipelineTest, CalendarScriptTakesTheLanguageAndTheDateFormat) {
         {-1, "day + \".\" + month + \".\" + year"},
     };
     for (const auto& c : cases) {
-        doc.ExtSettings.CalendarDesign.CalendarDesign_cboDateFormat = c.format;
+        doc.extra.calendarStyle.dateFormat = c.format;
         const std::string page = Fill("<!-- JSCAL -->");
         EXPECT_NE(page.find(std::string("return ") + c.expression + ";"), std::string::npos) << c.format;
         EXPECT_NE(page.find("\"Januar\",\"Februar\",\"M\xC3\xA4rz\""), std::string::npos);
@@ -420,14 +420,14 @@ TEST_F(PipelineTest, CalendarScriptTakesTheLanguageAndTheDateFormat) {
 }
 
 TEST_F(PipelineTest, TheTemplateComesFromTheDocumentOrTheProgramFolder) {
-    doc.ExtSettings.HtmlTemplate.clear();
+    doc.extra.standardTemplate.clear();
     const ExportContext ctx = Context();
     EXPECT_EQ(ExportFactory::GenerateHTML(0, ctx), "<html></html>\r\n");  // the fixture's template.htm
     EXPECT_EQ(Page("own <!-- FIELDS -->"), "own ");
 
     // A missing resource file stops the export with an error naming it.
     AppFolders empty(tmp.Folder(), tmp.Folder());
-    doc.ExtSettings.HtmlTemplate.clear();
+    doc.extra.standardTemplate.clear();
     ExportContext broken(doc, empty, LanguageTable(), "Deutsch", kKey, reporter);
     try {
         ExportFactory::GenerateHTML(0, broken);
@@ -435,14 +435,14 @@ TEST_F(PipelineTest, TheTemplateComesFromTheDocumentOrTheProgramFolder) {
     } catch (const FileAccessError& e) {
         EXPECT_NE(std::string(e.what()).find("template.htm"), std::string::npos) << e.what();
     }
-    doc.ExtSettings.HtmlTemplate = "x";
-    doc.chkCaptcha = true;
+    doc.extra.standardTemplate = "x";
+    doc.captcha = true;
     EXPECT_THROW(ExportFactory::GenerateHTML(0, broken), FileAccessError);  // captcha/captcha_refresh.js
 }
 
 TEST_F(PipelineTest, OnlyTheTwoFormTypesMakeAPage) {
-    doc.ExtSettings.HtmlTemplate = "x";
-    doc.ExtSettings.HtmlTemplateBootstrap = "y";
+    doc.extra.standardTemplate = "x";
+    doc.extra.bootstrapTemplate = "y";
     const ExportContext ctx = Context();
     EXPECT_NE(ExportFactory::GenerateHTML(0, ctx), "");
     EXPECT_NE(ExportFactory::GenerateHTML(1, ctx), "");
@@ -462,9 +462,9 @@ TEST_F(PipelineTest, APageThatWouldGrowPastTheLimitIsRefusedInBothDesigns) {
     // A template that repeats a placeholder is filled at every occurrence, as designed...
     std::string repeated;
     for (int i = 0; i < 20000; ++i) repeated += "<!-- TEXTENDE -->";
-    doc.memoTextEnde = std::string(100, 'e');
-    doc.ExtSettings.HtmlTemplate = repeated;
-    doc.ExtSettings.HtmlTemplateBootstrap = repeated;
+    doc.closingText = std::string(100, 'e');
+    doc.extra.standardTemplate = repeated;
+    doc.extra.bootstrapTemplate = repeated;
     ExportContext ctx = Context();
     EXPECT_EQ(ExportFactory::GenerateHTML(0, ctx).size(), 2000000u);
     // ...until the page would pass the limit: then nothing is made, with a message.
@@ -476,10 +476,10 @@ TEST_F(PipelineTest, APageThatWouldGrowPastTheLimitIsRefusedInBothDesigns) {
     // A setting that repeats placeholders of later steps, under the default limit of 64 MB.
     std::string title;
     for (int i = 0; i < 100000; ++i) title += "<!-- TEXTENDE -->";
-    doc.edtFormTitel = title;
-    doc.memoTextEnde = std::string(1000, 'e');  // 100 MB
-    doc.ExtSettings.HtmlTemplate = "<!-- FORMTITLE -->";
-    doc.ExtSettings.HtmlTemplateBootstrap = "<!-- FORMTITLE -->";
+    doc.formTitle = title;
+    doc.closingText = std::string(1000, 'e');  // 100 MB
+    doc.extra.standardTemplate = "<!-- FORMTITLE -->";
+    doc.extra.bootstrapTemplate = "<!-- FORMTITLE -->";
     const ExportContext defaults = Context();
     EXPECT_EQ(defaults.maxPageBytes, size_t{64} << 20);
     for (int formType : {0, 1})
@@ -487,7 +487,7 @@ TEST_F(PipelineTest, APageThatWouldGrowPastTheLimitIsRefusedInBothDesigns) {
 }
 
 TEST_F(PipelineTest, EveryExportDrawsAFreshFormId) {
-    doc.ExtSettings.HtmlTemplate = "<!-- FORMID -->";
+    doc.extra.standardTemplate = "<!-- FORMID -->";
     ExportContext ctx = Context();
     ctx.fixedFormId.reset();
     std::set<std::string> ids;

@@ -88,26 +88,26 @@ TEST_P(DefaultProjectTest, IsAContactFormWithTheExpectedFieldsAndSettings) {
     EXPECT_FALSE(consent.labelAfter.empty());
     EXPECT_FALSE(consent.defaultValue.empty());
 
-    EXPECT_EQ(doc.edtEMail, "info@example.com");
-    EXPECT_EQ(doc.edtDanke.rfind("https://www.example.com/", 0), 0u) << doc.edtDanke;
-    EXPECT_EQ(doc.cboFormMailer, "https://www.example.com/cgi-bin/formmail.php");
-    EXPECT_EQ(doc.ExtSettings.encoding, "utf-8");
-    EXPECT_EQ(doc.ComboFormType, 0);
+    EXPECT_EQ(doc.recipient, "info@example.com");
+    EXPECT_EQ(doc.thanksPage.rfind("https://www.example.com/", 0), 0u) << doc.thanksPage;
+    EXPECT_EQ(doc.formMailer, "https://www.example.com/cgi-bin/formmail.php");
+    EXPECT_EQ(doc.extra.encoding, "utf-8");
+    EXPECT_EQ(doc.formType, 0);
     // A new document's page is fit to publish: for every visitor, with its libraries beside it.
-    EXPECT_TRUE(doc.chkAccessiblePage);
-    EXPECT_TRUE(doc.chkLocalLibraries);
-    EXPECT_EQ(doc.ExtSettings.ErrorMessages.CaptchaErrorMessage, Texts().Text(project.language, "154"));
-    for (const std::string* text : {&doc.edtFormTitel, &doc.memoEinleitung, &doc.edtSendenButton,
-                                    &doc.edtCancelButton, &doc.edtPrint, &doc.edtTitel, &doc.edtBetreff,
-                                    &doc.edtCaptchaText1}) {
+    EXPECT_TRUE(doc.accessiblePage);
+    EXPECT_TRUE(doc.localLibraries);
+    EXPECT_EQ(doc.extra.errorMessages.captchaErrorMessage, Texts().Text(project.language, "154"));
+    for (const std::string* text : {&doc.formTitle, &doc.introduction, &doc.sendButtonText,
+                                    &doc.resetButtonText, &doc.printButtonText, &doc.pageTitle, &doc.subject,
+                                    &doc.captchaLabel}) {
         EXPECT_FALSE(text->empty());
     }
     // Readable colours: every colour of both designs and the calendar is set.
     for (const std::string* colour :
-         {&doc.edtHGColor, &doc.edtHeaderColor, &doc.edtTextColor, &doc.edtTabColor, &doc.edtHintergrundButton,
-          &doc.edtFarbeButton, &doc.edtHGFormField, &doc.edtColorFormField, &doc.edtFontColorFormField,
-          &doc.Bootstrap_SendButtonBackgroundStandard, &doc.ExtSettings.CalendarDesign.CalendarDesign_edtBGColorDay,
-          &doc.ExtSettings.CalendarDesign.CalendarDesign_edtBGColorHeader}) {
+         {&doc.backgroundColor, &doc.headerColor, &doc.textColor, &doc.tableColor, &doc.buttonBackground,
+          &doc.buttonColor, &doc.fieldBackground, &doc.fieldBorderColor, &doc.fieldTextColor,
+          &doc.bootstrapSendButtonBackground, &doc.extra.calendarStyle.dayBackground,
+          &doc.extra.calendarStyle.headerBackground}) {
         EXPECT_EQ(colour->size(), 6u) << *colour;
     }
 }
@@ -135,9 +135,9 @@ std::string Export(const DefaultProject& project, int formType, Document& doc) {
 }
 
 void ExpectCompletePage(const std::string& page, const Document& doc) {
-    EXPECT_NE(page.find(doc.edtFormTitel), std::string::npos);
-    EXPECT_NE(page.find(doc.edtSendenButton), std::string::npos);
-    EXPECT_NE(page.find(doc.cboFormMailer), std::string::npos);
+    EXPECT_NE(page.find(doc.formTitle), std::string::npos);
+    EXPECT_NE(page.find(doc.sendButtonText), std::string::npos);
+    EXPECT_NE(page.find(doc.formMailer), std::string::npos);
     for (const auto& field : doc.fields) {
         EXPECT_NE(page.find("\"" + field->name + "\""), std::string::npos) << field->name;
         EXPECT_NE(page.find(field->label), std::string::npos) << field->label;
@@ -175,11 +175,11 @@ TEST(DefaultProjects, TheTextsDifferBetweenLanguages) {
     for (int i = 0; i < 4; ++i) {
         Document doc;
         LoadDefault(doc, kProjects[i]);
-        titles.insert(doc.edtFormTitel);
-        sendButtons.insert(doc.edtSendenButton);
-        resetButtons.insert(doc.edtCancelButton);
-        introductions.insert(doc.memoEinleitung);
-        subjects.insert(doc.edtBetreff);
+        titles.insert(doc.formTitle);
+        sendButtons.insert(doc.sendButtonText);
+        resetButtons.insert(doc.resetButtonText);
+        introductions.insert(doc.introduction);
+        subjects.insert(doc.subject);
         messageLabels.insert(doc.fields[1].errorMessage);
         consentTexts.insert(doc.fields[4].labelAfter);
     }

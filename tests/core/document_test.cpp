@@ -158,23 +158,24 @@ TEST(DocumentTest, HasFieldWithNameIgnoresBoxesOfLists) {
 
 TEST(DocumentTest, InitialSettings) {
     const Document doc;
-    EXPECT_EQ(doc.edtFormTitel, "Kontaktformular");
-    EXPECT_EQ(doc.memoEinleitung.rfind("Mit diesem Formular k\xC3\xB6nnen Sie mit uns Kontakt \r\naufnehmen.\r\n", 0), 0u);
-    EXPECT_TRUE(doc.chkResetButton);
-    EXPECT_FALSE(doc.chkPrintButton);
+    EXPECT_EQ(doc.formTitle, "Kontaktformular");
+    EXPECT_EQ(doc.introduction.rfind("Mit diesem Formular k\xC3\xB6nnen Sie mit uns Kontakt \r\naufnehmen.\r\n", 0),
+              0u);
+    EXPECT_TRUE(doc.resetButton);
+    EXPECT_FALSE(doc.printButton);
     EXPECT_STREQ(doc.MailFormatText(), "html");
-    EXPECT_EQ(doc.edtTabWidth, "500px");
-    EXPECT_EQ(doc.cboTarget, "_self");
-    EXPECT_TRUE(doc.cboStandardButton);
-    EXPECT_TRUE(doc.cboStandardFeld);
-    EXPECT_EQ(doc.edtFontColorFormField, "");
-    EXPECT_FALSE(doc.Bootstrap_CheckBoxSendButton);
-    EXPECT_EQ(doc.Bootstrap_SpinBoxLeftColumn, "2");
-    EXPECT_EQ(doc.Bootstrap_edtSizeHeader, "14");
-    EXPECT_EQ(doc.ExtSettings.encoding, "");
-    EXPECT_EQ(doc.ExtSettings.CalendarDesign.CalendarDesign_cboDateFormat, 0);
-    EXPECT_FALSE(doc.edtEMail.empty());
-    EXPECT_FALSE(doc.cboFormMailer.empty());
+    EXPECT_EQ(doc.tableWidth, "500px");
+    EXPECT_EQ(doc.target, "_self");
+    EXPECT_TRUE(doc.standardButtons);
+    EXPECT_TRUE(doc.standardFields);
+    EXPECT_EQ(doc.fieldTextColor, "");
+    EXPECT_FALSE(doc.bootstrapSendButtonColors);
+    EXPECT_EQ(doc.bootstrapLabelColumns, "2");
+    EXPECT_EQ(doc.bootstrapHeaderFontSize, "14");
+    EXPECT_EQ(doc.extra.encoding, "");
+    EXPECT_EQ(doc.extra.calendarStyle.dateFormat, 0);
+    EXPECT_FALSE(doc.recipient.empty());
+    EXPECT_FALSE(doc.formMailer.empty());
     EXPECT_TRUE(doc.fields.Empty());
 }
 

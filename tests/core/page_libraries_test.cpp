@@ -115,7 +115,7 @@ TEST(PageLibraries, FolderNameAndAddress) {
 TEST(PageLibraries, OnlyABootstrapPageThatAsksKeepsThemBeside) {
     Document doc;
     for (const bool asks : {false, true}) {
-        doc.chkLocalLibraries = asks;
+        doc.localLibraries = asks;
         for (const int formType : {0, 1, 2}) {
             const bool beside = asks && formType == 1;
             EXPECT_EQ(KeepsLibrariesBeside(doc, formType), beside) << asks << " " << formType;

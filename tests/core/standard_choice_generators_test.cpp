@@ -109,7 +109,7 @@ TEST_F(StandardChoiceGenerators, DropdownOptionItems) {
 TEST_F(StandardChoiceGenerators, RecipientListValuesAreScrambledWhenAsked) {
     const struct {
         std::string name;
-        bool cbCryptAddr;
+        bool scrambleAddresses;
         bool scrambled;
     } cases[] = {
         {"admin", true, true},   {"admin1", true, true},  {"admin2", true, true},
@@ -117,7 +117,7 @@ TEST_F(StandardChoiceGenerators, RecipientListValuesAreScrambledWhenAsked) {
         {"Admin", true, false},  {"admin3", true, false}, {"Anrede", true, false},
     };
     for (const auto& c : cases) {
-        doc.cbCryptAddr = c.cbCryptAddr;
+        doc.scrambleAddresses = c.scrambleAddresses;
         mq::DropDownField f = Dropdown("Vertrieb|vertrieb@example.com#Support");
         f.name = c.name;
         mq::StandardDropdown gen(f, ctx);
@@ -132,7 +132,7 @@ TEST_F(StandardChoiceGenerators, RecipientListValuesAreScrambledWhenAsked) {
             EXPECT_NE(value, "vertrieb@example.com") << c.name;
             EXPECT_EQ(Unscramble(value), "vertrieb@example.com") << c.name;
         } else {
-            EXPECT_EQ(value, "vertrieb@example.com") << c.name << " " << c.cbCryptAddr;
+            EXPECT_EQ(value, "vertrieb@example.com") << c.name << " " << c.scrambleAddresses;
         }
         // The shown text and an item without a value are never scrambled.
         EXPECT_NE(code.find("\">Vertrieb</option>\r\n<option>Support</option>\r\n</select> "), std::string::npos)
@@ -447,7 +447,7 @@ TEST_F(StandardChoiceGenerators, RadioCookiesStoreTheCheckedIndex) {
 class FieldExportChoices : public StandardChoiceGenerators {};
 
 TEST_F(FieldExportChoices, CheckboxListThroughTheFieldOperations) {
-    doc.ComboFormType = 0;
+    doc.formType = 0;
     mq::CheckBoxListField list = Interests(true);
     EXPECT_NE(mq::GenCode(list, ctx, true).find("name=\"Kunst\" value=\"1\" class=\"field\"> Kunst gern<br>\r\n"),
               std::string::npos);
@@ -458,15 +458,15 @@ TEST_F(FieldExportChoices, CheckboxListThroughTheFieldOperations) {
                   kMemberChecks);
     EXPECT_NE(mq::GenSetCookie(list, ctx).find("cookie_Kunst = 'Kunst=true';"), std::string::npos);
 
-    doc.ComboFormType = 5;
+    doc.formType = 5;
     EXPECT_EQ(mq::GenCode(list, ctx, true), "");
     EXPECT_EQ(mq::GenScript(list, ctx), "");
     EXPECT_EQ(mq::GenSetCookie(list, ctx), "");
 }
 
 TEST_F(FieldExportChoices, EveryChoiceKindHandsOverOnTheStandardDesign) {
-    doc.ComboFormType = 0;
-    doc.cbCryptAddr = true;
+    doc.formType = 0;
+    doc.scrambleAddresses = true;
     mq::DropDownField admin = Dropdown("Chef|chef@example.com");
     admin.name = "admin";
     std::string xored = "chef@example.com";

@@ -434,7 +434,7 @@ class FieldExportStandard : public StandardTextGenerators {};
 TEST_F(FieldExportStandard, FlagReachesOnlyTheMarkup) {
     mq::SingleLineField f = NameField();
     f.requiredType = 1;
-    doc.ComboFormType = 0;
+    doc.formType = 0;
     const std::string cellStart = "<input type=\"text\" name=\"Name\" value=\"Max\" size=\"30\" maxlength=\"50\"";
     EXPECT_EQ(mq::GenCode(f, ctx, true), Row("Ihr Name", cellStart + " class=\"field\"> (Pflicht)"));
     EXPECT_EQ(mq::GenCode(f, ctx, false), Row("Ihr Name", cellStart + "> (Pflicht)"));
@@ -452,28 +452,28 @@ TEST_F(FieldExportStandard, FlagReachesOnlyTheMarkup) {
 
 TEST_F(FieldExportStandard, FormTypeIsReadAtEveryCall) {
     mq::SingleLineField f = NameField();
-    doc.ComboFormType = 0;
+    doc.formType = 0;
     EXPECT_NE(mq::GenCode(f, ctx, false), "");
     // The Bootstrap design writes its own markup but the same scripts.
     const std::string script = mq::GenScript(f, ctx);
-    doc.ComboFormType = 1;
+    doc.formType = 1;
     EXPECT_TRUE(mq::GenCode(f, ctx, true).starts_with("<div class=\"row\">\r\n"));
     EXPECT_EQ(mq::GenScript(f, ctx), script);
     EXPECT_EQ(mq::GenSetCookieValues(f, ctx), "   document.QVFORM.Name.value = GetCookie(\"Name\");\r\n\r\n");
     // Any other form type has no generators at all.
     for (const int formType : {5, -1}) {
-        doc.ComboFormType = formType;
+        doc.formType = formType;
         EXPECT_EQ(mq::GenCode(f, ctx, true), "") << formType;
         EXPECT_EQ(mq::GenScript(f, ctx), "") << formType;
         EXPECT_EQ(mq::GenSetCookieValues(f, ctx), "") << formType;
         EXPECT_EQ(mq::GenSetCookie(f, ctx), "") << formType;
     }
-    doc.ComboFormType = 0;
+    doc.formType = 0;
     EXPECT_EQ(mq::GenSetCookieValues(f, ctx), "   document.QVFORM.Name.value = GetCookie(\"Name\");\r\n\r\n");
 }
 
 TEST_F(FieldExportStandard, FileUploadAndIntermediateTextHaveNoCookieCode) {
-    doc.ComboFormType = 0;
+    doc.formType = 0;
     mq::FileUploadField file;
     file.name = "Datei";
     file.cookie = true;
@@ -488,7 +488,7 @@ TEST_F(FieldExportStandard, FileUploadAndIntermediateTextHaveNoCookieCode) {
 }
 
 TEST_F(FieldExportStandard, BoxOfACheckboxListHasNoGeneratorOfItsOwn) {
-    doc.ComboFormType = 0;
+    doc.formType = 0;
     mq::CheckBoxListItem box;
     box.name = "Sport";
     box.label = "Sport";
@@ -504,14 +504,14 @@ TEST_F(FieldExportStandard, LengthScriptFromTheMultiLineGenerator) {
     mq::MultiLineField m = MessageField();
     m.name = "K";
     m.maxLength = "9";
-    doc.ComboFormType = 0;
+    doc.formType = 0;
     const std::string script = mq::GenScriptLength(m, ctx);
     EXPECT_TRUE(script.starts_with("<script type=\"text/javascript\">\r\n<!--\r\nfunction zaehle_K()\r\n")) << script;
     EXPECT_NE(script.find("\tif (window.document.QVFORM.K.value.length>9)\r\n"), std::string::npos);
     m.maxLength.clear();
     EXPECT_EQ(mq::GenScriptLength(m, ctx), "");
     m.maxLength = "9";
-    doc.ComboFormType = 5;
+    doc.formType = 5;
     EXPECT_EQ(mq::GenScriptLength(m, ctx), "");
 }
 

@@ -134,7 +134,7 @@ TEST(XmlWriter, ATreeBelowAnOpenElementFollowsItsIndentation) {
 
 TEST(XmlWriter, AProjectFileReadBackAsATreeWritesTheSameBytes) {
     mq::Document doc;
-    doc.memoEinleitung = "Zeile 1\r\nZeile 2 & <b>fett</b>\t\x01";
+    doc.introduction = "Zeile 1\r\nZeile 2 & <b>fett</b>\t\x01";
     auto& list = mqtest::AddField<mq::CheckBoxListField>(doc, "liste");
     list.ItemList.push_back(std::make_unique<mq::CheckBoxListItem>());
     list.ItemList.back()->name = "box";

@@ -44,59 +44,59 @@ struct Binding {
 };
 
 const Binding kStandard[] = {
-    {"cboFontHeader", &Document::cboFontHeader},
-    {"edtSizeHeader", &Document::edtSizeHeader},
-    {"cboFontForm", &Document::cboFontForm},
-    {"edtSizeForm", &Document::edtSizeForm},
-    {"edtBGPicture", &Document::edtBGPicture},
-    {"edtHGColor", &Document::edtHGColor},
-    {"edtHeaderColor", &Document::edtHeaderColor},
-    {"edtTextColor", &Document::edtTextColor},
-    {"edtTabColor", &Document::edtTabColor},
-    {"cboStandardButton", &Document::cboStandardButton},
-    {"edtHintergrundButton", &Document::edtHintergrundButton},
-    {"edtFarbeButton", &Document::edtFarbeButton},
-    {"cboRahmenButton", &Document::cboRahmenButton},
-    {"edtStaerkeButton", &Document::edtStaerkeButton},
-    {"cboStaerkeRahmen", &Document::cboStaerkeRahmen},
-    {"cboStandardFeld", &Document::cboStandardFeld},
-    {"edtHGFormField", &Document::edtHGFormField},
-    {"edtColorFormField", &Document::edtColorFormField},
-    {"edtRahmenFormField", &Document::edtRahmenFormField},
-    {"edtStaerkeFormField", &Document::edtStaerkeFormField},
-    {"cboRahmenFormField", &Document::cboRahmenFormField},
-    {"cboFontFormField", &Document::cboFontFormField},
-    {"edtSizeFormField", &Document::edtSizeFormField},
-    {"cboSchriftFormEinheit", &Document::cboSchriftFormEinheit},
-    {"edtFontColorFormField", &Document::edtFontColorFormField},
+    {"cboFontHeader", &Document::headerFont},
+    {"edtSizeHeader", &Document::headerFontSize},
+    {"cboFontForm", &Document::formFont},
+    {"edtSizeForm", &Document::formFontSize},
+    {"edtBGPicture", &Document::backgroundPicture},
+    {"edtHGColor", &Document::backgroundColor},
+    {"edtHeaderColor", &Document::headerColor},
+    {"edtTextColor", &Document::textColor},
+    {"edtTabColor", &Document::tableColor},
+    {"cboStandardButton", &Document::standardButtons},
+    {"edtHintergrundButton", &Document::buttonBackground},
+    {"edtFarbeButton", &Document::buttonColor},
+    {"cboRahmenButton", &Document::buttonBorderStyle},
+    {"edtStaerkeButton", &Document::buttonBorderWidth},
+    {"cboStaerkeRahmen", &Document::buttonBorderUnit},
+    {"cboStandardFeld", &Document::standardFields},
+    {"edtHGFormField", &Document::fieldBackground},
+    {"edtColorFormField", &Document::fieldBorderColor},
+    {"edtRahmenFormField", &Document::fieldBorderStyle},
+    {"edtStaerkeFormField", &Document::fieldBorderWidth},
+    {"cboRahmenFormField", &Document::fieldBorderUnit},
+    {"cboFontFormField", &Document::fieldFont},
+    {"edtSizeFormField", &Document::fieldFontSize},
+    {"cboSchriftFormEinheit", &Document::fieldFontUnit},
+    {"edtFontColorFormField", &Document::fieldTextColor},
 };
 
 const Binding kBootstrap[] = {
-    {"cboFontHeader", &Document::Bootstrap_cboFontHeader},
-    {"edtSizeHeader", &Document::Bootstrap_edtSizeHeader},
-    {"cboFontForm", &Document::Bootstrap_cboFontForm},
-    {"edtSizeForm", &Document::Bootstrap_edtSizeForm},
-    {"SpinBoxLeftColumn", &Document::Bootstrap_SpinBoxLeftColumn},
-    {"ComboFormFieldSize", &Document::Bootstrap_ComboFormFieldSize},
-    {"edtHGColor", &Document::Bootstrap_edtHGColor},
-    {"edtHeaderColor", &Document::Bootstrap_edtHeaderColor},
-    {"edtTextColor", &Document::Bootstrap_edtTextColor},
-    {"BootstrapFormFieldBackground", &Document::BootstrapFormFieldBackground},
-    {"CheckBoxSendButton", &Document::Bootstrap_CheckBoxSendButton},
-    {"SendButtonFontColorStandard", &Document::Bootstrap_SendButtonFontColorStandard},
-    {"SendButtonBackgroundStandard", &Document::Bootstrap_SendButtonBackgroundStandard},
-    {"SendButtonFontMouseOver", &Document::Bootstrap_SendButtonFontMouseOver},
-    {"SendButtonBackgroundMouseOver", &Document::Bootstrap_SendButtonBackgroundMouseOver},
-    {"CheckBoxResetButton", &Document::Bootstrap_CheckBoxResetButton},
-    {"ResetButtonFontColorStandard", &Document::Bootstrap_ResetButtonFontColorStandard},
-    {"ResetButtonBackgroundStandard", &Document::Bootstrap_ResetButtonBackgroundStandard},
-    {"ResetButtonFontMouseOver", &Document::Bootstrap_ResetButtonFontMouseOver},
-    {"ResetButtonBackgroundMouseOver", &Document::Bootstrap_ResetButtonBackgroundMouseOver},
-    {"CheckBoxPrintButton", &Document::Bootstrap_CheckBoxPrintButton},
-    {"PrintButtonFontColorStandard", &Document::Bootstrap_PrintButtonFontColorStandard},
-    {"PrintButtonBackgroundStandard", &Document::Bootstrap_PrintButtonBackgroundStandard},
-    {"PrintButtonFontMouseOver", &Document::Bootstrap_PrintButtonFontMouseOver},
-    {"PrintButtonBackgroundMouseOver", &Document::Bootstrap_PrintButtonBackgroundMouseOver},
+    {"cboFontHeader", &Document::bootstrapHeaderFont},
+    {"edtSizeHeader", &Document::bootstrapHeaderFontSize},
+    {"cboFontForm", &Document::bootstrapFormFont},
+    {"edtSizeForm", &Document::bootstrapFormFontSize},
+    {"SpinBoxLeftColumn", &Document::bootstrapLabelColumns},
+    {"ComboFormFieldSize", &Document::bootstrapFieldSize},
+    {"edtHGColor", &Document::bootstrapBackgroundColor},
+    {"edtHeaderColor", &Document::bootstrapHeaderColor},
+    {"edtTextColor", &Document::bootstrapTextColor},
+    {"BootstrapFormFieldBackground", &Document::bootstrapFieldBackground},
+    {"CheckBoxSendButton", &Document::bootstrapSendButtonColors},
+    {"SendButtonFontColorStandard", &Document::bootstrapSendButtonText},
+    {"SendButtonBackgroundStandard", &Document::bootstrapSendButtonBackground},
+    {"SendButtonFontMouseOver", &Document::bootstrapSendButtonHoverText},
+    {"SendButtonBackgroundMouseOver", &Document::bootstrapSendButtonHoverBackground},
+    {"CheckBoxResetButton", &Document::bootstrapResetButtonColors},
+    {"ResetButtonFontColorStandard", &Document::bootstrapResetButtonText},
+    {"ResetButtonBackgroundStandard", &Document::bootstrapResetButtonBackground},
+    {"ResetButtonFontMouseOver", &Document::bootstrapResetButtonHoverText},
+    {"ResetButtonBackgroundMouseOver", &Document::bootstrapResetButtonHoverBackground},
+    {"CheckBoxPrintButton", &Document::bootstrapPrintButtonColors},
+    {"PrintButtonFontColorStandard", &Document::bootstrapPrintButtonText},
+    {"PrintButtonBackgroundStandard", &Document::bootstrapPrintButtonBackground},
+    {"PrintButtonFontMouseOver", &Document::bootstrapPrintButtonHoverText},
+    {"PrintButtonBackgroundMouseOver", &Document::bootstrapPrintButtonHoverBackground},
 };
 
 // A value for the n-th control that no other control of the table gets and that the control can hold.
@@ -315,57 +315,57 @@ private slots:
         StandardDesignPanel panel(document, binder);
         auto* buttons = Find<QComboBox>(&panel, "cboRahmenButton");
         buttons->setCurrentIndex(buttons->findText("ridge"));
-        QCOMPARE(document.cboRahmenButton, std::string("ridge"));
+        QCOMPARE(document.buttonBorderStyle, std::string("ridge"));
         auto* fields = Find<QComboBox>(&panel, "edtRahmenFormField");
         fields->setCurrentIndex(fields->findText("ridge"));
-        QCOMPARE(document.edtRahmenFormField, std::string("ridge"));
+        QCOMPARE(document.fieldBorderStyle, std::string("ridge"));
     }
 
     void emptyNumbersStayEmpty() {
         Document document;
-        document.edtSizeHeader = "";
+        document.headerFontSize = "";
         SettingBinder binder;
         StandardDesignPanel panel(document, binder);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         auto* header = Find<NumberEdit>(&panel, "edtSizeHeader");
         QCOMPARE(header->Text(), QString());
-        QCOMPARE(document.edtSizeHeader, std::string());
+        QCOMPARE(document.headerFontSize, std::string());
 
         // Clearing a field by hand, then leaving it: still empty in the field and in the document.
         auto* form = Find<NumberEdit>(&panel, "edtSizeForm");
         form->setFocus();
         TypeInto(form, "");
-        QCOMPARE(document.edtSizeForm, std::string());
+        QCOMPARE(document.formFontSize, std::string());
         QTest::keyClick(form, Qt::Key_Return);
         header->setFocus();
         QCOMPARE(form->Text(), QString());
-        QCOMPARE(document.edtSizeForm, std::string());
+        QCOMPARE(document.formFontSize, std::string());
 
         // A refresh of an empty value keeps it empty; one that holds a number shows it.
-        document.edtStaerkeButton = "";
-        document.edtSizeHeader = "42";
+        document.buttonBorderWidth = "";
+        document.headerFontSize = "42";
         binder.RefreshAll();
         QCOMPARE(Find<NumberEdit>(&panel, "edtStaerkeButton")->Text(), QString());
-        QCOMPARE(document.edtStaerkeButton, std::string());
+        QCOMPARE(document.buttonBorderWidth, std::string());
         QCOMPARE(header->Text(), QString("42"));
 
         // A step out of an empty field brings a number back and stores it.
         form->stepBy(1);
         QCOMPARE(form->Text(), QString("1"));
-        QCOMPARE(document.edtSizeForm, std::string("1"));
+        QCOMPARE(document.formFontSize, std::string("1"));
         form->stepBy(1);
-        QCOMPARE(document.edtSizeForm, std::string("2"));
+        QCOMPARE(document.formFontSize, std::string("2"));
     }
 
     void aStoredValueOutsideTheRangeIsShownAndKept() {
         Document document;
-        document.edtSizeHeader = "150";
+        document.headerFontSize = "150";
         SettingBinder binder;
         StandardDesignPanel panel(document, binder);
         binder.RefreshAll();
         QCOMPARE(Find<NumberEdit>(&panel, "edtSizeHeader")->Text(), QString("150"));
-        QCOMPARE(document.edtSizeHeader, std::string("150"));
+        QCOMPARE(document.headerFontSize, std::string("150"));
     }
 
     void standardCheckBoxesHideTheirControls() {
@@ -388,18 +388,18 @@ private slots:
 
         button->click();
         QVERIFY(Hidden(&panel, "pButtonDesign"));
-        QCOMPARE(document.cboStandardButton, true);
-        QCOMPARE(document.edtHintergrundButton, std::string("112233"));  // hidden values stay
+        QCOMPARE(document.standardButtons, true);
+        QCOMPARE(document.buttonBackground, std::string("112233"));  // hidden values stay
         QCOMPARE(Find<ColorSelection>(&panel, "edtHintergrundButton")->Text(), QString("112233"));
 
         // A load that unticks the boxes shows the controls; one that ticks them hides them again.
-        document.cboStandardButton = false;
-        document.cboStandardFeld = false;
+        document.standardButtons = false;
+        document.standardFields = false;
         binder.RefreshAll();
         QVERIFY(!Hidden(&panel, "pButtonDesign"));
         QVERIFY(!Hidden(&panel, "pCSSFormularfeld"));
         QVERIFY(Find<QWidget>(&panel, "cboFontFormField")->isVisible());  // the font group lies on the field panel
-        document.cboStandardFeld = true;
+        document.standardFields = true;
         binder.RefreshAll();
         QVERIFY(Hidden(&panel, "pCSSFormularfeld"));
         QVERIFY(!Find<QWidget>(&panel, "cboFontFormField")->isVisible());
@@ -418,9 +418,9 @@ private slots:
         QFETCH(QString, part);
         QFETCH(QString, colour);
         Document document;
-        document.Bootstrap_CheckBoxSendButton = true;
-        document.Bootstrap_CheckBoxResetButton = true;
-        document.Bootstrap_CheckBoxPrintButton = true;
+        document.bootstrapSendButtonColors = true;
+        document.bootstrapResetButtonColors = true;
+        document.bootstrapPrintButtonColors = true;
         SettingBinder binder;
         BootstrapDesignPanel panel(document, binder);
         const QByteArray partName = part.toLatin1();
@@ -435,9 +435,9 @@ private slots:
         QVERIFY(Hidden(&panel, partName.constData()));
 
         // Loading a project whose box is unticked shows the colours; the other groups stay as they are.
-        document.Bootstrap_CheckBoxSendButton = box != "CheckBoxSendButton";
-        document.Bootstrap_CheckBoxResetButton = box != "CheckBoxResetButton";
-        document.Bootstrap_CheckBoxPrintButton = box != "CheckBoxPrintButton";
+        document.bootstrapSendButtonColors = box != "CheckBoxSendButton";
+        document.bootstrapResetButtonColors = box != "CheckBoxResetButton";
+        document.bootstrapPrintButtonColors = box != "CheckBoxPrintButton";
         binder.RefreshAll();
         for (const char* name : {"PanelSend", "PanelReset", "PanelPrint"})
             QCOMPARE(Hidden(&panel, name), part != name);
@@ -530,11 +530,11 @@ private slots:
         QCOMPARE(right->text(), QString("10"));
 
         TypeInto(left, "4");
-        QCOMPARE(document.Bootstrap_SpinBoxLeftColumn, std::string("4"));
+        QCOMPARE(document.bootstrapLabelColumns, std::string("4"));
         // One tick of 250 ms, and a little slack for a busy test machine.
         QTRY_COMPARE_WITH_TIMEOUT(right->text(), QString("8"), 300);
 
-        document.Bootstrap_SpinBoxLeftColumn = "10";
+        document.bootstrapLabelColumns = "10";
         binder.RefreshAll();
         QTRY_COMPARE_WITH_TIMEOUT(right->text(), QString("2"), 300);
 
@@ -581,8 +581,8 @@ private slots:
     void panelsTranslate() {
         QFETCH(QString, language);
         Document document;
-        document.edtHGColor = "ABCDEF";
-        document.Bootstrap_ComboFormFieldSize = 2;
+        document.backgroundColor = "ABCDEF";
+        document.bootstrapFieldSize = 2;
         SettingBinder binder;
         StandardDesignPanel standard(document, binder);
         BootstrapDesignPanel bootstrap(document, binder);
@@ -606,8 +606,8 @@ private slots:
                 QCOMPARE(after, values);
             }
         }
-        QCOMPARE(document.edtHGColor, std::string("ABCDEF"));
-        QCOMPARE(document.Bootstrap_ComboFormFieldSize, 2);
+        QCOMPARE(document.backgroundColor, std::string("ABCDEF"));
+        QCOMPARE(document.bootstrapFieldSize, 2);
     }
 
     void englishCaptions() {
@@ -640,20 +640,20 @@ private slots:
             const char* const language = shot.language;
             const char* const code = shot.code;
             Document document;
-            document.cboStandardButton = false;
-            document.cboStandardFeld = false;
-            document.edtHGColor = "F4F4F4";
-            document.edtHeaderColor = "016080";
-            document.edtTextColor = "333333";
-            document.edtTabColor = "FFFFFF";
-            document.edtHintergrundButton = "016080";
-            document.edtFarbeButton = "FFFFFF";
-            document.edtFontColorFormField = "000000";
-            document.Bootstrap_edtHGColor = "FFFFFF";
-            document.Bootstrap_SendButtonBackgroundStandard = "016080";
-            document.Bootstrap_ResetButtonBackgroundStandard = "AB1313";
-            document.Bootstrap_PrintButtonBackgroundStandard = "707070";
-            document.Bootstrap_SpinBoxLeftColumn = "3";
+            document.standardButtons = false;
+            document.standardFields = false;
+            document.backgroundColor = "F4F4F4";
+            document.headerColor = "016080";
+            document.textColor = "333333";
+            document.tableColor = "FFFFFF";
+            document.buttonBackground = "016080";
+            document.buttonColor = "FFFFFF";
+            document.fieldTextColor = "000000";
+            document.bootstrapBackgroundColor = "FFFFFF";
+            document.bootstrapSendButtonBackground = "016080";
+            document.bootstrapResetButtonBackground = "AB1313";
+            document.bootstrapPrintButtonBackground = "707070";
+            document.bootstrapLabelColumns = "3";
             SettingBinder binder;
             QWidget window;
             auto* layout = new QVBoxLayout(&window);

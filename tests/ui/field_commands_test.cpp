@@ -322,7 +322,7 @@ private slots:
     void theCalendarDialogWritesTheFormsCalendarDesign() {
         FieldSandbox box;
         auto w = ShownWindow();
-        w->Doc().ExtSettings.CalendarDesign.CalendarDesign_cboFont = "Arial";
+        w->Doc().extra.calendarStyle.font = "Arial";
         box.fake->dialogs.push_back([](QDialog& d) {
             d.show();
             FillIn(d, "datum", "Datum");
@@ -331,7 +331,7 @@ private slots:
         });
         Trigger(*w, "actNewCalField");
         QCOMPARE(w->Doc().fields.Count(), 1);
-        QCOMPARE(w->Doc().ExtSettings.CalendarDesign.CalendarDesign_cboFont, std::string("Verdana,Arial,Geneva"));
+        QCOMPARE(w->Doc().extra.calendarStyle.font, std::string("Verdana,Arial,Geneva"));
         QVERIFY(w->ContainsCalendarField());
     }
 
@@ -422,10 +422,10 @@ private slots:
             const Document& d = w->Doc();
             QStringList parts = Names(d);
             parts << QString::fromStdString(d.fields.Count() > 1 ? d.fields[1].label : "")
-                  << QString::fromStdString(d.ExtSettings.encoding)
-                  << QString::fromStdString(d.ExtSettings.ProjectSettings.ProjectSettings_author) << (d.chkCaptcha ? "captcha" : "-")
-                  << QString::number(d.cboMailFormat)
-                  << QString::fromStdString(d.ExtSettings.CalendarDesign.CalendarDesign_edtFontSize);
+                  << QString::fromStdString(d.extra.encoding)
+                  << QString::fromStdString(d.extra.properties.author) << (d.captcha ? "captcha" : "-")
+                  << QString::number(d.mailFormat)
+                  << QString::fromStdString(d.extra.calendarStyle.fontSize);
             return parts.join('|');
         };
         const QString before = state();
@@ -491,8 +491,8 @@ private slots:
         QCOMPARE(state(), after);
         QCOMPARE(List(*w)->topLevelItemCount(), w->Doc().fields.Count());
         // The controls show the document again, and nothing of it went onto the stack.
-        QCOMPARE(w->findChild<QCheckBox*>("chkCaptcha")->isChecked(), w->Doc().chkCaptcha);
-        QCOMPARE(w->findChild<QComboBox*>("cboMailFormat")->currentIndex(), w->Doc().cboMailFormat);
+        QCOMPARE(w->findChild<QCheckBox*>("chkCaptcha")->isChecked(), w->Doc().captcha);
+        QCOMPARE(w->findChild<QComboBox*>("cboMailFormat")->currentIndex(), w->Doc().mailFormat);
         QCOMPARE(stack.count(), 1);
     }
 
@@ -626,7 +626,7 @@ private slots:
         auto w = ShownWindow();
         auto* subject = w->findChild<QLineEdit*>("edtBetreff");
         auto* title = w->findChild<QLineEdit*>("edtTitel");
-        const std::string start = w->Doc().edtBetreff;
+        const std::string start = w->Doc().subject;
         QUndoStack& stack = w->UndoStack();
         subject->setFocus();
         QApplication::processEvents();
@@ -634,7 +634,7 @@ private slots:
         subject->setText("An");
         subject->setText("Anf");
         QCOMPARE(stack.count(), 1);
-        QCOMPARE(w->Doc().edtBetreff, std::string("Anf"));
+        QCOMPARE(w->Doc().subject, std::string("Anf"));
         QCOMPARE(w->findChild<QAction*>("actUndo")->text(),
                  mq::ui::LanguageText("txtUndo") + ": " + mq::ui::LanguageText("txtUndoChange").arg("Betreff der E-Mail"));
 
@@ -649,11 +649,11 @@ private slots:
 
         w->findChild<QAction*>("actUndo")->trigger();
         QCOMPARE(subject->text(), QString("Anf"));
-        QCOMPARE(w->Doc().edtBetreff, std::string("Anf"));
+        QCOMPARE(w->Doc().subject, std::string("Anf"));
         w->findChild<QAction*>("actUndo")->trigger();
         w->findChild<QAction*>("actUndo")->trigger();
         QCOMPARE(subject->text(), QString::fromStdString(start));
-        QCOMPARE(w->Doc().edtBetreff, start);
+        QCOMPARE(w->Doc().subject, start);
         QVERIFY(!w->findChild<QAction*>("actUndo")->isEnabled());
         w->findChild<QAction*>("actRedo")->trigger();
         QCOMPARE(subject->text(), QString("Anf"));

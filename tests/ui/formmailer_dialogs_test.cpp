@@ -47,7 +47,7 @@ void Trigger(QDialog& d, const char* action) { d.findChild<QAction*>(action)->tr
 struct Window {
     explicit Window(const Links& links) {
         Store(links);
-        window.Doc().cboFormMailer = "http://doc.example/own.php";
+        window.Doc().formMailer = "http://doc.example/own.php";
         window.Binder().RefreshAll();
         window.LoadFormMailers();
         mailers = window.findChild<QComboBox*>("cboFormMailer");
@@ -131,7 +131,7 @@ private slots:
         // The main window shows the new list and keeps the document's address.
         QCOMPARE(Items(w.mailers), (QStringList{"http://a.example/fm.php", "http://c.example/fm.php?x=1&y=2"}));
         QCOMPARE(w.mailers->currentText(), QString("http://doc.example/own.php"));
-        QCOMPARE(w.window.Doc().cboFormMailer, std::string("http://doc.example/own.php"));
+        QCOMPARE(w.window.Doc().formMailer, std::string("http://doc.example/own.php"));
         QCOMPARE(sandbox.fake->executedDialogs,
                  (std::vector<QString>{"TfrmFormMailerTemplates", "TfrmFormMailLinkEdit", "TfrmFormMailLinkEdit",
                                        "TfrmFormMailLinkEdit"}));
@@ -211,7 +211,7 @@ private slots:
             QCOMPARE(Items(w.mailers), (QStringList{"http://a.example/fm.php", "http://b.example/fm.php"}));
         }
         QCOMPARE(w.mailers->currentText(), QString("http://doc.example/own.php"));
-        QCOMPARE(w.window.Doc().cboFormMailer, std::string("http://doc.example/own.php"));
+        QCOMPARE(w.window.Doc().formMailer, std::string("http://doc.example/own.php"));
         QCOMPARE(sandbox.fake->unexpected, 0);
     }
 

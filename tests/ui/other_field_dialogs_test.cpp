@@ -202,7 +202,7 @@ private slots:
         QFETCH(bool, sizeVisible);
         DesignerSandbox box;
         Document doc;
-        doc.ComboFormType = formType;
+        doc.formType = formType;
         FileUploadField& stored = AddField<FileUploadField>(doc, "anhang");
         stored.size = "33";
         FileUploadFieldDialog dialog(doc);

@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(restored, choice == 0);
         if (choice == 0) {
             // The work is back, under its project's name, as unsaved changes.
-            QCOMPARE(window->Doc().edtBetreff, std::string("Vor dem Absturz"));
+            QCOMPARE(window->Doc().subject, std::string("Vor dem Absturz"));
             QCOMPARE(window->CurrentFileName, project);
             QVERIFY(window->HasFileName);
             QVERIFY(window->IsModified());

@@ -329,7 +329,7 @@ private slots:
         mqtest::DesignerSandbox sandbox;
         for (int formType : {1, 0}) {
             Document doc;
-            doc.ComboFormType = formType;
+            doc.formType = formType;
             const bool standard = formType == 0;
 
             SingleLineFieldDialog einz(doc);
@@ -379,12 +379,12 @@ private slots:
     void showingBringsFirstPageAndFocusesTheName() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        doc.ExtSettings.CalendarDesign.CalendarDesign_cboFont = "Verdana,Arial,Geneva";
+        doc.extra.calendarStyle.font = "Verdana,Arial,Geneva";
         SingleLineFieldDialog einz(doc);
         MultiLineFieldDialog mehrz(doc);
         PasswordFieldDialog pass(doc);
         CalendarFieldDialog cal(doc);
-        cal.SetCalendarDesign(&doc.ExtSettings.CalendarDesign);
+        cal.SetCalendarDesign(&doc.extra.calendarStyle);
         for (FieldDialog* dialog : std::initializer_list<FieldDialog*>{&einz, &mehrz, &pass, &cal}) {
             QTabWidget* pages = PagesOf(*dialog);
             QCOMPARE(pages->count(), dialog == &cal ? 3 : 2);
@@ -567,18 +567,18 @@ private slots:
     void calendarDesignIsTheDocumentsAndWrittenOnOk() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        CalendarStyle& design = doc.ExtSettings.CalendarDesign;
-        design.CalendarDesign_cboFont = "Verdana,Arial,Geneva";
-        design.CalendarDesign_edtFontSize = "";  // an empty number stays empty
-        design.CalendarDesign_edtTextColorHeader = "111111";
-        design.CalendarDesign_edtBGColorHeader = "222222";
-        design.CalendarDesign_edtTextColor = "333333";
-        design.CalendarDesign_edtBGColorDay = "444444";
-        design.CalendarDesign_edtBGColorCal = "555555";
-        design.CalendarDesign_edtBorderSize = "3";
-        design.CalendarDesign_edtBorderType = "groove";
-        design.CalendarDesign_edtBorderColor = "666666";
-        design.CalendarDesign_cboDateFormat = 4;
+        CalendarStyle& design = doc.extra.calendarStyle;
+        design.font = "Verdana,Arial,Geneva";
+        design.fontSize = "";  // an empty number stays empty
+        design.headerTextColor = "111111";
+        design.headerBackground = "222222";
+        design.textColor = "333333";
+        design.dayBackground = "444444";
+        design.background = "555555";
+        design.borderWidth = "3";
+        design.borderStyle = "groove";
+        design.borderColor = "666666";
+        design.dateFormat = 4;
 
         CalendarFieldDialog dialog(doc);
         dialog.SetCalendarDesign(&design);
@@ -614,7 +614,7 @@ private slots:
         Child<QComboBox>(dialog, "edtBorderType")->setEditText("dashed");
         Child<ColorSelection>(dialog, "edtBorderColor")->SetText("FFFFFF");
         format->setCurrentIndex(2);
-        QCOMPARE(design.CalendarDesign_cboFont, std::string("Verdana,Arial,Geneva"));
+        QCOMPARE(design.font, std::string("Verdana,Arial,Geneva"));
 
         // OK writes all eleven values, even when a test then keeps the dialog open.
         Child<QSpinBox>(dialog, "edtStartYear")->setValue(2040);
@@ -622,17 +622,17 @@ private slots:
         dialog.accept();
         QVERIFY(dialog.isVisible());
         dialog.reject();
-        QCOMPARE(design.CalendarDesign_cboFont, std::string("Georgia,Serif"));
-        QCOMPARE(design.CalendarDesign_edtFontSize, std::string("12"));
-        QCOMPARE(design.CalendarDesign_edtTextColorHeader, std::string("AAAAAA"));
-        QCOMPARE(design.CalendarDesign_edtBGColorHeader, std::string("BBBBBB"));
-        QCOMPARE(design.CalendarDesign_edtTextColor, std::string("CCCCCC"));
-        QCOMPARE(design.CalendarDesign_edtBGColorDay, std::string("DDDDDD"));
-        QCOMPARE(design.CalendarDesign_edtBGColorCal, std::string("EEEEEE"));
-        QCOMPARE(design.CalendarDesign_edtBorderSize, std::string());
-        QCOMPARE(design.CalendarDesign_edtBorderType, std::string("dashed"));
-        QCOMPARE(design.CalendarDesign_edtBorderColor, std::string("FFFFFF"));
-        QCOMPARE(design.CalendarDesign_cboDateFormat, 2);
+        QCOMPARE(design.font, std::string("Georgia,Serif"));
+        QCOMPARE(design.fontSize, std::string("12"));
+        QCOMPARE(design.headerTextColor, std::string("AAAAAA"));
+        QCOMPARE(design.headerBackground, std::string("BBBBBB"));
+        QCOMPARE(design.textColor, std::string("CCCCCC"));
+        QCOMPARE(design.dayBackground, std::string("DDDDDD"));
+        QCOMPARE(design.background, std::string("EEEEEE"));
+        QCOMPARE(design.borderWidth, std::string());
+        QCOMPARE(design.borderStyle, std::string("dashed"));
+        QCOMPARE(design.borderColor, std::string("FFFFFF"));
+        QCOMPARE(design.dateFormat, 2);
 
         // Cancel writes nothing.
         CalendarFieldDialog cancelled(doc);
@@ -640,7 +640,7 @@ private slots:
         cancelled.show();
         Child<QComboBox>(cancelled, "cboFont")->setEditText("Arial");
         cancelled.reject();
-        QCOMPARE(design.CalendarDesign_cboFont, std::string("Georgia,Serif"));
+        QCOMPARE(design.font, std::string("Georgia,Serif"));
 
         // The next calendar dialog of the form shows the design the first one wrote.
         CalendarFieldDialog other(doc);
@@ -651,12 +651,12 @@ private slots:
         other.reject();
 
         // A stored date format the list does not offer is kept, not turned into "no selection".
-        design.CalendarDesign_cboDateFormat = 7;
+        design.dateFormat = 7;
         CalendarFieldDialog odd(doc);
         odd.SetCalendarDesign(&design);
         EditOf(odd, "edtName")->setText("datum");
         QVERIFY(PressOk(odd));
-        QCOMPARE(design.CalendarDesign_cboDateFormat, 7);
+        QCOMPARE(design.dateFormat, 7);
     }
 
     // The numbers the page writes as attributes take whole numbers in their range, or
@@ -737,7 +737,7 @@ private slots:
     void aHiddenNumberSettingKeepsWhatIsStored() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        doc.ComboFormType = 1;
+        doc.formType = 1;
         SingleLineFieldDialog d(doc);
         SingleLineField field;
         field.name = "feld";
@@ -817,22 +817,22 @@ private slots:
         for (const auto& l : mqtest::kScreenshotLanguages) {
             mq::ProgramSetting().SetLanguage(l.language);
             Document doc;
-            CalendarStyle& design = doc.ExtSettings.CalendarDesign;
-            design.CalendarDesign_cboFont = "Arial,Helvetica,Geneva";
-            design.CalendarDesign_edtFontSize = "10";
-            design.CalendarDesign_edtTextColor = "000000";
-            design.CalendarDesign_edtBGColorDay = "B6CDE9";
-            design.CalendarDesign_edtBGColorHeader = "CCCCCC";
-            design.CalendarDesign_edtTextColorHeader = "000000";
-            design.CalendarDesign_edtBGColorCal = "EEEEEE";
-            design.CalendarDesign_edtBorderSize = "1";
-            design.CalendarDesign_edtBorderType = "solid";
-            design.CalendarDesign_edtBorderColor = "000000";
+            CalendarStyle& design = doc.extra.calendarStyle;
+            design.font = "Arial,Helvetica,Geneva";
+            design.fontSize = "10";
+            design.textColor = "000000";
+            design.dayBackground = "B6CDE9";
+            design.headerBackground = "CCCCCC";
+            design.headerTextColor = "000000";
+            design.background = "EEEEEE";
+            design.borderWidth = "1";
+            design.borderStyle = "solid";
+            design.borderColor = "000000";
             SingleLineFieldDialog einz(doc);
             MultiLineFieldDialog mehrz(doc);
             PasswordFieldDialog pass(doc);
             CalendarFieldDialog cal(doc);
-            cal.SetCalendarDesign(&doc.ExtSettings.CalendarDesign);
+            cal.SetCalendarDesign(&doc.extra.calendarStyle);
             einz.ClearAll();
             Child<QComboBox>(einz, "cboCheckType")->setCurrentIndex(3);
             mehrz.ClearAll();
