@@ -250,7 +250,8 @@ int Receiver(const Options& o) {
     auto& settings = mq::ProgramSettings::GetInstance();
     const std::vector<mq::ReceiverNote> warnings = mq::FormWarnings(*doc, doc->formType);
     const auto notes = mq::WriteReceiver(*doc, settings.Platform().GetApplicationFolder("receiver"), o.output,
-                                         settings.FormMailerKey(), language.empty() ? settings.LanguageShort() : language,
+                                         settings.Read(mq::kFormMailerKey),
+                                         language.empty() ? settings.LanguageShort() : language,
                                          std::filesystem::path(o.files[0]).filename().string());
     std::vector<mq::ReceiverNote> merged;
     for (const auto& note : notes) {

@@ -9,9 +9,9 @@ ExportContext ExportContext::FromProgramSettings(const Document& doc, const std:
     ProgramSettings& settings = ProgramSettings::GetInstance();
     const AppFolders& platform = settings.Platform();
     ExportContext context(doc, platform, LanguageTable::LoadFile(platform.GetApplicationFolder("lang.ini")),
-                          language.value_or(settings.GetLanguage()), static_cast<unsigned char>(settings.FormMailerKey()),
-                          settings.GetReporter());
-    context.maxPageBytes = static_cast<size_t>(settings.MaxPageMB()) << 20;
+                          language.value_or(settings.GetLanguage()),
+                          static_cast<unsigned char>(settings.Read(kFormMailerKey)), settings.GetReporter());
+    context.maxPageBytes = static_cast<size_t>(settings.Read(kMaxPageMB)) << 20;
     return context;
 }
 

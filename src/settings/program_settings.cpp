@@ -90,7 +90,7 @@ void ProgramSettings::CreateSettingFile() {
     ini.SetValue("Language", "lang", AppFolders::GetLanguage().c_str());
     ini.SetValue("Language", "first", "1");
     // Written into every new file so that the user can find and change it.
-    ini.SetValue("FormMailer", "Key", std::to_string(kDefaultFormMailerKey).c_str());
+    ini.SetValue(kFormMailerKey.section, kFormMailerKey.key, std::to_string(kFormMailerKey.def).c_str());
     try {
         SaveIni(ini, settingsFile_);
     } catch (const FileAccessError&) {
@@ -142,23 +142,27 @@ void ProgramSettings::SetLanguage(const std::string& language) {
 
 std::string ProgramSettings::LanguageShort() { return LanguageCode(GetLanguage()); }
 
-void ProgramSettings::SetNumLastUsed(int number) { WriteSetting("LastUsed", "ShownNumber", std::to_string(number)); }
-
 namespace {
 
-int ShownNumber(const CSimpleIniA& ini) {
-    int number = 0;
-    if (!TryStrToInt(ini.GetValue("LastUsed", "ShownNumber", ""), number) || number < 1 || number > 20) return 5;
-    return number;
+int ReadFrom(const CSimpleIniA& ini, const IntSetting& setting) {
+    int value = 0;
+    if (!TryStrToInt(ini.GetValue(setting.section, setting.key, ""), value) || value < setting.min ||
+        value > setting.max)
+        return setting.def;
+    return value;
 }
 
 }  // namespace
 
-int ProgramSettings::NumLastUsed() {
-    if (!SettingsFileExists()) return ShownNumber(CSimpleIniA());
+int ProgramSettings::Read(const IntSetting& setting) {
+    if (!SettingsFileExists()) return setting.def;
     CSimpleIniA ini;
     LoadIni(settingsFile_, ini);
-    return ShownNumber(ini);
+    return ReadFrom(ini, setting);
+}
+
+void ProgramSettings::Write(const IntSetting& setting, int value) {
+    WriteSetting(setting.section, setting.key, std::to_string(value));
 }
 
 std::vector<std::string> ProgramSettings::RecentFiles() {
@@ -167,7 +171,7 @@ std::vector<std::string> ProgramSettings::RecentFiles() {
     // One read of the file for the whole list.
     CSimpleIniA ini;
     LoadIni(settingsFile_, ini);
-    const int shown = ShownNumber(ini);
+    const int shown = ReadFrom(ini, kRecentFilesShown);
     for (int i = 1; i <= shown; ++i) {
         const std::string path = ini.GetValue("LastUsed", ("File" + std::to_string(i)).c_str(), "");
         if (!path.empty() && std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
@@ -194,7 +198,7 @@ void ProgramSettings::AddRecentFile(const std::string& path) {
     std::vector<std::string> files = RecentFiles();
     files.erase(std::remove(files.begin(), files.end(), path), files.end());
     files.insert(files.begin(), path);
-    const auto shown = static_cast<size_t>(NumLastUsed());
+    const auto shown = static_cast<size_t>(Read(kRecentFilesShown));
     if (files.size() > shown) files.resize(shown);
     StoreRecentFiles(files);
 }
@@ -206,24 +210,6 @@ void ProgramSettings::RemoveRecentFile(const std::string& path) {
 }
 
 std::string ProgramSettings::GetHelpFormmailHtmFile() { return LanguageShort() + "_formmailer.htm"; }
-
-int ProgramSettings::FormMailerKey() {
-    const std::string text = ReadQuietly("FormMailer", "Key", "");
-    int key = 0;
-    if (!TryStrToInt(text, key) || key < 0 || key > 255) return kDefaultFormMailerKey;
-    return key;
-}
-
-void ProgramSettings::SetFormMailerKey(int key) { WriteSetting("FormMailer", "Key", std::to_string(key)); }
-
-void ProgramSettings::SetMaxPageMB(int megabytes) { WriteSetting("Export", "MaxPageMB", std::to_string(megabytes)); }
-
-int ProgramSettings::MaxPageMB() {
-    const std::string text = ReadQuietly("Export", "MaxPageMB", "");
-    int mb = 0;
-    if (!TryStrToInt(text, mb) || mb < 1 || mb > 4096) return kDefaultMaxPageMB;
-    return mb;
-}
 
 void ConfigFile::Init(const AppFolders& platform, const std::string& languageShort) {
     EnsureFolder(platform.GetApplicationDataFolder());

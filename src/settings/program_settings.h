@@ -22,6 +22,25 @@ inline constexpr int kDefaultFormMailerKey = 77;
 // The largest page an export may make, in MB, unless Export/MaxPageMB says otherwise.
 inline constexpr int kDefaultMaxPageMB = 64;
 
+// A whole-number entry of ProgramSettings.ini: where it is kept, the value it
+// has while the file or the key is missing, and the range outside which a
+// stored value counts as missing too. Adding one is a row here and a control
+// in the program settings dialog.
+struct IntSetting {
+    const char* section;
+    const char* key;
+    int def;
+    int min;
+    int max;
+};
+
+// How many recent projects the "Datei" menu lists.
+inline constexpr IntSetting kRecentFilesShown{"LastUsed", "ShownNumber", 5, 1, 20};
+// The byte that scrambles the page's addresses and texts.
+inline constexpr IntSetting kFormMailerKey{"FormMailer", "Key", kDefaultFormMailerKey, 0, 255};
+// The largest page an export may make, in MB.
+inline constexpr IntSetting kMaxPageMB{"Export", "MaxPageMB", kDefaultMaxPageMB, 1, 4096};
+
 class ProgramSettings {
 public:
     // Fixes the settings file path, creates the file when it is missing and
@@ -59,27 +78,20 @@ public:
     void SetLanguage(const std::string& language);
     // "de", "fr", "it" for Deutsch, Français, Italiano; "en" for every other.
     std::string LanguageShort();
-    void SetNumLastUsed(int number);
-    // LastUsed/ShownNumber: how many recent projects the "Datei" menu lists;
-    // 5 when missing or not a whole number from 1 to 20.
-    int NumLastUsed();
+    // The stored value of a whole-number setting; its default, without a
+    // message, when the file or the key is missing or the value is not a whole
+    // number in its range.
+    int Read(const IntSetting& setting);
+    // Stores the value as it is; does nothing without a settings file.
+    void Write(const IntSetting& setting, int value);
     // The recent projects, newest first (LastUsed/File1, File2, ...).
     std::vector<std::string> RecentFiles();
-    // Puts a project at the top of the list, once, and keeps NumLastUsed of them.
+    // Puts a project at the top of the list, once, and keeps as many as kRecentFilesShown says.
     void AddRecentFile(const std::string& path);
     void RemoveRecentFile(const std::string& path);
     std::string GetHelpFormmailHtmFile();
 
     const std::vector<std::string>& Languages() const { return languages_; }
-
-    // FormMailer/Key as a byte; kDefaultFormMailerKey, without a message,
-    // when the file or the key is missing or the value is not a whole number
-    // from 0 to 255.
-    int FormMailerKey();
-    void SetFormMailerKey(int key);
-    // Export/MaxPageMB; kDefaultMaxPageMB when missing or not a whole number from 1 to 4096.
-    int MaxPageMB();
-    void SetMaxPageMB(int megabytes);
 
     const AppFolders& Platform() const { return platform_; }
     Reporter& GetReporter() const { return reporter_; }

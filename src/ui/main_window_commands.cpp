@@ -167,7 +167,7 @@ void MainWindow::CommandExportReceiver() {
         ProgramSettings& settings = ProgramSetting();
         const std::vector<ReceiverNote> notes =
             WriteReceiver(document_, settings.Platform().GetApplicationFolder("receiver"), ToUtf8(folder),
-                          settings.FormMailerKey(), settings.LanguageShort(),
+                          settings.Read(kFormMailerKey), settings.LanguageShort(),
                           HasFileName ? ToUtf8(QFileInfo(CurrentFileName).fileName()) : std::string());
         // What the form should not go out with comes first; where the form mailer lies and what to do with it,
         // the dialog's steps say.

@@ -324,9 +324,9 @@ void ProgramSettingsDialog::PrepareShow() {
     for (const std::string& language : settings.Languages()) cmbLanguage_->addItem(ToQString(language));
     const QString current = ToQString(settings.GetLanguage());
     cmbLanguage_->setCurrentIndex(cmbLanguage_->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    shownNumLastUsed_ = settings.NumLastUsed();
-    shownKey_ = settings.FormMailerKey();
-    shownMaxPageMB_ = settings.MaxPageMB();
+    shownNumLastUsed_ = settings.Read(kRecentFilesShown);
+    shownKey_ = settings.Read(kFormMailerKey);
+    shownMaxPageMB_ = settings.Read(kMaxPageMB);
     recentFilesEdit_->setValue(shownNumLastUsed_);
     keyEdit_->setValue(shownKey_);
     maxPageMbEdit_->setValue(shownMaxPageMB_);
@@ -343,9 +343,9 @@ void ProgramSettingsDialog::Apply() {
     const QString language = SelectedLanguage();
     if (!language.isEmpty()) settings.SetLanguage(ToUtf8(language));
     // Only what the user changed is written: a file without a key keeps meaning the built-in one.
-    if (NumLastUsed() != shownNumLastUsed_) settings.SetNumLastUsed(NumLastUsed());
-    if (keyEdit_->value() != shownKey_) settings.SetFormMailerKey(keyEdit_->value());
-    if (maxPageMbEdit_->value() != shownMaxPageMB_) settings.SetMaxPageMB(maxPageMbEdit_->value());
+    if (NumLastUsed() != shownNumLastUsed_) settings.Write(kRecentFilesShown, NumLastUsed());
+    if (keyEdit_->value() != shownKey_) settings.Write(kFormMailerKey, keyEdit_->value());
+    if (maxPageMbEdit_->value() != shownMaxPageMB_) settings.Write(kMaxPageMB, maxPageMbEdit_->value());
     SetLanguage();
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) SetToolkitLanguage(*app);
 }

@@ -78,7 +78,7 @@ TEST(ProgramSettings, FreshDataFolderGetsTheDefaultSettingsFile) {
     EXPECT_NE(written.find("[FormMailer]\nKey=77\n"), std::string::npos) << written;
     EXPECT_EQ(s.ReadSettingsIniFile("Language", "lang"), "Deutsch");
     EXPECT_TRUE(s.IsFirstStart());
-    EXPECT_EQ(s.FormMailerKey(), mq::kDefaultFormMailerKey);
+    EXPECT_EQ(s.Read(mq::kFormMailerKey), mq::kDefaultFormMailerKey);
     EXPECT_EQ(mq::kDefaultFormMailerKey, 77);
     EXPECT_TRUE(reporter.messages.empty());
     EXPECT_TRUE(s.Languages().empty());  // no lang.ini in the application folder
@@ -115,7 +115,7 @@ TEST(ProgramSettings, ReadAndWriteSingleValues) {
     EXPECT_EQ(w.settings->ReadSettingsIniFile("NoSection", "lang"), "Error");
 
     w.settings->WriteSetting("Other", "Value", "  x = y  ");
-    w.settings->SetNumLastUsed(12);
+    w.settings->Write(mq::kRecentFilesShown, 12);
     EXPECT_EQ(w.settings->ReadSettingsIniFile("LastUsed", "ShownNumber"), "12");
     EXPECT_EQ(w.settings->ReadSettingsIniFile("Language", "lang"), "Italiano");  // other values kept
     EXPECT_NE(mq::ReadWholeFile(w.SettingsFile()).find("[LastUsed]\nShownNumber=12\n"), std::string::npos);
@@ -160,7 +160,7 @@ TEST(ProgramSettings, LanguageShortAndHelpPage) {
 TEST(ProgramSettings, RecentFilesNewestFirstOnceAndAsManyAsShown) {
     WithSettingsFile w("[Language]\nlang=Deutsch\n");
     ProgramSettings& s = *w.settings;
-    EXPECT_EQ(s.NumLastUsed(), 5);
+    EXPECT_EQ(s.Read(mq::kRecentFilesShown), 5);
     EXPECT_TRUE(s.RecentFiles().empty());
     for (const char* path : {"/a.qvf", "/b.qvf", "/c.qvf", "/d.qvf", "/e.qvf", "/f.qvf"}) s.AddRecentFile(path);
     EXPECT_EQ(s.RecentFiles(), (std::vector<std::string>{"/f.qvf", "/e.qvf", "/d.qvf", "/c.qvf", "/b.qvf"}));
@@ -168,10 +168,10 @@ TEST(ProgramSettings, RecentFilesNewestFirstOnceAndAsManyAsShown) {
     EXPECT_EQ(s.RecentFiles(), (std::vector<std::string>{"/c.qvf", "/f.qvf", "/e.qvf", "/d.qvf", "/b.qvf"}));
     s.RemoveRecentFile("/e.qvf");
     EXPECT_EQ(s.RecentFiles(), (std::vector<std::string>{"/c.qvf", "/f.qvf", "/d.qvf", "/b.qvf"}));
-    s.SetNumLastUsed(2);
+    s.Write(mq::kRecentFilesShown, 2);
     EXPECT_EQ(s.RecentFiles(), (std::vector<std::string>{"/c.qvf", "/f.qvf"}));
     s.AddRecentFile("/g.qvf");
-    s.SetNumLastUsed(5);
+    s.Write(mq::kRecentFilesShown, 5);
     EXPECT_EQ(s.RecentFiles(), (std::vector<std::string>{"/g.qvf", "/c.qvf"})) << "only the shown ones are kept";
     const std::string file = mq::ReadWholeFile(w.SettingsFile());
     EXPECT_EQ(file.find("File3"), std::string::npos) << file;
@@ -180,7 +180,8 @@ TEST(ProgramSettings, RecentFilesNewestFirstOnceAndAsManyAsShown) {
         {"[LastUsed]\nShownNumber=1\n", 1}, {"[LastUsed]\nShownNumber=20\n", 20},
         {"[LastUsed]\nShownNumber=0\n", 5}, {"[LastUsed]\nShownNumber=21\n", 5}, {"[LastUsed]\nShownNumber=x\n", 5},
     };
-    for (const auto& c : counts) EXPECT_EQ(WithSettingsFile(c.ini).settings->NumLastUsed(), c.shown) << c.ini;
+    for (const auto& c : counts)
+        EXPECT_EQ(WithSettingsFile(c.ini).settings->Read(mq::kRecentFilesShown), c.shown) << c.ini;
 }
 
 TEST(ProgramSettings, MaxPageMB) {
@@ -197,7 +198,7 @@ TEST(ProgramSettings, MaxPageMB) {
     };
     for (const auto& c : cases) {
         WithSettingsFile w(c.ini);
-        EXPECT_EQ(w.settings->MaxPageMB(), c.mb) << c.ini;
+        EXPECT_EQ(w.settings->Read(mq::kMaxPageMB), c.mb) << c.ini;
         EXPECT_TRUE(w.reporter.messages.empty()) << c.ini;
     }
     EXPECT_EQ(mq::kDefaultMaxPageMB, 64);
@@ -222,7 +223,7 @@ TEST(ProgramSettings, FormMailerKey) {
     };
     for (const auto& c : cases) {
         WithSettingsFile w(c.ini);
-        EXPECT_EQ(w.settings->FormMailerKey(), c.key) << c.ini;
+        EXPECT_EQ(w.settings->Read(mq::kFormMailerKey), c.key) << c.ini;
         EXPECT_TRUE(w.reporter.messages.empty()) << c.ini;
     }
 }
@@ -247,13 +248,13 @@ TEST(ProgramSettings, WithoutSettingsFile) {
     // Quiet reads answer their defaults.
     EXPECT_EQ(s.GetLanguage(), "Deutsch");
     EXPECT_EQ(s.LanguageShort(), "de");
-    EXPECT_EQ(s.FormMailerKey(), 77);
+    EXPECT_EQ(s.Read(mq::kFormMailerKey), 77);
     EXPECT_TRUE(reporter.messages.empty());
 
     // Writes are skipped silently.
     s.SetLanguage("English");
     s.SetInitialLanguage("English");
-    s.SetNumLastUsed(3);
+    s.Write(mq::kRecentFilesShown, 3);
     s.WriteSetting("A", "b", "c");
     EXPECT_EQ(mq::ReadWholeFile(root.path + "missing"), "a file");
     EXPECT_TRUE(reporter.messages.empty());

@@ -443,7 +443,7 @@ private slots:
                  LangText("English", "txtUndo") + ": " +
                      LangText("English", "txtUndoChange").arg(LangText("English", "64").chopped(1)));
         QCOMPARE(ProgramSetting().GetLanguage(), std::string("English"));
-        QCOMPARE(ProgramSetting().NumLastUsed(), 5);
+        QCOMPARE(ProgramSetting().Read(kRecentFilesShown), 5);
         QCOMPARE(fileMenu->title(), LangText("English", "1"));
         QCOMPARE(window.findChild<QPushButton*>("btErwEinstellungen")->text(), LangText("English", "77"));
 
