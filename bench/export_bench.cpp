@@ -9,8 +9,8 @@
 #include "export/export_context.h"
 #include "model/reporter.h"
 #include "project_generator.h"
+#include "settings/app_folders.h"
 #include "settings/language.h"
-#include "settings/platform.h"
 
 namespace {
 
@@ -18,20 +18,20 @@ namespace {
 void ExportDesign(benchmark::State& state, int formType) {
     const int n = static_cast<int>(state.range(0));
     const mq::Document doc = mqbench::MakeProject(n);
-    const mq::TQVPlatform platform;  // the resources beside this benchmark program
+    const mq::AppFolders platform;  // the resources beside this benchmark program
     mq::SilentReporter reporter;
     mq::ExportContext context(doc, platform, mq::LanguageTable::LoadFile(platform.GetApplicationFolder("lang.ini")),
                               "Deutsch", 77, reporter);
     context.formTypeOverride = formType;
     size_t bytes = 0;
     try {
-        mq::TExportFactory::GenerateHTML(formType, context);
+        mq::ExportFactory::GenerateHTML(formType, context);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
     for (auto _ : state) {
-        const std::string page = mq::TExportFactory::GenerateHTML(formType, context);
+        const std::string page = mq::ExportFactory::GenerateHTML(formType, context);
         bytes = page.size();
         benchmark::DoNotOptimize(page.data());
     }
@@ -49,7 +49,7 @@ void BM_ExportBootstrap(benchmark::State& state) { ExportDesign(state, 1); }
 void BM_ExportBothDesignsInTurn(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const mq::Document doc = mqbench::MakeProject(n);
-    const mq::TQVPlatform platform;
+    const mq::AppFolders platform;
     mq::SilentReporter reporter;
     const mq::LanguageTable table = mq::LanguageTable::LoadFile(platform.GetApplicationFolder("lang.ini"));
     mq::ExportContext standard(doc, platform, table, "Deutsch", 77, reporter);
@@ -62,7 +62,7 @@ void BM_ExportBothDesignsInTurn(benchmark::State& state) {
     for (auto _ : state) {
         for (int type = 0; type < 2; ++type) {
             const auto start = Clock::now();
-            const std::string page = mq::TExportFactory::GenerateHTML(type, type == 0 ? standard : bootstrap);
+            const std::string page = mq::ExportFactory::GenerateHTML(type, type == 0 ? standard : bootstrap);
             spent[type] += Clock::now() - start;
             bytes[type] = page.size();
             benchmark::DoNotOptimize(page.data());

@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
         std::cerr << "usage: mailquill_bench_generate N OUT.qvf\n";
         return 2;
     }
-    mq::TSaveLoadLogic::Save(mqbench::MakeProject(std::atoi(argv[1])), argv[2]);
+    mq::ProjectFile::Write(mqbench::MakeProject(std::atoi(argv[1])), argv[2]);
     return 0;
 }

@@ -12,10 +12,10 @@
 
 namespace {
 
-std::string ProjectFile(int n) {
+std::string ProjectFilePath(int n) {
     const std::string path =
         (std::filesystem::temp_directory_path() / ("mailquill_bench_" + std::to_string(n) + ".qvf")).string();
-    if (!std::filesystem::exists(path)) mq::TSaveLoadLogic::Save(mqbench::MakeProject(n), path);
+    if (!std::filesystem::exists(path)) mq::ProjectFile::Write(mqbench::MakeProject(n), path);
     return path;
 }
 
@@ -27,10 +27,10 @@ void SetPerField(benchmark::State& state, int n) {
 
 void BM_LoadProject(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    const std::string path = ProjectFile(n);
+    const std::string path = ProjectFilePath(n);
     for (auto _ : state) {
         mq::Document doc;
-        mq::TSaveLoadLogic::Load(doc, path);
+        mq::ProjectFile::Read(doc, path);
         benchmark::DoNotOptimize(doc.fields.Count());
     }
     SetPerField(state, n);
@@ -41,8 +41,8 @@ void BM_LoadProject(benchmark::State& state) {
 void BM_SaveProject(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const mq::Document doc = mqbench::MakeProject(n);
-    const std::string path = ProjectFile(n) + ".out";
-    for (auto _ : state) mq::TSaveLoadLogic::Save(doc, path);
+    const std::string path = ProjectFilePath(n) + ".out";
+    for (auto _ : state) mq::ProjectFile::Write(doc, path);
     std::remove(path.c_str());
     SetPerField(state, n);
 }

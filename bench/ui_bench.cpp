@@ -30,8 +30,8 @@ namespace {
 
 // The main window on screen with a generated form of COUNT fields, its start-up
 // question put aside.
-std::unique_ptr<mq::ui::TfrmMain> WindowWithFields(int count) {
-    auto window = std::make_unique<mq::ui::TfrmMain>();
+std::unique_ptr<mq::ui::MainWindow> WindowWithFields(int count) {
+    auto window = std::make_unique<mq::ui::MainWindow>();
     window->show();
     QApplication::processEvents();
     if (auto* timer = window->findChild<QTimer*>("StartupTimer")) timer->stop();
@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir data;
     mq::SilentReporter reporter;
-    mq::TProgramSettings::SetInstance(std::make_unique<mq::TProgramSettings>(
-        mq::TQVPlatform(QCoreApplication::applicationDirPath().toStdString() + "/", data.path().toStdString() + "/"),
+    mq::ProgramSettings::SetInstance(std::make_unique<mq::ProgramSettings>(
+        mq::AppFolders(QCoreApplication::applicationDirPath().toStdString() + "/", data.path().toStdString() + "/"),
         reporter));
     mq::ProgramSetting().SetInitialLanguage("Deutsch");
 
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         std::printf("\n%-24s %10s %10s\n", "1000 fields", "min ms", "median ms");
         auto selectRow500 = [&] { list->setCurrentItem(list->topLevelItem(500)); };
         report("add (single line)", Measure(20, [&] { fake->dialogs.push_back(pressOk); },
-                                            [&] { window->AddField(mq::fkEinzField); }));
+                                            [&] { window->AddField(mq::fkSingleLine); }));
         report("edit (row 500)", Measure(20, [&] {
                                              fake->dialogs.push_back(pressOk);
                                              selectRow500();
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
             {"check box setting", [&] { caption->toggle(); }},
             {"add field", [&] {
                  fake->dialogs.push_back(pressOk);
-                 window->AddField(mq::fkEinzField);
+                 window->AddField(mq::fkSingleLine);
              }},
             {"edit field (row 500)", [&] {
                  fake->dialogs.push_back(pressOk);
@@ -180,6 +180,6 @@ int main(int argc, char** argv) {
         window.reset();
         mq::ui::SetUiServices(nullptr);
     }
-    mq::TProgramSettings::SetInstance(nullptr);
+    mq::ProgramSettings::SetInstance(nullptr);
     return 0;
 }

@@ -13,7 +13,7 @@
 #   share/doc/mailquill/copyright         the licences
 #
 # ID is one reverse-DNS name used for all of them. The installed program finds
-# share/mailquill/ from bin/ (see TQVPlatform::ApplicationFolderForExecutable),
+# share/mailquill/ from bin/ (see AppFolders::ApplicationFolderForExecutable),
 # so these two destinations must stay as they are.
 set(MQ_APP_ID io.github.mailquill.Mailquill)
 set(MQ_PACKAGE_CONTACT_EMAIL "maintainers@mailquill.invalid" CACHE STRING

@@ -14,18 +14,18 @@
 #include "fuzz_support.h"
 #include "model/reporter.h"
 #include "project_loading.h"
-#include "settings/platform.h"
+#include "settings/app_folders.h"
 #include "settings/program_settings.h"
 
 namespace {
 
 struct Program {
     mq::SilentReporter reporter;
-    mq::TQVPlatform platform{MQ_FUZZ_RESOURCES, mq::fuzz::ProcessFolder() + "data/"};
+    mq::AppFolders platform{MQ_FUZZ_RESOURCES, mq::fuzz::ProcessFolder() + "data/"};
     Program() {
         // The data folder as the first start makes it: settings file and seed lists.
-        mq::TConfigFile::Init(platform);
-        mq::TProgramSettings::SetInstance(std::make_unique<mq::TProgramSettings>(platform, reporter));
+        mq::ConfigFile::Init(platform);
+        mq::ProgramSettings::SetInstance(std::make_unique<mq::ProgramSettings>(platform, reporter));
     }
 };
 
@@ -35,7 +35,7 @@ std::optional<std::string> Export(const mq::Document& doc, int formType, const s
     context.formTypeOverride = formType;
     context.fixedFormId = "4711";
     try {
-        return mq::TExportFactory::GenerateHTML(formType, context);
+        return mq::ExportFactory::GenerateHTML(formType, context);
     } catch (const mq::Exception&) {
         return std::nullopt;
     }
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!doc) return 0;
 
     // Each language's texts in turn, as the inputs come.
-    const auto& languages = mq::TProgramSettings::GetInstance().Languages();
+    const auto& languages = mq::ProgramSettings::GetInstance().Languages();
     const std::string language = languages.empty() ? std::string("Deutsch") : languages[size % languages.size()];
     for (int formType : {0, 1}) {
         const auto page = Export(*doc, formType, language);

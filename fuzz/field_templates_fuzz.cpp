@@ -16,17 +16,17 @@
 #include "model/errors.h"
 #include "persistence/project_file.h"
 #include "persistence/xml_helper.h"
+#include "settings/app_folders.h"
 #include "settings/field_templates.h"
-#include "settings/platform.h"
 
 namespace {
 
-using Templates = mq::TFormFieldTemplateManager;
+using Templates = mq::FieldTemplateStore;
 
 // The field as a template element, which is what the store keeps of it.
-std::string AsXml(const mq::TFormField& field) {
+std::string AsXml(const mq::FormField& field) {
     pugi::xml_document doc;
-    mq::TSaveLoadLogic::SetXMLNode(field, doc.append_child("feld"));
+    mq::ProjectFile::FieldToElement(field, doc.append_child("feld"));
     mq::XmlWriter writer;
     writer.Node(doc.document_element());
     return writer.Take();
@@ -51,7 +51,7 @@ std::vector<std::string> CrLf(std::vector<std::string> texts) {
     return texts;
 }
 
-bool Raises(const mq::TQVPlatform& platform, int index) {
+bool Raises(const mq::AppFolders& platform, int index) {
     try {
         Templates::GetField(platform, index);
     } catch (const mq::Exception&) {
@@ -65,7 +65,7 @@ bool Raises(const mq::TQVPlatform& platform, int index) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 65536) return 0;
     const std::string& folder = mq::fuzz::ProcessFolder();
-    const mq::TQVPlatform platform(folder, folder);
+    const mq::AppFolders platform(folder, folder);
     {
         std::ofstream out(Templates::GetFileName(platform), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MQ_FUZZ_CHECK(Raises(platform, -1));
     MQ_FUZZ_CHECK(Raises(platform, count));
 
-    std::unique_ptr<mq::TFormField> field;
+    std::unique_ptr<mq::FormField> field;
     for (int i = 0; i < std::min(count, 16); ++i) {
         try {
             auto made = Templates::GetField(platform, i);

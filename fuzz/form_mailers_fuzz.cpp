@@ -11,8 +11,8 @@
 #include "fuzz_support.h"
 #include "model/errors.h"
 #include "persistence/file_io.h"
+#include "settings/app_folders.h"
 #include "settings/form_mailers.h"
-#include "settings/platform.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ std::string OneLineEnd(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 65536) return 0;
     const std::string& folder = mq::fuzz::ProcessFolder();
-    const mq::TQVPlatform platform(folder, folder);
-    const std::string path = mq::TFormMailerManager::GetFileName(platform);
+    const mq::AppFolders platform(folder, folder);
+    const std::string path = mq::FormMailerLinkStore::GetFileName(platform);
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -43,16 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::vector<std::string> links;
     try {
-        links = mq::TFormMailerManager::LoadFormMailers(platform);
+        links = mq::FormMailerLinkStore::LoadFormMailers(platform);
     } catch (const mq::Exception&) {
         return 0;  // a broken file is refused with a message; anything else escapes and is a finding
     }
-    mq::TFormMailerManager::SaveFormMailers(platform, links);
+    mq::FormMailerLinkStore::SaveFormMailers(platform, links);
     const std::string firstSave = mq::ReadWholeFile(path);
-    const std::vector<std::string> again = mq::TFormMailerManager::LoadFormMailers(platform);
+    const std::vector<std::string> again = mq::FormMailerLinkStore::LoadFormMailers(platform);
     MQ_FUZZ_CHECK(again.size() == links.size());
     for (size_t i = 0; i < links.size(); ++i) MQ_FUZZ_CHECK(again[i] == OneLineEnd(links[i]));
-    mq::TFormMailerManager::SaveFormMailers(platform, again);
+    mq::FormMailerLinkStore::SaveFormMailers(platform, again);
     MQ_FUZZ_CHECK(mq::ReadWholeFile(path) == firstSave);
     return 0;
 }

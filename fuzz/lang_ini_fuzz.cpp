@@ -12,8 +12,8 @@
 
 #include "fuzz_support.h"
 #include "model/reporter.h"
+#include "settings/app_folders.h"
 #include "settings/language.h"
-#include "settings/platform.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    const mq::TQVPlatform platform(folder, folder + "data/");
+    const mq::AppFolders platform(folder, folder + "data/");
     mq::RecordingReporter reporter;
 
     const mq::LanguageTable table = mq::LanguageTable::LoadFile(path);

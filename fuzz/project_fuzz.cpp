@@ -14,18 +14,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto doc = mq::fuzz::LoadProject(mq::fuzz::AsText(data, size));
     if (!doc) return 0;
 
-    const std::string saved = mq::TSaveLoadLogic::SaveToString(*doc);
+    const std::string saved = mq::ProjectFile::WriteToString(*doc);
     const std::string path = mq::fuzz::ProcessFolder() + "project.qvf";
-    mq::TSaveLoadLogic::Save(*doc, path);
+    mq::ProjectFile::Write(*doc, path);
     MQ_FUZZ_CHECK(mq::ReadWholeFile(path) == saved);
 
     mq::Document reopened;
     try {
-        mq::TSaveLoadLogic::Load(reopened, path, mq::fuzz::FixedLoadContext());
+        mq::ProjectFile::Read(reopened, path, mq::fuzz::FixedLoadContext());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "reopening the saved project failed: %s\n", e.what());
         MQ_FUZZ_CHECK(!"a saved project opens again");
     }
-    MQ_FUZZ_CHECK(mq::TSaveLoadLogic::SaveToString(reopened) == saved);
+    MQ_FUZZ_CHECK(mq::ProjectFile::WriteToString(reopened) == saved);
     return 0;
 }

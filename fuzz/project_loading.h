@@ -27,7 +27,7 @@ inline const LoadContext& FixedLoadContext() {
 inline std::unique_ptr<Document> LoadProject(std::string_view bytes) {
     auto doc = std::make_unique<Document>();
     try {
-        TSaveLoadLogic::LoadFromString(*doc, bytes, FixedLoadContext(), "fuzz.qvf");
+        ProjectFile::ReadFromString(*doc, bytes, FixedLoadContext(), "fuzz.qvf");
     } catch (const Exception&) {
         return nullptr;
     }

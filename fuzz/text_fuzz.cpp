@@ -223,7 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             bool refused = false;
             try {
                 mq::RunSteps(std::string(text), pageSteps, largest - 1);
-            } catch (const mq::EPageTooLarge&) {
+            } catch (const mq::PageTooLargeError&) {
                 refused = true;
             }
             MQ_FUZZ_CHECK(refused);

@@ -21,8 +21,8 @@
 #include "model/errors.h"
 #include "model/reporter.h"
 #include "persistence/project_file.h"
+#include "settings/app_folders.h"
 #include "settings/open_project.h"
-#include "settings/platform.h"
 #include "settings/program_settings.h"
 
 namespace {
@@ -152,8 +152,8 @@ Options ParseArguments(int argc, char** argv) {
 class Session {
 public:
     explicit Session(const Options& o) : platform_(o.appFolder, o.dataFolder) {
-        mq::TConfigFile::Init(platform_);
-        mq::TProgramSettings::SetInstance(std::make_unique<mq::TProgramSettings>(platform_, reporter_));
+        mq::ConfigFile::Init(platform_);
+        mq::ProgramSettings::SetInstance(std::make_unique<mq::ProgramSettings>(platform_, reporter_));
     }
 
     // Loads a project into a fresh document as the designer's "open" does.
@@ -171,16 +171,16 @@ public:
         context.formTypeOverride = o.formType;
         context.fixedFormId = o.formId;
         if (!pageFile.empty()) context.librariesFolder = mq::LibrariesAddressFor(doc, context.FormType(), pageFile);
-        return mq::TExportFactory::GenerateHTML(context.FormType(), context);
+        return mq::ExportFactory::GenerateHTML(context.FormType(), context);
     }
 
-    int FormType(const mq::Document& doc, const Options& o) const { return o.formType.value_or(doc.ComboFormType); }
+    int FormType(const mq::Document& doc, const Options& o) const { return o.formType.value_or(doc.formType); }
 
     mq::Reporter& GetReporter() { return reporter_; }
 
 private:
     StderrReporter reporter_;
-    mq::TQVPlatform platform_;
+    mq::AppFolders platform_;
 };
 
 void RequireFiles(const Options& o, size_t count) {
@@ -193,8 +193,8 @@ int Check(const Options& o) {
     Session session(o);
     const auto doc = session.Load(o.files[0]);
     std::cout << "fields: " << doc->fields.Count() << "\n"
-              << "form type: " << doc->ComboFormType
-              << (doc->ComboFormType == 1 ? " (Bootstrap)" : doc->ComboFormType == 0 ? " (Standard)" : " (unknown)")
+              << "form type: " << doc->formType
+              << (doc->formType == 1 ? " (Bootstrap)" : doc->formType == 0 ? " (Standard)" : " (unknown)")
               << "\n";
     return kExitOk;
 }
@@ -203,7 +203,7 @@ int Resave(const Options& o) {
     RequireFiles(o, 2);
     Session session(o);
     const auto doc = session.Load(o.files[0]);
-    mq::TSaveLoadLogic::Save(*doc, o.files[1]);
+    mq::ProjectFile::Write(*doc, o.files[1]);
     return kExitOk;
 }
 
@@ -224,11 +224,11 @@ int Export(const Options& o) {
         if (std::cout.flush()) return kExitOk;
         // A full disk or a closed pipe: the caller must learn why the page is missing.
         const int error = errno;
-        throw mq::EInOutError(std::string("Cannot write the page to standard output") +
-                              (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+        throw mq::FileAccessError(std::string("Cannot write the page to standard output") +
+                                  (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
     }
     // The libraries first: a page whose libraries could not be written is not written either.
-    mq::WritePageLibraries(mq::TProgramSettings::GetInstance().Platform(), page, o.output);
+    mq::WritePageLibraries(mq::ProgramSettings::GetInstance().Platform(), page, o.output);
     return mq::ExportHTMLFile(*doc, o.output, page, session.GetReporter()) ? kExitOk : kExitFailed;
 }
 
@@ -247,10 +247,11 @@ int Receiver(const Options& o) {
     const std::string language = o.language ? LanguageCode(*o.language) : std::string();
     Session session(o);
     const auto doc = session.Load(o.files[0]);
-    auto& settings = mq::TProgramSettings::GetInstance();
-    const std::vector<mq::ReceiverNote> warnings = mq::FormWarnings(*doc, doc->ComboFormType);
+    auto& settings = mq::ProgramSettings::GetInstance();
+    const std::vector<mq::ReceiverNote> warnings = mq::FormWarnings(*doc, doc->formType);
     const auto notes = mq::WriteReceiver(*doc, settings.Platform().GetApplicationFolder("receiver"), o.output,
-                                         settings.FormMailerKey(), language.empty() ? settings.LanguageShort() : language,
+                                         settings.Read(mq::kFormMailerKey),
+                                         language.empty() ? settings.LanguageShort() : language,
                                          std::filesystem::path(o.files[0]).filename().string());
     std::vector<mq::ReceiverNote> merged;
     for (const auto& note : notes) {

@@ -13,29 +13,29 @@ std::string AfterTextId(const std::string& name) { return "mq-" + name + "-after
 
 std::string OptionId(const std::string& name, size_t index) { return "mq-" + name + "-" + std::to_string(index); }
 
-void AppendControlAttributes(std::string& out, const TFormField& field, bool required) {
+void AppendControlAttributes(std::string& out, const FormField& field, bool required) {
     out += " id=\"";
     out += ControlId(field.name);
     out += '"';
     AppendAriaAttributes(out, field, required);
 }
 
-void AppendAriaAttributes(std::string& out, const TFormField& field, bool required) {
+void AppendAriaAttributes(std::string& out, const FormField& field, bool required) {
     // Not the native "required": that would stop the page's own check and its message.
     if (required) out += " aria-required=\"true\"";
-    if (!field.beschriftungnach.empty()) {
+    if (!field.labelAfter.empty()) {
         out += " aria-describedby=\"";
         out += AfterTextId(field.name);
         out += '"';
     }
 }
 
-void AppendAfterText(std::string& out, const TFormField& field) {
-    if (field.beschriftungnach.empty()) return;
+void AppendAfterText(std::string& out, const FormField& field) {
+    if (field.labelAfter.empty()) return;
     out += "<span id=\"";
     out += AfterTextId(field.name);
     out += "\">";
-    out += field.beschriftungnach;
+    out += field.labelAfter;
     out += "</span>";
 }
 

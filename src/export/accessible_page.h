@@ -24,14 +24,14 @@ std::string OptionId(const std::string& name, size_t index);  // "mq-NAME-3", on
 
 // " id="mq-NAME"", then " aria-required="true"" when `required`, then
 // " aria-describedby="mq-NAME-after"" when the field has a text after it.
-void AppendControlAttributes(std::string& out, const TFormField& field, bool required);
+void AppendControlAttributes(std::string& out, const FormField& field, bool required);
 
 // The same without the id, for a control that keeps the id its design gives it.
-void AppendAriaAttributes(std::string& out, const TFormField& field, bool required);
+void AppendAriaAttributes(std::string& out, const FormField& field, bool required);
 
 // The field's text after it, tied to the control: "<span id="mq-NAME-after">"
 // text "</span>"; nothing for an empty text.
-void AppendAfterText(std::string& out, const TFormField& field);
+void AppendAfterText(std::string& out, const FormField& field);
 
 // The page template's frame placeholders: the page's language on <html>, the
 // <main> landmark around the form, the layout table shown as layout. Each is

@@ -14,48 +14,48 @@
 
 namespace mq {
 
-std::string TBootstrapExport::GenCode() { return GenCodeFromTemplate("template_bootstrap.htm"); }
+std::string BootstrapExport::GenCode() { return GenCodeFromTemplate("template_bootstrap.htm"); }
 
-std::string TBootstrapExport::LoadTemplate(const std::string& templateFileName) {
-    if (!Doc.ExtSettings.HtmlTemplateBootstrap.empty()) return Doc.ExtSettings.HtmlTemplateBootstrap;
+std::string BootstrapExport::LoadTemplate(const std::string& templateFileName) {
+    if (!Doc.extra.bootstrapTemplate.empty()) return Doc.extra.bootstrapTemplate;
     return Context.ReadResource(templateFileName);
 }
 
-std::string TBootstrapExport::GenCodeFromTemplate(const std::string& templateFileName) {
+std::string BootstrapExport::GenCodeFromTemplate(const std::string& templateFileName) {
     LeftColumnWidth();  // a width the grid cannot show stops the export before any work
-    return TCodeExport::GenCodeFromTemplate(templateFileName);
+    return CodeExport::GenCodeFromTemplate(templateFileName);
 }
 
-PageSteps TBootstrapExport::Steps() {
+PageSteps BootstrapExport::Steps() {
     const int leftColumns = LeftColumnWidth();
-    PageSteps steps = TCodeExport::Steps();
-    steps.emplace_back("<!-- WIDTH -->", Doc.edtTabWidth.empty() ? "" : " style=\"width:" + Doc.edtTabWidth + "\"");
+    PageSteps steps = CodeExport::Steps();
+    steps.emplace_back("<!-- WIDTH -->", Doc.tableWidth.empty() ? "" : " style=\"width:" + Doc.tableWidth + "\"");
     static const char* const kFieldSizes[] = {"", " form-group-sm", " form-group-lg"};
-    if (Doc.Bootstrap_ComboFormFieldSize >= 0 && Doc.Bootstrap_ComboFormFieldSize <= 2)
-        steps.emplace_back("<!-- FORMFIELDSIZE -->", kFieldSizes[Doc.Bootstrap_ComboFormFieldSize]);
-    steps.emplace_back("<!-- SENDBUTTON -->", Doc.edtSendenButton);
-    if (Doc.chkResetButton) {
+    if (Doc.bootstrapFieldSize >= 0 && Doc.bootstrapFieldSize <= 2)
+        steps.emplace_back("<!-- FORMFIELDSIZE -->", kFieldSizes[Doc.bootstrapFieldSize]);
+    steps.emplace_back("<!-- SENDBUTTON -->", Doc.sendButtonText);
+    if (Doc.resetButton) {
         steps.emplace_back("<!-- RESETBUTTON -->", "<button type=\"reset\" class=\"btn btn-danger\">" +
-                                                       Doc.edtCancelButton + "</button>" + kCrLf);
+                                                       Doc.resetButtonText + "</button>" + kCrLf);
     }
-    if (Doc.chkPrintButton) {
+    if (Doc.printButton) {
         steps.emplace_back("<!-- PRINTBUTTON -->",
                            "<button class=\"btn btn-print\" type=\"button\" onClick=\"javascript:window.print()\">" +
-                               Doc.edtPrint + "</button>" + kCrLf);
+                               Doc.printButtonText + "</button>" + kCrLf);
     }
     steps.emplace_back("<!-- BUTTONSTYLESHEET -->", GenerateButtonCSS());
 
     FieldsAndChecks fields = BuildFieldsAndChecks(false);
     steps.emplace_back("<!-- FIELDS -->", std::move(fields.fieldBlock));
     steps.emplace_back("<!-- JSCRIPT -->", std::move(fields.checkFunction));
-    if (Doc.chkCaptcha) steps.emplace_back("<!-- CAPTCHA -->", GenerateCaptchaCode());
-    steps.emplace_back("<!-- FORMMAIL -->", Doc.cboFormMailer);
-    steps.emplace_back("<!-- BootstrapFormFieldBackground -->", Doc.BootstrapFormFieldBackground);
-    if (Doc.chkAccessiblePage || Doc.chkLocalLibraries) {
+    if (Doc.captcha) steps.emplace_back("<!-- CAPTCHA -->", GenerateCaptchaCode());
+    steps.emplace_back("<!-- FORMMAIL -->", Doc.formMailer);
+    steps.emplace_back("<!-- BootstrapFormFieldBackground -->", Doc.bootstrapFieldBackground);
+    if (Doc.accessiblePage || Doc.localLibraries) {
         // The template's CDN links, pruned to what the page uses and, with the
         // libraries beside the page, pointed at their copies there.
-        const LibraryChoice choice{!Doc.ExtSettings.HtmlTemplateBootstrap.empty(), Doc.ContainsCalendarField(),
-                                   Doc.chkLocalLibraries ? Context.librariesFolder : std::string()};
+        const LibraryChoice choice{!Doc.extra.bootstrapTemplate.empty(), Doc.ContainsCalendarField(),
+                                   Doc.localLibraries ? Context.librariesFolder : std::string()};
         steps.push_back(PageStep::Change("library links", [choice](const std::string& page) {
             return ChooseLibraryLinks(page, choice);
         }));
@@ -68,18 +68,18 @@ PageSteps TBootstrapExport::Steps() {
     return steps;
 }
 
-int TBootstrapExport::LeftColumnWidth() const {
+int BootstrapExport::LeftColumnWidth() const {
     // Not a whole number: the conversion error of StrToInt.
-    const int width = StrToInt(Doc.Bootstrap_SpinBoxLeftColumn);
+    const int width = StrToInt(Doc.bootstrapLabelColumns);
     // A 12-column grid shows a label column of 1 to 11 beside the field column.
     if (width < 1 || width > 11) {
-        throw EConvertError("The left column width (Bootstrap_SpinBoxLeftColumn) is " + Doc.Bootstrap_SpinBoxLeftColumn +
-                            "; it must be a whole number from 1 to 11.");
+        throw ConversionError("The left column width (Bootstrap_SpinBoxLeftColumn) is " +
+                              Doc.bootstrapLabelColumns + "; it must be a whole number from 1 to 11.");
     }
     return width;
 }
 
-std::string TBootstrapExport::ApplyGridWidths(const std::string& page, int leftColumns) {
+std::string BootstrapExport::ApplyGridWidths(const std::string& page, int leftColumns) {
     const std::string left = "col-md-" + std::to_string(leftColumns);
     const std::string right = "col-md-" + std::to_string(12 - leftColumns);
     const std::string offset = "col-md-offset-" + std::to_string(leftColumns);
@@ -88,22 +88,22 @@ std::string TBootstrapExport::ApplyGridWidths(const std::string& page, int leftC
     return out;
 }
 
-std::string TBootstrapExport::GenerateStyleSheet() {
-    const std::string& text = Doc.Bootstrap_edtTextColor;
-    const std::string& font = Doc.Bootstrap_cboFontForm;
-    const std::string& size = Doc.Bootstrap_edtSizeForm;
-    std::string css = "body { background-color:#" + Doc.Bootstrap_edtHGColor + "; color:#" + text +
+std::string BootstrapExport::GenerateStyleSheet() {
+    const std::string& text = Doc.bootstrapTextColor;
+    const std::string& font = Doc.bootstrapFormFont;
+    const std::string& size = Doc.bootstrapFormFontSize;
+    std::string css = "body { background-color:#" + Doc.bootstrapBackgroundColor + "; color:#" + text +
                       "; font-family: " + font + "; font-size: " + size + "pt; }" + kCrLf;
-    css += "h1 { color:#" + Doc.Bootstrap_edtHeaderColor + "; font-family:" + Doc.Bootstrap_cboFontHeader +
-           "; font-size:" + Doc.Bootstrap_edtSizeHeader + "pt; }" + kCrLf;
+    css += "h1 { color:#" + Doc.bootstrapHeaderColor + "; font-family:" + Doc.bootstrapHeaderFont +
+           "; font-size:" + Doc.bootstrapHeaderFontSize + "pt; }" + kCrLf;
     css += "p,li { color:#" + text + "; font-family:" + font + "; font-size:" + size + "pt; }" + kCrLf;
     css += ".control-label { color:#" + text + "; font-family:" + font + "; font-size:" + size + "pt; }" + kCrLf;
-    if (Doc.ContainsCalendarField()) css += GenerateCalendarCSS(Doc.ExtSettings.CalendarDesign);
+    if (Doc.ContainsCalendarField()) css += GenerateCalendarCSS(Doc.extra.calendarStyle);
     if (Context.Accessible()) css += accessible::BootstrapStyleRules(Doc.ContainsCalendarField());
     return css;
 }
 
-std::string TBootstrapExport::GenerateButtonCSS() const {
+std::string BootstrapExport::GenerateButtonCSS() const {
     struct Button {
         bool standardLook;
         const char* hoverSelector;
@@ -114,17 +114,17 @@ std::string TBootstrapExport::GenerateButtonCSS() const {
         const std::string& font;
     };
     const Button buttons[] = {
-        {Doc.Bootstrap_CheckBoxPrintButton, ".btn-print:hover, .btn:focus, .btn:active, .btn.active {", ".btn-print {",
-         Doc.Bootstrap_PrintButtonBackgroundMouseOver, Doc.Bootstrap_PrintButtonFontMouseOver,
-         Doc.Bootstrap_PrintButtonBackgroundStandard, Doc.Bootstrap_PrintButtonFontColorStandard},
-        {Doc.Bootstrap_CheckBoxSendButton,
+        {Doc.bootstrapPrintButtonColors, ".btn-print:hover, .btn:focus, .btn:active, .btn.active {", ".btn-print {",
+         Doc.bootstrapPrintButtonHoverBackground, Doc.bootstrapPrintButtonHoverText,
+         Doc.bootstrapPrintButtonBackground, Doc.bootstrapPrintButtonText},
+        {Doc.bootstrapSendButtonColors,
          ".btn-success:hover, .btn-success:focus, .btn-success:active, .btn-success.active {", ".btn-success {",
-         Doc.Bootstrap_SendButtonBackgroundMouseOver, Doc.Bootstrap_SendButtonFontMouseOver,
-         Doc.Bootstrap_SendButtonBackgroundStandard, Doc.Bootstrap_SendButtonFontColorStandard},
-        {Doc.Bootstrap_CheckBoxResetButton,
+         Doc.bootstrapSendButtonHoverBackground, Doc.bootstrapSendButtonHoverText,
+         Doc.bootstrapSendButtonBackground, Doc.bootstrapSendButtonText},
+        {Doc.bootstrapResetButtonColors,
          ".btn-danger:hover, .btn-danger:focus, .btn-danger:active, .btn-danger.active {", ".btn-danger {",
-         Doc.Bootstrap_ResetButtonBackgroundMouseOver, Doc.Bootstrap_ResetButtonFontMouseOver,
-         Doc.Bootstrap_ResetButtonBackgroundStandard, Doc.Bootstrap_ResetButtonFontColorStandard},
+         Doc.bootstrapResetButtonHoverBackground, Doc.bootstrapResetButtonHoverText,
+         Doc.bootstrapResetButtonBackground, Doc.bootstrapResetButtonText},
     };
     std::string css;
     for (const Button& b : buttons) {
@@ -143,14 +143,14 @@ std::string TBootstrapExport::GenerateButtonCSS() const {
     return css;
 }
 
-std::string TBootstrapExport::GenerateCalendarCSS(const TCalendarDesign& design) {
+std::string BootstrapExport::GenerateCalendarCSS(const CalendarStyle& design) {
     return FillCalendarCSS("cal/cal_bootstrap.css", design);
 }
 
-std::string TBootstrapExport::GenerateCaptchaCode() {
-    PageSteps steps = {{"{#CAPTCHA_TEXT#}", Doc.edtCaptchaText1},
+std::string BootstrapExport::GenerateCaptchaCode() {
+    PageSteps steps = {{"{#CAPTCHA_TEXT#}", Doc.captchaLabel},
                        {"{#CAPTCHALINK#}", GetCaptchaPictureLink()},
-                       {"{#FORMMAILERPATH}", GetFormMailerBaseURL(Doc.cboFormMailer)}};
+                       {"{#FORMMAILERPATH}", GetFormMailerBaseURL(Doc.formMailer)}};
     const bool accessible = Context.Accessible();
     if (accessible) {
         for (PageStep& text : accessible::TextSteps(Context, accessible::kCaptchaKeys, std::size(accessible::kCaptchaKeys)))
@@ -161,7 +161,7 @@ std::string TBootstrapExport::GenerateCaptchaCode() {
                     steps, Context.maxPageBytes);
 }
 
-const char* TBootstrapExport::DateFormat(int index) {
+const char* BootstrapExport::DateFormat(int index) {
     switch (index) {
         case 1: return "dd-mm-yy";
         case 2: return "mm/dd/yy";
@@ -171,20 +171,20 @@ const char* TBootstrapExport::DateFormat(int index) {
     }
 }
 
-std::string TBootstrapExport::InsertCalendarTexts(const std::string& script, const ExportContext& context) {
+std::string BootstrapExport::InsertCalendarTexts(const std::string& script, const ExportContext& context) {
     PageSteps steps = CalendarKeySteps(context, std::size(kCalendarTextKeys));
     steps.emplace_back("{#calDateFormat#}",
-                       DateFormat(context.Doc().ExtSettings.CalendarDesign.CalendarDesign_cboDateFormat));
+                       DateFormat(context.Doc().extra.calendarStyle.dateFormat));
     return RunSteps(script, steps, context.maxPageBytes);
 }
 
-std::string TBootstrapExport::CalendarScript() {
+std::string BootstrapExport::CalendarScript() {
     const std::string js = InsertCalendarTexts(Context.ReadResource("cal/cal_bootstrap.js"), Context) + kCrLf;
     // The same script for every calendar field, with its years and name.
     std::string scripts;
     for (const auto& field : Doc.fields) {
-        if (field->Kind() != fkCalField) continue;
-        const auto& cal = static_cast<const TCalField&>(*field);
+        if (field->Kind() != fkCalendar) continue;
+        const auto& cal = static_cast<const CalendarField&>(*field);
         scripts += RunSteps(js,
                             {{"{#StartYear#}", std::to_string(cal.StartYear)},
                              {"{#EndYear#}", std::to_string(cal.EndYear)},

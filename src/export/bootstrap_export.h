@@ -6,12 +6,12 @@
 
 namespace mq {
 
-class TBootstrapExport : public TCodeExport {
+class BootstrapExport : public CodeExport {
 public:
-    using TCodeExport::TCodeExport;
+    using CodeExport::CodeExport;
 
     std::string GenCode() override;
-    std::string GenerateCalendarCSS(const TCalendarDesign& design) override;
+    std::string GenerateCalendarCSS(const CalendarStyle& design) override;
     std::string GenerateStyleSheet() override;
     std::string GenerateCaptchaCode() override;
     std::string LoadTemplate(const std::string& templateFileName) override;
@@ -28,7 +28,7 @@ public:
     // Rewrites the grid classes for a label column of `leftColumns`, in one pass, so
     // that no class is rewritten twice.
     static std::string ApplyGridWidths(const std::string& page, int leftColumns);
-    // The label column width of the grid, 1 to 11; raises EConvertError otherwise.
+    // The label column width of the grid, 1 to 11; raises ConversionError otherwise.
     int LeftColumnWidth() const;
 };
 

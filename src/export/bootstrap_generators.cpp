@@ -24,7 +24,7 @@ constexpr size_t kFrameOverhead = 224;
 // field for this one call. The Standard class is named explicitly so that an
 // inherited operation (the calendar's cookie code) still runs on a calendar.
 template <class Standard>
-std::string FromStandard(const TFormField& field, const ExportContext& context,
+std::string FromStandard(const FormField& field, const ExportContext& context,
                          std::type_identity_t<std::string (Standard::*)()> operation) {
     Standard standard(field, context);
     return (standard.*operation)();
@@ -50,35 +50,35 @@ void AppendFrameStart(std::string& out, std::string_view labelElement, std::stri
 }
 
 // The usual row start: a label for the field's input, with its caption.
-void AppendFrameStart(std::string& out, const TFormField& field, const ExportContext& context) {
+void AppendFrameStart(std::string& out, const FormField& field, const ExportContext& context) {
     AppendLabelColumnStart(out);
     out += "<label for=\"";
     out += context.Accessible() ? accessible::ControlId(field.name) : field.name;
     out += "\" class=\"control-label\">";
-    out += field.beschriftung;
+    out += field.label;
     out += "</label>";
     AppendFieldColumnStart(out, "col-md-10");
 }
 
 // The row start of a group of controls on a page for every visitor: the
 // caption names the group instead of labelling one control.
-void AppendGroupFrameStart(std::string& out, const TFormField& field) {
+void AppendGroupFrameStart(std::string& out, const FormField& field) {
     AppendLabelColumnStart(out);
     out += "<span class=\"control-label\" id=\"";
     out += accessible::LabelId(field.name);
     out += "\">";
-    out += field.beschriftung;
+    out += field.label;
     out += "</span>";
     AppendFieldColumnStart(out, "col-md-10");
 }
 
 // The id a Bootstrap control carries: its name, or one no name can take on a page for every visitor.
-std::string Id(const TFormField& field, const ExportContext& context) {
+std::string Id(const FormField& field, const ExportContext& context) {
     return context.Accessible() ? accessible::ControlId(field.name) : field.name;
 }
 
-void AppendAria(std::string& out, const TFormField& field, const ExportContext& context) {
-    if (context.Accessible()) accessible::AppendAriaAttributes(out, field, field.pflicht);
+void AppendAria(std::string& out, const FormField& field, const ExportContext& context) {
+    if (context.Accessible()) accessible::AppendAriaAttributes(out, field, field.required);
 }
 
 // Closes the field column and the row.
@@ -87,11 +87,11 @@ void AppendFrameEnd(std::string& out) { out += "\t</div>\r\n</div>\r\n"; }
 // The row of a single-line or password input; both kinds carry the same
 // properties under the same names.
 template <class FieldClass>
-std::string InputRow(const TBootstrapGenerator& generator, const FieldClass& field, const ExportContext& context,
+std::string InputRow(const BootstrapFieldGenerator& generator, const FieldClass& field, const ExportContext& context,
                      const char* inputType, bool withMaxLength) {
     std::string out;
-    out.reserve(kFrameOverhead + field.beschriftung.size() + 3 * field.name.size() + field.vorgabewert.size() +
-                field.maxLaenge.size() + field.beschriftungnach.size());
+    out.reserve(kFrameOverhead + field.label.size() + 3 * field.name.size() + field.defaultValue.size() +
+                field.maxLength.size() + field.labelAfter.size());
     AppendFrameStart(out, field, context);
     out += "\t\t<input type=\"";
     out += inputType;
@@ -100,10 +100,10 @@ std::string InputRow(const TBootstrapGenerator& generator, const FieldClass& fie
     out += "\" class=\"form-control\" id=\"";
     out += Id(field, context);
     out += "\" ";
-    out += GetPlaceholderHMTLSourceCode(field.vorgabeloeschen, field.vorgabewert);
-    if (withMaxLength && !field.maxLaenge.empty()) {
+    out += GetPlaceholderHMTLSourceCode(field.clearDefault, field.defaultValue);
+    if (withMaxLength && !field.maxLength.empty()) {
         out += " maxLength=\"";
-        out += field.maxLaenge;
+        out += field.maxLength;
         out += '"';
     }
     AppendAria(out, field, context);
@@ -117,71 +117,71 @@ std::string InputRow(const TBootstrapGenerator& generator, const FieldClass& fie
 
 // ---------------------------------------------------------------- single line
 
-std::string TBootstrapSingleLine::TextInputRow(bool withMaxLength) const {
-    return InputRow(*this, static_cast<const TEinzField&>(Field), Context, "text", withMaxLength);
+std::string BootstrapSingleLine::TextInputRow(bool withMaxLength) const {
+    return InputRow(*this, static_cast<const SingleLineField&>(Field), Context, "text", withMaxLength);
 }
 
-std::string TBootstrapSingleLine::GenCode() { return TextInputRow(true); }
+std::string BootstrapSingleLine::GenCode() { return TextInputRow(true); }
 
-std::string TBootstrapSingleLine::GenScript() {
-    return FromStandard<TStandardSingleLine>(Field, Context, &TStandardSingleLine::GenScript);
+std::string BootstrapSingleLine::GenScript() {
+    return FromStandard<StandardSingleLine>(Field, Context, &StandardSingleLine::GenScript);
 }
 
-std::string TBootstrapSingleLine::GenSetCookieValues() {
-    return FromStandard<TStandardSingleLine>(Field, Context, &TStandardSingleLine::GenSetCookieValues);
+std::string BootstrapSingleLine::GenSetCookieValues() {
+    return FromStandard<StandardSingleLine>(Field, Context, &StandardSingleLine::GenSetCookieValues);
 }
 
-std::string TBootstrapSingleLine::GenSetCookie() {
-    return FromStandard<TStandardSingleLine>(Field, Context, &TStandardSingleLine::GenSetCookie);
+std::string BootstrapSingleLine::GenSetCookie() {
+    return FromStandard<StandardSingleLine>(Field, Context, &StandardSingleLine::GenSetCookie);
 }
 
 // ---------------------------------------------------------------- calendar
 
 // The page's calendar script attaches the pop-up; a date needs no maximum length.
-std::string TBootstrapCalendar::GenCode() { return TextInputRow(false); }
+std::string BootstrapCalendar::GenCode() { return TextInputRow(false); }
 
-std::string TBootstrapCalendar::GenScript() {
-    return FromStandard<TStandardCalendar>(Field, Context, &TStandardCalendar::GenScript);
+std::string BootstrapCalendar::GenScript() {
+    return FromStandard<StandardCalendar>(Field, Context, &StandardCalendar::GenScript);
 }
 
-std::string TBootstrapCalendar::GenSetCookieValues() {
-    return FromStandard<TStandardCalendar>(Field, Context, &TStandardCalendar::GenSetCookieValues);
+std::string BootstrapCalendar::GenSetCookieValues() {
+    return FromStandard<StandardCalendar>(Field, Context, &StandardCalendar::GenSetCookieValues);
 }
 
-std::string TBootstrapCalendar::GenSetCookie() {
-    return FromStandard<TStandardCalendar>(Field, Context, &TStandardCalendar::GenSetCookie);
+std::string BootstrapCalendar::GenSetCookie() {
+    return FromStandard<StandardCalendar>(Field, Context, &StandardCalendar::GenSetCookie);
 }
 
 // ---------------------------------------------------------------- password
 
-std::string TBootstrapPassword::GenCode() {
-    return InputRow(*this, static_cast<const TPassField&>(Field), Context, "password", true);
+std::string BootstrapPassword::GenCode() {
+    return InputRow(*this, static_cast<const PasswordField&>(Field), Context, "password", true);
 }
 
-std::string TBootstrapPassword::GenScript() {
-    return FromStandard<TStandardPassword>(Field, Context, &TStandardPassword::GenScript);
+std::string BootstrapPassword::GenScript() {
+    return FromStandard<StandardPassword>(Field, Context, &StandardPassword::GenScript);
 }
 
-std::string TBootstrapPassword::GenSetCookieValues() {
-    return FromStandard<TStandardPassword>(Field, Context, &TStandardPassword::GenSetCookieValues);
+std::string BootstrapPassword::GenSetCookieValues() {
+    return FromStandard<StandardPassword>(Field, Context, &StandardPassword::GenSetCookieValues);
 }
 
-std::string TBootstrapPassword::GenSetCookie() {
-    return FromStandard<TStandardPassword>(Field, Context, &TStandardPassword::GenSetCookie);
+std::string BootstrapPassword::GenSetCookie() {
+    return FromStandard<StandardPassword>(Field, Context, &StandardPassword::GenSetCookie);
 }
 
 // ---------------------------------------------------------------- multi-line
 
-std::string TBootstrapMultiLine::GenCode() {
-    const auto& field = static_cast<const TMehrzField&>(Field);
+std::string BootstrapMultiLine::GenCode() {
+    const auto& field = static_cast<const MultiLineField&>(Field);
     std::string out;
-    out.reserve(kFrameOverhead + field.beschriftung.size() + 2 * field.name.size() + field.vorgabewert.size() +
-                field.hoehe.size() + field.beschriftungnach.size());
+    out.reserve(kFrameOverhead + field.label.size() + 2 * field.name.size() + field.defaultValue.size() +
+                field.height.size() + field.labelAfter.size());
     AppendFrameStart(out, field, Context);
     auto appendRows = [&] {
-        if (field.hoehe.empty()) return;
+        if (field.height.empty()) return;
         out += " rows=\"";
-        out += field.hoehe;
+        out += field.height;
         out += '"';
     };
     // Every text area of the design shares the id "textarea"; a page for every
@@ -193,22 +193,22 @@ std::string TBootstrapMultiLine::GenCode() {
     if (Context.Accessible()) {
         out += '"';
         AppendAria(out, field, Context);
-        out += field.vorgabeloeschen ? " " : "";
-        if (field.vorgabeloeschen) out += GetPlaceholderHMTLSourceCode(true, field.vorgabewert);
+        out += field.clearDefault ? " " : "";
+        if (field.clearDefault) out += GetPlaceholderHMTLSourceCode(true, field.defaultValue);
         appendRows();
         out += '>';
-        if (!field.vorgabeloeschen) out += field.vorgabewert;
+        if (!field.clearDefault) out += field.defaultValue;
         out += "</textarea>";
-    } else if (field.vorgabeloeschen) {
+    } else if (field.clearDefault) {
         out += "\" ";
-        out += GetPlaceholderHMTLSourceCode(true, field.vorgabewert);
+        out += GetPlaceholderHMTLSourceCode(true, field.defaultValue);
         appendRows();
         out += "></textarea>";
     } else {
         out += '"';
         appendRows();
         out += '>';
-        out += field.vorgabewert;
+        out += field.defaultValue;
         out += "</textarea>";
     }
     // The help block follows on the text area's line and brings its own line
@@ -219,27 +219,27 @@ std::string TBootstrapMultiLine::GenCode() {
     return out;
 }
 
-std::string TBootstrapMultiLine::GenScript() {
-    return FromStandard<TStandardMultiLine>(Field, Context, &TStandardMultiLine::GenScript);
+std::string BootstrapMultiLine::GenScript() {
+    return FromStandard<StandardMultiLine>(Field, Context, &StandardMultiLine::GenScript);
 }
 
-std::string TBootstrapMultiLine::GenSetCookieValues() {
-    return FromStandard<TStandardMultiLine>(Field, Context, &TStandardMultiLine::GenSetCookieValues);
+std::string BootstrapMultiLine::GenSetCookieValues() {
+    return FromStandard<StandardMultiLine>(Field, Context, &StandardMultiLine::GenSetCookieValues);
 }
 
-std::string TBootstrapMultiLine::GenSetCookie() {
-    return FromStandard<TStandardMultiLine>(Field, Context, &TStandardMultiLine::GenSetCookie);
+std::string BootstrapMultiLine::GenSetCookie() {
+    return FromStandard<StandardMultiLine>(Field, Context, &StandardMultiLine::GenSetCookie);
 }
 
-std::string TBootstrapMultiLine::GenScriptLength() {
-    return FromStandard<TStandardMultiLine>(Field, Context, &TStandardMultiLine::GenScriptLength);
+std::string BootstrapMultiLine::GenScriptLength() {
+    return FromStandard<StandardMultiLine>(Field, Context, &StandardMultiLine::GenScriptLength);
 }
 
 // ---------------------------------------------------------------- file upload
 
-std::string TBootstrapFileUpload::GenCode() {
+std::string BootstrapFileUpload::GenCode() {
     std::string out;
-    out.reserve(kFrameOverhead + Field.beschriftung.size() + 3 * Field.name.size() + Field.beschriftungnach.size());
+    out.reserve(kFrameOverhead + Field.label.size() + 3 * Field.name.size() + Field.labelAfter.size());
     AppendFrameStart(out, Field, Context);
     out += "\t\t<input id=\"";
     out += Id(Field, Context);
@@ -253,77 +253,77 @@ std::string TBootstrapFileUpload::GenCode() {
     return out;
 }
 
-std::string TBootstrapFileUpload::GenScript() {
-    return FromStandard<TStandardFileUpload>(Field, Context, &TStandardFileUpload::GenScript);
+std::string BootstrapFileUpload::GenScript() {
+    return FromStandard<StandardFileUpload>(Field, Context, &StandardFileUpload::GenScript);
 }
 
 // ---------------------------------------------------------------- intermediate text
 
-std::string TBootstrapText::GenCode() {
+std::string BootstrapText::GenCode() {
     // The text stands in the field column under an empty label; the class
     // "zwtext" lets the page style it apart from the fields.
     std::string out;
-    out.reserve(kFrameOverhead + Field.beschriftung.size());
+    out.reserve(kFrameOverhead + Field.label.size());
     AppendFrameStart(out, "<label class=\"control-label\"></label>", "col-md-10 zwtext");
     out += "\t\t";
-    out += Field.beschriftung;
+    out += Field.label;
     out += "\r\n";
     AppendFrameEnd(out);
     return out;
 }
 
-std::string TBootstrapText::GenScript() { return {}; }
+std::string BootstrapText::GenScript() { return {}; }
 
 // ---------------------------------------------------------------- dropdown
 
-std::string TBootstrapDropdown::GenCode() {
-    const auto& field = static_cast<const TDropDownField&>(Field);
+std::string BootstrapDropdown::GenCode() {
+    const auto& field = static_cast<const DropDownField&>(Field);
     std::string out;
     // Every option adds at most its item, a scrambled value (4/3 of it) and fixed markup.
-    out.reserve(kFrameOverhead + field.beschriftung.size() + 3 * field.name.size() + field.groesse.size() +
-                3 * field.felder.size() + field.beschriftungnach.size());
+    out.reserve(kFrameOverhead + field.label.size() + 3 * field.name.size() + field.size.size() +
+                3 * field.options.size() + field.labelAfter.size());
     AppendFrameStart(out, field, Context);
     out += "\t\t<select id=\"";
     out += Id(field, Context);
     out += "\" name=\"";
     out += field.name;
     out += "\" class=\"form-control\" size=\"";
-    out += field.groesse;
+    out += field.size;
     out += '"';
     AppendAria(out, field, Context);
     out += ">\r\n";
-    for (const std::string& item : HtmlTools::SplitString(field.felder, '#')) {
+    for (const std::string& item : HtmlTools::SplitString(field.options, '#')) {
         out += "\t\t\t";
         AppendOption(out, item, field, Context);
     }
     // The text after the field follows the list on its line, not in a help block.
     out += "\t\t</select> ";
     if (Context.Accessible()) accessible::AppendAfterText(out, field);
-    else out += field.beschriftungnach;
+    else out += field.labelAfter;
     out += "\r\n";
     AppendFrameEnd(out);
     return out;
 }
 
-std::string TBootstrapDropdown::GenScript() {
-    return FromStandard<TStandardDropdown>(Field, Context, &TStandardDropdown::GenScript);
+std::string BootstrapDropdown::GenScript() {
+    return FromStandard<StandardDropdown>(Field, Context, &StandardDropdown::GenScript);
 }
 
-std::string TBootstrapDropdown::GenSetCookieValues() {
-    return FromStandard<TStandardDropdown>(Field, Context, &TStandardDropdown::GenSetCookieValues);
+std::string BootstrapDropdown::GenSetCookieValues() {
+    return FromStandard<StandardDropdown>(Field, Context, &StandardDropdown::GenSetCookieValues);
 }
 
-std::string TBootstrapDropdown::GenSetCookie() {
-    return FromStandard<TStandardDropdown>(Field, Context, &TStandardDropdown::GenSetCookie);
+std::string BootstrapDropdown::GenSetCookie() {
+    return FromStandard<StandardDropdown>(Field, Context, &StandardDropdown::GenSetCookie);
 }
 
 // ---------------------------------------------------------------- checkbox
 
-std::string TBootstrapCheckbox::GenCode() {
-    const auto& field = static_cast<const TCheckBoxField&>(Field);
+std::string BootstrapCheckbox::GenCode() {
+    const auto& field = static_cast<const CheckBoxField&>(Field);
     std::string out;
-    out.reserve(kFrameOverhead + 128 + field.beschriftung.size() + 2 * field.name.size() + field.vorgabewert.size() +
-                field.beschriftungnach.size());
+    out.reserve(kFrameOverhead + 128 + field.label.size() + 2 * field.name.size() + field.defaultValue.size() +
+                field.labelAfter.size());
     AppendFrameStart(out, field, Context);
     out += "\t\t<div class=\"checkbox\">\r\n";
     out += "\t\t\t<label>\r\n";
@@ -331,14 +331,14 @@ std::string TBootstrapCheckbox::GenCode() {
     out += "\t\t<input type=\"checkbox\" name=\"";
     out += field.name;
     out += "\" value=\"";
-    out += field.vorgabewert;
+    out += field.defaultValue;
     out += "\" class=\"checkbox\"";
     if (Context.Accessible()) {
         out += " id=\"" + accessible::ControlId(field.name) + '"';
-        if (field.pflicht) out += " aria-required=\"true\"";
+        if (field.required) out += " aria-required=\"true\"";
     }
     out += "> ";
-    out += field.beschriftungnach;
+    out += field.labelAfter;
     out += "<br>\r\n";
     out += "\t\t\t</label>\r\n";
     out += "\t\t</div>\r\n";
@@ -346,58 +346,58 @@ std::string TBootstrapCheckbox::GenCode() {
     return out;
 }
 
-std::string TBootstrapCheckbox::GenScript() {
-    return FromStandard<TStandardCheckbox>(Field, Context, &TStandardCheckbox::GenScript);
+std::string BootstrapCheckbox::GenScript() {
+    return FromStandard<StandardCheckbox>(Field, Context, &StandardCheckbox::GenScript);
 }
 
-std::string TBootstrapCheckbox::GenSetCookieValues() {
-    return FromStandard<TStandardCheckbox>(Field, Context, &TStandardCheckbox::GenSetCookieValues);
+std::string BootstrapCheckbox::GenSetCookieValues() {
+    return FromStandard<StandardCheckbox>(Field, Context, &StandardCheckbox::GenSetCookieValues);
 }
 
-std::string TBootstrapCheckbox::GenSetCookie() {
-    return FromStandard<TStandardCheckbox>(Field, Context, &TStandardCheckbox::GenSetCookie);
+std::string BootstrapCheckbox::GenSetCookie() {
+    return FromStandard<StandardCheckbox>(Field, Context, &StandardCheckbox::GenSetCookie);
 }
 
 // ---------------------------------------------------------------- box of a checkbox list
 
-std::string TBootstrapSimpleCheckbox::GenCode() {
-    // Served only for the boxes of a list; a TCheckBoxFieldSimple is a TCheckBoxField.
-    const auto& field = static_cast<const TCheckBoxField&>(Field);
+std::string BootstrapSimpleCheckbox::GenCode() {
+    // Served only for the boxes of a list; a CheckBoxListItem is a CheckBoxField.
+    const auto& field = static_cast<const CheckBoxField&>(Field);
     std::string out;
-    out.reserve(64 + field.name.size() + field.vorgabewert.size() + field.beschriftung.size());
+    out.reserve(64 + field.name.size() + field.defaultValue.size() + field.label.size());
     out += "<input type=\"checkbox\" name=\"";
     out += field.name;
     out += "\" value=\"";
-    out += field.vorgabewert;
+    out += field.defaultValue;
     out += "\" class=\"checkbox\"";
     if (Context.Accessible()) {
         out += " id=\"" + accessible::ControlId(field.name) + '"';
-        if (field.pflicht) out += " aria-required=\"true\"";
+        if (field.required) out += " aria-required=\"true\"";
     }
     out += "> ";
-    out += field.beschriftung;
+    out += field.label;
     out += "\r\n";
     return out;
 }
 
-std::string TBootstrapSimpleCheckbox::GenScript() {
-    return FromStandard<TStandardSimpleCheckbox>(Field, Context, &TStandardSimpleCheckbox::GenScript);
+std::string BootstrapSimpleCheckbox::GenScript() {
+    return FromStandard<StandardSimpleCheckbox>(Field, Context, &StandardSimpleCheckbox::GenScript);
 }
 
-std::string TBootstrapSimpleCheckbox::GenSetCookieValues() {
-    return FromStandard<TStandardSimpleCheckbox>(Field, Context, &TStandardSimpleCheckbox::GenSetCookieValues);
+std::string BootstrapSimpleCheckbox::GenSetCookieValues() {
+    return FromStandard<StandardSimpleCheckbox>(Field, Context, &StandardSimpleCheckbox::GenSetCookieValues);
 }
 
-std::string TBootstrapSimpleCheckbox::GenSetCookie() {
-    return FromStandard<TStandardSimpleCheckbox>(Field, Context, &TStandardSimpleCheckbox::GenSetCookie);
+std::string BootstrapSimpleCheckbox::GenSetCookie() {
+    return FromStandard<StandardSimpleCheckbox>(Field, Context, &StandardSimpleCheckbox::GenSetCookie);
 }
 
 // ---------------------------------------------------------------- checkbox list
 
-std::string TBootstrapCheckboxList::GenCode() {
-    const auto& list = static_cast<const TCheckBoxList&>(Field);
+std::string BootstrapCheckboxList::GenCode() {
+    const auto& list = static_cast<const CheckBoxListField&>(Field);
     std::string out;
-    out.reserve(kFrameOverhead + list.beschriftung.size() + list.name.size() + 160 * list.ItemList.size());
+    out.reserve(kFrameOverhead + list.label.size() + list.name.size() + 160 * list.ItemList.size());
     if (Context.Accessible()) {
         AppendGroupFrameStart(out, list);
         out += "\t\t<div class=\"checkbox\" role=\"group\" aria-labelledby=\"" + accessible::LabelId(list.name) +
@@ -407,7 +407,7 @@ std::string TBootstrapCheckboxList::GenCode() {
         out += "\t\t<div class=\"checkbox\">\r\n";
     }
     for (const auto& member : list.ItemList) {
-        TBootstrapSimpleCheckbox box(*member, Context);
+        BootstrapSimpleCheckbox box(*member, Context);
         box.UseFieldClass = UseFieldClass;
         out += "\t\t\t<label>\r\n";
         out += "\t\t\t\t";
@@ -421,26 +421,26 @@ std::string TBootstrapCheckboxList::GenCode() {
     return out;
 }
 
-std::string TBootstrapCheckboxList::GenScript() {
-    return FromStandard<TStandardCheckboxList>(Field, Context, &TStandardCheckboxList::GenScript);
+std::string BootstrapCheckboxList::GenScript() {
+    return FromStandard<StandardCheckboxList>(Field, Context, &StandardCheckboxList::GenScript);
 }
 
-std::string TBootstrapCheckboxList::GenSetCookieValues() {
-    return FromStandard<TStandardCheckboxList>(Field, Context, &TStandardCheckboxList::GenSetCookieValues);
+std::string BootstrapCheckboxList::GenSetCookieValues() {
+    return FromStandard<StandardCheckboxList>(Field, Context, &StandardCheckboxList::GenSetCookieValues);
 }
 
-std::string TBootstrapCheckboxList::GenSetCookie() {
-    return FromStandard<TStandardCheckboxList>(Field, Context, &TStandardCheckboxList::GenSetCookie);
+std::string BootstrapCheckboxList::GenSetCookie() {
+    return FromStandard<StandardCheckboxList>(Field, Context, &StandardCheckboxList::GenSetCookie);
 }
 
 // ---------------------------------------------------------------- radio buttons
 
-std::string TBootstrapRadio::GenCode() {
-    const auto& field = static_cast<const TRadioField&>(Field);
-    const std::vector<std::string> items = HtmlTools::SplitString(field.felder, '#');
+std::string BootstrapRadio::GenCode() {
+    const auto& field = static_cast<const RadioField&>(Field);
+    const std::vector<std::string> items = HtmlTools::SplitString(field.options, '#');
     std::string out;
-    out.reserve(kFrameOverhead + field.beschriftung.size() + field.name.size() + field.beschriftungnach.size() +
-                items.size() * (64 + 2 * field.name.size()) + 2 * field.felder.size());
+    out.reserve(kFrameOverhead + field.label.size() + field.name.size() + field.labelAfter.size() +
+                items.size() * (64 + 2 * field.name.size()) + 2 * field.options.size());
     if (Context.Accessible()) {
         AppendAccessibleRadios(out, field, items);
         return out;
@@ -469,12 +469,12 @@ std::string TBootstrapRadio::GenCode() {
 
 // The buttons are one radio group named by the row's caption, each button
 // inside its own label; the help block describes the group.
-void TBootstrapRadio::AppendAccessibleRadios(std::string& out, const TRadioField& field,
-                                             const std::vector<std::string>& items) const {
+void BootstrapRadio::AppendAccessibleRadios(std::string& out, const RadioField& field,
+                                            const std::vector<std::string>& items) const {
     AppendGroupFrameStart(out, field);
     out += "\t\t<div role=\"radiogroup\" aria-labelledby=\"" + accessible::LabelId(field.name) + '"';
-    if (field.pflicht) out += " aria-required=\"true\"";
-    if (!field.beschriftungnach.empty()) out += " aria-describedby=\"" + accessible::AfterTextId(field.name) + '"';
+    if (field.required) out += " aria-required=\"true\"";
+    if (!field.labelAfter.empty()) out += " aria-describedby=\"" + accessible::AfterTextId(field.name) + '"';
     out += ">\r\n";
     for (size_t i = 0; i < items.size(); ++i) {
         out += "\t\t\t<label><input type=\"radio\" name=\"";
@@ -494,16 +494,16 @@ void TBootstrapRadio::AppendAccessibleRadios(std::string& out, const TRadioField
     AppendFrameEnd(out);
 }
 
-std::string TBootstrapRadio::GenScript() {
-    return FromStandard<TStandardRadio>(Field, Context, &TStandardRadio::GenScript);
+std::string BootstrapRadio::GenScript() {
+    return FromStandard<StandardRadio>(Field, Context, &StandardRadio::GenScript);
 }
 
-std::string TBootstrapRadio::GenSetCookieValues() {
-    return FromStandard<TStandardRadio>(Field, Context, &TStandardRadio::GenSetCookieValues);
+std::string BootstrapRadio::GenSetCookieValues() {
+    return FromStandard<StandardRadio>(Field, Context, &StandardRadio::GenSetCookieValues);
 }
 
-std::string TBootstrapRadio::GenSetCookie() {
-    return FromStandard<TStandardRadio>(Field, Context, &TStandardRadio::GenSetCookie);
+std::string BootstrapRadio::GenSetCookie() {
+    return FromStandard<StandardRadio>(Field, Context, &StandardRadio::GenSetCookie);
 }
 
 }  // namespace mq

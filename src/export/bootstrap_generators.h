@@ -14,9 +14,9 @@ namespace mq {
 
 // ---------------------------------------------------------------- text entry
 
-class TBootstrapSingleLine : public TBootstrapGenerator {
+class BootstrapSingleLine : public BootstrapFieldGenerator {
 public:
-    using TBootstrapGenerator::TBootstrapGenerator;
+    using BootstrapFieldGenerator::BootstrapFieldGenerator;
     std::string GenCode() override;
     std::string GenScript() override;
     std::string GenSetCookieValues() override;
@@ -27,27 +27,27 @@ protected:
     std::string TextInputRow(bool withMaxLength) const;
 };
 
-class TBootstrapCalendar : public TBootstrapSingleLine {
+class BootstrapCalendar : public BootstrapSingleLine {
 public:
-    using TBootstrapSingleLine::TBootstrapSingleLine;
+    using BootstrapSingleLine::BootstrapSingleLine;
     std::string GenCode() override;
     std::string GenScript() override;
     std::string GenSetCookieValues() override;
     std::string GenSetCookie() override;
 };
 
-class TBootstrapPassword : public TBootstrapGenerator {
+class BootstrapPassword : public BootstrapFieldGenerator {
 public:
-    using TBootstrapGenerator::TBootstrapGenerator;
+    using BootstrapFieldGenerator::BootstrapFieldGenerator;
     std::string GenCode() override;
     std::string GenScript() override;
     std::string GenSetCookieValues() override;
     std::string GenSetCookie() override;
 };
 
-class TBootstrapMultiLine : public TBootstrapGenerator, public TLengthScriptGenerator {
+class BootstrapMultiLine : public BootstrapFieldGenerator, public LengthScriptGenerator {
 public:
-    using TBootstrapGenerator::TBootstrapGenerator;
+    using BootstrapFieldGenerator::BootstrapFieldGenerator;
     std::string GenCode() override;
     std::string GenScript() override;
     std::string GenSetCookieValues() override;
@@ -56,35 +56,35 @@ public:
 };
 
 // Cookie code: none, a file cannot be preset.
-class TBootstrapFileUpload : public TBootstrapGenerator {
+class BootstrapFileUpload : public BootstrapFieldGenerator {
 public:
-    using TBootstrapGenerator::TBootstrapGenerator;
+    using BootstrapFieldGenerator::BootstrapFieldGenerator;
     std::string GenCode() override;
     std::string GenScript() override;
 };
 
 // Text between fields: no check, no cookie code.
-class TBootstrapText : public TBootstrapGenerator {
+class BootstrapText : public BootstrapFieldGenerator {
 public:
-    using TBootstrapGenerator::TBootstrapGenerator;
+    using BootstrapFieldGenerator::BootstrapFieldGenerator;
     std::string GenCode() override;
     std::string GenScript() override;
 };
 
 // ---------------------------------------------------------------- choices
 
-class TBootstrapDropdown : public TBootstrapGenerator {
+class BootstrapDropdown : public BootstrapFieldGenerator {
 public:
-    using TBootstrapGenerator::TBootstrapGenerator;
+    using BootstrapFieldGenerator::BootstrapFieldGenerator;
     std::string GenCode() override;
     std::string GenScript() override;
     std::string GenSetCookieValues() override;
     std::string GenSetCookie() override;
 };
 
-class TBootstrapCheckbox : public TBootstrapGenerator {
+class BootstrapCheckbox : public BootstrapFieldGenerator {
 public:
-    using TBootstrapGenerator::TBootstrapGenerator;
+    using BootstrapFieldGenerator::BootstrapFieldGenerator;
     std::string GenCode() override;
     std::string GenScript() override;
     std::string GenSetCookieValues() override;
@@ -93,34 +93,34 @@ public:
 
 // A box of a checkbox list: one input line, no row and no indentation of its
 // own; the list generator places it.
-class TBootstrapSimpleCheckbox : public TBootstrapCheckbox {
+class BootstrapSimpleCheckbox : public BootstrapCheckbox {
 public:
-    using TBootstrapCheckbox::TBootstrapCheckbox;
+    using BootstrapCheckbox::BootstrapCheckbox;
     std::string GenCode() override;
     std::string GenScript() override;
     std::string GenSetCookieValues() override;
     std::string GenSetCookie() override;
 };
 
-class TBootstrapCheckboxList : public TBootstrapGenerator {
+class BootstrapCheckboxList : public BootstrapFieldGenerator {
 public:
-    using TBootstrapGenerator::TBootstrapGenerator;
+    using BootstrapFieldGenerator::BootstrapFieldGenerator;
     std::string GenCode() override;
     std::string GenScript() override;
     std::string GenSetCookieValues() override;
     std::string GenSetCookie() override;
 };
 
-class TBootstrapRadio : public TBootstrapGenerator {
+class BootstrapRadio : public BootstrapFieldGenerator {
 public:
-    using TBootstrapGenerator::TBootstrapGenerator;
+    using BootstrapFieldGenerator::BootstrapFieldGenerator;
     std::string GenCode() override;
     std::string GenScript() override;
     std::string GenSetCookieValues() override;
     std::string GenSetCookie() override;
 
 private:
-    void AppendAccessibleRadios(std::string& out, const TRadioField& field,
+    void AppendAccessibleRadios(std::string& out, const RadioField& field,
                                 const std::vector<std::string>& items) const;
 };
 

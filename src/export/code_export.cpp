@@ -18,12 +18,12 @@ namespace {
 constexpr const char* kVersion = "3.2.6";
 }
 
-std::string TCodeExport::GenCodeFromTemplate(const std::string& templateFileName) {
+std::string CodeExport::GenCodeFromTemplate(const std::string& templateFileName) {
     std::string page = LoadTemplate(templateFileName);
     return RunSteps(std::move(page), Steps(), Context.maxPageBytes);
 }
 
-PageSteps TCodeExport::Steps() {
+PageSteps CodeExport::Steps() {
     PageSteps steps;
     auto step = [&steps](const char* placeholder, std::string value) {
         steps.emplace_back(placeholder, std::move(value));
@@ -40,28 +40,28 @@ PageSteps TCodeExport::Steps() {
     step("<!-- SETCOOKIES -->", GenerateSetCookies());
     FormID = GenerateFormID();
     step("<!-- FORMID -->", FormID);
-    step("<!-- SETTINGS -->", Scramble(Doc.chkCaptcha ? "true" : "false"));
+    step("<!-- SETTINGS -->", Scramble(Doc.captcha ? "true" : "false"));
 
-    step("<!-- TITLE -->", Doc.edtTitel);
-    if (Doc.edtTitel.empty()) removePart("FORMTITLE");
-    step("<!--TARGET-->", Doc.cboTarget);
-    step("<!-- DANKE -->", Doc.edtDanke);
-    step("<!-- SUBJECT -->", Doc.edtBetreff);
-    step("<!-- COPYFIELDS -->", BooleanText(Doc.ExtSettings.kopie_absender));
-    step("<!-- IP -->", BooleanText(Doc.ExtSettings.ip_informationen));
-    step("<!-- HIDEEMPTYFIELDS -->", BooleanText(Doc.ExtSettings.hide_empty_fields));
-    step("<!-- ENCODING -->", Doc.ExtSettings.encoding);
+    step("<!-- TITLE -->", Doc.pageTitle);
+    if (Doc.pageTitle.empty()) removePart("FORMTITLE");
+    step("<!--TARGET-->", Doc.target);
+    step("<!-- DANKE -->", Doc.thanksPage);
+    step("<!-- SUBJECT -->", Doc.subject);
+    step("<!-- COPYFIELDS -->", BooleanText(Doc.extra.copyFields));
+    step("<!-- IP -->", BooleanText(Doc.extra.ipInformation));
+    step("<!-- HIDEEMPTYFIELDS -->", BooleanText(Doc.extra.hideEmptyFields));
+    step("<!-- ENCODING -->", Doc.extra.encoding);
 
-    if (Doc.cbCryptAddr) {
+    if (Doc.scrambleAddresses) {
         step("<!-- CRYPTMAIL -->", "1");
-        step("<!-- ADMIN -->", Scramble(Doc.edtEMail));
-        step("<!-- ADMIN1 -->", Scramble(Doc.edtEMail1));
-        step("<!-- ADMIN2 -->", Scramble(Doc.edtEMail2));
+        step("<!-- ADMIN -->", Scramble(Doc.recipient));
+        step("<!-- ADMIN1 -->", Scramble(Doc.recipient1));
+        step("<!-- ADMIN2 -->", Scramble(Doc.recipient2));
     } else {
         step("<!-- CRYPTMAIL -->", "0");
-        step("<!-- ADMIN -->", Doc.edtEMail);
-        step("<!-- ADMIN1 -->", Doc.edtEMail1);
-        step("<!-- ADMIN2 -->", Doc.edtEMail2);
+        step("<!-- ADMIN -->", Doc.recipient);
+        step("<!-- ADMIN1 -->", Doc.recipient1);
+        step("<!-- ADMIN2 -->", Doc.recipient2);
     }
     // Only a form with a field of such a name has a recipient input to drop.
     if (SuppliesRecipientField()) {
@@ -70,27 +70,27 @@ PageSteps TCodeExport::Steps() {
     }
 
     // The extra mail text travels on one line, its line breaks marked.
-    step("<!-- EINLEITTEXT -->", Scramble(ReplaceAll(Doc.memoMailtext, "\r\n", "#br#")));
+    step("<!-- EINLEITTEXT -->", Scramble(ReplaceAll(Doc.mailText, "\r\n", "#br#")));
     step("<!-- TYPEMAIL -->", Doc.MailFormatText());
     step("<!-- RETURNTOSENDER -->", std::string("<input type=\"hidden\" name=\"ReturnToSender\" value=\"") +
-                                        BooleanText(Doc.chkAbsender) + "\">" + kCrLf);
-    step("<!-- BEITE -->", Doc.edtTabWidth);
+                                        BooleanText(Doc.senderCopy) + "\">" + kCrLf);
+    step("<!-- BEITE -->", Doc.tableWidth);
     static const char* const kAlignments[] = {"center", "right", "left"};
-    if (Doc.cboTabAusrichtung >= 0 && Doc.cboTabAusrichtung <= 2)
-        step("<!-- AUSRICHTUNG -->", kAlignments[Doc.cboTabAusrichtung]);
-    step("<!-- FORMTITLE -->", Doc.edtFormTitel);
-    step("<!-- EINLEITUNGTEXT -->", Doc.memoEinleitung);
-    if (Doc.memoEinleitung.empty()) removePart("EINLEITUNGTEXT");
-    step("<!-- TEXTENDE -->", Doc.memoTextEnde);
+    if (Doc.tableAlignment >= 0 && Doc.tableAlignment <= 2)
+        step("<!-- AUSRICHTUNG -->", kAlignments[Doc.tableAlignment]);
+    step("<!-- FORMTITLE -->", Doc.formTitle);
+    step("<!-- EINLEITUNGTEXT -->", Doc.introduction);
+    if (Doc.introduction.empty()) removePart("EINLEITUNGTEXT");
+    step("<!-- TEXTENDE -->", Doc.closingText);
 
     if (Doc.ContainsCalendarField()) step("<!-- JSCAL -->", CalendarScript());
-    if (Doc.chkCaptcha) step("<!-- JSCAPTCHAREFRESH -->", CaptchaRefreshScript());
+    if (Doc.captcha) step("<!-- JSCAPTCHAREFRESH -->", CaptchaRefreshScript());
     step("<!-- ERRORPAGES -->", GenerateErrorPages());
     for (PageStep& frame : accessible::FrameSteps(Context)) steps.push_back(std::move(frame));
     return steps;
 }
 
-std::string TCodeExport::RemovePart(const std::string& partName, const std::string& page) {
+std::string CodeExport::RemovePart(const std::string& partName, const std::string& page) {
     const std::string start = "<!-- " + partName + "_BEGIN -->";
     const std::string end = "<!-- " + partName + "_END -->";
     const size_t p = page.find(start);
@@ -99,24 +99,24 @@ std::string TCodeExport::RemovePart(const std::string& partName, const std::stri
     return page.substr(0, p) + page.substr(q + end.size());
 }
 
-std::string TCodeExport::CryptXOR(std::string_view text) const { return mq::CryptXOR(text, Context.Key()); }
+std::string CodeExport::CryptXOR(std::string_view text) const { return mq::CryptXOR(text, Context.Key()); }
 
-std::string TCodeExport::Scramble(std::string_view text) const { return Base64Encode(CryptXOR(text)); }
+std::string CodeExport::Scramble(std::string_view text) const { return Base64Encode(CryptXOR(text)); }
 
-std::string TCodeExport::GenerateFormID() const {
+std::string CodeExport::GenerateFormID() const {
     if (Context.fixedFormId) return *Context.fixedFormId;
     std::mt19937 random(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
     std::uniform_int_distribution<int> draw(0, 9999999);
     return std::to_string(draw(random));
 }
 
-bool TCodeExport::SuppliesRecipientField() const {
+bool CodeExport::SuppliesRecipientField() const {
     for (const char* name : {"admin", "admin1", "admin2"})
         if (ModelHelper::HasFieldWithName(Doc.fields, name)) return true;
     return false;
 }
 
-std::string TCodeExport::CheckForOtherAdminFields(const std::string& page) const {
+std::string CodeExport::CheckForOtherAdminFields(const std::string& page) const {
     std::string result = page;
     for (const char* name : {"admin", "admin1", "admin2"}) {
         if (ModelHelper::HasFieldWithName(Doc.fields, name))
@@ -126,43 +126,44 @@ std::string TCodeExport::CheckForOtherAdminFields(const std::string& page) const
     return result;
 }
 
-std::string TCodeExport::GenerateJavaScriptForTextFields() const {
+std::string CodeExport::GenerateJavaScriptForTextFields() const {
     std::string scripts;
     for (const auto& field : Doc.fields)
-        if (field->Kind() == fkMehrzField) scripts += GenScriptLength(static_cast<const TMehrzField&>(*field), Context);
+        if (field->Kind() == fkMultiLine)
+            scripts += GenScriptLength(static_cast<const MultiLineField&>(*field), Context);
     return scripts;
 }
 
 namespace {
 // A checkbox list takes part whatever its own flag: its boxes decide one by one.
-bool TakesPartInCookies(const TFormField& field) { return field.Cookie || field.Kind() == fkCheckBoxList; }
+bool TakesPartInCookies(const FormField& field) { return field.cookie || field.Kind() == fkCheckBoxList; }
 }  // namespace
 
-std::string TCodeExport::GenerateSetCookieValues() const {
+std::string CodeExport::GenerateSetCookieValues() const {
     std::string scripts;
     for (const auto& field : Doc.fields)
         if (TakesPartInCookies(*field)) scripts += mq::GenSetCookieValues(*field, Context);
     return scripts;
 }
 
-std::string TCodeExport::GenerateSetCookies() const {
+std::string CodeExport::GenerateSetCookies() const {
     std::string scripts;
     for (const auto& field : Doc.fields)
         if (TakesPartInCookies(*field)) scripts += mq::GenSetCookie(*field, Context);
     return scripts;
 }
 
-std::string TCodeExport::CaptchaRefreshScript() const {
+std::string CodeExport::CaptchaRefreshScript() const {
     // The script wants the link with a plain "&", the page's attributes with "&amp;".
     const std::string link = ReplaceAll(GetCaptchaPictureLink(), "&amp;", "&");
     return ReplaceAll(Context.ReadResource("captcha/captcha_refresh.js"), "{#CAPTCHALINK#}", link);
 }
 
-std::string TCodeExport::GenerateErrorPages() const {
+std::string CodeExport::GenerateErrorPages() const {
     const struct { const char* input; const std::string& url; } pages[] = {
-        {"settings_error_iplock", Doc.ExtSettings.ErrorPages.IPErrorPage},
-        {"settings_error_fileerror", Doc.ExtSettings.ErrorPages.FileErrorPage},
-        {"settings_error_captcha", Doc.ExtSettings.ErrorPages.CaptchaErrorPage},
+        {"settings_error_iplock", Doc.extra.errorPages.ipErrorPage},
+        {"settings_error_fileerror", Doc.extra.errorPages.fileErrorPage},
+        {"settings_error_captcha", Doc.extra.errorPages.captchaErrorPage},
     };
     std::string inputs;
     for (const auto& p : pages) {
@@ -173,17 +174,17 @@ std::string TCodeExport::GenerateErrorPages() const {
     return inputs;
 }
 
-std::string TCodeExport::GetCaptchaPictureLink() const {
-    return Doc.cboFormMailer + "?action=captcha&amp;id=" + FormID;
+std::string CodeExport::GetCaptchaPictureLink() const {
+    return Doc.formMailer + "?action=captcha&amp;id=" + FormID;
 }
 
-TCodeExport::FieldsAndChecks TCodeExport::BuildFieldsAndChecks(bool useFieldClass) const {
+CodeExport::FieldsAndChecks CodeExport::BuildFieldsAndChecks(bool useFieldClass) const {
     FieldsAndChecks result;
     std::string checks;
     for (const auto& field : Doc.fields) {
         result.fieldBlock += mq::GenCode(*field, Context, useFieldClass);
         result.fieldBlock += kCrLf;
-        if (field->pflicht || field->Kind() == fkCheckBoxList) {
+        if (field->required || field->Kind() == fkCheckBoxList) {
             checks += mq::GenScript(*field, Context);
             checks += kCrLf;
         }
@@ -195,18 +196,18 @@ TCodeExport::FieldsAndChecks TCodeExport::BuildFieldsAndChecks(bool useFieldClas
     return result;
 }
 
-std::string TCodeExport::FillCalendarCSS(const std::string& fileName, const TCalendarDesign& design) const {
+std::string CodeExport::FillCalendarCSS(const std::string& fileName, const CalendarStyle& design) const {
     return RunSteps(Context.ReadResource(fileName),
-                    {{"{#cboFont#}", design.CalendarDesign_cboFont},
-                     {"{#edtFontSize#}", design.CalendarDesign_edtFontSize},
-                     {"{#edtTextColorHeader#}", design.CalendarDesign_edtTextColorHeader},
-                     {"{#edtBGColorHeader#}", design.CalendarDesign_edtBGColorHeader},
-                     {"{#edtTextColor#}", design.CalendarDesign_edtTextColor},
-                     {"{#edtBGColorDay#}", design.CalendarDesign_edtBGColorDay},
-                     {"{#edtBGColorCal#}", design.CalendarDesign_edtBGColorCal},
-                     {"{#edtBorderSize#}", design.CalendarDesign_edtBorderSize},
-                     {"{#edtBorderType#}", design.CalendarDesign_edtBorderType},
-                     {"{#edtBorderColor#}", design.CalendarDesign_edtBorderColor}},
+                    {{"{#cboFont#}", design.font},
+                     {"{#edtFontSize#}", design.fontSize},
+                     {"{#edtTextColorHeader#}", design.headerTextColor},
+                     {"{#edtBGColorHeader#}", design.headerBackground},
+                     {"{#edtTextColor#}", design.textColor},
+                     {"{#edtBGColorDay#}", design.dayBackground},
+                     {"{#edtBGColorCal#}", design.background},
+                     {"{#edtBorderSize#}", design.borderWidth},
+                     {"{#edtBorderType#}", design.borderStyle},
+                     {"{#edtBorderColor#}", design.borderColor}},
                     Context.maxPageBytes);
 }
 

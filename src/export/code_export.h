@@ -12,15 +12,15 @@
 
 namespace mq {
 
-class TCodeExport {
+class CodeExport {
 public:
-    explicit TCodeExport(const ExportContext& context) : Context(context), Doc(context.Doc()) {}
-    virtual ~TCodeExport() = default;
-    TCodeExport(const TCodeExport&) = delete;
-    TCodeExport& operator=(const TCodeExport&) = delete;
+    explicit CodeExport(const ExportContext& context) : Context(context), Doc(context.Doc()) {}
+    virtual ~CodeExport() = default;
+    CodeExport(const CodeExport&) = delete;
+    CodeExport& operator=(const CodeExport&) = delete;
 
     virtual std::string GenCode() = 0;
-    virtual std::string GenerateCalendarCSS(const TCalendarDesign& design) = 0;
+    virtual std::string GenerateCalendarCSS(const CalendarStyle& design) = 0;
     virtual std::string GenerateStyleSheet() = 0;
     virtual std::string GenerateCaptchaCode() = 0;
     virtual std::string LoadTemplate(const std::string& templateFileName) = 0;
@@ -65,7 +65,7 @@ protected:
     };
     FieldsAndChecks BuildFieldsAndChecks(bool useFieldClass) const;
     // A calendar style sheet read from `fileName` with the design's ten values filled in.
-    std::string FillCalendarCSS(const std::string& fileName, const TCalendarDesign& design) const;
+    std::string FillCalendarCSS(const std::string& fileName, const CalendarStyle& design) const;
 
     const ExportContext& Context;
     const Document& Doc;

@@ -36,7 +36,7 @@ double Luminance(uint32_t color) {
 
 }  // namespace
 
-void TQVRGBToHTML::SetRGBColor(uint32_t color) {
+void ColourValue::SetRGBColor(uint32_t color) {
     // The designer hands over plain RGB values (its colour picker and the settings
     // never produce a toolkit's symbolic system colour), so the value is taken as it
     // is; only its three low bytes make up the text.
@@ -51,7 +51,7 @@ void TQVRGBToHTML::SetRGBColor(uint32_t color) {
     HTMLColor = std::move(html);
 }
 
-void TQVRGBToHTML::SetHTMLColor(std::string_view text) {
+void ColourValue::SetHTMLColor(std::string_view text) {
     if (text.size() != 6) return;
     uint32_t color = 0;
     for (int part = 0; part < 3; ++part) {
@@ -65,13 +65,13 @@ void TQVRGBToHTML::SetHTMLColor(std::string_view text) {
 }
 
 std::string RGBToHTML(uint32_t color) {
-    TQVRGBToHTML converter;
+    ColourValue converter;
     converter.SetRGBColor(color);
     return converter.HTMLColor;
 }
 
 uint32_t HTMLToRGB(std::string_view text) {
-    TQVRGBToHTML converter;
+    ColourValue converter;
     converter.SetHTMLColor(text);
     return converter.RGBColor;
 }

@@ -11,7 +11,7 @@ namespace mq {
 
 // Holds one colour in both forms, kept consistent with each other. A new object
 // holds black.
-class TQVRGBToHTML {
+class ColourValue {
 public:
     // Six hexadecimal digits: red, green, blue.
     std::string HTMLColor = "000000";

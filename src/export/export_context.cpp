@@ -6,12 +6,12 @@
 namespace mq {
 
 ExportContext ExportContext::FromProgramSettings(const Document& doc, const std::optional<std::string>& language) {
-    TProgramSettings& settings = TProgramSettings::GetInstance();
-    const TQVPlatform& platform = settings.Platform();
+    ProgramSettings& settings = ProgramSettings::GetInstance();
+    const AppFolders& platform = settings.Platform();
     ExportContext context(doc, platform, LanguageTable::LoadFile(platform.GetApplicationFolder("lang.ini")),
-                          language.value_or(settings.GetLanguage()), static_cast<unsigned char>(settings.FormMailerKey()),
-                          settings.GetReporter());
-    context.maxPageBytes = static_cast<size_t>(settings.MaxPageMB()) << 20;
+                          language.value_or(settings.GetLanguage()),
+                          static_cast<unsigned char>(settings.Read(kFormMailerKey)), settings.GetReporter());
+    context.maxPageBytes = static_cast<size_t>(settings.Read(kMaxPageMB)) << 20;
     return context;
 }
 

@@ -9,14 +9,14 @@
 
 #include "model/document.h"
 #include "model/reporter.h"
+#include "settings/app_folders.h"
 #include "settings/language.h"
-#include "settings/platform.h"
 
 namespace mq {
 
 class ExportContext {
 public:
-    ExportContext(const Document& doc, const TQVPlatform& platform, LanguageTable texts, std::string language,
+    ExportContext(const Document& doc, const AppFolders& platform, LanguageTable texts, std::string language,
                   unsigned char key, Reporter& reporter)
         : doc_(doc), platform_(platform), texts_(std::move(texts)), language_(std::move(language)), key_(key),
           reporter_(reporter) {}
@@ -26,7 +26,7 @@ public:
     static ExportContext FromProgramSettings(const Document& doc, const std::optional<std::string>& language = {});
 
     const Document& Doc() const { return doc_; }
-    const TQVPlatform& Platform() const { return platform_; }
+    const AppFolders& Platform() const { return platform_; }
     unsigned char Key() const { return key_; }
     Reporter& GetReporter() const { return reporter_; }
     const std::string& Language() const { return language_; }
@@ -36,12 +36,12 @@ public:
     std::string Text(const std::string& key) const;
 
     // A resource file beside the program, with CR LF line ends; raises
-    // EInOutError naming the file when it cannot be read.
+    // FileAccessError naming the file when it cannot be read.
     std::string ReadResource(const std::string& name) const { return platform_.OpenTextFileFromAppPath(name); }
 
     // The design this export is for: the document's form type, unless the
     // caller chose one for this export only (the command line's --form-type).
-    int FormType() const { return formTypeOverride ? *formTypeOverride : doc_.ComboFormType; }
+    int FormType() const { return formTypeOverride ? *formTypeOverride : doc_.formType; }
     std::optional<int> formTypeOverride;
 
     // A form id fixed from outside (the command line's --form-id), so two
@@ -50,7 +50,7 @@ public:
 
     // The page for every visitor: labelled controls, landmarks, a calendar
     // and captcha that work by keyboard (the document's setting).
-    bool Accessible() const { return doc_.chkAccessiblePage; }
+    bool Accessible() const { return doc_.accessiblePage; }
     // The two-letter code of the language the page is exported in ("de").
     std::string LanguageCode() const;
 
@@ -67,7 +67,7 @@ public:
 
 private:
     const Document& doc_;
-    const TQVPlatform& platform_;
+    const AppFolders& platform_;
     LanguageTable texts_;
     std::string language_;
     unsigned char key_;

@@ -2,26 +2,26 @@
 #include "export/export_factory.h"
 
 #include "export/bootstrap_export.h"
-#include "export/gen_html.h"
+#include "export/standard_export.h"
 #include "model/errors.h"
 
 namespace mq {
 
-std::string TExportFactory::GenerateHTML(int formType, const ExportContext& context) {
+std::string ExportFactory::GenerateHTML(int formType, const ExportContext& context) {
     if (formType == 0) return GenerateStandard(context);
     if (formType == 1) return GenerateBootstrap(context);
     // An empty page would look like a successful export; say what is wrong instead.
-    throw EConvertError("The form type (ComboFormType) is " + std::to_string(formType) +
-                        "; it must be 0 (Standard) or 1 (Bootstrap).");
+    throw ConversionError("The form type (ComboFormType) is " + std::to_string(formType) +
+                          "; it must be 0 (Standard) or 1 (Bootstrap).");
 }
 
-std::string TExportFactory::GenerateStandard(const ExportContext& context) {
-    TGenHTML exporter(context);
+std::string ExportFactory::GenerateStandard(const ExportContext& context) {
+    StandardExport exporter(context);
     return exporter.GenCode();
 }
 
-std::string TExportFactory::GenerateBootstrap(const ExportContext& context) {
-    TBootstrapExport exporter(context);
+std::string ExportFactory::GenerateBootstrap(const ExportContext& context) {
+    BootstrapExport exporter(context);
     return exporter.GenCode();
 }
 

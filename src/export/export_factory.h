@@ -7,9 +7,9 @@ namespace mq {
 
 class ExportContext;
 
-class TExportFactory {
+class ExportFactory {
 public:
-    // The page for form type 0 (Standard) or 1 (Bootstrap); raises EConvertError for any other.
+    // The page for form type 0 (Standard) or 1 (Bootstrap); raises ConversionError for any other.
     static std::string GenerateHTML(int formType, const ExportContext& context);
     static std::string GenerateStandard(const ExportContext& context);
     static std::string GenerateBootstrap(const ExportContext& context);

@@ -7,43 +7,44 @@ namespace mq {
 
 namespace {
 
-std::unique_ptr<TFormFieldGenerator> GeneratorFor(const TFormField& field, const ExportContext& context) {
-    return TFormFieldGeneratorFactory::GetGenerator(field.Kind(), context.FormType(), field, context);
+std::unique_ptr<FieldGenerator> GeneratorFor(const FormField& field, const ExportContext& context) {
+    return FieldGeneratorFactory::GetGenerator(field.Kind(), context.FormType(), field, context);
 }
 
-bool HasCookieCode(const TFormField& field) {
-    return field.Kind() != fkFileField && field.Kind() != fkZwField;
+bool HasCookieCode(const FormField& field) {
+    return field.Kind() != fkFileUpload && field.Kind() != fkTextBlock;
 }
 
 }  // namespace
 
-std::string GenCode(const TFormField& field, const ExportContext& context, bool useFieldClass) {
+std::string GenCode(const FormField& field, const ExportContext& context, bool useFieldClass) {
     auto generator = GeneratorFor(field, context);
     if (!generator) return {};
     generator->UseFieldClass = useFieldClass;
     return generator->GenCode();
 }
 
-std::string GenScript(const TFormField& field, const ExportContext& context) {
+std::string GenScript(const FormField& field, const ExportContext& context) {
     auto generator = GeneratorFor(field, context);
     return generator ? generator->GenScript() : std::string();
 }
 
-std::string GenSetCookieValues(const TFormField& field, const ExportContext& context) {
+std::string GenSetCookieValues(const FormField& field, const ExportContext& context) {
     if (!HasCookieCode(field)) return {};
     auto generator = GeneratorFor(field, context);
     return generator ? generator->GenSetCookieValues() : std::string();
 }
 
-std::string GenSetCookie(const TFormField& field, const ExportContext& context) {
+std::string GenSetCookie(const FormField& field, const ExportContext& context) {
     if (!HasCookieCode(field)) return {};
     auto generator = GeneratorFor(field, context);
     return generator ? generator->GenSetCookie() : std::string();
 }
 
-std::string GenScriptLength(const TMehrzField& field, const ExportContext& context) {
-    auto generator = TFormFieldGeneratorFactory::GetGenerator(fkMehrzField, context.FormType(), field, context);
-    if (auto* lengthScript = dynamic_cast<TLengthScriptGenerator*>(generator.get())) return lengthScript->GenScriptLength();
+std::string GenScriptLength(const MultiLineField& field, const ExportContext& context) {
+    auto generator = FieldGeneratorFactory::GetGenerator(fkMultiLine, context.FormType(), field, context);
+    if (auto* lengthScript = dynamic_cast<LengthScriptGenerator*>(generator.get()))
+        return lengthScript->GenScriptLength();
     return {};
 }
 

@@ -13,14 +13,14 @@ namespace mq {
 
 // The field's markup. `useFieldClass` reaches the generator only here: the
 // Standard page passes true when its field style is in use.
-std::string GenCode(const TFormField& field, const ExportContext& context, bool useFieldClass);
-std::string GenScript(const TFormField& field, const ExportContext& context);
+std::string GenCode(const FormField& field, const ExportContext& context, bool useFieldClass);
+std::string GenScript(const FormField& field, const ExportContext& context);
 // Cookie scripts; file uploads and intermediate texts have none.
-std::string GenSetCookieValues(const TFormField& field, const ExportContext& context);
-std::string GenSetCookie(const TFormField& field, const ExportContext& context);
+std::string GenSetCookieValues(const FormField& field, const ExportContext& context);
+std::string GenSetCookie(const FormField& field, const ExportContext& context);
 
 // The length-counter script of a multi-line field, from the multi-line
 // generator of the current design; empty for any other generator.
-std::string GenScriptLength(const TMehrzField& field, const ExportContext& context);
+std::string GenScriptLength(const MultiLineField& field, const ExportContext& context);
 
 }  // namespace mq

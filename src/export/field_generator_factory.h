@@ -10,17 +10,17 @@
 
 namespace mq {
 
-class TFormFieldGeneratorFactory {
+class FieldGeneratorFactory {
 public:
     // A new generator for the kind and form type (0 Standard, 1 Bootstrap), or
     // nullptr for another form type or a kind without generator (kind 10, the
     // boxes of a checkbox list, is written by the list's own generator).
-    static std::unique_ptr<TFormFieldGenerator> GetGenerator(int kind, int formType, const TFormField& field,
-                                                             const ExportContext& context);
-    static std::unique_ptr<TFormFieldGenerator> GetStandardGenerator(int kind, const TFormField& field,
-                                                                     const ExportContext& context);
-    static std::unique_ptr<TFormFieldGenerator> GetBootstrapGenerator(int kind, const TFormField& field,
-                                                                      const ExportContext& context);
+    static std::unique_ptr<FieldGenerator> GetGenerator(int kind, int formType, const FormField& field,
+                                                        const ExportContext& context);
+    static std::unique_ptr<FieldGenerator> GetStandardGenerator(int kind, const FormField& field,
+                                                                const ExportContext& context);
+    static std::unique_ptr<FieldGenerator> GetBootstrapGenerator(int kind, const FormField& field,
+                                                                 const ExportContext& context);
 };
 
 }  // namespace mq

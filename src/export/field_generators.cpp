@@ -8,26 +8,26 @@
 
 namespace mq {
 
-void TBootstrapGenerator::AddTextAfter(std::string& out) const {
-    if (Field.beschriftungnach.empty()) return;
+void BootstrapFieldGenerator::AddTextAfter(std::string& out) const {
+    if (Field.labelAfter.empty()) return;
     if (Context.Accessible()) {
         // The id by which the field's aria-describedby finds it.
         out += "<p class=\"help-block\" id=\"" + accessible::AfterTextId(Field.name) + "\">";
     } else {
         out += "<p class=\"help-block\">";
     }
-    out += Field.beschriftungnach;
+    out += Field.labelAfter;
     out += "</p>";
     out += kCrLf;
 }
 
-std::string HandleAdminField(const TDropDownField& field, const std::string& value, const ExportContext& context) {
+std::string HandleAdminField(const DropDownField& field, const std::string& value, const ExportContext& context) {
     const bool recipientList = field.name == "admin" || field.name == "admin1" || field.name == "admin2";
-    if (recipientList && context.Doc().cbCryptAddr) return HtmlTools::CryptString(value, context.Key());
+    if (recipientList && context.Doc().scrambleAddresses) return HtmlTools::CryptString(value, context.Key());
     return value;
 }
 
-void AppendOption(std::string& out, const std::string& item, const TDropDownField& field,
+void AppendOption(std::string& out, const std::string& item, const DropDownField& field,
                   const ExportContext& context) {
     const std::vector<std::string> parts = HtmlTools::SplitString(item, '|');
     if (parts.size() == 2) {

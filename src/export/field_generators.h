@@ -14,12 +14,12 @@ namespace mq {
 
 inline constexpr const char* kCrLf = "\r\n";
 
-class TFormFieldGenerator {
+class FieldGenerator {
 public:
-    TFormFieldGenerator(const TFormField& field, const ExportContext& context) : Field(field), Context(context) {}
-    virtual ~TFormFieldGenerator() = default;
-    TFormFieldGenerator(const TFormFieldGenerator&) = delete;
-    TFormFieldGenerator& operator=(const TFormFieldGenerator&) = delete;
+    FieldGenerator(const FormField& field, const ExportContext& context) : Field(field), Context(context) {}
+    virtual ~FieldGenerator() = default;
+    FieldGenerator(const FieldGenerator&) = delete;
+    FieldGenerator& operator=(const FieldGenerator&) = delete;
 
     virtual std::string GenCode() = 0;             // the field's markup
     virtual std::string GenScript() = 0;           // its piece of the check function
@@ -30,24 +30,24 @@ public:
     bool UseFieldClass = false;
 
 protected:
-    const TFormField& Field;
+    const FormField& Field;
     const ExportContext& Context;
 };
 
 // The multi-line generators of both designs also write the length-counter
 // script of their text area.
-class TLengthScriptGenerator {
+class LengthScriptGenerator {
 public:
-    virtual ~TLengthScriptGenerator() = default;
+    virtual ~LengthScriptGenerator() = default;
     virtual std::string GenScriptLength() = 0;
 };
 
-class TBootstrapGenerator : public TFormFieldGenerator {
+class BootstrapFieldGenerator : public FieldGenerator {
 public:
-    using TFormFieldGenerator::TFormFieldGenerator;
+    using FieldGenerator::FieldGenerator;
 
     // Appends the help block under a field: "<p class="help-block">" +
-    // beschriftungnach + "</p>" + CR LF, or nothing when the field has no text
+    // labelAfter + "</p>" + CR LF, or nothing when the field has no text
     // after it.
     void AddTextAfter(std::string& out) const;
 };
@@ -55,13 +55,13 @@ public:
 // The value for an option's value attribute: scrambled when the list is one of
 // the recipient lists "admin", "admin1", "admin2" (exact case) and the
 // document scrambles addresses; unchanged otherwise.
-std::string HandleAdminField(const TDropDownField& field, const std::string& value, const ExportContext& context);
+std::string HandleAdminField(const DropDownField& field, const std::string& value, const ExportContext& context);
 
 // One <option> of a list, both designs alike. An item that cuts at "|" into
 // exactly two parts is "shown|sent", its value going through HandleAdminField;
 // anything else (no "|", an empty side, three parts) is written whole as the
 // option's text.
-void AppendOption(std::string& out, const std::string& item, const TDropDownField& field,
+void AppendOption(std::string& out, const std::string& item, const DropDownField& field,
                   const ExportContext& context);
 
 }  // namespace mq

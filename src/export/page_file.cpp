@@ -104,7 +104,7 @@ std::string Utf8ToWindows1252(std::string_view utf8, Unencodable escape) {
 }
 
 std::string EncodePageForFile(const Document& doc, std::string_view html) {
-    if (doc.ExtSettings.encoding == "utf-8") return std::string(html);
+    if (doc.extra.encoding == "utf-8") return std::string(html);
     std::string out;
     out.reserve(html.size());
     size_t pos = 0;

@@ -110,7 +110,7 @@ std::string FolderAddress(std::string_view folderName) {
     return address;
 }
 
-bool KeepsLibrariesBeside(const Document& doc, int formType) { return formType == 1 && doc.chkLocalLibraries; }
+bool KeepsLibrariesBeside(const Document& doc, int formType) { return formType == 1 && doc.localLibraries; }
 
 std::string LibrariesAddressFor(const Document& doc, int formType, const std::string& pageFile) {
     return KeepsLibrariesBeside(doc, formType) ? FolderAddress(LibrariesFolderName(pageFile)) : std::string();
@@ -147,7 +147,7 @@ const std::vector<std::string>& LibraryFiles(const std::string& library) {
     return found == kFiles.end() ? kNone : found->second;
 }
 
-size_t WritePageLibraries(const TQVPlatform& platform, std::string_view page, const std::string& pageFile) {
+size_t WritePageLibraries(const AppFolders& platform, std::string_view page, const std::string& pageFile) {
     const std::string folderName = LibrariesFolderName(pageFile);
     const std::filesystem::path pageFolder = std::filesystem::path(pageFile).parent_path();
     // Into a folder that is not there the page itself cannot go either; its
@@ -166,8 +166,8 @@ size_t WritePageLibraries(const TQVPlatform& platform, std::string_view page, co
         std::error_code ec;
         std::filesystem::create_directories(target.parent_path(), ec);
         if (ec) {
-            throw EInOutError("Cannot create the folder " + target.parent_path().string() + ": " + ec.message(),
-                              EInOutError::Step::Create, target.parent_path().string(), ec.value());
+            throw FileAccessError("Cannot create the folder " + target.parent_path().string() + ": " + ec.message(),
+                                  FileAccessError::Step::Create, target.parent_path().string(), ec.value());
         }
         WriteFileAtomically(target.string(), bytes);
     }

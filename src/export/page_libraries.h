@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/document.h"
-#include "settings/platform.h"
+#include "settings/app_folders.h"
 
 namespace mq {
 
@@ -59,9 +59,9 @@ const std::vector<std::string>& LibraryFiles(const std::string& library);
 // Copies every file of every library the page links into the libraries
 // folder beside `pageFile`, from the application folder's "libraries/".
 // Every source is read before anything is written, so a missing one (the
-// build found no copy of the Debian package) raises EInOutError naming it and
+// build found no copy of the Debian package) raises FileAccessError naming it and
 // writes nothing; so does a page folder that is not there (the page's own
 // write then reports it). Returns the number of files written.
-size_t WritePageLibraries(const TQVPlatform& platform, std::string_view page, const std::string& pageFile);
+size_t WritePageLibraries(const AppFolders& platform, std::string_view page, const std::string& pageFile);
 
 }  // namespace mq

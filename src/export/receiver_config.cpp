@@ -116,7 +116,7 @@ bool IsCommentOrBlank(const std::string& trimmed) { return trimmed.empty() || tr
 // a list that takes a recipient's hidden input's place.
 std::vector<std::string> RecipientCandidates(const Document& doc) {
     const std::pair<const char*, const std::string*> admins[] = {
-        {"admin", &doc.edtEMail}, {"admin1", &doc.edtEMail1}, {"admin2", &doc.edtEMail2}};
+        {"admin", &doc.recipient}, {"admin1", &doc.recipient1}, {"admin2", &doc.recipient2}};
     std::vector<std::string> candidates;
     for (const auto& [name, address] : admins) {
         if (!ModelHelper::HasFieldWithName(doc.fields, name)) {
@@ -126,8 +126,8 @@ std::vector<std::string> RecipientCandidates(const Document& doc) {
         for (const auto& field : doc.fields) {
             if (field->name != name) continue;
             std::string options;
-            if (auto* list = dynamic_cast<const TDropDownField*>(field.get())) options = list->felder;
-            if (auto* radio = dynamic_cast<const TRadioField*>(field.get())) options = radio->felder;
+            if (auto* list = dynamic_cast<const DropDownField*>(field.get())) options = list->options;
+            if (auto* radio = dynamic_cast<const RadioField*>(field.get())) options = radio->options;
             for (const std::string& item : HtmlTools::SplitString(options, '#')) {
                 const std::vector<std::string> parts = HtmlTools::SplitString(item, '|');
                 candidates.push_back(parts.size() == 2 ? parts[1] : item);
@@ -334,9 +334,9 @@ ReceiverConfig ReceiverConfigFor(const Document& doc, int key, const std::string
         Note(notes, "txtReceiverNoRecipient", "",
              "The form has no recipient: enter the allowed addresses under 'recipients' in config.php.");
 
-    const std::string* pages[] = {&doc.edtDanke, &doc.ExtSettings.ErrorPages.IPErrorPage,
-                                  &doc.ExtSettings.ErrorPages.FileErrorPage,
-                                  &doc.ExtSettings.ErrorPages.CaptchaErrorPage};
+    const std::string* pages[] = {&doc.thanksPage, &doc.extra.errorPages.ipErrorPage,
+                                  &doc.extra.errorPages.fileErrorPage,
+                                  &doc.extra.errorPages.captchaErrorPage};
     for (const std::string* page : pages) {
         if (page->empty()) continue;
         const std::string host = HttpHost(*page);
@@ -349,37 +349,38 @@ ReceiverConfig ReceiverConfigFor(const Document& doc, int key, const std::string
     }
 
     for (const auto& field : doc.fields) {
-        auto* single = dynamic_cast<const TEinzField*>(field.get());
-        if (single && field->Kind() == fkEinzField && single->pflichttyp == 1) AddOnce(config.senderFields, field->name);
+        auto* single = dynamic_cast<const SingleLineField*>(field.get());
+        if (single && field->Kind() == fkSingleLine && single->requiredType == 1)
+            AddOnce(config.senderFields, field->name);
     }
     if (config.senderFields.empty()) {
         for (const auto& field : doc.fields)
             if (Lower(field->name) == "email") AddOnce(config.senderFields, field->name);
     }
 
-    const std::string host = HttpHost(doc.cboFormMailer);
+    const std::string host = HttpHost(doc.formMailer);
     if (host.empty()) {
-        Note(notes, "txtReceiverNoFrom", doc.cboFormMailer,
-             "The form-mailer address \"" + doc.cboFormMailer +
+        Note(notes, "txtReceiverNoFrom", doc.formMailer,
+             "The form-mailer address \"" + doc.formMailer +
                  "\" names no host, so the sender address is not set: enter it under 'from' in config.php.");
     } else {
         config.from = "noreply@" + host;
-        config.address = doc.cboFormMailer;
+        config.address = doc.formMailer;
     }
 
-    config.captchaRequired = doc.chkCaptcha;
-    config.senderCopy = doc.chkAbsender && doc.chkCaptcha;
-    if (doc.chkAbsender && !doc.chkCaptcha)
+    config.captchaRequired = doc.captcha;
+    config.senderCopy = doc.senderCopy && doc.captcha;
+    if (doc.senderCopy && !doc.captcha)
         Note(notes, "txtReceiverNoCopy", "",
              "The copy to the sender stays off: the form mailer sends copies only after a solved captcha, and "
              "this form has none.");
-    config.ipInfo = doc.ExtSettings.ip_informationen;
-    config.robotInputs = TemplateHasRobotInputs(doc, doc.ComboFormType);
+    config.ipInfo = doc.extra.ipInformation;
+    config.robotInputs = TemplateHasRobotInputs(doc, doc.formType);
     return config;
 }
 
 bool TemplateHasRobotInputs(const Document& doc, int formType) {
-    const std::string& own = formType == 1 ? doc.ExtSettings.HtmlTemplateBootstrap : doc.ExtSettings.HtmlTemplate;
+    const std::string& own = formType == 1 ? doc.extra.bootstrapTemplate : doc.extra.standardTemplate;
     // The built-in templates carry both.
     return own.empty() || (HasInputNamed(own, "mq_hp") && HasInputNamed(own, "mq_elapsed"));
 }
@@ -391,9 +392,9 @@ std::vector<ReceiverNote> FormWarnings(const Document& doc, int formType) {
         const size_t at = address.rfind('@');
         if (at != std::string::npos && IsExampleHost(address.substr(at + 1))) AddOnce(examples, address);
     }
-    const std::string* pages[] = {&doc.cboFormMailer, &doc.edtDanke, &doc.ExtSettings.ErrorPages.IPErrorPage,
-                                  &doc.ExtSettings.ErrorPages.FileErrorPage,
-                                  &doc.ExtSettings.ErrorPages.CaptchaErrorPage};
+    const std::string* pages[] = {&doc.formMailer, &doc.thanksPage, &doc.extra.errorPages.ipErrorPage,
+                                  &doc.extra.errorPages.fileErrorPage,
+                                  &doc.extra.errorPages.captchaErrorPage};
     for (const std::string* page : pages) {
         const std::string host = HttpHost(*page);
         if (!host.empty() && IsExampleHost(host)) AddOnce(examples, *page);
@@ -406,10 +407,10 @@ std::vector<ReceiverNote> FormWarnings(const Document& doc, int formType) {
              "mail arrives and visitors find no page: " +
                  list + ". Enter your own before you publish the form.");
     }
-    if (Trimmed(doc.cboFormMailer).empty())
+    if (Trimmed(doc.formMailer).empty())
         Note(notes, "txtReceiverNoFormMailer", "",
              "The form has no form-mailer address: its page sends the posts nowhere.");
-    if (Trimmed(doc.edtDanke).empty())
+    if (Trimmed(doc.thanksPage).empty())
         Note(notes, "txtReceiverNoThanksPage", "",
              "The form has no thank-you page: after sending, visitors see the form mailer's own short page.");
     if (!TemplateHasRobotInputs(doc, formType))
@@ -635,19 +636,20 @@ std::vector<ReceiverNote> WriteReceiver(const Document& doc, const std::string& 
     const fs::path source(sourceFolder), target(folder);
     std::error_code ec;
     if (!fs::is_regular_file(source / "formmail.php", ec))
-        throw EInOutError("The form mailer's files are missing: \"" + (source / "formmail.php").string() + "\"");
+        throw FileAccessError("The form mailer's files are missing: \"" + (source / "formmail.php").string() + "\"");
     ReceiverConfig config = ReceiverConfigFor(doc, key, languageShort, notes);
     config.label = label;
     config.dataName = NewDataFolderName();
 
     fs::create_directories(target, ec);
-    if (ec) throw EInOutError("Cannot create folder \"" + target.string() + "\": " + ec.message());
+    if (ec) throw FileAccessError("Cannot create folder \"" + target.string() + "\": " + ec.message());
     for (auto it = fs::recursive_directory_iterator(source, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         const fs::path relative = fs::relative(it->path(), source);
         if (it->is_directory()) {
             fs::create_directories(target / relative, ec);
-            if (ec) throw EInOutError("Cannot create folder \"" + (target / relative).string() + "\": " + ec.message());
+            if (ec)
+                throw FileAccessError("Cannot create folder \"" + (target / relative).string() + "\": " + ec.message());
             continue;
         }
         // The configuration is the site's own: never taken from beside the program.
@@ -656,7 +658,7 @@ std::vector<ReceiverNote> WriteReceiver(const Document& doc, const std::string& 
             continue;
         WriteFileAtomically((target / relative).string(), ReadWholeFile(it->path().string()));
     }
-    if (ec) throw EInOutError("Cannot read folder \"" + source.string() + "\": " + ec.message());
+    if (ec) throw FileAccessError("Cannot read folder \"" + source.string() + "\": " + ec.message());
 
     const fs::path configFile = target / "config.php";
     if (!fs::exists(configFile, ec)) {

@@ -83,7 +83,7 @@ std::string NewDataFolderName();
 // Copies the receiver folder beside the program into `folder` (made when
 // missing) and writes config.php there, or config.new.php beside a config.php
 // that is already there (never overwritten). `label` names the form's rule set
-// (the project's file name). Raises EInOutError when a file cannot be read or
+// (the project's file name). Raises FileAccessError when a file cannot be read or
 // written.
 std::vector<ReceiverNote> WriteReceiver(const Document& doc, const std::string& sourceFolder, const std::string& folder,
                                         int key, const std::string& languageShort, const std::string& label);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The choice generators of the Standard design: list or dropdown, checkbox,
 // the boxes of a checkbox list, the checkbox list and radio buttons. None of
-// them preselects anything; `vorgabewert` of a checkbox is the value a ticked
+// them preselects anything; `defaultValue` of a checkbox is the value a ticked
 // box sends.
 #include <string>
 #include <vector>
@@ -17,45 +17,45 @@ using namespace standard_pieces;
 
 // ---------------------------------------------------------------- dropdown
 
-std::string TStandardDropdown::GenCode() {
-    const auto& field = static_cast<const TDropDownField&>(Field);
+std::string StandardDropdown::GenCode() {
+    const auto& field = static_cast<const DropDownField&>(Field);
     std::string out;
     // Every option adds at most its item, a scrambled value (4/3 of it) and fixed markup.
-    out.reserve(kRowOverhead + field.beschriftung.size() + field.name.size() + field.groesse.size() +
-                3 * field.felder.size() + field.beschriftungnach.size());
+    out.reserve(kRowOverhead + field.label.size() + field.name.size() + field.size.size() +
+                3 * field.options.size() + field.labelAfter.size());
     AppendRowStart(out, field, Context);
     out += "<select name=\"";
     out += field.name;
     out += "\" size=\"";
-    out += field.groesse;
+    out += field.size;
     out += '"';
     AppendFieldClass(out, UseFieldClass);
     AppendAccessibleAttributes(out, field, Context);
     out += '>';
-    for (const std::string& item : HtmlTools::SplitString(field.felder, '#')) AppendOption(out, item, field, Context);
+    for (const std::string& item : HtmlTools::SplitString(field.options, '#')) AppendOption(out, item, field, Context);
     out += "</select> ";
     AppendTextAfter(out, field, Context);
     AppendRowEnd(out);
     return out;
 }
 
-std::string TStandardDropdown::GenScript() {
-    const auto& field = static_cast<const TDropDownField&>(Field);
+std::string StandardDropdown::GenScript() {
+    const auto& field = static_cast<const DropDownField&>(Field);
     // A dropdown (size 0 or 1) starts with a prompt entry, which must not stay
     // selected; in a list box any selected entry will do.
-    const char* firstAllowed = (field.groesse == "0" || field.groesse == "1") ? "1" : "0";
+    const char* firstAllowed = (field.size == "0" || field.size == "1") ? "1" : "0";
     std::string out;
-    out.reserve(kRowOverhead + 2 * field.name.size() + field.meldung.size() + field.beschriftung.size());
+    out.reserve(kRowOverhead + 2 * field.name.size() + field.errorMessage.size() + field.label.size());
     out += "if (document.QVFORM.";
     out += field.name;
     out += ".selectedIndex < ";
     out += firstAllowed;
     out += ")\r\n{\r\n";
     // The list's default message is German whatever the interface language.
-    if (!field.meldung.empty()) {
-        AppendAlert(out, {field.meldung});
+    if (!field.errorMessage.empty()) {
+        AppendAlert(out, {field.errorMessage});
     } else {
-        AppendAlert(out, {"Bitte w\xC3\xA4hlen Sie etwas im Feld ", field.beschriftung, " aus!"});
+        AppendAlert(out, {"Bitte w\xC3\xA4hlen Sie etwas im Feld ", field.label, " aus!"});
     }
     if (Context.Accessible()) out += accessible::MarkInvalid("document.QVFORM." + field.name);
     out += "document.QVFORM.";
@@ -64,24 +64,24 @@ std::string TStandardDropdown::GenScript() {
     return out;
 }
 
-std::string TStandardDropdown::GenSetCookieValues() { return PropertyCookieValues(Field.name, "selectedIndex"); }
+std::string StandardDropdown::GenSetCookieValues() { return PropertyCookieValues(Field.name, "selectedIndex"); }
 
-std::string TStandardDropdown::GenSetCookie() {
+std::string StandardDropdown::GenSetCookie() {
     return PropertySetCookie(Field.name, "document.QVFORM." + Field.name + ".selectedIndex");
 }
 
 // ---------------------------------------------------------------- checkbox
 
-std::string TStandardCheckbox::GenCode() {
-    const auto& field = static_cast<const TCheckBoxField&>(Field);
+std::string StandardCheckbox::GenCode() {
+    const auto& field = static_cast<const CheckBoxField&>(Field);
     std::string out;
-    out.reserve(kRowOverhead + field.beschriftung.size() + field.name.size() + field.vorgabewert.size() +
-                field.beschriftungnach.size());
+    out.reserve(kRowOverhead + field.label.size() + field.name.size() + field.defaultValue.size() +
+                field.labelAfter.size());
     AppendRowStart(out, field, Context);
     out += "<input type=\"Checkbox\" name=\"";
     out += field.name;
     out += "\" value=\"";
-    out += field.vorgabewert;
+    out += field.defaultValue;
     out += '"';
     AppendFieldClass(out, UseFieldClass);
     AppendAccessibleAttributes(out, field, Context);
@@ -91,17 +91,17 @@ std::string TStandardCheckbox::GenCode() {
     return out;
 }
 
-std::string TStandardCheckbox::GenScript() {
+std::string StandardCheckbox::GenScript() {
     const std::string& name = Field.name;
     std::string out;
-    out.reserve(kRowOverhead + 2 * name.size() + Field.meldung.size() + Field.beschriftung.size());
+    out.reserve(kRowOverhead + 2 * name.size() + Field.errorMessage.size() + Field.label.size());
     out += "if(document.QVFORM.";
     out += name;
     out += ".checked  == false)\r\n    {\r\n";
-    if (!Field.meldung.empty()) {
-        AppendAlert(out, {Field.meldung});
+    if (!Field.errorMessage.empty()) {
+        AppendAlert(out, {Field.errorMessage});
     } else {
-        AppendAlert(out, {Context.Text("txtCheckbox1"), " ", Field.beschriftung, " ", Context.Text("txtCheckbox2")});
+        AppendAlert(out, {Context.Text("txtCheckbox1"), " ", Field.label, " ", Context.Text("txtCheckbox2")});
     }
     if (Context.Accessible()) out += "     " + accessible::MarkInvalid("document.QVFORM." + name);
     out += "     document.QVFORM.";
@@ -110,7 +110,7 @@ std::string TStandardCheckbox::GenScript() {
     return out;
 }
 
-std::string TStandardCheckbox::GenSetCookieValues() {
+std::string StandardCheckbox::GenSetCookieValues() {
     const std::string& name = Field.name;
     std::string out;
     out.reserve(96 + 2 * name.size());
@@ -122,7 +122,7 @@ std::string TStandardCheckbox::GenSetCookieValues() {
     return out;
 }
 
-std::string TStandardCheckbox::GenSetCookie() {
+std::string StandardCheckbox::GenSetCookie() {
     const std::string& name = Field.name;
     std::string out;
     out.reserve(160 + 8 * name.size());
@@ -144,43 +144,43 @@ std::string TStandardCheckbox::GenSetCookie() {
 
 // ---------------------------------------------------------------- box of a checkbox list
 
-std::string TStandardSimpleCheckbox::GenCode() {
-    // Served only for the boxes of a list; a TCheckBoxFieldSimple is a TCheckBoxField.
-    const auto& field = static_cast<const TCheckBoxField&>(Field);
+std::string StandardSimpleCheckbox::GenCode() {
+    // Served only for the boxes of a list; a CheckBoxListItem is a CheckBoxField.
+    const auto& field = static_cast<const CheckBoxField&>(Field);
     std::string out;
-    out.reserve(64 + field.name.size() + field.vorgabewert.size() + field.beschriftung.size());
+    out.reserve(64 + field.name.size() + field.defaultValue.size() + field.label.size());
     out += "<input type=\"Checkbox\" name=\"";
     out += field.name;
     out += "\" value=\"";
-    out += field.vorgabewert;
+    out += field.defaultValue;
     out += '"';
     AppendFieldClass(out, UseFieldClass);
     if (Context.Accessible()) {
         // The box's caption is its label; a box has no text after it of its own.
         const std::string id = accessible::ControlId(field.name);
         out += " id=\"" + id + '"';
-        if (field.pflicht) out += " aria-required=\"true\"";
+        if (field.required) out += " aria-required=\"true\"";
         out += "> <label for=\"" + id + "\">";
-        out += field.beschriftung;
+        out += field.label;
         out += "</label><br>\r\n";
         return out;
     }
     out += "> ";
-    out += field.beschriftung;
+    out += field.label;
     out += "<br>\r\n";
     return out;
 }
 
 // ---------------------------------------------------------------- checkbox list
 
-std::string TStandardCheckboxList::GenCode() {
-    const auto& list = static_cast<const TCheckBoxList&>(Field);
+std::string StandardCheckboxList::GenCode() {
+    const auto& list = static_cast<const CheckBoxListField&>(Field);
     std::string out;
     AppendRowStart(out, list, Context, CaptionRole::Group);
     // On a page for every visitor the boxes are one group named by the row's caption.
     if (Context.Accessible()) out += "<div role=\"group\" aria-labelledby=\"" + accessible::LabelId(list.name) + "\">\r\n";
     for (const auto& member : list.ItemList) {
-        TStandardSimpleCheckbox box(*member, Context);
+        StandardSimpleCheckbox box(*member, Context);
         box.UseFieldClass = UseFieldClass;
         out += box.GenCode();
     }
@@ -190,10 +190,10 @@ std::string TStandardCheckboxList::GenCode() {
     return out;
 }
 
-std::string TStandardCheckboxList::GenScript() {
-    const auto& list = static_cast<const TCheckBoxList&>(Field);
+std::string StandardCheckboxList::GenScript() {
+    const auto& list = static_cast<const CheckBoxListField&>(Field);
     std::string out;
-    if (list.pflicht) {
+    if (list.required) {
         // At least one box of the list must be ticked.
         out += "{\r\n\t  $check = false;\r\n";
         for (const auto& member : list.ItemList) {
@@ -203,10 +203,10 @@ std::string TStandardCheckboxList::GenScript() {
         }
         out += "\tif ($check==false)\r\n\t{\r\n\t\t";
         // The label stands in escaped quotes inside the script's string.
-        if (!list.meldung.empty()) {
-            AppendAlert(out, {list.meldung});
+        if (!list.errorMessage.empty()) {
+            AppendAlert(out, {list.errorMessage});
         } else {
-            AppendAlert(out, {Context.Text("txtCheckboxList0"), " \\\"", list.beschriftung, "\\\" ",
+            AppendAlert(out, {Context.Text("txtCheckboxList0"), " \\\"", list.label, "\\\" ",
                               Context.Text("txtCheckboxList1")});
         }
         if (Context.Accessible()) {
@@ -219,8 +219,8 @@ std::string TStandardCheckboxList::GenScript() {
     }
     // Each box that must be ticked on its own is checked whatever the list says.
     for (const auto& member : list.ItemList) {
-        if (!member->pflicht) continue;
-        TStandardSimpleCheckbox box(*member, Context);
+        if (!member->required) continue;
+        StandardSimpleCheckbox box(*member, Context);
         out += box.GenScript();
     }
     return out;
@@ -229,12 +229,12 @@ std::string TStandardCheckboxList::GenScript() {
 namespace {
 
 // One cookie operation of every box that keeps its value in a cookie, in list order.
-std::string MemberCookieCode(const TCheckBoxList& list, const ExportContext& context,
-                             std::string (TStandardSimpleCheckbox::*operation)()) {
+std::string MemberCookieCode(const CheckBoxListField& list, const ExportContext& context,
+                             std::string (StandardSimpleCheckbox::*operation)()) {
     std::string out;
     for (const auto& member : list.ItemList) {
-        if (!member->Cookie) continue;
-        TStandardSimpleCheckbox box(*member, context);
+        if (!member->cookie) continue;
+        StandardSimpleCheckbox box(*member, context);
         out += (box.*operation)();
     }
     return out;
@@ -242,25 +242,26 @@ std::string MemberCookieCode(const TCheckBoxList& list, const ExportContext& con
 
 }  // namespace
 
-std::string TStandardCheckboxList::GenSetCookieValues() {
-    return MemberCookieCode(static_cast<const TCheckBoxList&>(Field), Context,
-                            &TStandardSimpleCheckbox::GenSetCookieValues);
+std::string StandardCheckboxList::GenSetCookieValues() {
+    return MemberCookieCode(static_cast<const CheckBoxListField&>(Field), Context,
+                            &StandardSimpleCheckbox::GenSetCookieValues);
 }
 
-std::string TStandardCheckboxList::GenSetCookie() {
-    return MemberCookieCode(static_cast<const TCheckBoxList&>(Field), Context, &TStandardSimpleCheckbox::GenSetCookie);
+std::string StandardCheckboxList::GenSetCookie() {
+    return MemberCookieCode(static_cast<const CheckBoxListField&>(Field), Context,
+                            &StandardSimpleCheckbox::GenSetCookie);
 }
 
 // ---------------------------------------------------------------- radio buttons
 
-std::string TStandardRadio::GenCode() {
-    const auto& field = static_cast<const TRadioField&>(Field);
-    const std::vector<std::string> items = HtmlTools::SplitString(field.felder, '#');
+std::string StandardRadio::GenCode() {
+    const auto& field = static_cast<const RadioField&>(Field);
+    const std::vector<std::string> items = HtmlTools::SplitString(field.options, '#');
     std::string out;
-    out.reserve(kRowOverhead + field.beschriftung.size() + field.beschriftungnach.size() +
-                items.size() * (48 + field.name.size()) + 2 * field.felder.size());
+    out.reserve(kRowOverhead + field.label.size() + field.labelAfter.size() +
+                items.size() * (48 + field.name.size()) + 2 * field.options.size());
     if (Context.Accessible()) return AccessibleRadioRow(field, items);
-    AppendRowStart(out, field.beschriftung);
+    AppendRowStart(out, field.label);
     for (const std::string& item : items) {
         // The item is both the value sent and the caption shown.
         out += "<input type=\"radio\" name=\"";
@@ -274,19 +275,19 @@ std::string TStandardRadio::GenCode() {
         if (!field.singleline) out += "<br>";
         out += "\r\n";
     }
-    out += field.beschriftungnach;
+    out += field.labelAfter;
     AppendRowEnd(out);
     return out;
 }
 
 // The buttons are one radio group named by the row's caption, each button
 // labelled by its item; the text after the field describes the group.
-std::string TStandardRadio::AccessibleRadioRow(const TRadioField& field, const std::vector<std::string>& items) const {
+std::string StandardRadio::AccessibleRadioRow(const RadioField& field, const std::vector<std::string>& items) const {
     std::string out;
     AppendRowStart(out, field, Context, CaptionRole::Group);
     out += "<div role=\"radiogroup\" aria-labelledby=\"" + accessible::LabelId(field.name) + '"';
-    if (field.pflicht) out += " aria-required=\"true\"";
-    if (!field.beschriftungnach.empty()) out += " aria-describedby=\"" + accessible::AfterTextId(field.name) + '"';
+    if (field.required) out += " aria-required=\"true\"";
+    if (!field.labelAfter.empty()) out += " aria-describedby=\"" + accessible::AfterTextId(field.name) + '"';
     out += ">\r\n";
     for (size_t i = 0; i < items.size(); ++i) {
         const std::string id = accessible::OptionId(field.name, i);
@@ -308,11 +309,11 @@ std::string TStandardRadio::AccessibleRadioRow(const TRadioField& field, const s
     return out;
 }
 
-std::string TStandardRadio::GenScript() {
-    const auto& field = static_cast<const TRadioField&>(Field);
+std::string StandardRadio::GenScript() {
+    const auto& field = static_cast<const RadioField&>(Field);
     const std::string& name = field.name;
     std::string out;
-    out.reserve(kRowOverhead + 2 * name.size() + field.meldung.size() + field.beschriftung.size());
+    out.reserve(kRowOverhead + 2 * name.size() + field.errorMessage.size() + field.label.size());
     out += "var Option = false;\r\n";
     out += "for (i = 0;  i < document.QVFORM.";
     out += name;
@@ -326,10 +327,10 @@ std::string TStandardRadio::GenScript() {
     out += "  if (!Option)\r\n";
     out += "  {\r\n";
     // A group of buttons has no single element to focus, so the check only warns.
-    if (!field.meldung.empty()) {
-        AppendAlert(out, {field.meldung});
+    if (!field.errorMessage.empty()) {
+        AppendAlert(out, {field.errorMessage});
     } else {
-        AppendAlert(out, {Context.Text("txtRadioButtons0"), " ", field.beschriftung, " "});
+        AppendAlert(out, {Context.Text("txtRadioButtons0"), " ", field.label, " "});
     }
     // A page for every visitor takes the focus to the group's first button too.
     if (Context.Accessible()) out += "    " + accessible::MarkInvalid("document.QVFORM." + name);
@@ -338,7 +339,7 @@ std::string TStandardRadio::GenScript() {
     return out;
 }
 
-std::string TStandardRadio::GenSetCookieValues() {
+std::string StandardRadio::GenSetCookieValues() {
     const std::string& name = Field.name;
     std::string out;
     out.reserve(96 + 6 * name.size());
@@ -356,7 +357,7 @@ std::string TStandardRadio::GenSetCookieValues() {
     return out;
 }
 
-std::string TStandardRadio::GenSetCookie() {
+std::string StandardRadio::GenSetCookie() {
     const std::string& name = Field.name;
     std::string out;
     out.reserve(224 + 6 * name.size());

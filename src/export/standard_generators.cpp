@@ -21,19 +21,19 @@ template <class FieldClass>
 std::string TextInputRow(const FieldClass& field, const ExportContext& context, const char* inputType,
                          bool useFieldClass) {
     std::string out;
-    out.reserve(kRowOverhead + field.beschriftung.size() + field.name.size() + field.vorgabewert.size() +
-                field.groesse.size() + field.maxLaenge.size() + field.beschriftungnach.size());
+    out.reserve(kRowOverhead + field.label.size() + field.name.size() + field.defaultValue.size() +
+                field.size.size() + field.maxLength.size() + field.labelAfter.size());
     AppendRowStart(out, field, context);
     out += "<input type=\"";
     out += inputType;
     out += "\" name=\"";
     out += field.name;
     out += "\" ";
-    AppendDefaultValueAttribute(out, field.vorgabeloeschen, field.vorgabewert);
+    AppendDefaultValueAttribute(out, field.clearDefault, field.defaultValue);
     out += " size=\"";
-    out += field.groesse;
+    out += field.size;
     out += "\" maxlength=\"";
-    out += field.maxLaenge;
+    out += field.maxLength;
     out += '"';
     AppendFieldClass(out, useFieldClass);
     AppendAccessibleAttributes(out, field, context);
@@ -46,31 +46,31 @@ std::string TextInputRow(const FieldClass& field, const ExportContext& context, 
 // The characters-left counter of a multi-line field on a page for every
 // visitor: its text is its label; without a text it says nothing a screen
 // reader could use, so it stays out of their way.
-void AppendAccessibleCounter(std::string& out, const TMehrzField& field, bool useFieldClass) {
+void AppendAccessibleCounter(std::string& out, const MultiLineField& field, bool useFieldClass) {
     const std::string id = accessible::ControlId(field.name) + "-count";
     out += "<br><input name=\"anzeige_";
     out += field.name;
     out += "\" id=\"";
     out += id;
     out += "\" type=\"text\" size=\"8\" readonly value=\"";
-    out += field.maxLaenge;
+    out += field.maxLength;
     out += '"';
     AppendFieldClass(out, useFieldClass);
-    if (field.zeichenAnzeigeText.empty()) {
+    if (field.charCountText.empty()) {
         out += " aria-hidden=\"true\" tabindex=\"-1\">";
         return;
     }
     out += "> <label for=\"";
     out += id;
     out += "\">";
-    out += field.zeichenAnzeigeText;
+    out += field.charCountText;
     out += "</label>";
 }
 
 // The check of the kinds that only refuse an empty value.
-std::string EmptyValueCheck(const TFormField& field, const ExportContext& context) {
+std::string EmptyValueCheck(const FormField& field, const ExportContext& context) {
     std::string out;
-    out.reserve(kRowOverhead + 3 * field.name.size() + field.meldung.size() + field.beschriftung.size());
+    out.reserve(kRowOverhead + 3 * field.name.size() + field.errorMessage.size() + field.label.size());
     AppendEmptyValueCondition(out, field.name);
     AppendCheckTail(out, field, context);
     return out;
@@ -81,24 +81,24 @@ std::string EmptyValueCheck(const TFormField& field, const ExportContext& contex
 // ---------------------------------------------------------------- text entry
 
 // The stored text goes back into the field; the field's text is stored escaped.
-std::string TStandardTextEntry::GenSetCookieValues() { return PropertyCookieValues(Field.name, "value"); }
+std::string StandardTextEntry::GenSetCookieValues() { return PropertyCookieValues(Field.name, "value"); }
 
-std::string TStandardTextEntry::GenSetCookie() {
+std::string StandardTextEntry::GenSetCookie() {
     return PropertySetCookie(Field.name, "escape(document.QVFORM." + Field.name + ".value)");
 }
 
 // ---------------------------------------------------------------- single line
 
-std::string TStandardSingleLine::GenCode() {
-    return TextInputRow(static_cast<const TEinzField&>(Field), Context, "text", UseFieldClass);
+std::string StandardSingleLine::GenCode() {
+    return TextInputRow(static_cast<const SingleLineField&>(Field), Context, "text", UseFieldClass);
 }
 
-std::string TStandardSingleLine::GenScript() {
-    const auto& field = static_cast<const TEinzField&>(Field);
+std::string StandardSingleLine::GenScript() {
+    const auto& field = static_cast<const SingleLineField&>(Field);
     const std::string& name = field.name;
     std::string out;
-    out.reserve(kRowOverhead + 4 * name.size() + field.meldung.size() + field.beschriftung.size());
-    switch (field.pflichttyp) {
+    out.reserve(kRowOverhead + 4 * name.size() + field.errorMessage.size() + field.label.size());
+    switch (field.requiredType) {
         case 0:
         case -1:  // no check type chosen counts as "any input"
             out += "if(document.QVFORM.";
@@ -124,7 +124,7 @@ std::string TStandardSingleLine::GenScript() {
             out += "if(document.QVFORM.";
             out += name;
             out += ".value.length < ";
-            out += std::to_string(field.mindestLaenge);
+            out += std::to_string(field.minLength);
             out += ")  {\r\n";
             break;
         default:
@@ -137,9 +137,9 @@ std::string TStandardSingleLine::GenScript() {
 
 // ---------------------------------------------------------------- calendar
 
-std::string TStandardCalendar::GenCode() {
-    const auto& field = static_cast<const TCalField&>(Field);
-    std::string markup = TStandardSingleLine::GenCode();
+std::string StandardCalendar::GenCode() {
+    const auto& field = static_cast<const CalendarField&>(Field);
+    std::string markup = StandardSingleLine::GenCode();
     // Drop the text after the field and the row end, so the markup ends with
     // the input's "> " and the calendar script follows it. The single-line row
     // always ends with exactly these bytes; should it ever be shorter, the
@@ -149,11 +149,11 @@ std::string TStandardCalendar::GenCode() {
     return GenCalJS(markup);
 }
 
-std::string TStandardCalendar::GenCalJS(const std::string& markup) const {
-    const auto& field = static_cast<const TCalField&>(Field);
+std::string StandardCalendar::GenCalJS(const std::string& markup) const {
+    const auto& field = static_cast<const CalendarField&>(Field);
     const std::string& name = field.name;
     std::string out;
-    out.reserve(markup.size() + 384 + 8 * name.size() + field.beschriftungnach.size());
+    out.reserve(markup.size() + 384 + 8 * name.size() + field.labelAfter.size());
     out += markup;
     out += "\t<script language=\"JavaScript\" type=\"text/javascript\">\r\n";
     out += "    <!--\r\n";
@@ -185,76 +185,76 @@ std::string TStandardCalendar::GenCalJS(const std::string& markup) const {
     return out;
 }
 
-std::string TStandardCalendar::GenScript() {
+std::string StandardCalendar::GenScript() {
     // A date is only checked for being there, whatever check type the field carries.
     return EmptyValueCheck(Field, Context);
 }
 
 // ---------------------------------------------------------------- password
 
-std::string TStandardPassword::GenCode() {
-    return TextInputRow(static_cast<const TPassField&>(Field), Context, "password", UseFieldClass);
+std::string StandardPassword::GenCode() {
+    return TextInputRow(static_cast<const PasswordField&>(Field), Context, "password", UseFieldClass);
 }
 
-std::string TStandardPassword::GenScript() { return EmptyValueCheck(Field, Context); }
+std::string StandardPassword::GenScript() { return EmptyValueCheck(Field, Context); }
 
 // ---------------------------------------------------------------- multi-line
 
-std::string TStandardMultiLine::GenCode() {
-    const auto& field = static_cast<const TMehrzField&>(Field);
+std::string StandardMultiLine::GenCode() {
+    const auto& field = static_cast<const MultiLineField&>(Field);
     std::string out;
-    out.reserve(kRowOverhead * 2 + field.beschriftung.size() + 3 * field.name.size() + field.breite.size() +
-                field.hoehe.size() + field.vorgabewert.size() + field.beschriftungnach.size() +
-                field.maxLaenge.size() + field.zeichenAnzeigeText.size());
+    out.reserve(kRowOverhead * 2 + field.label.size() + 3 * field.name.size() + field.width.size() +
+                field.height.size() + field.defaultValue.size() + field.labelAfter.size() +
+                field.maxLength.size() + field.charCountText.size());
     AppendRowStart(out, field, Context);
     out += "<textarea name=\"";
     out += field.name;
     out += "\" cols=\"";
-    out += field.breite;
+    out += field.width;
     out += "\" rows=\"";
-    out += field.hoehe;
+    out += field.height;
     out += '"';
     AppendFieldClass(out, UseFieldClass);
     AppendAccessibleAttributes(out, field, Context);
     // Without a maximum length there is nothing to count on key-up.
-    if (!field.maxLaenge.empty()) {
+    if (!field.maxLength.empty()) {
         out += " onkeyup=\"javascript:zaehle_";
         out += field.name;
         out += "()\" ";
     }
-    if (field.vorgabeloeschen) {
+    if (field.clearDefault) {
         out += " placeholder=\"";
-        out += field.vorgabewert;
+        out += field.defaultValue;
         out += "\"></textarea> ";
     } else {
         out += '>';
-        out += field.vorgabewert;
+        out += field.defaultValue;
         out += "</textarea> ";
     }
     AppendTextAfter(out, field, Context);
-    if (field.zeichenAnzeige && Context.Accessible()) {
+    if (field.showCharCount && Context.Accessible()) {
         AppendAccessibleCounter(out, field, UseFieldClass);
-    } else if (field.zeichenAnzeige) {
+    } else if (field.showCharCount) {
         out += "<br><input name=\"anzeige_";
         out += field.name;
         out += "\" type=\"text\" size=\"8\" readonly value=\"";
-        out += field.maxLaenge;
+        out += field.maxLength;
         out += '"';
         AppendFieldClass(out, UseFieldClass);
         out += "> ";
-        out += field.zeichenAnzeigeText;
+        out += field.charCountText;
     }
     AppendRowEnd(out);
     return out;
 }
 
-std::string TStandardMultiLine::GenScript() { return EmptyValueCheck(Field, Context); }
+std::string StandardMultiLine::GenScript() { return EmptyValueCheck(Field, Context); }
 
-std::string TStandardMultiLine::GenScriptLength() {
-    const auto& field = static_cast<const TMehrzField&>(Field);
-    if (field.maxLaenge.empty()) return {};
+std::string StandardMultiLine::GenScriptLength() {
+    const auto& field = static_cast<const MultiLineField&>(Field);
+    if (field.maxLength.empty()) return {};
     const std::string& name = field.name;
-    const std::string& max = field.maxLaenge;
+    const std::string& max = field.maxLength;
     std::string out;
     out.reserve(512 + 6 * name.size() + 2 * max.size());
     out += "<script type=\"text/javascript\">\r\n";
@@ -279,7 +279,7 @@ std::string TStandardMultiLine::GenScriptLength() {
     out += "\t\tformfeld = window.document.QVFORM.";
     out += name;
     out += ".value;\r\n";
-    if (field.zeichenAnzeige) {
+    if (field.showCharCount) {
         out += " \t\twindow.document.QVFORM.anzeige_";
         out += name;
         out += ".value = ";
@@ -296,17 +296,17 @@ std::string TStandardMultiLine::GenScriptLength() {
 
 // ---------------------------------------------------------------- file upload
 
-std::string TStandardFileUpload::GenCode() {
-    const auto& field = static_cast<const TFileField&>(Field);
+std::string StandardFileUpload::GenCode() {
+    const auto& field = static_cast<const FileUploadField&>(Field);
     std::string out;
-    out.reserve(kRowOverhead + field.beschriftung.size() + field.name.size() + field.groesse.size() +
-                field.beschriftungnach.size());
+    out.reserve(kRowOverhead + field.label.size() + field.name.size() + field.size.size() +
+                field.labelAfter.size());
     AppendRowStart(out, field, Context);
     // A browser never takes a preset file name, so the value stays empty.
     out += "<input type=\"file\" name=\"";
     out += field.name;
     out += "\" value=\"\" size=\"";
-    out += field.groesse;
+    out += field.size;
     out += '"';
     AppendFieldClass(out, UseFieldClass);
     AppendAccessibleAttributes(out, field, Context);
@@ -316,19 +316,19 @@ std::string TStandardFileUpload::GenCode() {
     return out;
 }
 
-std::string TStandardFileUpload::GenScript() { return EmptyValueCheck(Field, Context); }
+std::string StandardFileUpload::GenScript() { return EmptyValueCheck(Field, Context); }
 
 // ---------------------------------------------------------------- intermediate text
 
-std::string TStandardTexts::GenCode() {
+std::string StandardTexts::GenCode() {
     std::string out;
-    out.reserve(96 + Field.beschriftung.size());
+    out.reserve(96 + Field.label.size());
     out += "<tr>\r\n<td colspan=\"2\" align=\"left\" height=\"40px\" valign=\"bottom\">";
-    out += Field.beschriftung;
+    out += Field.label;
     out += "</td>\r\n</tr>\r\n";
     return out;
 }
 
-std::string TStandardTexts::GenScript() { return {}; }
+std::string StandardTexts::GenScript() { return {}; }
 
 }  // namespace mq

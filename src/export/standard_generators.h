@@ -14,72 +14,72 @@ namespace mq {
 
 // What the three text kinds (single line, password, multi-line) share: their
 // cookie code stores and restores the text typed.
-class TStandardTextEntry : public TFormFieldGenerator {
+class StandardTextEntry : public FieldGenerator {
 public:
-    using TFormFieldGenerator::TFormFieldGenerator;
+    using FieldGenerator::FieldGenerator;
     std::string GenSetCookieValues() override;
     std::string GenSetCookie() override;
 };
 
-class TStandardSingleLine : public TStandardTextEntry {
+class StandardSingleLine : public StandardTextEntry {
 public:
-    using TStandardTextEntry::TStandardTextEntry;
+    using StandardTextEntry::StandardTextEntry;
     std::string GenCode() override;
     std::string GenScript() override;
 };
 
-class TStandardCalendar : public TStandardSingleLine {
+class StandardCalendar : public StandardSingleLine {
 public:
-    using TStandardSingleLine::TStandardSingleLine;
+    using StandardSingleLine::StandardSingleLine;
     std::string GenCode() override;
     std::string GenScript() override;
     // Appends the field's pop-up calendar script to `markup`.
     std::string GenCalJS(const std::string& markup) const;
 };
 
-class TStandardPassword : public TStandardTextEntry {
+class StandardPassword : public StandardTextEntry {
 public:
-    using TStandardTextEntry::TStandardTextEntry;
+    using StandardTextEntry::StandardTextEntry;
     std::string GenCode() override;
     std::string GenScript() override;
 };
 
-class TStandardMultiLine : public TStandardTextEntry, public TLengthScriptGenerator {
+class StandardMultiLine : public StandardTextEntry, public LengthScriptGenerator {
 public:
-    using TStandardTextEntry::TStandardTextEntry;
+    using StandardTextEntry::StandardTextEntry;
     std::string GenCode() override;
     std::string GenScript() override;
     std::string GenScriptLength() override;
 };
 
-class TStandardFileUpload : public TFormFieldGenerator {
+class StandardFileUpload : public FieldGenerator {
 public:
-    using TFormFieldGenerator::TFormFieldGenerator;
+    using FieldGenerator::FieldGenerator;
     std::string GenCode() override;
     std::string GenScript() override;
 };
 
-class TStandardTexts : public TFormFieldGenerator {
+class StandardTexts : public FieldGenerator {
 public:
-    using TFormFieldGenerator::TFormFieldGenerator;
+    using FieldGenerator::FieldGenerator;
     std::string GenCode() override;
     std::string GenScript() override;
 };
 
 // ---------------------------------------------------------------- choices
 
-class TStandardDropdown : public TFormFieldGenerator {
+class StandardDropdown : public FieldGenerator {
 public:
-    using TFormFieldGenerator::TFormFieldGenerator;
+    using FieldGenerator::FieldGenerator;
     std::string GenCode() override;
     std::string GenScript() override;
     std::string GenSetCookieValues() override;
     std::string GenSetCookie() override;
 };
 
-class TStandardCheckbox : public TFormFieldGenerator {
+class StandardCheckbox : public FieldGenerator {
 public:
-    using TFormFieldGenerator::TFormFieldGenerator;
+    using FieldGenerator::FieldGenerator;
     std::string GenCode() override;
     std::string GenScript() override;
     std::string GenSetCookieValues() override;
@@ -87,31 +87,31 @@ public:
 };
 
 // A box of a checkbox list: no table row of its own.
-class TStandardSimpleCheckbox : public TStandardCheckbox {
+class StandardSimpleCheckbox : public StandardCheckbox {
 public:
-    using TStandardCheckbox::TStandardCheckbox;
+    using StandardCheckbox::StandardCheckbox;
     std::string GenCode() override;
 };
 
-class TStandardCheckboxList : public TFormFieldGenerator {
+class StandardCheckboxList : public FieldGenerator {
 public:
-    using TFormFieldGenerator::TFormFieldGenerator;
+    using FieldGenerator::FieldGenerator;
     std::string GenCode() override;
     std::string GenScript() override;
     std::string GenSetCookieValues() override;
     std::string GenSetCookie() override;
 };
 
-class TStandardRadio : public TFormFieldGenerator {
+class StandardRadio : public FieldGenerator {
 public:
-    using TFormFieldGenerator::TFormFieldGenerator;
+    using FieldGenerator::FieldGenerator;
     std::string GenCode() override;
     std::string GenScript() override;
     std::string GenSetCookieValues() override;
     std::string GenSetCookie() override;
 
 private:
-    std::string AccessibleRadioRow(const TRadioField& field, const std::vector<std::string>& items) const;
+    std::string AccessibleRadioRow(const RadioField& field, const std::vector<std::string>& items) const;
 };
 
 }  // namespace mq

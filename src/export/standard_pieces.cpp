@@ -6,15 +6,15 @@
 
 namespace mq::standard_pieces {
 
-void AppendRowStart(std::string& out, const std::string& beschriftung) {
+void AppendRowStart(std::string& out, const std::string& label) {
     out += "<tr><td align=\"right\"  valign=\"top\" class=\"my\" nowrap>";
-    out += beschriftung;
+    out += label;
     out += "</td>\r\n<td class=\"my\">\r\n";
 }
 
-void AppendRowStart(std::string& out, const TFormField& field, const ExportContext& context, CaptionRole role) {
+void AppendRowStart(std::string& out, const FormField& field, const ExportContext& context, CaptionRole role) {
     if (!context.Accessible()) {
-        AppendRowStart(out, field.beschriftung);
+        AppendRowStart(out, field.label);
         return;
     }
     out += "<tr><td align=\"right\"  valign=\"top\" class=\"my\" nowrap>";
@@ -22,31 +22,31 @@ void AppendRowStart(std::string& out, const TFormField& field, const ExportConte
         out += "<label for=\"";
         out += accessible::ControlId(field.name);
         out += "\">";
-        out += field.beschriftung;
+        out += field.label;
         out += "</label>";
     } else {
         out += "<span id=\"";
         out += accessible::LabelId(field.name);
         out += "\">";
-        out += field.beschriftung;
+        out += field.label;
         out += "</span>";
     }
     out += "</td>\r\n<td class=\"my\">\r\n";
 }
 
-void AppendTextAfter(std::string& out, const TFormField& field, const ExportContext& context) {
+void AppendTextAfter(std::string& out, const FormField& field, const ExportContext& context) {
     if (context.Accessible()) accessible::AppendAfterText(out, field);
-    else out += field.beschriftungnach;
+    else out += field.labelAfter;
 }
 
-size_t TextAfterSize(const TFormField& field, const ExportContext& context) {
+size_t TextAfterSize(const FormField& field, const ExportContext& context) {
     std::string text;
     AppendTextAfter(text, field, context);
     return text.size();
 }
 
-void AppendAccessibleAttributes(std::string& out, const TFormField& field, const ExportContext& context) {
-    if (context.Accessible()) accessible::AppendControlAttributes(out, field, field.pflicht);
+void AppendAccessibleAttributes(std::string& out, const FormField& field, const ExportContext& context) {
+    if (context.Accessible()) accessible::AppendControlAttributes(out, field, field.required);
 }
 
 void AppendRowEnd(std::string& out) { out += "</td></tr>\r\n"; }
@@ -55,8 +55,8 @@ void AppendFieldClass(std::string& out, bool useFieldClass) {
     if (useFieldClass) out += " class=\"field\"";
 }
 
-void AppendDefaultValueAttribute(std::string& out, bool vorgabeloeschen, const std::string& vorgabewert) {
-    out += GetPlaceholderHMTLSourceCode(vorgabeloeschen, vorgabewert);
+void AppendDefaultValueAttribute(std::string& out, bool clearDefault, const std::string& defaultValue) {
+    out += GetPlaceholderHMTLSourceCode(clearDefault, defaultValue);
 }
 
 void AppendAlert(std::string& out, std::initializer_list<std::string_view> parts) {
@@ -65,15 +65,15 @@ void AppendAlert(std::string& out, std::initializer_list<std::string_view> parts
     out += "\");\r\n";
 }
 
-void AppendDefaultAlert(std::string& out, const TFormField& field, const ExportContext& context) {
-    if (!field.meldung.empty()) {
-        AppendAlert(out, {field.meldung});
+void AppendDefaultAlert(std::string& out, const FormField& field, const ExportContext& context) {
+    if (!field.errorMessage.empty()) {
+        AppendAlert(out, {field.errorMessage});
     } else {
-        AppendAlert(out, {context.Text("txtCalender3"), " ", field.beschriftung, " ", context.Text("txtCalender4")});
+        AppendAlert(out, {context.Text("txtCalender3"), " ", field.label, " ", context.Text("txtCalender4")});
     }
 }
 
-void AppendCheckTail(std::string& out, const TFormField& field, const ExportContext& context) {
+void AppendCheckTail(std::string& out, const FormField& field, const ExportContext& context) {
     AppendDefaultAlert(out, field, context);
     if (context.Accessible()) out += accessible::MarkInvalid("document.QVFORM." + field.name);
     out += "document.QVFORM.";

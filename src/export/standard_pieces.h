@@ -18,7 +18,7 @@ inline constexpr size_t kRowOverhead = 192;
 
 // "<tr><td align="right"  valign="top" class="my" nowrap>" label "</td>" CR LF
 // "<td class="my">" CR LF
-void AppendRowStart(std::string& out, const std::string& beschriftung);
+void AppendRowStart(std::string& out, const std::string& label);
 
 // What a row's caption is on a page for every visitor: the label of the
 // field's one control, or the name of a group of controls.
@@ -26,17 +26,17 @@ enum class CaptionRole { Control, Group };
 
 // The row start of `field`; on a page for every visitor the caption is a
 // "<label for>" of the control, or a "<span>" with the id that names a group.
-void AppendRowStart(std::string& out, const TFormField& field, const ExportContext& context,
+void AppendRowStart(std::string& out, const FormField& field, const ExportContext& context,
                     CaptionRole role = CaptionRole::Control);
 
 // The field's text after it: as it stands, or tied to the field on a page for every visitor.
-void AppendTextAfter(std::string& out, const TFormField& field, const ExportContext& context);
+void AppendTextAfter(std::string& out, const FormField& field, const ExportContext& context);
 // How many bytes AppendTextAfter writes for the field.
-size_t TextAfterSize(const TFormField& field, const ExportContext& context);
+size_t TextAfterSize(const FormField& field, const ExportContext& context);
 
 // On a page for every visitor, the control's id, aria-required when the field
 // is required and aria-describedby for its text after it; nothing otherwise.
-void AppendAccessibleAttributes(std::string& out, const TFormField& field, const ExportContext& context);
+void AppendAccessibleAttributes(std::string& out, const FormField& field, const ExportContext& context);
 
 // "</td></tr>" CR LF
 void AppendRowEnd(std::string& out);
@@ -45,7 +45,7 @@ void AppendRowEnd(std::string& out);
 void AppendFieldClass(std::string& out, bool useFieldClass);
 
 // placeholder="..." when the default is shown as a placeholder, value="..." otherwise.
-void AppendDefaultValueAttribute(std::string& out, bool vorgabeloeschen, const std::string& vorgabewert);
+void AppendDefaultValueAttribute(std::string& out, bool clearDefault, const std::string& defaultValue);
 
 // "alert("" + the parts + "");" CR LF. The parts go in verbatim: a double
 // quote in a message ends up in the script unchanged.
@@ -53,11 +53,11 @@ void AppendAlert(std::string& out, std::initializer_list<std::string_view> parts
 
 // The field's own message, or the language's "please fill in <label>" text,
 // looked up now so a language switch counts at the next export.
-void AppendDefaultAlert(std::string& out, const TFormField& field, const ExportContext& context);
+void AppendDefaultAlert(std::string& out, const FormField& field, const ExportContext& context);
 
 // The default alert, focus on the field (marked invalid on a page for every
 // visitor), refuse the form, close the condition.
-void AppendCheckTail(std::string& out, const TFormField& field, const ExportContext& context);
+void AppendCheckTail(std::string& out, const FormField& field, const ExportContext& context);
 
 // "if(document.QVFORM.<name>.value == "")  {" CR LF
 void AppendEmptyValueCondition(std::string& out, const std::string& name);

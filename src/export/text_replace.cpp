@@ -10,9 +10,9 @@ namespace mq {
 namespace {
 
 [[noreturn]] void RefusePageSize(size_t limit) {
-    throw EPageTooLarge("The page would grow past " + std::to_string(limit >> 20) +
-                        " MB (the limit MaxPageMB in section Export of ProgramSettings.ini). Placeholders that the "
-                        "project repeats in its settings, texts or template are each replaced by their content.");
+    throw PageTooLargeError("The page would grow past " + std::to_string(limit >> 20) +
+                            " MB (the limit MaxPageMB in section Export of ProgramSettings.ini). Placeholders that the "
+                            "project repeats in its settings, texts or template are each replaced by their content.");
 }
 
 void Append(std::string& out, std::string_view piece, size_t limit) {

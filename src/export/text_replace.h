@@ -26,7 +26,7 @@ struct Replacement {
 // replaced in one left-to-right pass: at each position the first listed
 // pattern that matches there wins, and replaced text is not looked at again.
 // An empty pattern never matches. When no pattern occurs at all it returns
-// false and leaves `out` as it was. Raises EPageTooLarge instead of letting
+// false and leaves `out` as it was. Raises PageTooLargeError instead of letting
 // `out` grow past `limit` bytes.
 bool ReplaceInto(std::string& out, std::string_view text, std::initializer_list<Replacement> patterns,
                  size_t limit = kNoSizeLimit);
@@ -54,7 +54,7 @@ using PageSteps = std::vector<PageStep>;
 
 // Runs the steps in their order on `text`. No step may make the text larger
 // than `limit` bytes: placeholders that a project repeats in its settings or
-// template could otherwise grow a page without bound (EPageTooLarge).
+// template could otherwise grow a page without bound (PageTooLargeError).
 std::string RunSteps(std::string text, const PageSteps& steps, size_t limit);
 
 }  // namespace mq

@@ -55,7 +55,7 @@ bool StrToBool(std::string_view text) {
     if (EqualsIgnoreCase(s, "false")) return false;
     double v = 0;
     if (ParseNumber(s, v)) return v != 0;
-    throw EConvertError("\"" + std::string(text) + "\" is not a valid boolean value", std::string(text));
+    throw ConversionError("\"" + std::string(text) + "\" is not a valid boolean value", std::string(text));
 }
 
 bool TryStrToInt(std::string_view text, int& value) {
@@ -72,7 +72,7 @@ bool TryStrToInt(std::string_view text, int& value) {
 int StrToInt(std::string_view text) {
     int v = 0;
     if (!TryStrToInt(text, v))
-        throw EConvertError("\"" + std::string(text) + "\" is not a valid integer value", std::string(text));
+        throw ConversionError("\"" + std::string(text) + "\" is not a valid integer value", std::string(text));
     return v;
 }
 

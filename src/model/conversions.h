@@ -8,10 +8,10 @@
 namespace mq {
 
 // "True"/"False" in any letter case; a number is true when it is not zero.
-// Anything else raises EConvertError. Surrounding blanks and line breaks are ignored.
+// Anything else raises ConversionError. Surrounding blanks and line breaks are ignored.
 bool StrToBool(std::string_view text);
 // A decimal integer (optional sign) that fits into int; anything else raises
-// EConvertError. Surrounding blanks and line breaks are ignored.
+// ConversionError. Surrounding blanks and line breaks are ignored.
 int StrToInt(std::string_view text);
 // As StrToInt, but returns false instead of raising.
 bool TryStrToInt(std::string_view text, int& value);

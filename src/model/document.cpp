@@ -9,10 +9,10 @@ namespace mq {
 int Document::GetFieldNr(const std::string& name) const {
     int result = -1;
     for (int i = 0; i < fields.Count(); ++i) {
-        const TFormField& f = fields[i];
+        const FormField& f = fields[i];
         if (f.name == name) {
             result = i;
-        } else if (auto* list = dynamic_cast<const TCheckBoxList*>(&f)) {
+        } else if (auto* list = dynamic_cast<const CheckBoxListField*>(&f)) {
             for (const auto& box : list->ItemList) {
                 if (box->name == name) {
                     result = i;
@@ -26,16 +26,16 @@ int Document::GetFieldNr(const std::string& name) const {
 
 bool Document::ContainsCalendarField() const {
     for (const auto& f : fields)
-        if (f->Kind() == fkCalField) return true;
+        if (f->Kind() == fkCalendar) return true;
     return false;
 }
 
 const char* Document::MailFormatText() const {
-    if (cboMailFormat >= 0 && cboMailFormat < 3) return kMailFormats[cboMailFormat];
+    if (mailFormat >= 0 && mailFormat < 3) return kMailFormats[mailFormat];
     return kMailFormats[0];
 }
 
-void GiveFreeNames(const Document& doc, TFormField& field) {
+void GiveFreeNames(const Document& doc, FormField& field) {
     std::vector<std::string> taken;  // names given to this field's parts so far
     auto free = [&](const std::string& name) {
         return doc.GetFieldNr(name) == -1 && std::find(taken.begin(), taken.end(), name) == taken.end();
@@ -53,7 +53,7 @@ void GiveFreeNames(const Document& doc, TFormField& field) {
         taken.push_back(name);
     };
     rename(field.name);
-    if (auto* list = dynamic_cast<TCheckBoxList*>(&field))
+    if (auto* list = dynamic_cast<CheckBoxListField*>(&field))
         for (auto& box : list->ItemList) rename(box->name);
 }
 

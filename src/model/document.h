@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One open form: its fields and every form-wide setting. Each setting is
-// named by its project-file element name (which is also the name of the
-// control that edits it) and starts with the value a fresh program shows
-// before any document is loaded. Index settings are integers, checks are
+// named for what it holds; its element in the project file is named in the
+// project file's table of settings (persistence/project_file.cpp). Each
+// starts with the value a fresh program shows before any document is loaded. Index settings are integers, checks are
 // bools, everything else is the text it holds, so an empty number or colour
 // stays empty.
 #include <string>
@@ -15,53 +15,53 @@ namespace mq {
 
 inline constexpr const char* kDefaultFontList = "Arial,Helvetica,Geneva";
 
-struct TProjectSettings {
-    std::string ProjectSettings_author;
-    std::string ProjectSettings_comment;
-    std::string ProjectSettings_title;
-    std::string ProjectSettings_company;
-    std::string ProjectSettings_url;
+struct ProjectProperties {
+    std::string author;
+    std::string comment;
+    std::string title;
+    std::string company;
+    std::string url;
 };
 
-struct TErrorPages {
-    std::string IPErrorPage;
-    std::string FileErrorPage;
-    std::string CaptchaErrorPage;
+struct ErrorPageSettings {
+    std::string ipErrorPage;
+    std::string fileErrorPage;
+    std::string captchaErrorPage;
 };
 
-struct TErrorMessages {
-    std::string CaptchaErrorMessage;
+struct ErrorMessageSettings {
+    std::string captchaErrorMessage;
 };
 
 // Look of the calendar pop-up, shared by every calendar field of the form.
-struct TCalendarDesign {
-    std::string CalendarDesign_cboFont;
-    std::string CalendarDesign_edtFontSize;
-    std::string CalendarDesign_edtTextColor;
-    std::string CalendarDesign_edtBGColorDay;
-    std::string CalendarDesign_edtBGColorHeader;
-    std::string CalendarDesign_edtTextColorHeader;
-    std::string CalendarDesign_edtBGColorCal;
-    std::string CalendarDesign_edtBorderSize;
-    std::string CalendarDesign_edtBorderType;
-    std::string CalendarDesign_edtBorderColor;
-    int CalendarDesign_cboDateFormat = 0;  // 0 dd.mm.yyyy, 1 dd-mm-yyyy, 2 mm/dd/yyyy, 3 dd/mm/yyyy, 4 yyyy-mm-dd
+struct CalendarStyle {
+    std::string font;
+    std::string fontSize;
+    std::string textColor;
+    std::string dayBackground;
+    std::string headerBackground;
+    std::string headerTextColor;
+    std::string background;
+    std::string borderWidth;
+    std::string borderStyle;
+    std::string borderColor;
+    int dateFormat = 0;  // 0 dd.mm.yyyy, 1 dd-mm-yyyy, 2 mm/dd/yyyy, 3 dd/mm/yyyy, 4 yyyy-mm-dd
 };
 
 // The settings that have no control on the main window.
-struct TExtSettings {
-    bool kopie_absender = false;
-    bool ip_informationen = false;
-    std::string HTMLExportFileName;
-    bool hide_empty_fields = false;
+struct ExtraSettings {
+    bool copyFields = false;
+    bool ipInformation = false;
+    std::string exportFileName;
+    bool hideEmptyFields = false;
     std::string tax;
     std::string encoding;
-    TProjectSettings ProjectSettings;
-    TErrorPages ErrorPages;
-    TErrorMessages ErrorMessages;
-    TCalendarDesign CalendarDesign;
-    std::string HtmlTemplate;           // the document's own Standard template; empty: "template.htm"
-    std::string HtmlTemplateBootstrap;  // the document's own Bootstrap template; empty: "template_bootstrap.htm"
+    ProjectProperties properties;
+    ErrorPageSettings errorPages;
+    ErrorMessageSettings errorMessages;
+    CalendarStyle calendarStyle;
+    std::string standardTemplate;   // the document's own Standard template; empty: "template.htm"
+    std::string bootstrapTemplate;  // the document's own Bootstrap template; empty: "template_bootstrap.htm"
 };
 
 // The three mail formats, in the order of the fixed list.
@@ -70,100 +70,100 @@ inline constexpr const char* kMailFormats[] = {"html", "plain", "xml"};
 class Document {
 public:
     // Texts of the form
-    std::string edtFormTitel = "Kontaktformular";
-    std::string memoEinleitung =
+    std::string formTitle = "Kontaktformular";
+    std::string introduction =
         "Mit diesem Formular k\xC3\xB6nnen Sie mit uns Kontakt \r\naufnehmen.\r\n\r\n\r\n\r\n\r\n";
-    std::string memoTextEnde;
-    std::string edtSendenButton = "Absenden";
-    bool chkResetButton = true;
-    std::string edtCancelButton = "Zur\xC3\xBC" "cksetzen";
-    bool chkPrintButton = false;
-    std::string edtPrint = "Drucken";
+    std::string closingText;
+    std::string sendButtonText = "Absenden";
+    bool resetButton = true;
+    std::string resetButtonText = "Zur\xC3\xBC" "cksetzen";
+    bool printButton = false;
+    std::string printButtonText = "Drucken";
 
     // Mail
-    std::string edtEMail = "info@example.com";
-    std::string edtEMail1;
-    std::string edtEMail2;
-    std::string edtBetreff = "Kontaktformular";
-    int cboMailFormat = 0;  // index into kMailFormats
-    bool chkAbsender = false;
-    bool cbCryptAddr = false;
-    std::string memoMailtext;
+    std::string recipient = "info@example.com";
+    std::string recipient1;
+    std::string recipient2;
+    std::string subject = "Kontaktformular";
+    int mailFormat = 0;  // index into kMailFormats
+    bool senderCopy = false;
+    bool scrambleAddresses = false;
+    std::string mailText;
 
     // HTML page
-    std::string edtTitel = "Kontaktformular";
-    std::string edtDanke = "https://www.example.com/danke.html";
-    std::string edtTabWidth = "500px";
-    int cboTabAusrichtung = 0;  // 0 centre, 1 right, 2 left
-    std::string cboTarget = "_self";
-    int ComboFormType = 0;  // 0 Standard, 1 Bootstrap
+    std::string pageTitle = "Kontaktformular";
+    std::string thanksPage = "https://www.example.com/danke.html";
+    std::string tableWidth = "500px";
+    int tableAlignment = 0;  // 0 centre, 1 right, 2 left
+    std::string target = "_self";
+    int formType = 0;  // 0 Standard, 1 Bootstrap
 
     // Form mailer and spam protection
-    std::string cboFormMailer = "https://www.example.com/cgi-bin/formmail.php";
-    bool chkCaptcha = false;
-    std::string edtCaptchaText1 = "Spam-Schutz";
+    std::string formMailer = "https://www.example.com/cgi-bin/formmail.php";
+    bool captcha = false;
+    std::string captchaLabel = "Spam-Schutz";
 
     // Publishing the page. Both start off and a project file without them
     // reads them as off, so a stored project exports as it always did; only
     // the default projects turn them on.
-    bool chkAccessiblePage = false;  // markup every visitor can use, by keyboard and screen reader too
-    bool chkLocalLibraries = false;  // the Bootstrap page's libraries in a folder beside it, not from a CDN
+    bool accessiblePage = false;  // markup every visitor can use, by keyboard and screen reader too
+    bool localLibraries = false;  // the Bootstrap page's libraries in a folder beside it, not from a CDN
 
     // Standard design
-    std::string cboFontHeader = kDefaultFontList;
-    std::string edtSizeHeader = "14";
-    std::string cboFontForm = kDefaultFontList;
-    std::string edtSizeForm = "10";
-    std::string edtBGPicture;
-    std::string edtHGColor;
-    std::string edtHeaderColor;
-    std::string edtTextColor;
-    std::string edtTabColor;
-    bool cboStandardButton = true;
-    std::string edtHintergrundButton;
-    std::string edtFarbeButton;
-    std::string cboRahmenButton = "solid";
-    std::string edtStaerkeButton = "1";
-    std::string cboStaerkeRahmen = "px";
-    bool cboStandardFeld = true;
-    std::string edtHGFormField;
-    std::string edtColorFormField;
-    std::string edtRahmenFormField = "solid";
-    std::string edtStaerkeFormField = "1";
-    std::string cboRahmenFormField = "px";
-    std::string cboFontFormField = kDefaultFontList;
-    std::string edtSizeFormField = "12";
-    std::string cboSchriftFormEinheit = "px";
-    std::string edtFontColorFormField;
+    std::string headerFont = kDefaultFontList;
+    std::string headerFontSize = "14";
+    std::string formFont = kDefaultFontList;
+    std::string formFontSize = "10";
+    std::string backgroundPicture;
+    std::string backgroundColor;
+    std::string headerColor;
+    std::string textColor;
+    std::string tableColor;
+    bool standardButtons = true;
+    std::string buttonBackground;
+    std::string buttonColor;
+    std::string buttonBorderStyle = "solid";
+    std::string buttonBorderWidth = "1";
+    std::string buttonBorderUnit = "px";
+    bool standardFields = true;
+    std::string fieldBackground;
+    std::string fieldBorderColor;
+    std::string fieldBorderStyle = "solid";
+    std::string fieldBorderWidth = "1";
+    std::string fieldBorderUnit = "px";
+    std::string fieldFont = kDefaultFontList;
+    std::string fieldFontSize = "12";
+    std::string fieldFontUnit = "px";
+    std::string fieldTextColor;
 
     // Bootstrap design
-    std::string Bootstrap_edtHGColor;
-    std::string Bootstrap_edtHeaderColor;
-    std::string Bootstrap_edtTextColor;
-    std::string Bootstrap_cboFontHeader = kDefaultFontList;
-    std::string Bootstrap_cboFontForm = kDefaultFontList;
-    std::string Bootstrap_edtSizeHeader = "14";
-    std::string Bootstrap_edtSizeForm = "10";
-    std::string BootstrapFormFieldBackground;
-    std::string Bootstrap_SpinBoxLeftColumn = "2";  // label columns of the 12-column grid
-    int Bootstrap_ComboFormFieldSize = 0;           // 0 normal, 1 small, 2 large
-    bool Bootstrap_CheckBoxSendButton = false;
-    std::string Bootstrap_SendButtonFontColorStandard;
-    std::string Bootstrap_SendButtonBackgroundStandard;
-    std::string Bootstrap_SendButtonFontMouseOver;
-    std::string Bootstrap_SendButtonBackgroundMouseOver;
-    bool Bootstrap_CheckBoxResetButton = false;
-    std::string Bootstrap_ResetButtonFontColorStandard;
-    std::string Bootstrap_ResetButtonBackgroundStandard;
-    std::string Bootstrap_ResetButtonFontMouseOver;
-    std::string Bootstrap_ResetButtonBackgroundMouseOver;
-    bool Bootstrap_CheckBoxPrintButton = false;
-    std::string Bootstrap_PrintButtonFontColorStandard;
-    std::string Bootstrap_PrintButtonBackgroundStandard;
-    std::string Bootstrap_PrintButtonFontMouseOver;
-    std::string Bootstrap_PrintButtonBackgroundMouseOver;
+    std::string bootstrapBackgroundColor;
+    std::string bootstrapHeaderColor;
+    std::string bootstrapTextColor;
+    std::string bootstrapHeaderFont = kDefaultFontList;
+    std::string bootstrapFormFont = kDefaultFontList;
+    std::string bootstrapHeaderFontSize = "14";
+    std::string bootstrapFormFontSize = "10";
+    std::string bootstrapFieldBackground;
+    std::string bootstrapLabelColumns = "2";  // label columns of the 12-column grid
+    int bootstrapFieldSize = 0;               // 0 normal, 1 small, 2 large
+    bool bootstrapSendButtonColors = false;
+    std::string bootstrapSendButtonText;
+    std::string bootstrapSendButtonBackground;
+    std::string bootstrapSendButtonHoverText;
+    std::string bootstrapSendButtonHoverBackground;
+    bool bootstrapResetButtonColors = false;
+    std::string bootstrapResetButtonText;
+    std::string bootstrapResetButtonBackground;
+    std::string bootstrapResetButtonHoverText;
+    std::string bootstrapResetButtonHoverBackground;
+    bool bootstrapPrintButtonColors = false;
+    std::string bootstrapPrintButtonText;
+    std::string bootstrapPrintButtonBackground;
+    std::string bootstrapPrintButtonHoverText;
+    std::string bootstrapPrintButtonHoverBackground;
 
-    TExtSettings ExtSettings;
+    ExtraSettings extra;
 
     FieldList fields;
 
@@ -186,7 +186,7 @@ public:
 // Gives a field that is about to join the document names no field of the
 // document uses yet: a name in use gets the first free of name2, name3, ...;
 // so do the boxes of a checkbox list. Free names stay as they are.
-void GiveFreeNames(const Document& doc, TFormField& field);
+void GiveFreeNames(const Document& doc, FormField& field);
 
 // A name the page's scripts can address as "document.QVFORM.name": an ASCII
 // letter or "_", then letters, digits and "_" only.

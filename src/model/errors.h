@@ -16,10 +16,10 @@ public:
 };
 
 // A text that should have been a number or a boolean.
-class EConvertError : public Exception {
+class ConversionError : public Exception {
 public:
     using Exception::Exception;
-    EConvertError(const std::string& message, std::string value) : Exception(message), value_(std::move(value)) {}
+    ConversionError(const std::string& message, std::string value) : Exception(message), value_(std::move(value)) {}
     const char* ClassName() const noexcept override { return "EConvertError"; }
     // The text that did not convert.
     const std::string& Value() const noexcept { return value_; }
@@ -31,14 +31,14 @@ private:
 // A file that cannot be opened, read or written. Where the failing step is known it
 // also says which step, which file and the system's error number, so that the
 // designer can say it in the user's language; the message stays the English text.
-class EInOutError : public Exception {
+class FileAccessError : public Exception {
 public:
     enum class Step { Unknown, Open, Read, Create, Write, Replace };
     // In place of an error number: the file has no write permission for anybody.
     static constexpr int kReadOnlyFile = -1;
 
     using Exception::Exception;
-    EInOutError(const std::string& message, Step step, std::string path, int error)
+    FileAccessError(const std::string& message, Step step, std::string path, int error)
         : Exception(message), step_(step), path_(std::move(path)), error_(error) {}
     const char* ClassName() const noexcept override { return "EInOutError"; }
 
@@ -54,10 +54,10 @@ private:
 
 // A file that is not well-formed XML. Where the parser stopped is kept as a
 // line and a column (both from 1; 0 when unknown), so the designer can say it.
-class EXMLReadError : public Exception {
+class XmlReadError : public Exception {
 public:
     using Exception::Exception;
-    EXMLReadError(const std::string& message, int line, int column) : Exception(message), line_(line), column_(column) {}
+    XmlReadError(const std::string& message, int line, int column) : Exception(message), line_(line), column_(column) {}
     const char* ClassName() const noexcept override { return "EXMLReadError"; }
     int Line() const noexcept { return line_; }
     int Column() const noexcept { return column_; }
@@ -85,7 +85,7 @@ private:
 };
 
 // A page that would grow past the export's size limit.
-class EPageTooLarge : public Exception {
+class PageTooLargeError : public Exception {
 public:
     using Exception::Exception;
     const char* ClassName() const noexcept override { return "EPageTooLarge"; }

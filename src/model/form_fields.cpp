@@ -6,17 +6,17 @@
 
 namespace mq {
 
-TCheckBoxListData::TCheckBoxListData(const TCheckBoxListData& other) : TFormField(other) {
+CheckBoxListData::CheckBoxListData(const CheckBoxListData& other) : FormField(other) {
     ItemList.reserve(other.ItemList.size());
-    for (const auto& box : other.ItemList) ItemList.push_back(std::make_unique<TCheckBoxFieldSimple>(*box));
+    for (const auto& box : other.ItemList) ItemList.push_back(std::make_unique<CheckBoxListItem>(*box));
 }
 
-TCheckBoxListData& TCheckBoxListData::operator=(const TCheckBoxListData& other) {
+CheckBoxListData& CheckBoxListData::operator=(const CheckBoxListData& other) {
     if (this == &other) return *this;
     CheckBoxItems items;
     items.reserve(other.ItemList.size());
-    for (const auto& box : other.ItemList) items.push_back(std::make_unique<TCheckBoxFieldSimple>(*box));
-    TFormField::operator=(other);
+    for (const auto& box : other.ItemList) items.push_back(std::make_unique<CheckBoxListItem>(*box));
+    FormField::operator=(other);
     ItemList = std::move(items);
     return *this;
 }
@@ -31,21 +31,21 @@ FieldList& FieldList::operator=(const FieldList& other) {
     return *this;
 }
 
-TFormField& FieldList::Add(std::unique_ptr<TFormField> field) {
+FormField& FieldList::Add(std::unique_ptr<FormField> field) {
     if (!field) throw std::invalid_argument("FieldList::Add: no field");
     items_.push_back(std::move(field));
     return *items_.back();
 }
 
-TFormField& FieldList::Insert(int i, std::unique_ptr<TFormField> field) {
+FormField& FieldList::Insert(int i, std::unique_ptr<FormField> field) {
     if (!field) throw std::invalid_argument("FieldList::Insert: no field");
     if (i < 0 || i > Count()) throw std::out_of_range("FieldList::Insert: no such position");
     return **items_.insert(items_.begin() + i, std::move(field));
 }
 
-std::unique_ptr<TFormField> FieldList::Take(int i) {
+std::unique_ptr<FormField> FieldList::Take(int i) {
     if (i < 0 || i >= Count()) throw std::out_of_range("FieldList::Take: no field at this position");
-    std::unique_ptr<TFormField> field = std::move(items_[static_cast<size_t>(i)]);
+    std::unique_ptr<FormField> field = std::move(items_[static_cast<size_t>(i)]);
     items_.erase(items_.begin() + i);
     return field;
 }

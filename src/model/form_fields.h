@@ -11,145 +11,145 @@ namespace mq {
 
 // Fixed per class; everything else known of a kind is its row in the table of
 // kinds (field_kinds.h).
-enum TFieldKind : int {
-    fkEinzField = 0,
-    fkPassField = 1,
-    fkDropDownField = 2,
-    fkCheckBoxField = 3,
-    fkRadioField = 4,
-    fkMehrzField = 5,
-    fkZwField = 6,
-    fkCalField = 7,
-    fkFileField = 8,
+enum FieldKind : int {
+    fkSingleLine = 0,
+    fkPassword = 1,
+    fkDropDown = 2,
+    fkCheckBox = 3,
+    fkRadio = 4,
+    fkMultiLine = 5,
+    fkTextBlock = 6,
+    fkCalendar = 7,
+    fkFileUpload = 8,
     fkCheckBoxList = 9,
-    fkCheckBoxFieldSimple = 10,
+    fkCheckBoxListItem = 10,
 };
 
-class TFormField {
+class FormField {
 public:
-    virtual ~TFormField() = default;
-    virtual TFieldKind Kind() const = 0;
+    virtual ~FormField() = default;
+    virtual FieldKind Kind() const = 0;
     // The class name, from the table of kinds (defined beside it, in field_kinds.cpp).
     const char* ClassName() const;
     // A deep, independent copy of the same class.
-    virtual std::unique_ptr<TFormField> Clone() const = 0;
+    virtual std::unique_ptr<FormField> Clone() const = 0;
 
     std::string name;
-    std::string beschriftung;
-    std::string beschriftungnach;
-    bool pflicht = false;
-    std::string meldung;
-    bool Cookie = false;
+    std::string label;
+    std::string labelAfter;
+    bool required = false;
+    std::string errorMessage;
+    bool cookie = false;
 
 protected:
-    TFormField() = default;
-    TFormField(const TFormField&) = default;
-    TFormField& operator=(const TFormField&) = default;
+    FormField() = default;
+    FormField(const FormField&) = default;
+    FormField& operator=(const FormField&) = default;
 };
 
 // Gives a concrete class its kind and copy.
-template <class Self, class Base, TFieldKind K>
+template <class Self, class Base, FieldKind K>
 class FieldKindImpl : public Base {
 public:
-    TFieldKind Kind() const override { return K; }
-    std::unique_ptr<TFormField> Clone() const override {
+    FieldKind Kind() const override { return K; }
+    std::unique_ptr<FormField> Clone() const override {
         return std::make_unique<Self>(static_cast<const Self&>(*this));
     }
 };
 
-class TEinzFieldData : public TFormField {
+class SingleLineFieldData : public FormField {
 public:
-    std::string vorgabewert;
-    std::string groesse;
-    std::string maxLaenge;
-    bool vorgabeloeschen = false;
-    int pflichttyp = 0;  // 0 any input, 1 e-mail address, 2 number, 3 minimum length
-    int mindestLaenge = 0;
+    std::string defaultValue;
+    std::string size;
+    std::string maxLength;
+    bool clearDefault = false;
+    int requiredType = 0;  // 0 any input, 1 e-mail address, 2 number, 3 minimum length
+    int minLength = 0;
 };
 
-class TEinzField : public FieldKindImpl<TEinzField, TEinzFieldData, fkEinzField> {};
+class SingleLineField : public FieldKindImpl<SingleLineField, SingleLineFieldData, fkSingleLine> {};
 
 // A calendar field is a single-line field with a year range for its pop-up.
-class TCalField : public FieldKindImpl<TCalField, TEinzField, fkCalField> {
+class CalendarField : public FieldKindImpl<CalendarField, SingleLineField, fkCalendar> {
 public:
     int StartYear = 0;
     int EndYear = 0;
 };
 
-class TMehrzFieldData : public TFormField {
+class MultiLineFieldData : public FormField {
 public:
-    std::string vorgabewert;
-    std::string hoehe;
-    std::string breite;
-    std::string maxLaenge;
-    bool vorgabeloeschen = false;
-    bool zeichenAnzeige = false;
-    std::string zeichenAnzeigeText;
+    std::string defaultValue;
+    std::string height;
+    std::string width;
+    std::string maxLength;
+    bool clearDefault = false;
+    bool showCharCount = false;
+    std::string charCountText;
 };
-class TMehrzField : public FieldKindImpl<TMehrzField, TMehrzFieldData, fkMehrzField> {};
+class MultiLineField : public FieldKindImpl<MultiLineField, MultiLineFieldData, fkMultiLine> {};
 
-class TPassFieldData : public TFormField {
+class PasswordFieldData : public FormField {
 public:
-    std::string vorgabewert;
-    std::string groesse;
-    std::string maxLaenge;
-    bool vorgabeloeschen = false;
+    std::string defaultValue;
+    std::string size;
+    std::string maxLength;
+    bool clearDefault = false;
 };
-class TPassField : public FieldKindImpl<TPassField, TPassFieldData, fkPassField> {};
+class PasswordField : public FieldKindImpl<PasswordField, PasswordFieldData, fkPassword> {};
 
-class TDropDownFieldData : public TFormField {
+class DropDownFieldData : public FormField {
 public:
-    std::string vorgabewert;  // stored, never edited or exported
-    std::string felder;       // options separated by "#", "shown|sent" pairs allowed
-    std::string groesse;
+    std::string defaultValue;  // stored, never edited or exported
+    std::string options;       // options separated by "#", "shown|sent" pairs allowed
+    std::string size;
 };
-class TDropDownField : public FieldKindImpl<TDropDownField, TDropDownFieldData, fkDropDownField> {};
+class DropDownField : public FieldKindImpl<DropDownField, DropDownFieldData, fkDropDown> {};
 
-class TRadioFieldData : public TFormField {
+class RadioFieldData : public FormField {
 public:
-    std::string vorgabewert;  // stored, never edited or exported
-    std::string felder;       // buttons separated by "#"
+    std::string defaultValue;  // stored, never edited or exported
+    std::string options;       // buttons separated by "#"
     bool singleline = false;
 };
-class TRadioField : public FieldKindImpl<TRadioField, TRadioFieldData, fkRadioField> {};
+class RadioField : public FieldKindImpl<RadioField, RadioFieldData, fkRadio> {};
 
-class TCheckBoxFieldData : public TFormField {
+class CheckBoxFieldData : public FormField {
 public:
-    std::string vorgabewert = "x";  // the value a ticked box sends
+    std::string defaultValue = "x";  // the value a ticked box sends
 };
-class TCheckBoxField : public FieldKindImpl<TCheckBoxField, TCheckBoxFieldData, fkCheckBoxField> {};
+class CheckBoxField : public FieldKindImpl<CheckBoxField, CheckBoxFieldData, fkCheckBox> {};
 
 // One box of a checkbox list; owned by its list, never in the document's field list.
-class TCheckBoxFieldSimple : public FieldKindImpl<TCheckBoxFieldSimple, TCheckBoxField, fkCheckBoxFieldSimple> {};
+class CheckBoxListItem : public FieldKindImpl<CheckBoxListItem, CheckBoxField, fkCheckBoxListItem> {};
 
-using CheckBoxItems = std::vector<std::unique_ptr<TCheckBoxFieldSimple>>;
+using CheckBoxItems = std::vector<std::unique_ptr<CheckBoxListItem>>;
 
-class TCheckBoxListData : public TFormField {
+class CheckBoxListData : public FormField {
 public:
-    TCheckBoxListData() = default;
-    TCheckBoxListData(const TCheckBoxListData& other);
-    TCheckBoxListData& operator=(const TCheckBoxListData& other);
-    TCheckBoxListData(TCheckBoxListData&&) noexcept = default;
-    TCheckBoxListData& operator=(TCheckBoxListData&&) noexcept = default;
+    CheckBoxListData() = default;
+    CheckBoxListData(const CheckBoxListData& other);
+    CheckBoxListData& operator=(const CheckBoxListData& other);
+    CheckBoxListData(CheckBoxListData&&) noexcept = default;
+    CheckBoxListData& operator=(CheckBoxListData&&) noexcept = default;
 
     CheckBoxItems ItemList;  // owned; replacing, removing or clearing destroys the boxes
 };
-class TCheckBoxList : public FieldKindImpl<TCheckBoxList, TCheckBoxListData, fkCheckBoxList> {};
+class CheckBoxListField : public FieldKindImpl<CheckBoxListField, CheckBoxListData, fkCheckBoxList> {};
 
-class TFileFieldData : public TFormField {
+class FileUploadFieldData : public FormField {
 public:
-    std::string groesse;
+    std::string size;
 };
-class TFileField : public FieldKindImpl<TFileField, TFileFieldData, fkFileField> {};
+class FileUploadField : public FieldKindImpl<FileUploadField, FileUploadFieldData, fkFileUpload> {};
 
-// Text between fields: only `beschriftung` (HTML allowed) is used.
-class TZwField : public FieldKindImpl<TZwField, TFormField, fkZwField> {};
+// Text between fields: only `label` (HTML allowed) is used.
+class TextBlockField : public FieldKindImpl<TextBlockField, FormField, fkTextBlock> {};
 
 // The document's fields in page order. Owns them: removing a field or
 // clearing the list destroys it (a checkbox list with its boxes).
 class FieldList {
 public:
-    using Storage = std::vector<std::unique_ptr<TFormField>>;
+    using Storage = std::vector<std::unique_ptr<FormField>>;
 
     FieldList() = default;
     // A copy holds copies of the fields (a document is copied to load a project into it).
@@ -160,15 +160,15 @@ public:
 
     int Count() const { return static_cast<int>(items_.size()); }
     bool Empty() const { return items_.empty(); }
-    TFormField& operator[](int i) { return *items_.at(static_cast<size_t>(i)); }
-    const TFormField& operator[](int i) const { return *items_.at(static_cast<size_t>(i)); }
+    FormField& operator[](int i) { return *items_.at(static_cast<size_t>(i)); }
+    const FormField& operator[](int i) const { return *items_.at(static_cast<size_t>(i)); }
 
-    TFormField& Add(std::unique_ptr<TFormField> field);
+    FormField& Add(std::unique_ptr<FormField> field);
     // Puts the field at position i (0 to Count()); the fields from i on move back one.
-    TFormField& Insert(int i, std::unique_ptr<TFormField> field);
+    FormField& Insert(int i, std::unique_ptr<FormField> field);
     void Delete(int i);
     // Removes the field at position i and hands it over.
-    std::unique_ptr<TFormField> Take(int i);
+    std::unique_ptr<FormField> Take(int i);
     void Exchange(int i, int j);
     // Moves the field at position from to position to; the fields between close up.
     void Move(int from, int to);

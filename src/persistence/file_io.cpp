@@ -17,18 +17,18 @@
 namespace mq {
 
 namespace {
-using Step = EInOutError::Step;
+using Step = FileAccessError::Step;
 
-EInOutError FileError(Step step, const std::string& path, int err) {
+FileAccessError FileError(Step step, const std::string& path, int err) {
     const char* what = step == Step::Open      ? "Cannot open file"
                        : step == Step::Read    ? "Cannot read file"
                        : step == Step::Create  ? "Cannot create file"
                        : step == Step::Replace ? "Cannot replace file"
                                                : "Cannot write file";
-    const std::string reason = err == EInOutError::kReadOnlyFile ? "the file is read-only"
+    const std::string reason = err == FileAccessError::kReadOnlyFile ? "the file is read-only"
                                : (err == EISDIR && step == Step::Read) ? "it is a folder"
                                                                        : std::strerror(err);
-    return EInOutError(std::string(what) + " \"" + path + "\": " + reason, step, path, err);
+    return FileAccessError(std::string(what) + " \"" + path + "\": " + reason, step, path, err);
 }
 }  // namespace
 
@@ -88,7 +88,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
-        throw FileError(Step::Write, path, EInOutError::kReadOnlyFile);
+        throw FileError(Step::Write, path, FileAccessError::kReadOnlyFile);
     }
     // Keep the permissions an existing file had; a new file gets the usual 0666 & ~umask.
     mode_t mode = 0;
@@ -152,7 +152,7 @@ bool SaveTextFile(const std::string& fileName, std::string_view text, Reporter& 
     bytes += '\n';
     try {
         WriteFileAtomically(fileName, bytes);
-    } catch (const EInOutError& e) {
+    } catch (const FileAccessError& e) {
         reporter.ShowMessage(e.what());
         return false;
     }

@@ -8,14 +8,14 @@ namespace mq {
 
 class Reporter;
 
-// Reads the whole file as bytes; raises EInOutError naming the file when it
+// Reads the whole file as bytes; raises FileAccessError naming the file when it
 // cannot be opened or read.
 std::string ReadWholeFile(const std::string& path);
 
 // Writes the bytes to an unnamed temporary file in the target's folder (a named
 // one where the file system has no unnamed files), flushes it to
 // disk and renames it over the target. A failure at any point raises
-// EInOutError naming the target, removes the temporary file and leaves any
+// FileAccessError naming the target, removes the temporary file and leaves any
 // previous file untouched: a save never truncates or loses what was there. A
 // file without any write bit is read-only on purpose and is refused.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);

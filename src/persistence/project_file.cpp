@@ -44,120 +44,119 @@ struct Setting {
     Ref (*ref)(Document&);
 };
 
-#define MQ_SET(member, conv, def) {#member, Conv::conv, def, [](Document& d) -> Ref { return &d.member; }}
-#define MQ_EXT(path, name, conv, def) {name, Conv::conv, def, [](Document& d) -> Ref { return &d.ExtSettings.path; }}
+// Element name, the member it fills, how it is stored, its default.
+#define MQ_SET(name, member, conv, def) {name, Conv::conv, def, [](Document& d) -> Ref { return &d.member; }}
 
 // Write order: the order of the elements in a saved file.
 const Setting kSettings[] = {
-    MQ_SET(edtFormTitel, Text, nullptr),
-    MQ_SET(memoEinleitung, Text, nullptr),
-    MQ_SET(memoTextEnde, Text, nullptr),
-    MQ_SET(edtTabWidth, Text, nullptr),
-    MQ_SET(cboTabAusrichtung, TabIndex, nullptr),
-    MQ_SET(chkPrintButton, Bool, nullptr),
-    MQ_SET(chkResetButton, Bool, nullptr),
-    MQ_SET(edtPrint, Text, nullptr),
-    MQ_SET(edtSendenButton, Text, nullptr),
-    MQ_SET(edtCancelButton, Text, nullptr),
-    MQ_SET(ComboFormType, Int, "0"),
-    MQ_SET(cboFontHeader, Text, nullptr),
-    MQ_SET(edtSizeHeader, Text, nullptr),
-    MQ_SET(cboFontForm, Text, nullptr),
-    MQ_SET(edtSizeForm, Text, nullptr),
-    MQ_SET(edtBGPicture, Text, nullptr),
-    MQ_SET(edtHGColor, Text, nullptr),
-    MQ_SET(edtHeaderColor, Text, nullptr),
-    MQ_SET(edtTextColor, Text, nullptr),
-    MQ_SET(edtTabColor, Text, nullptr),
-    MQ_SET(cboStandardButton, Bool, nullptr),
-    MQ_SET(edtHintergrundButton, Text, nullptr),
-    MQ_SET(edtFarbeButton, Text, nullptr),
-    MQ_SET(cboRahmenButton, Text, nullptr),
-    MQ_SET(edtStaerkeButton, Text, nullptr),
-    MQ_SET(cboStaerkeRahmen, Text, nullptr),
-    MQ_SET(cboStandardFeld, Bool, nullptr),
-    MQ_SET(edtHGFormField, Text, nullptr),
-    MQ_SET(edtColorFormField, Text, nullptr),
-    MQ_SET(edtRahmenFormField, Text, nullptr),
-    MQ_SET(edtStaerkeFormField, Text, nullptr),
-    MQ_SET(cboRahmenFormField, Text, nullptr),
-    MQ_SET(cboFontFormField, Text, nullptr),
-    MQ_SET(edtSizeFormField, Text, nullptr),
-    MQ_SET(cboSchriftFormEinheit, Text, nullptr),
-    MQ_SET(edtFontColorFormField, Text, "000000"),
-    MQ_SET(Bootstrap_edtHGColor, Text, "FFFFFF"),
-    MQ_SET(Bootstrap_edtHeaderColor, Text, "000000"),
-    MQ_SET(Bootstrap_edtTextColor, Text, "000000"),
-    MQ_SET(Bootstrap_cboFontHeader, Text, kDefaultFontList),
-    MQ_SET(Bootstrap_cboFontForm, Text, kDefaultFontList),
-    MQ_SET(Bootstrap_edtSizeHeader, Text, "18"),
-    MQ_SET(Bootstrap_edtSizeForm, Text, "12"),
-    MQ_SET(BootstrapFormFieldBackground, Text, "FFFFFF"),
-    MQ_SET(Bootstrap_SpinBoxLeftColumn, IntText, "2"),
-    MQ_SET(Bootstrap_ComboFormFieldSize, Int, "0"),
-    MQ_SET(Bootstrap_CheckBoxSendButton, BoolDefaultTrue, nullptr),
-    MQ_SET(Bootstrap_SendButtonFontColorStandard, Text, "FFFFFF"),
-    MQ_SET(Bootstrap_SendButtonBackgroundStandard, Text, "016080"),
-    MQ_SET(Bootstrap_SendButtonFontMouseOver, Text, "FFFFFF"),
-    MQ_SET(Bootstrap_SendButtonBackgroundMouseOver, Text, "00526E"),
-    MQ_SET(Bootstrap_CheckBoxResetButton, BoolDefaultTrue, nullptr),
-    MQ_SET(Bootstrap_ResetButtonFontColorStandard, Text, "FFFFFF"),
-    MQ_SET(Bootstrap_ResetButtonBackgroundStandard, Text, "AB1313"),
-    MQ_SET(Bootstrap_ResetButtonFontMouseOver, Text, "FFFFFF"),
-    MQ_SET(Bootstrap_ResetButtonBackgroundMouseOver, Text, "8A0606"),
-    MQ_SET(Bootstrap_CheckBoxPrintButton, BoolDefaultTrue, nullptr),
-    MQ_SET(Bootstrap_PrintButtonFontColorStandard, Text, "FFFFFF"),
-    MQ_SET(Bootstrap_PrintButtonBackgroundStandard, Text, "707070"),
-    MQ_SET(Bootstrap_PrintButtonFontMouseOver, Text, "FFFFFF"),
-    MQ_SET(Bootstrap_PrintButtonBackgroundMouseOver, Text, "4A4A4A"),
-    MQ_SET(edtEMail, Text, nullptr),
-    MQ_SET(edtEMail1, Text, nullptr),
-    MQ_SET(edtEMail2, Text, nullptr),
-    MQ_SET(cbCryptAddr, Bool, nullptr),
-    MQ_SET(cboMailFormat, MailFormat, nullptr),
-    MQ_SET(edtBetreff, Text, nullptr),
-    MQ_SET(edtTitel, Text, nullptr),
-    MQ_SET(edtDanke, Text, nullptr),
-    MQ_SET(chkAbsender, Bool, nullptr),
-    MQ_SET(cboTarget, Text, "_self"),
-    MQ_EXT(ip_informationen, "ip_informationen", Bool, nullptr),
-    MQ_EXT(HTMLExportFileName, "HTMLExportFileName", Text, nullptr),
-    MQ_EXT(ErrorPages.IPErrorPage, "IPErrorPage", Text, nullptr),
-    MQ_EXT(ErrorPages.FileErrorPage, "FileErrorPage", Text, nullptr),
-    MQ_EXT(ErrorPages.CaptchaErrorPage, "CaptchaErrorPage", Text, nullptr),
-    MQ_EXT(ErrorMessages.CaptchaErrorMessage, "CaptchaErrorMessage", CaptchaMessage, nullptr),
-    MQ_EXT(encoding, "encoding", Text, "windows-1252"),
-    MQ_EXT(tax, "tax", Text, "brutto"),
-    MQ_EXT(HtmlTemplate, "HtmlTemplate", Template, nullptr),
-    MQ_EXT(hide_empty_fields, "hide_empty_fields", Bool, nullptr),
-    MQ_EXT(kopie_absender, "kopie_absender", Bool, nullptr),
-    MQ_EXT(HtmlTemplateBootstrap, "HtmlTemplateBootstrap", Template, nullptr),
-    MQ_EXT(ProjectSettings.ProjectSettings_author, "ProjectSettings_author", Text, nullptr),
-    MQ_EXT(ProjectSettings.ProjectSettings_comment, "ProjectSettings_comment", Text, nullptr),
-    MQ_EXT(ProjectSettings.ProjectSettings_title, "ProjectSettings_title", Text, nullptr),
-    MQ_EXT(ProjectSettings.ProjectSettings_company, "ProjectSettings_company", Text, nullptr),
-    MQ_EXT(ProjectSettings.ProjectSettings_url, "ProjectSettings_url", Text, "http://"),
-    MQ_EXT(CalendarDesign.CalendarDesign_cboFont, "CalendarDesign_cboFont", Text, kDefaultFontList),
-    MQ_EXT(CalendarDesign.CalendarDesign_edtFontSize, "CalendarDesign_edtFontSize", Text, "10"),
-    MQ_EXT(CalendarDesign.CalendarDesign_edtTextColor, "CalendarDesign_edtTextColor", Text, "000000"),
-    MQ_EXT(CalendarDesign.CalendarDesign_edtBGColorDay, "CalendarDesign_edtBGColorDay", Text, "B6CDE9"),
-    MQ_EXT(CalendarDesign.CalendarDesign_edtBGColorHeader, "CalendarDesign_edtBGColorHeader", Text, "CCCCCC"),
-    MQ_EXT(CalendarDesign.CalendarDesign_edtTextColorHeader, "CalendarDesign_edtTextColorHeader", Text, "000000"),
-    MQ_EXT(CalendarDesign.CalendarDesign_edtBGColorCal, "CalendarDesign_edtBGColorCal", Text, "EEEEEE"),
-    MQ_EXT(CalendarDesign.CalendarDesign_edtBorderSize, "CalendarDesign_edtBorderSize", Text, "1"),
-    MQ_EXT(CalendarDesign.CalendarDesign_edtBorderType, "CalendarDesign_edtBorderType", Text, "solid"),
-    MQ_EXT(CalendarDesign.CalendarDesign_edtBorderColor, "CalendarDesign_edtBorderColor", Text, "000000"),
-    MQ_EXT(CalendarDesign.CalendarDesign_cboDateFormat, "CalendarDesign_cboDateFormat", Int, "0"),
-    MQ_SET(chkCaptcha, Bool, nullptr),
-    MQ_SET(edtCaptchaText1, Text, nullptr),
-    MQ_SET(memoMailtext, Text, nullptr),
-    MQ_SET(cboFormMailer, FormMailer, nullptr),
-    MQ_SET(chkAccessiblePage, OptionalBool, nullptr),
-    MQ_SET(chkLocalLibraries, OptionalBool, nullptr),
+    MQ_SET("edtFormTitel", formTitle, Text, nullptr),
+    MQ_SET("memoEinleitung", introduction, Text, nullptr),
+    MQ_SET("memoTextEnde", closingText, Text, nullptr),
+    MQ_SET("edtTabWidth", tableWidth, Text, nullptr),
+    MQ_SET("cboTabAusrichtung", tableAlignment, TabIndex, nullptr),
+    MQ_SET("chkPrintButton", printButton, Bool, nullptr),
+    MQ_SET("chkResetButton", resetButton, Bool, nullptr),
+    MQ_SET("edtPrint", printButtonText, Text, nullptr),
+    MQ_SET("edtSendenButton", sendButtonText, Text, nullptr),
+    MQ_SET("edtCancelButton", resetButtonText, Text, nullptr),
+    MQ_SET("ComboFormType", formType, Int, "0"),
+    MQ_SET("cboFontHeader", headerFont, Text, nullptr),
+    MQ_SET("edtSizeHeader", headerFontSize, Text, nullptr),
+    MQ_SET("cboFontForm", formFont, Text, nullptr),
+    MQ_SET("edtSizeForm", formFontSize, Text, nullptr),
+    MQ_SET("edtBGPicture", backgroundPicture, Text, nullptr),
+    MQ_SET("edtHGColor", backgroundColor, Text, nullptr),
+    MQ_SET("edtHeaderColor", headerColor, Text, nullptr),
+    MQ_SET("edtTextColor", textColor, Text, nullptr),
+    MQ_SET("edtTabColor", tableColor, Text, nullptr),
+    MQ_SET("cboStandardButton", standardButtons, Bool, nullptr),
+    MQ_SET("edtHintergrundButton", buttonBackground, Text, nullptr),
+    MQ_SET("edtFarbeButton", buttonColor, Text, nullptr),
+    MQ_SET("cboRahmenButton", buttonBorderStyle, Text, nullptr),
+    MQ_SET("edtStaerkeButton", buttonBorderWidth, Text, nullptr),
+    MQ_SET("cboStaerkeRahmen", buttonBorderUnit, Text, nullptr),
+    MQ_SET("cboStandardFeld", standardFields, Bool, nullptr),
+    MQ_SET("edtHGFormField", fieldBackground, Text, nullptr),
+    MQ_SET("edtColorFormField", fieldBorderColor, Text, nullptr),
+    MQ_SET("edtRahmenFormField", fieldBorderStyle, Text, nullptr),
+    MQ_SET("edtStaerkeFormField", fieldBorderWidth, Text, nullptr),
+    MQ_SET("cboRahmenFormField", fieldBorderUnit, Text, nullptr),
+    MQ_SET("cboFontFormField", fieldFont, Text, nullptr),
+    MQ_SET("edtSizeFormField", fieldFontSize, Text, nullptr),
+    MQ_SET("cboSchriftFormEinheit", fieldFontUnit, Text, nullptr),
+    MQ_SET("edtFontColorFormField", fieldTextColor, Text, "000000"),
+    MQ_SET("Bootstrap_edtHGColor", bootstrapBackgroundColor, Text, "FFFFFF"),
+    MQ_SET("Bootstrap_edtHeaderColor", bootstrapHeaderColor, Text, "000000"),
+    MQ_SET("Bootstrap_edtTextColor", bootstrapTextColor, Text, "000000"),
+    MQ_SET("Bootstrap_cboFontHeader", bootstrapHeaderFont, Text, kDefaultFontList),
+    MQ_SET("Bootstrap_cboFontForm", bootstrapFormFont, Text, kDefaultFontList),
+    MQ_SET("Bootstrap_edtSizeHeader", bootstrapHeaderFontSize, Text, "18"),
+    MQ_SET("Bootstrap_edtSizeForm", bootstrapFormFontSize, Text, "12"),
+    MQ_SET("BootstrapFormFieldBackground", bootstrapFieldBackground, Text, "FFFFFF"),
+    MQ_SET("Bootstrap_SpinBoxLeftColumn", bootstrapLabelColumns, IntText, "2"),
+    MQ_SET("Bootstrap_ComboFormFieldSize", bootstrapFieldSize, Int, "0"),
+    MQ_SET("Bootstrap_CheckBoxSendButton", bootstrapSendButtonColors, BoolDefaultTrue, nullptr),
+    MQ_SET("Bootstrap_SendButtonFontColorStandard", bootstrapSendButtonText, Text, "FFFFFF"),
+    MQ_SET("Bootstrap_SendButtonBackgroundStandard", bootstrapSendButtonBackground, Text, "016080"),
+    MQ_SET("Bootstrap_SendButtonFontMouseOver", bootstrapSendButtonHoverText, Text, "FFFFFF"),
+    MQ_SET("Bootstrap_SendButtonBackgroundMouseOver", bootstrapSendButtonHoverBackground, Text, "00526E"),
+    MQ_SET("Bootstrap_CheckBoxResetButton", bootstrapResetButtonColors, BoolDefaultTrue, nullptr),
+    MQ_SET("Bootstrap_ResetButtonFontColorStandard", bootstrapResetButtonText, Text, "FFFFFF"),
+    MQ_SET("Bootstrap_ResetButtonBackgroundStandard", bootstrapResetButtonBackground, Text, "AB1313"),
+    MQ_SET("Bootstrap_ResetButtonFontMouseOver", bootstrapResetButtonHoverText, Text, "FFFFFF"),
+    MQ_SET("Bootstrap_ResetButtonBackgroundMouseOver", bootstrapResetButtonHoverBackground, Text, "8A0606"),
+    MQ_SET("Bootstrap_CheckBoxPrintButton", bootstrapPrintButtonColors, BoolDefaultTrue, nullptr),
+    MQ_SET("Bootstrap_PrintButtonFontColorStandard", bootstrapPrintButtonText, Text, "FFFFFF"),
+    MQ_SET("Bootstrap_PrintButtonBackgroundStandard", bootstrapPrintButtonBackground, Text, "707070"),
+    MQ_SET("Bootstrap_PrintButtonFontMouseOver", bootstrapPrintButtonHoverText, Text, "FFFFFF"),
+    MQ_SET("Bootstrap_PrintButtonBackgroundMouseOver", bootstrapPrintButtonHoverBackground, Text, "4A4A4A"),
+    MQ_SET("edtEMail", recipient, Text, nullptr),
+    MQ_SET("edtEMail1", recipient1, Text, nullptr),
+    MQ_SET("edtEMail2", recipient2, Text, nullptr),
+    MQ_SET("cbCryptAddr", scrambleAddresses, Bool, nullptr),
+    MQ_SET("cboMailFormat", mailFormat, MailFormat, nullptr),
+    MQ_SET("edtBetreff", subject, Text, nullptr),
+    MQ_SET("edtTitel", pageTitle, Text, nullptr),
+    MQ_SET("edtDanke", thanksPage, Text, nullptr),
+    MQ_SET("chkAbsender", senderCopy, Bool, nullptr),
+    MQ_SET("cboTarget", target, Text, "_self"),
+    MQ_SET("ip_informationen", extra.ipInformation, Bool, nullptr),
+    MQ_SET("HTMLExportFileName", extra.exportFileName, Text, nullptr),
+    MQ_SET("IPErrorPage", extra.errorPages.ipErrorPage, Text, nullptr),
+    MQ_SET("FileErrorPage", extra.errorPages.fileErrorPage, Text, nullptr),
+    MQ_SET("CaptchaErrorPage", extra.errorPages.captchaErrorPage, Text, nullptr),
+    MQ_SET("CaptchaErrorMessage", extra.errorMessages.captchaErrorMessage, CaptchaMessage, nullptr),
+    MQ_SET("encoding", extra.encoding, Text, "windows-1252"),
+    MQ_SET("tax", extra.tax, Text, "brutto"),
+    MQ_SET("HtmlTemplate", extra.standardTemplate, Template, nullptr),
+    MQ_SET("hide_empty_fields", extra.hideEmptyFields, Bool, nullptr),
+    MQ_SET("kopie_absender", extra.copyFields, Bool, nullptr),
+    MQ_SET("HtmlTemplateBootstrap", extra.bootstrapTemplate, Template, nullptr),
+    MQ_SET("ProjectSettings_author", extra.properties.author, Text, nullptr),
+    MQ_SET("ProjectSettings_comment", extra.properties.comment, Text, nullptr),
+    MQ_SET("ProjectSettings_title", extra.properties.title, Text, nullptr),
+    MQ_SET("ProjectSettings_company", extra.properties.company, Text, nullptr),
+    MQ_SET("ProjectSettings_url", extra.properties.url, Text, "http://"),
+    MQ_SET("CalendarDesign_cboFont", extra.calendarStyle.font, Text, kDefaultFontList),
+    MQ_SET("CalendarDesign_edtFontSize", extra.calendarStyle.fontSize, Text, "10"),
+    MQ_SET("CalendarDesign_edtTextColor", extra.calendarStyle.textColor, Text, "000000"),
+    MQ_SET("CalendarDesign_edtBGColorDay", extra.calendarStyle.dayBackground, Text, "B6CDE9"),
+    MQ_SET("CalendarDesign_edtBGColorHeader", extra.calendarStyle.headerBackground, Text, "CCCCCC"),
+    MQ_SET("CalendarDesign_edtTextColorHeader", extra.calendarStyle.headerTextColor, Text, "000000"),
+    MQ_SET("CalendarDesign_edtBGColorCal", extra.calendarStyle.background, Text, "EEEEEE"),
+    MQ_SET("CalendarDesign_edtBorderSize", extra.calendarStyle.borderWidth, Text, "1"),
+    MQ_SET("CalendarDesign_edtBorderType", extra.calendarStyle.borderStyle, Text, "solid"),
+    MQ_SET("CalendarDesign_edtBorderColor", extra.calendarStyle.borderColor, Text, "000000"),
+    MQ_SET("CalendarDesign_cboDateFormat", extra.calendarStyle.dateFormat, Int, "0"),
+    MQ_SET("chkCaptcha", captcha, Bool, nullptr),
+    MQ_SET("edtCaptchaText1", captchaLabel, Text, nullptr),
+    MQ_SET("memoMailtext", mailText, Text, nullptr),
+    MQ_SET("cboFormMailer", formMailer, FormMailer, nullptr),
+    MQ_SET("chkAccessiblePage", accessiblePage, OptionalBool, nullptr),
+    MQ_SET("chkLocalLibraries", localLibraries, OptionalBool, nullptr),
 };
 
 #undef MQ_SET
-#undef MQ_EXT
 
 // The order in which a load applies the settings. It matters only when a
 // value fails to convert: everything before it has been applied, nothing after.
@@ -217,47 +216,47 @@ void ApplySetting(const Setting& s, pugi::xml_node content, Document& doc, const
     switch (s.conv) {
         case Conv::Text:
             *std::get<std::string*>(ref) =
-                s.def ? TXMLHelper::GetXML(s.name, content, s.def) : TXMLHelper::GetXML(s.name, content);
+                s.def ? XmlHelper::GetXML(s.name, content, s.def) : XmlHelper::GetXML(s.name, content);
             break;
         case Conv::Bool:
         case Conv::OptionalBool:
-            *std::get<bool*>(ref) = TXMLHelper::GetXMLBool(s.name, content);
+            *std::get<bool*>(ref) = XmlHelper::GetXMLBool(s.name, content);
             break;
         case Conv::BoolDefaultTrue:
-            *std::get<bool*>(ref) = StrToBool(TXMLHelper::GetXML(s.name, content, "-1"));
+            *std::get<bool*>(ref) = StrToBool(XmlHelper::GetXML(s.name, content, "-1"));
             break;
         case Conv::Int:
-            *std::get<int*>(ref) = StrToInt(TXMLHelper::GetXML(s.name, content, s.def));
+            *std::get<int*>(ref) = StrToInt(XmlHelper::GetXML(s.name, content, s.def));
             break;
         case Conv::IntText:
-            *std::get<std::string*>(ref) = std::to_string(StrToInt(TXMLHelper::GetXML(s.name, content, s.def)));
+            *std::get<std::string*>(ref) = std::to_string(StrToInt(XmlHelper::GetXML(s.name, content, s.def)));
             break;
         case Conv::TabIndex: {
             int index = 0;
-            if (!TryStrToInt(TXMLHelper::GetXML(s.name, content), index) || index < 0 || index > 2) index = 0;
+            if (!TryStrToInt(XmlHelper::GetXML(s.name, content), index) || index < 0 || index > 2) index = 0;
             *std::get<int*>(ref) = index;
             break;
         }
         case Conv::MailFormat: {
-            const std::string text = TXMLHelper::GetXML(s.name, content);
+            const std::string text = XmlHelper::GetXML(s.name, content);
             for (int i = 0; i < 3; ++i)
                 if (text == kMailFormats[i]) *std::get<int*>(ref) = i;
             break;
         }
         case Conv::FormMailer: {
             std::string& address = *std::get<std::string*>(ref);
-            address = TXMLHelper::GetXML(s.name, content);
+            address = XmlHelper::GetXML(s.name, content);
             if (address.empty() && ctx.firstFormMailerLink) address = ctx.firstFormMailerLink();
             break;
         }
         case Conv::Template: {
-            const std::string encoded = TXMLHelper::GetXML(s.name, content, "");
+            const std::string encoded = XmlHelper::GetXML(s.name, content, "");
             if (!encoded.empty()) *std::get<std::string*>(ref) = Base64Decode(encoded);
             break;
         }
         case Conv::CaptchaMessage: {
             std::string& message = *std::get<std::string*>(ref);
-            message = TXMLHelper::GetXML(s.name, content);
+            message = XmlHelper::GetXML(s.name, content);
             if (message.empty() && ctx.captchaErrorMessageDefault) message = ctx.captchaErrorMessageDefault();
             break;
         }
@@ -270,10 +269,10 @@ void ApplySetting(const Setting& s, pugi::xml_node content, Document& doc, const
 // that puts them out. As with the settings, saving only reads through the
 // references.
 
-using X = TXMLHelper;
+using X = XmlHelper;
 
 template <class IO>
-void FieldProperties(IO& io, TFormField& field);
+void FieldProperties(IO& io, FormField& field);
 
 class FieldReader {
 public:
@@ -285,8 +284,8 @@ public:
         value = StrToInt(def ? X::GetXML(name, e_, def) : X::GetXML(name, e_));
     }
     // The "typ" was read before the field was made: it chose the field's class.
-    void Typ(const TFormField&) {}
-    void Boxes(TCheckBoxList& list);
+    void Typ(const FormField&) {}
+    void Boxes(CheckBoxListField& list);
 
 private:
     pugi::xml_node e_;
@@ -298,8 +297,8 @@ public:
     void operator()(const char* name, const std::string& value) { w_.Element(name, value); }
     void operator()(const char* name, bool value) { w_.Element(name, value ? "-1" : "0"); }
     void operator()(const char* name, int value, const char*) { w_.Element(name, std::to_string(value)); }
-    void Typ(const TFormField& field) { w_.Element("typ", FieldKindOf(field.Kind()).typ); }
-    void Boxes(const TCheckBoxList& list);
+    void Typ(const FormField& field) { w_.Element("typ", FieldKindOf(field.Kind()).typ); }
+    void Boxes(const CheckBoxListField& list);
 
 private:
     XmlWriter& w_;
@@ -307,100 +306,100 @@ private:
 
 // What the three text kinds share; a multi-line field has no width in characters.
 template <class IO, class TextField>
-void TextProperties(IO& io, TextField& f, std::string* groesse) {
-    io("vorgabewert", f.vorgabewert);
-    if (groesse) io("groesse", *groesse);
-    io("maxLaenge", f.maxLaenge);
-    io("vorgabeloeschen", f.vorgabeloeschen);
+void TextProperties(IO& io, TextField& f, std::string* size) {
+    io("vorgabewert", f.defaultValue);
+    if (size) io("groesse", *size);
+    io("maxLaenge", f.maxLength);
+    io("vorgabeloeschen", f.clearDefault);
 }
 
 template <class IO>
-void FieldProperties(IO& io, TFormField& field) {
+void FieldProperties(IO& io, FormField& field) {
     io("name", field.name);
-    io("beschriftung", field.beschriftung);
-    io("beschriftungnach", field.beschriftungnach);
-    io("pflicht", field.pflicht);
-    io("meldung", field.meldung);
-    io("Cookie", field.Cookie);
+    io("beschriftung", field.label);
+    io("beschriftungnach", field.labelAfter);
+    io("pflicht", field.required);
+    io("meldung", field.errorMessage);
+    io("Cookie", field.cookie);
     io.Typ(field);
 
     switch (field.Kind()) {
-        case fkEinzField:
-        case fkCalField: {
-            auto& f = static_cast<TEinzField&>(field);
-            TextProperties(io, f, &f.groesse);
-            io("pflichttyp", f.pflichttyp, "0");
-            io("mindestLaenge", f.mindestLaenge, "0");
-            if (field.Kind() == fkCalField) {
+        case fkSingleLine:
+        case fkCalendar: {
+            auto& f = static_cast<SingleLineField&>(field);
+            TextProperties(io, f, &f.size);
+            io("pflichttyp", f.requiredType, "0");
+            io("mindestLaenge", f.minLength, "0");
+            if (field.Kind() == fkCalendar) {
                 // No default: a calendar without its years does not load.
-                auto& cal = static_cast<TCalField&>(field);
+                auto& cal = static_cast<CalendarField&>(field);
                 io("StartYear", cal.StartYear, nullptr);
                 io("EndYear", cal.EndYear, nullptr);
             }
             break;
         }
-        case fkPassField: {
-            auto& f = static_cast<TPassField&>(field);
-            TextProperties(io, f, &f.groesse);
+        case fkPassword: {
+            auto& f = static_cast<PasswordField&>(field);
+            TextProperties(io, f, &f.size);
             break;
         }
-        case fkMehrzField: {
-            auto& f = static_cast<TMehrzField&>(field);
+        case fkMultiLine: {
+            auto& f = static_cast<MultiLineField&>(field);
             TextProperties(io, f, nullptr);
-            io("hoehe", f.hoehe);
-            io("breite", f.breite);
-            io("zeichenAnzeige", f.zeichenAnzeige);
-            io("zeichenAnzeigeText", f.zeichenAnzeigeText);
+            io("hoehe", f.height);
+            io("breite", f.width);
+            io("zeichenAnzeige", f.showCharCount);
+            io("zeichenAnzeigeText", f.charCountText);
             break;
         }
-        case fkDropDownField: {
-            auto& f = static_cast<TDropDownField&>(field);
-            io("vorgabewert", f.vorgabewert);
-            io("groesse", f.groesse);
-            io("felder", f.felder);
+        case fkDropDown: {
+            auto& f = static_cast<DropDownField&>(field);
+            io("vorgabewert", f.defaultValue);
+            io("groesse", f.size);
+            io("felder", f.options);
             break;
         }
-        case fkRadioField: {
-            auto& f = static_cast<TRadioField&>(field);
-            io("vorgabewert", f.vorgabewert);
-            io("felder", f.felder);
+        case fkRadio: {
+            auto& f = static_cast<RadioField&>(field);
+            io("vorgabewert", f.defaultValue);
+            io("felder", f.options);
             io("singleline", f.singleline);
             break;
         }
-        case fkCheckBoxField:
-        case fkCheckBoxFieldSimple:
-            io("vorgabewert", static_cast<TCheckBoxField&>(field).vorgabewert);
+        case fkCheckBox:
+        case fkCheckBoxListItem:
+            io("vorgabewert", static_cast<CheckBoxField&>(field).defaultValue);
             break;
         case fkCheckBoxList:
-            io.Boxes(static_cast<TCheckBoxList&>(field));
+            io.Boxes(static_cast<CheckBoxListField&>(field));
             break;
-        case fkFileField:
-            io("groesse", static_cast<TFileField&>(field).groesse);
+        case fkFileUpload:
+            io("groesse", static_cast<FileUploadField&>(field).size);
             break;
-        case fkZwField:
+        case fkTextBlock:
             break;
     }
 }
 
-void FieldReader::Boxes(TCheckBoxList& list) {
+void FieldReader::Boxes(CheckBoxListField& list) {
     list.ItemList.clear();
     int position = 0;
     for (pugi::xml_node item = ChildElement(e_, "ItemList").first_child(); item; item = item.next_sibling()) {
         if (item.type() != pugi::node_element) continue;
         ++position;
         const std::string typ = X::GetXML("typ", item);
-        if (typ != FieldKindOf(fkCheckBoxFieldSimple).typ) {
+        if (typ != FieldKindOf(fkCheckBoxListItem).typ) {
             throw Exception("Checkbox list \"" + list.name + "\": box " + std::to_string(position) +
                             " has the unknown field type \"" + typ + "\"");
         }
-        auto box = std::make_unique<TCheckBoxFieldSimple>();
+        auto box = std::make_unique<CheckBoxListItem>();
         FieldReader reader(item);
         FieldProperties(reader, *box);
         list.ItemList.push_back(std::move(box));
     }
 }
 
-void FieldWriter::Boxes(const TCheckBoxList& list) {
+void FieldWriter::Boxes(const CheckBoxListField& list) {
     w_.Open("ItemList");
     for (const auto& box : list.ItemList) {
         w_.Open("forms");
@@ -410,9 +409,9 @@ void FieldWriter::Boxes(const TCheckBoxList& list) {
     w_.Close();
 }
 
-void WriteField(const TFormField& field, XmlWriter& w) {
+void WriteField(const FormField& field, XmlWriter& w) {
     FieldWriter writer(w);
-    FieldProperties(writer, const_cast<TFormField&>(field));
+    FieldProperties(writer, const_cast<FormField&>(field));
 }
 
 std::string WriteDocument(const Document& doc) {
@@ -457,15 +456,15 @@ void ApplyDocument(Document& doc, const pugi::xml_document& xml, const LoadConte
     const pugi::xml_node items = ChildElement(content, "ItemList");
     for (pugi::xml_node item = items.first_child(); item; item = item.next_sibling()) {
         if (item.type() != pugi::node_element) continue;
-        doc.fields.Add(TSaveLoadLogic::GetXMLNode(item));
+        doc.fields.Add(ProjectFile::FieldFromElement(item));
     }
 }
 
 }  // namespace
 
-std::unique_ptr<TFormField> TSaveLoadLogic::GetXMLNode(pugi::xml_node element) {
+std::unique_ptr<FormField> ProjectFile::FieldFromElement(pugi::xml_node element) {
     const std::string typ = X::GetXML("typ", element);
-    std::unique_ptr<TFormField> field = CreateFieldForTyp(typ);
+    std::unique_ptr<FormField> field = CreateFieldForTyp(typ);
     if (!field) {
         const std::string name = X::GetXML("name", element);
         throw UnknownFieldTypeError("Field \"" + name + "\" has the unknown field type \"" + typ + "\"", typ);
@@ -475,7 +474,7 @@ std::unique_ptr<TFormField> TSaveLoadLogic::GetXMLNode(pugi::xml_node element) {
     return field;
 }
 
-void TSaveLoadLogic::SetXMLNode(const TFormField& field, pugi::xml_node element) {
+void ProjectFile::FieldToElement(const FormField& field, pugi::xml_node element) {
     XmlWriter w = XmlWriter::Fragment(0);
     WriteField(field, w);
     const std::string& text = w.Text();
@@ -483,32 +482,32 @@ void TSaveLoadLogic::SetXMLNode(const TFormField& field, pugi::xml_node element)
         throw Exception("Cannot store the field \"" + field.name + "\"");
 }
 
-std::string TSaveLoadLogic::SaveToString(const Document& doc) { return WriteDocument(doc); }
+std::string ProjectFile::WriteToString(const Document& doc) { return WriteDocument(doc); }
 
-void TSaveLoadLogic::Save(const Document& doc, const std::string& fileName) {
-    WriteFileAtomically(fileName, SaveToString(doc));
+void ProjectFile::Write(const Document& doc, const std::string& fileName) {
+    WriteFileAtomically(fileName, WriteToString(doc));
 }
 
-void TSaveLoadLogic::LoadFromString(Document& doc, std::string_view text, const LoadContext& context,
-                                    const std::string& sourceName) {
+void ProjectFile::ReadFromString(Document& doc, std::string_view text, const LoadContext& context,
+                                 const std::string& sourceName) {
     pugi::xml_document xml;
     LoadXmlText(text, xml, sourceName);
     ApplyDocument(doc, xml, context);
 }
 
-void TSaveLoadLogic::Load(Document& doc, const std::string& fileName, const LoadContext& context) {
+void ProjectFile::Read(Document& doc, const std::string& fileName, const LoadContext& context) {
     pugi::xml_document xml;
     LoadXmlFile(fileName, xml);
     ApplyDocument(doc, xml, context);
 }
 
-std::vector<std::string> TSaveLoadLogic::SettingNamesInWriteOrder() {
+std::vector<std::string> ProjectFile::SettingNamesInWriteOrder() {
     std::vector<std::string> names;
     for (const Setting& s : kSettings) names.emplace_back(s.name);
     return names;
 }
 
-std::vector<std::string> TSaveLoadLogic::SettingNamesInReadOrder() {
+std::vector<std::string> ProjectFile::SettingNamesInReadOrder() {
     return {std::begin(kReadOrder), std::end(kReadOrder)};
 }
 

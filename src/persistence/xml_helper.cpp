@@ -80,12 +80,12 @@ void LoadXmlText(std::string_view text, pugi::xml_document& doc, const std::stri
         parsed.load_buffer(text.data(), text.size(), ParseOptions(blankTexts), pugi::encoding_utf8);
     if (!r) {
         const auto [line, column] = LineAndColumn(text, static_cast<size_t>(std::max<ptrdiff_t>(r.offset, 0)));
-        throw EXMLReadError("\"" + sourceName + "\" is not a well-formed XML file: " + r.description() + " (line " +
+        throw XmlReadError("\"" + sourceName + "\" is not a well-formed XML file: " + r.description() + " (line " +
                                 std::to_string(line) + ", column " + std::to_string(column) + ", at byte " +
                                 std::to_string(r.offset) + ")",
-                            line, column);
+                           line, column);
     }
-    if (!parsed.document_element()) throw EXMLReadError("\"" + sourceName + "\" holds no XML root element");
+    if (!parsed.document_element()) throw XmlReadError("\"" + sourceName + "\" holds no XML root element");
     doc = std::move(parsed);
 }
 
@@ -229,11 +229,11 @@ void SaveXmlFile(const pugi::xml_document& doc, const std::string& path) {
     WriteFileAtomically(path, w.Take());
 }
 
-pugi::xml_node TXMLHelper::CreateXMLNode(pugi::xml_node parent, const char* name) {
+pugi::xml_node XmlHelper::CreateXMLNode(pugi::xml_node parent, const char* name) {
     return parent.append_child(name);
 }
 
-pugi::xml_node TXMLHelper::CreateXMLNode(pugi::xml_node parent, const char* name, std::string_view value) {
+pugi::xml_node XmlHelper::CreateXMLNode(pugi::xml_node parent, const char* name, std::string_view value) {
     pugi::xml_node e = parent.append_child(name);
     if (!value.empty()) e.append_child(pugi::node_pcdata).set_value(std::string(value).c_str());
     return e;
@@ -249,17 +249,17 @@ std::string LfToCrLf(std::string_view text) {
     return out;
 }
 
-std::string TXMLHelper::GetXML(const char* name, pugi::xml_node element) {
+std::string XmlHelper::GetXML(const char* name, pugi::xml_node element) {
     return LfToCrLf(ElementText(ChildElement(element, name)));
 }
 
-std::string TXMLHelper::GetXML(const char* name, pugi::xml_node element, std::string_view def) {
+std::string XmlHelper::GetXML(const char* name, pugi::xml_node element, std::string_view def) {
     const std::string t = ElementText(ChildElement(element, name));
     if (t.empty()) return std::string(def);
     return LfToCrLf(t);
 }
 
-bool TXMLHelper::GetXMLBool(const char* name, pugi::xml_node element) {
+bool XmlHelper::GetXMLBool(const char* name, pugi::xml_node element) {
     const std::string t = ElementText(ChildElement(element, name));
     if (t.empty()) return false;
     return StrToBool(t);

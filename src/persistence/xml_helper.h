@@ -12,7 +12,7 @@
 namespace mq {
 
 // Parses a file or a text into doc. A file that cannot be read raises
-// EInOutError; text that is not well-formed XML raises EXMLReadError naming
+// FileAccessError; text that is not well-formed XML raises XmlReadError naming
 // the file and the offset. doc is only changed on success.
 //
 // Text made only of blanks and line breaks comes back empty (the rule of
@@ -74,7 +74,7 @@ private:
     bool startTagPending_ = false;
 };
 
-class TXMLHelper {
+class XmlHelper {
 public:
     // An element that is not placed yet: appended to the document's scratch area
     // by pugixml's rules, so here it simply is appended to `parent`.

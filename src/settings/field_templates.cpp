@@ -26,35 +26,35 @@ pugi::xml_node TemplateAt(const pugi::xml_document& doc, int index, const std::s
 
 }  // namespace
 
-std::string TFormFieldTemplateManager::GetFileName(const TQVPlatform& platform) {
+std::string FieldTemplateStore::GetFileName(const AppFolders& platform) {
     return platform.GetApplicationDataFolder(kFileName);
 }
 
-std::vector<std::string> TFormFieldTemplateManager::Load(const TQVPlatform& platform) {
+std::vector<std::string> FieldTemplateStore::Load(const AppFolders& platform) {
     pugi::xml_document doc;
     LoadXmlFile(GetFileName(platform), doc);
     std::vector<std::string> names;
     for (pugi::xml_node c = doc.document_element().first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element) names.push_back(TXMLHelper::GetXML("name", c));
+        if (c.type() == pugi::node_element) names.push_back(XmlHelper::GetXML("name", c));
     return names;
 }
 
-std::unique_ptr<TFormField> TFormFieldTemplateManager::GetField(const TQVPlatform& platform, int index) {
+std::unique_ptr<FormField> FieldTemplateStore::GetField(const AppFolders& platform, int index) {
     const std::string fileName = GetFileName(platform);
     pugi::xml_document doc;
     LoadXmlFile(fileName, doc);
-    return TSaveLoadLogic::GetXMLNode(TemplateAt(doc, index, fileName));
+    return ProjectFile::FieldFromElement(TemplateAt(doc, index, fileName));
 }
 
-void TFormFieldTemplateManager::AddField(const TQVPlatform& platform, const TFormField& field) {
+void FieldTemplateStore::AddField(const AppFolders& platform, const FormField& field) {
     const std::string fileName = GetFileName(platform);
     pugi::xml_document doc;
     LoadXmlFile(fileName, doc);
-    TSaveLoadLogic::SetXMLNode(field, TXMLHelper::CreateXMLNode(doc.document_element(), kTemplateElement));
+    ProjectFile::FieldToElement(field, XmlHelper::CreateXMLNode(doc.document_element(), kTemplateElement));
     SaveXmlFile(doc, fileName);
 }
 
-void TFormFieldTemplateManager::DeleteField(const TQVPlatform& platform, int index) {
+void FieldTemplateStore::DeleteField(const AppFolders& platform, int index) {
     const std::string fileName = GetFileName(platform);
     pugi::xml_document doc;
     LoadXmlFile(fileName, doc);

@@ -10,27 +10,27 @@
 #include <vector>
 
 #include "model/form_fields.h"
-#include "settings/platform.h"
+#include "settings/app_folders.h"
 
 namespace mq {
 
-class TFormFieldTemplateManager {
+class FieldTemplateStore {
 public:
-    static std::string GetFileName(const TQVPlatform& platform);
+    static std::string GetFileName(const AppFolders& platform);
 
     // The names of all templates in file order; "" for a template without a name.
-    static std::vector<std::string> Load(const TQVPlatform& platform);
+    static std::vector<std::string> Load(const AppFolders& platform);
 
     // A new, independent field built from the template at `index`. A position
     // outside the list, or an element that cannot become a field, raises an
     // error and creates nothing.
-    static std::unique_ptr<TFormField> GetField(const TQVPlatform& platform, int index);
+    static std::unique_ptr<FormField> GetField(const AppFolders& platform, int index);
 
     // Appends a copy of the field as the last template.
-    static void AddField(const TQVPlatform& platform, const TFormField& field);
+    static void AddField(const AppFolders& platform, const FormField& field);
 
     // Removes the template at `index`; the ones after it move up.
-    static void DeleteField(const TQVPlatform& platform, int index);
+    static void DeleteField(const AppFolders& platform, int index);
 };
 
 }  // namespace mq

@@ -7,11 +7,11 @@
 
 namespace mq {
 
-std::string TFormMailerManager::GetFileName(const TQVPlatform& platform) {
+std::string FormMailerLinkStore::GetFileName(const AppFolders& platform) {
     return platform.GetApplicationDataFolder("formmailers.xml");
 }
 
-std::vector<std::string> TFormMailerManager::LoadFormMailers(const TQVPlatform& platform) {
+std::vector<std::string> FormMailerLinkStore::LoadFormMailers(const AppFolders& platform) {
     pugi::xml_document doc;
     LoadXmlFile(GetFileName(platform), doc, BlankTexts::kKeep);
 
@@ -25,11 +25,11 @@ std::vector<std::string> TFormMailerManager::LoadFormMailers(const TQVPlatform& 
     return links;
 }
 
-void TFormMailerManager::SaveFormMailers(const TQVPlatform& platform, const std::vector<std::string>& links) {
+void FormMailerLinkStore::SaveFormMailers(const AppFolders& platform, const std::vector<std::string>& links) {
     pugi::xml_document doc;
-    pugi::xml_node root = TXMLHelper::CreateXMLNode(doc, "xml");
-    pugi::xml_node list = TXMLHelper::CreateXMLNode(root, "formmailers");
-    for (const std::string& link : links) TXMLHelper::CreateXMLNode(list, "formmail", link);
+    pugi::xml_node root = XmlHelper::CreateXMLNode(doc, "xml");
+    pugi::xml_node list = XmlHelper::CreateXMLNode(root, "formmailers");
+    for (const std::string& link : links) XmlHelper::CreateXMLNode(list, "formmail", link);
     SaveXmlFile(doc, GetFileName(platform));
 }
 

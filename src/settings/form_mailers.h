@@ -6,21 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "settings/platform.h"
+#include "settings/app_folders.h"
 
 namespace mq {
 
-class TFormMailerManager {
+class FormMailerLinkStore {
 public:
     // All links in file order, read anew. A missing or unreadable file raises
-    // EInOutError, one that is not well-formed XML EXMLReadError; callers
+    // FileAccessError, one that is not well-formed XML XmlReadError; callers
     // report it. An element without text is an empty link; a root without
     // "formmailers" gives no links.
-    static std::vector<std::string> LoadFormMailers(const TQVPlatform& platform);
-    // Replaces the whole file atomically; a failure raises EInOutError and
+    static std::vector<std::string> LoadFormMailers(const AppFolders& platform);
+    // Replaces the whole file atomically; a failure raises FileAccessError and
     // leaves the previous file as it was.
-    static void SaveFormMailers(const TQVPlatform& platform, const std::vector<std::string>& links);
-    static std::string GetFileName(const TQVPlatform& platform);
+    static void SaveFormMailers(const AppFolders& platform, const std::vector<std::string>& links);
+    static std::string GetFileName(const AppFolders& platform);
 };
 
 }  // namespace mq

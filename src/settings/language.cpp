@@ -27,7 +27,7 @@ std::string FoldKey(const std::string& key) {
 }  // namespace
 
 LanguageTable LanguageTable::LoadFile(const std::string& path) {
-    if (!TQVPlatform::FileExists(path)) return LanguageTable();
+    if (!AppFolders::FileExists(path)) return LanguageTable();
     return *Parsed(path, ReadWholeFile(path));
 }
 
@@ -52,7 +52,7 @@ LanguageTable LanguageTable::Parse(const std::string& path, const std::string& b
     // the keys are folded below.
     CSimpleIniCaseA ini;
     ini.SetUnicode(true);
-    if (ini.LoadData(bytes) < 0) throw EInOutError("Cannot read language file \"" + path + "\"");
+    if (ini.LoadData(bytes) < 0) throw FileAccessError("Cannot read language file \"" + path + "\"");
 
     CSimpleIniCaseA::TNamesDepend sections;
     ini.GetAllSections(sections);
@@ -74,9 +74,9 @@ LanguageTable LanguageTable::Parse(const std::string& path, const std::string& b
     return table;
 }
 
-LanguageTable LanguageTable::Load(const TQVPlatform& platform, Reporter& reporter) {
+LanguageTable LanguageTable::Load(const AppFolders& platform, Reporter& reporter) {
     const std::string path = platform.GetApplicationFolder(kLanguageFile);
-    if (!TQVPlatform::FileExists(path)) {
+    if (!AppFolders::FileExists(path)) {
         reporter.ShowMessage(kMissingLanguageFile);
         return LanguageTable();
     }
@@ -97,10 +97,10 @@ std::string LanguageCode(const std::string& language) {
     return "en";
 }
 
-std::string ReadLanguageIniFile(const TQVPlatform& platform, Reporter& reporter, const std::string& language,
+std::string ReadLanguageIniFile(const AppFolders& platform, Reporter& reporter, const std::string& language,
                                 const std::string& key) {
     const std::string path = platform.GetApplicationFolder(kLanguageFile);
-    if (!TQVPlatform::FileExists(path)) {
+    if (!AppFolders::FileExists(path)) {
         reporter.ShowMessage(kMissingLanguageFile);
         return "";
     }

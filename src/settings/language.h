@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/reporter.h"
-#include "settings/platform.h"
+#include "settings/app_folders.h"
 
 namespace mq {
 
@@ -20,7 +20,7 @@ namespace mq {
 // "Language-file doesnt exist!" and returns "". Reads the file on every call,
 // so a changed table counts at the next lookup (it is parsed again only when
 // its bytes changed).
-std::string ReadLanguageIniFile(const TQVPlatform& platform, Reporter& reporter, const std::string& language,
+std::string ReadLanguageIniFile(const AppFolders& platform, Reporter& reporter, const std::string& language,
                                 const std::string& key);
 
 // The two-letter code of an interface language: "de", "fr", "it" for
@@ -33,9 +33,9 @@ class LanguageTable {
 public:
     // The application folder's "lang.ini"; when it is missing, reports
     // "Language-file doesnt exist!" once and the table is empty.
-    static LanguageTable Load(const TQVPlatform& platform, Reporter& reporter);
+    static LanguageTable Load(const AppFolders& platform, Reporter& reporter);
     // Any file, without a message; a missing file gives an empty table.
-    // A file that is there but cannot be read raises EInOutError.
+    // A file that is there but cannot be read raises FileAccessError.
     static LanguageTable LoadFile(const std::string& path);
     // The table of a file's bytes (the path names the file in an error): the one parsed
     // last while the bytes are the same, shared rather than copied.

@@ -14,9 +14,9 @@ namespace mq {
 namespace {
 
 std::string FirstStoredFormMailerLink() {
-    TProgramSettings& settings = ProgramSetting();
+    ProgramSettings& settings = ProgramSetting();
     try {
-        const std::vector<std::string> links = TFormMailerManager::LoadFormMailers(settings.Platform());
+        const std::vector<std::string> links = FormMailerLinkStore::LoadFormMailers(settings.Platform());
         return links.empty() ? std::string() : links.front();
     } catch (const Exception& e) {
         settings.GetReporter().ShowMessage(e.what());
@@ -29,11 +29,11 @@ std::string FirstStoredFormMailerLink() {
 void OpenProject(Document& doc, const std::string& path, const std::function<std::string()>& firstFormMailerLink) {
     LoadContext context;
     context.captchaErrorMessageDefault = [] {
-        TProgramSettings& settings = ProgramSetting();
+        ProgramSettings& settings = ProgramSetting();
         return ReadLanguageIniFile(settings.Platform(), settings.GetReporter(), settings.GetLanguage(), "154");
     };
     context.firstFormMailerLink = firstFormMailerLink ? firstFormMailerLink : FirstStoredFormMailerLink;
-    TSaveLoadLogic::Load(doc, path, context);
+    ProjectFile::Read(doc, path, context);
 }
 
 }  // namespace mq

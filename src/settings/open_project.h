@@ -9,7 +9,7 @@
 
 namespace mq {
 
-// Loads the project file into `doc` (see TSaveLoadLogic::Load for what a
+// Loads the project file into `doc` (see ProjectFile::Read for what a
 // failed load leaves behind), answering what the file leaves open from the
 // program settings installed: a missing captcha error message becomes the
 // interface text (key 154) in the program's language, and an empty

@@ -23,8 +23,8 @@ constexpr const char* kSettingsFile = "ProgramSettings.ini";
 constexpr const char* kMissingSettingsFile = "Setting-file doesnt exist!";
 constexpr const char* kMissingValue = "Error";
 
-std::unique_ptr<TProgramSettings>& InstanceSlot() {
-    static std::unique_ptr<TProgramSettings> instance;
+std::unique_ptr<ProgramSettings>& InstanceSlot() {
+    static std::unique_ptr<ProgramSettings> instance;
     return instance;
 }
 
@@ -35,14 +35,14 @@ void ConfigureIni(CSimpleIniA& ini) {
 
 void LoadIni(const std::string& path, CSimpleIniA& ini) {
     ConfigureIni(ini);
-    if (ini.LoadData(ReadWholeFile(path)) < 0) throw EInOutError("Cannot read settings file \"" + path + "\"");
+    if (ini.LoadData(ReadWholeFile(path)) < 0) throw FileAccessError("Cannot read settings file \"" + path + "\"");
 }
 
 // Serialise and replace the file atomically, so a failed write never leaves a
 // truncated settings file behind.
 void SaveIni(const CSimpleIniA& ini, const std::string& path) {
     std::string text;
-    if (ini.Save(text) < 0) throw EInOutError("Cannot write settings file \"" + path + "\"");
+    if (ini.Save(text) < 0) throw FileAccessError("Cannot write settings file \"" + path + "\"");
     WriteFileAtomically(path, text);
 }
 
@@ -50,55 +50,55 @@ void SaveIni(const CSimpleIniA& ini, const std::string& path) {
 // Creates the folder and any missing parents (a fresh account may have no
 // ~/.config yet), each private to the user as the XDG base-directory rules ask.
 bool EnsureFolder(const std::string& folder) {
-    if (TQVPlatform::DirectoryExists(folder)) return true;
+    if (AppFolders::DirectoryExists(folder)) return true;
     std::filesystem::path partial;
     for (const auto& part : std::filesystem::path(folder)) {
         partial /= part;
-        if (part.empty() || TQVPlatform::DirectoryExists(partial.string())) continue;
+        if (part.empty() || AppFolders::DirectoryExists(partial.string())) continue;
         if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
-    return TQVPlatform::DirectoryExists(folder);
+    return AppFolders::DirectoryExists(folder);
 }
 
 }  // namespace
 
-TProgramSettings::TProgramSettings(const TQVPlatform& platform, Reporter& reporter)
+ProgramSettings::ProgramSettings(const AppFolders& platform, Reporter& reporter)
     : platform_(platform), reporter_(reporter), settingsFile_(platform.GetApplicationDataFolder(kSettingsFile)) {
     CreateSettingFile();
     languages_ = LanguageTable::LoadFile(platform_.GetApplicationFolder("lang.ini")).Sections();
 }
 
-TProgramSettings& TProgramSettings::GetInstance() {
+ProgramSettings& ProgramSettings::GetInstance() {
     auto& slot = InstanceSlot();
     if (!slot) {
         static SilentReporter silent;
-        slot = std::make_unique<TProgramSettings>(TQVPlatform(), silent);
+        slot = std::make_unique<ProgramSettings>(AppFolders(), silent);
     }
     return *slot;
 }
 
-void TProgramSettings::SetInstance(std::unique_ptr<TProgramSettings> instance) { InstanceSlot() = std::move(instance); }
+void ProgramSettings::SetInstance(std::unique_ptr<ProgramSettings> instance) { InstanceSlot() = std::move(instance); }
 
-bool TProgramSettings::SettingsFileExists() const { return TQVPlatform::FileExists(settingsFile_); }
+bool ProgramSettings::SettingsFileExists() const { return AppFolders::FileExists(settingsFile_); }
 
-void TProgramSettings::CreateSettingFile() {
+void ProgramSettings::CreateSettingFile() {
     if (SettingsFileExists()) return;
     if (!EnsureFolder(platform_.GetApplicationDataFolder())) return;
 
     CSimpleIniA ini;
     ConfigureIni(ini);
-    ini.SetValue("Language", "lang", TQVPlatform::GetLanguage().c_str());
+    ini.SetValue("Language", "lang", AppFolders::GetLanguage().c_str());
     ini.SetValue("Language", "first", "1");
     // Written into every new file so that the user can find and change it.
-    ini.SetValue("FormMailer", "Key", std::to_string(kDefaultFormMailerKey).c_str());
+    ini.SetValue(kFormMailerKey.section, kFormMailerKey.key, std::to_string(kFormMailerKey.def).c_str());
     try {
         SaveIni(ini, settingsFile_);
-    } catch (const EInOutError&) {
+    } catch (const FileAccessError&) {
         // Not written; every later read then says that the file is missing.
     }
 }
 
-std::string TProgramSettings::ReadSettingsIniFile(const std::string& section, const std::string& key) {
+std::string ProgramSettings::ReadSettingsIniFile(const std::string& section, const std::string& key) {
     if (!SettingsFileExists()) {
         reporter_.ShowMessage(kMissingSettingsFile);
         return "";
@@ -106,15 +106,15 @@ std::string TProgramSettings::ReadSettingsIniFile(const std::string& section, co
     return ReadQuietly(section, key, kMissingValue);
 }
 
-std::string TProgramSettings::ReadQuietly(const std::string& section, const std::string& key,
-                                          const std::string& def) const {
+std::string ProgramSettings::ReadQuietly(const std::string& section, const std::string& key,
+                                         const std::string& def) const {
     if (!SettingsFileExists()) return def;
     CSimpleIniA ini;
     LoadIni(settingsFile_, ini);
     return ini.GetValue(section.c_str(), key.c_str(), def.c_str());
 }
 
-void TProgramSettings::WriteSetting(const std::string& section, const std::string& key, const std::string& value) {
+void ProgramSettings::WriteSetting(const std::string& section, const std::string& key, const std::string& value) {
     if (!SettingsFileExists()) return;
     CSimpleIniA ini;
     LoadIni(settingsFile_, ini);
@@ -122,52 +122,56 @@ void TProgramSettings::WriteSetting(const std::string& section, const std::strin
     SaveIni(ini, settingsFile_);
 }
 
-bool TProgramSettings::IsFirstStart() {
+bool ProgramSettings::IsFirstStart() {
     const std::string first = ReadSettingsIniFile("Language", "first");
     return first == "1" || first == kMissingValue;
 }
 
-void TProgramSettings::SetInitialLanguage(const std::string& language) {
+void ProgramSettings::SetInitialLanguage(const std::string& language) {
     SetLanguage(language);
     WriteSetting("Language", "first", "0");
 }
 
-std::string TProgramSettings::GetLanguage() {
-    return ReadQuietly("Language", "lang", TQVPlatform::GetLanguage());
+std::string ProgramSettings::GetLanguage() {
+    return ReadQuietly("Language", "lang", AppFolders::GetLanguage());
 }
 
-void TProgramSettings::SetLanguage(const std::string& language) {
-    WriteSetting("Language", "lang", language.empty() ? TQVPlatform::GetLanguage() : language);
+void ProgramSettings::SetLanguage(const std::string& language) {
+    WriteSetting("Language", "lang", language.empty() ? AppFolders::GetLanguage() : language);
 }
 
-std::string TProgramSettings::LanguageShort() { return LanguageCode(GetLanguage()); }
-
-void TProgramSettings::SetNumLastUsed(int number) { WriteSetting("LastUsed", "ShownNumber", std::to_string(number)); }
+std::string ProgramSettings::LanguageShort() { return LanguageCode(GetLanguage()); }
 
 namespace {
 
-int ShownNumber(const CSimpleIniA& ini) {
-    int number = 0;
-    if (!TryStrToInt(ini.GetValue("LastUsed", "ShownNumber", ""), number) || number < 1 || number > 20) return 5;
-    return number;
+int ReadFrom(const CSimpleIniA& ini, const IntSetting& setting) {
+    int value = 0;
+    if (!TryStrToInt(ini.GetValue(setting.section, setting.key, ""), value) || value < setting.min ||
+        value > setting.max)
+        return setting.def;
+    return value;
 }
 
 }  // namespace
 
-int TProgramSettings::NumLastUsed() {
-    if (!SettingsFileExists()) return ShownNumber(CSimpleIniA());
+int ProgramSettings::Read(const IntSetting& setting) {
+    if (!SettingsFileExists()) return setting.def;
     CSimpleIniA ini;
     LoadIni(settingsFile_, ini);
-    return ShownNumber(ini);
+    return ReadFrom(ini, setting);
 }
 
-std::vector<std::string> TProgramSettings::RecentFiles() {
+void ProgramSettings::Write(const IntSetting& setting, int value) {
+    WriteSetting(setting.section, setting.key, std::to_string(value));
+}
+
+std::vector<std::string> ProgramSettings::RecentFiles() {
     std::vector<std::string> files;
     if (!SettingsFileExists()) return files;
     // One read of the file for the whole list.
     CSimpleIniA ini;
     LoadIni(settingsFile_, ini);
-    const int shown = ShownNumber(ini);
+    const int shown = ReadFrom(ini, kRecentFilesShown);
     for (int i = 1; i <= shown; ++i) {
         const std::string path = ini.GetValue("LastUsed", ("File" + std::to_string(i)).c_str(), "");
         if (!path.empty() && std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
@@ -175,7 +179,7 @@ std::vector<std::string> TProgramSettings::RecentFiles() {
     return files;
 }
 
-void TProgramSettings::StoreRecentFiles(const std::vector<std::string>& files) {
+void ProgramSettings::StoreRecentFiles(const std::vector<std::string>& files) {
     if (!SettingsFileExists()) return;
     // One write of the file for the whole list.
     CSimpleIniA ini;
@@ -190,54 +194,36 @@ void TProgramSettings::StoreRecentFiles(const std::vector<std::string>& files) {
     SaveIni(ini, settingsFile_);
 }
 
-void TProgramSettings::AddRecentFile(const std::string& path) {
+void ProgramSettings::AddRecentFile(const std::string& path) {
     std::vector<std::string> files = RecentFiles();
     files.erase(std::remove(files.begin(), files.end(), path), files.end());
     files.insert(files.begin(), path);
-    const auto shown = static_cast<size_t>(NumLastUsed());
+    const auto shown = static_cast<size_t>(Read(kRecentFilesShown));
     if (files.size() > shown) files.resize(shown);
     StoreRecentFiles(files);
 }
 
-void TProgramSettings::RemoveRecentFile(const std::string& path) {
+void ProgramSettings::RemoveRecentFile(const std::string& path) {
     std::vector<std::string> files = RecentFiles();
     files.erase(std::remove(files.begin(), files.end(), path), files.end());
     StoreRecentFiles(files);
 }
 
-std::string TProgramSettings::GetHelpFormmailHtmFile() { return LanguageShort() + "_formmailer.htm"; }
+std::string ProgramSettings::GetHelpFormmailHtmFile() { return LanguageShort() + "_formmailer.htm"; }
 
-int TProgramSettings::FormMailerKey() {
-    const std::string text = ReadQuietly("FormMailer", "Key", "");
-    int key = 0;
-    if (!TryStrToInt(text, key) || key < 0 || key > 255) return kDefaultFormMailerKey;
-    return key;
-}
-
-void TProgramSettings::SetFormMailerKey(int key) { WriteSetting("FormMailer", "Key", std::to_string(key)); }
-
-void TProgramSettings::SetMaxPageMB(int megabytes) { WriteSetting("Export", "MaxPageMB", std::to_string(megabytes)); }
-
-int TProgramSettings::MaxPageMB() {
-    const std::string text = ReadQuietly("Export", "MaxPageMB", "");
-    int mb = 0;
-    if (!TryStrToInt(text, mb) || mb < 1 || mb > 4096) return kDefaultMaxPageMB;
-    return mb;
-}
-
-void TConfigFile::Init(const TQVPlatform& platform, const std::string& languageShort) {
+void ConfigFile::Init(const AppFolders& platform, const std::string& languageShort) {
     EnsureFolder(platform.GetApplicationDataFolder());
     for (const std::string name : {"formmailers.xml", "vorlagen.xml"}) {
         const std::string target = platform.GetApplicationDataFolder(name);
-        if (TQVPlatform::FileExists(target)) continue;
+        if (AppFolders::FileExists(target)) continue;
         std::string source = platform.GetApplicationFolder(name);
         if (name == "vorlagen.xml") {
             const std::string own = platform.GetApplicationFolder("vorlagen_" + languageShort + ".xml");
-            if (TQVPlatform::FileExists(own)) source = own;
+            if (AppFolders::FileExists(own)) source = own;
         }
         try {
             WriteFileAtomically(target, ReadWholeFile(source));
-        } catch (const EInOutError&) {
+        } catch (const FileAccessError&) {
             // Reading the missing copy later raises a clear error; nothing to say now.
         }
     }

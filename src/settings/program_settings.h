@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/reporter.h"
-#include "settings/platform.h"
+#include "settings/app_folders.h"
 
 namespace mq {
 
@@ -22,20 +22,39 @@ inline constexpr int kDefaultFormMailerKey = 77;
 // The largest page an export may make, in MB, unless Export/MaxPageMB says otherwise.
 inline constexpr int kDefaultMaxPageMB = 64;
 
-class TProgramSettings {
+// A whole-number entry of ProgramSettings.ini: where it is kept, the value it
+// has while the file or the key is missing, and the range outside which a
+// stored value counts as missing too. Adding one is a row here and a control
+// in the program settings dialog.
+struct IntSetting {
+    const char* section;
+    const char* key;
+    int def;
+    int min;
+    int max;
+};
+
+// How many recent projects the "Datei" menu lists.
+inline constexpr IntSetting kRecentFilesShown{"LastUsed", "ShownNumber", 5, 1, 20};
+// The byte that scrambles the page's addresses and texts.
+inline constexpr IntSetting kFormMailerKey{"FormMailer", "Key", kDefaultFormMailerKey, 0, 255};
+// The largest page an export may make, in MB.
+inline constexpr IntSetting kMaxPageMB{"Export", "MaxPageMB", kDefaultMaxPageMB, 1, 4096};
+
+class ProgramSettings {
 public:
     // Fixes the settings file path, creates the file when it is missing and
     // reads the offered languages (the section names of the application
     // folder's "lang.ini", in file order; none without that file). A table
-    // that is there but cannot be read raises EInOutError.
-    TProgramSettings(const TQVPlatform& platform, Reporter& reporter);
+    // that is there but cannot be read raises FileAccessError.
+    ProgramSettings(const AppFolders& platform, Reporter& reporter);
 
     // The one settings object of the program run. When nobody installed one,
     // it is created with detected folders and a reporter that says nothing.
-    static TProgramSettings& GetInstance();
+    static ProgramSettings& GetInstance();
     // The designer and the command line install theirs at start-up; tests
     // install their own and reset with nullptr.
-    static void SetInstance(std::unique_ptr<TProgramSettings> instance);
+    static void SetInstance(std::unique_ptr<ProgramSettings> instance);
 
     // A missing settings file is created (with its folder, one level deep)
     // holding the default language, the first-start flag and the scrambling
@@ -48,7 +67,7 @@ public:
     // the message "Setting-file doesnt exist!" and "".
     std::string ReadSettingsIniFile(const std::string& section, const std::string& key);
     // Writes one value; does nothing without a settings file. A failed write
-    // raises EInOutError and leaves the file as it was.
+    // raises FileAccessError and leaves the file as it was.
     void WriteSetting(const std::string& section, const std::string& key, const std::string& value);
 
     bool IsFirstStart();
@@ -59,29 +78,22 @@ public:
     void SetLanguage(const std::string& language);
     // "de", "fr", "it" for Deutsch, Français, Italiano; "en" for every other.
     std::string LanguageShort();
-    void SetNumLastUsed(int number);
-    // LastUsed/ShownNumber: how many recent projects the "Datei" menu lists;
-    // 5 when missing or not a whole number from 1 to 20.
-    int NumLastUsed();
+    // The stored value of a whole-number setting; its default, without a
+    // message, when the file or the key is missing or the value is not a whole
+    // number in its range.
+    int Read(const IntSetting& setting);
+    // Stores the value as it is; does nothing without a settings file.
+    void Write(const IntSetting& setting, int value);
     // The recent projects, newest first (LastUsed/File1, File2, ...).
     std::vector<std::string> RecentFiles();
-    // Puts a project at the top of the list, once, and keeps NumLastUsed of them.
+    // Puts a project at the top of the list, once, and keeps as many as kRecentFilesShown says.
     void AddRecentFile(const std::string& path);
     void RemoveRecentFile(const std::string& path);
     std::string GetHelpFormmailHtmFile();
 
     const std::vector<std::string>& Languages() const { return languages_; }
 
-    // FormMailer/Key as a byte; kDefaultFormMailerKey, without a message,
-    // when the file or the key is missing or the value is not a whole number
-    // from 0 to 255.
-    int FormMailerKey();
-    void SetFormMailerKey(int key);
-    // Export/MaxPageMB; kDefaultMaxPageMB when missing or not a whole number from 1 to 4096.
-    int MaxPageMB();
-    void SetMaxPageMB(int megabytes);
-
-    const TQVPlatform& Platform() const { return platform_; }
+    const AppFolders& Platform() const { return platform_; }
     Reporter& GetReporter() const { return reporter_; }
     std::string SettingsFilePath() const { return settingsFile_; }
 
@@ -91,16 +103,16 @@ private:
     // The stored value, or def when the file or the key is missing; no message.
     std::string ReadQuietly(const std::string& section, const std::string& key, const std::string& def) const;
 
-    TQVPlatform platform_;
+    AppFolders platform_;
     Reporter& reporter_;
     std::string settingsFile_;
     std::vector<std::string> languages_;
 };
 
 // Shorthand for the one settings object.
-inline TProgramSettings& ProgramSetting() { return TProgramSettings::GetInstance(); }
+inline ProgramSettings& ProgramSetting() { return ProgramSettings::GetInstance(); }
 
-class TConfigFile {
+class ConfigFile {
 public:
     // Creates the data folder when it is missing (one level), then copies
     // "formmailers.xml" and "vorlagen.xml" from the application folder for
@@ -108,7 +120,7 @@ public:
     // from "vorlagen_<languageShort>.xml" where the program has that language's
     // list. Files already there are never replaced. A failed copy is not
     // reported: reading that file later fails with a clear error.
-    static void Init(const TQVPlatform& platform, const std::string& languageShort = "de");
+    static void Init(const AppFolders& platform, const std::string& languageShort = "de");
 };
 
 }  // namespace mq

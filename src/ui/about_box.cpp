@@ -12,10 +12,10 @@
 
 namespace mq::ui {
 
-const char* const TfrmAbout::kProductName = "Mailquill";
-const char* const TfrmAbout::kVersion = "3.2.6";
+const char* const AboutDialog::kProductName = "Mailquill";
+const char* const AboutDialog::kVersion = "3.2.6";
 
-TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmAbout");
     setWindowTitle("Info");
     SetTag(this, 24);  // "&Info"; a window title drops the accelerator mark

@@ -5,10 +5,10 @@
 
 namespace mq::ui {
 
-class TfrmAbout : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmAbout(QWidget* parent = nullptr);
+    explicit AboutDialog(QWidget* parent = nullptr);
 
     static const char* const kProductName;  // "Mailquill"
     static const char* const kVersion;      // "3.2.6"

@@ -69,10 +69,10 @@ std::optional<DesignerOptions> ParseDesignerOptions(const QStringList& arguments
     return options;
 }
 
-std::unique_ptr<TfrmMain> StartDesigner(QApplication& app, const DesignerOptions& options, mq::Reporter& reporter) {
+std::unique_ptr<MainWindow> StartDesigner(QApplication& app, const DesignerOptions& options, mq::Reporter& reporter) {
     // 1. The program settings come before anything else reads them.
-    TProgramSettings::SetInstance(std::make_unique<TProgramSettings>(
-        TQVPlatform(ToUtf8(options.appFolder), ToUtf8(options.dataFolder)), reporter));
+    ProgramSettings::SetInstance(std::make_unique<ProgramSettings>(
+        AppFolders(ToUtf8(options.appFolder), ToUtf8(options.dataFolder)), reporter));
     QApplication::setApplicationName("Mailquill");
     QApplication::setApplicationDisplayName("Mailquill");
     QApplication::setWindowIcon(ProgramIcon("mailquill"));
@@ -83,7 +83,7 @@ std::unique_ptr<TfrmMain> StartDesigner(QApplication& app, const DesignerOptions
     //    It comes before the main window, which fills the new data folder with the
     //    seed lists of that language.
     if (ProgramSetting().IsFirstStart()) {
-        TFormLanguageSelection selection;
+        LanguageSelectionDialog selection;
         if (Ui().Exec(selection) == QDialog::Accepted && !selection.SelectedLanguage().isEmpty())
             ProgramSetting().SetInitialLanguage(ToUtf8(selection.SelectedLanguage()));
     }
@@ -91,7 +91,7 @@ std::unique_ptr<TfrmMain> StartDesigner(QApplication& app, const DesignerOptions
 
     // 3. The windows that live as long as the program (the main window makes
     //    its about box).
-    auto window = std::make_unique<TfrmMain>();
+    auto window = std::make_unique<MainWindow>();
     window->SetStartupFile(options.projectFile);
     // A timed start shows its first document and ends: no question may come in between.
     window->SetOfferRecovery(!options.quitAfterFirstDocument);
@@ -108,7 +108,7 @@ int RunDesigner(int argc, char** argv) {
     }
 
     static QtReporter reporter;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
     try {
         window = StartDesigner(app, *options, reporter);
     } catch (const std::exception& e) {
@@ -117,13 +117,13 @@ int RunDesigner(int argc, char** argv) {
         return 1;
     }
     if (options->quitAfterFirstDocument) {
-        QObject::connect(window.get(), &TfrmMain::FirstDocumentShown, &app,
+        QObject::connect(window.get(), &MainWindow::FirstDocumentShown, &app,
                          [] { QTimer::singleShot(0, [] { QCoreApplication::exit(0); }); });
     }
     window->show();
     const int code = app.exec();
     window.reset();
-    TProgramSettings::SetInstance(nullptr);
+    ProgramSettings::SetInstance(nullptr);
     return code;
 }
 

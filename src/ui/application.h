@@ -15,7 +15,7 @@ class Reporter;
 
 namespace mq::ui {
 
-class TfrmMain;
+class MainWindow;
 
 struct DesignerOptions {
     QString appFolder;   // empty: beside the program
@@ -35,7 +35,7 @@ std::optional<DesignerOptions> ParseDesignerOptions(const QStringList& arguments
 // through `reporter`), the main window and the windows that live as long as
 // the program, the language choice of a first start, Qt's own texts in the
 // chosen language. The caller shows the window and runs the loop.
-std::unique_ptr<TfrmMain> StartDesigner(QApplication& app, const DesignerOptions& options, mq::Reporter& reporter);
+std::unique_ptr<MainWindow> StartDesigner(QApplication& app, const DesignerOptions& options, mq::Reporter& reporter);
 
 // Start-up of the designer and its event loop; returns the exit code.
 int RunDesigner(int argc, char** argv);

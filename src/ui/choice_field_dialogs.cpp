@@ -55,7 +55,7 @@ QLineEdit* AddChoicesEdit(QFormLayout* form, QWidget* parent, bool withValues) {
     AttachLabel(edit, label);
     form->addRow(label, row);
     QObject::connect(button, &QToolButton::clicked, edit, [edit, withValues] {
-        TOptionEditor editor(edit->text(), withValues, edit->window());
+        OptionEditor editor(edit->text(), withValues, edit->window());
         if (Ui().Exec(editor) == QDialog::Accepted) edit->setText(editor.Text());
     });
     return edit;
@@ -91,14 +91,14 @@ QLabel* AddNote(QFormLayout* form, QWidget* parent, const char* text, int key) {
 }
 
 // The values of the six properties a box copy carries.
-std::unique_ptr<TCheckBoxFieldSimple> CopyBox(const TFormField& from) {
-    auto box = std::make_unique<TCheckBoxFieldSimple>();
+std::unique_ptr<CheckBoxListItem> CopyBox(const FormField& from) {
+    auto box = std::make_unique<CheckBoxListItem>();
     box->name = from.name;
-    box->beschriftung = from.beschriftung;
-    if (const auto* data = dynamic_cast<const TCheckBoxFieldData*>(&from)) box->vorgabewert = data->vorgabewert;
-    box->pflicht = from.pflicht;
-    box->meldung = from.meldung;
-    box->Cookie = from.Cookie;
+    box->label = from.label;
+    if (const auto* data = dynamic_cast<const CheckBoxFieldData*>(&from)) box->defaultValue = data->defaultValue;
+    box->required = from.required;
+    box->errorMessage = from.errorMessage;
+    box->cookie = from.cookie;
     return box;
 }
 
@@ -106,9 +106,9 @@ const char* const kSeparatorNote = "Die einzelnen Werte werden durch das Zeichen
 
 }  // namespace
 
-// ---------------------------------------------------------------- TfrmListBox
+// ---------------------------------------------------------------- DropDownFieldDialog
 
-TfrmListBox::TfrmListBox(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+DropDownFieldDialog::DropDownFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmListBox");
     setWindowTitle(U("ListBox / Dropdown Feld"));
     SetTag(this, 530);
@@ -120,11 +120,11 @@ TfrmListBox::TfrmListBox(const Document& doc, QWidget* parent) : TFieldDialog(do
     Common.name = AddEdit(form, group, "edtName", "Name", 534);
     InstallNameFilter(Common.name);
     Common.label = AddEdit(form, group, "edtBeschriftung", "Beschriftung", 535);
-    edtGroesse = AddEdit(form, group, "edtGroesse", "Gr\xC3\xB6sse", 536);
+    sizeEdit = AddEdit(form, group, "edtGroesse", "Gr\xC3\xB6sse", 536);
     // 0 and 1 make a dropdown, more a list of that many rows.
-    NumberProperty(edtGroesse, 0, 999);
+    NumberProperty(sizeEdit, 0, 999);
     AddNote(form, group, "1 f\xC3\xBCr Dropdown-Feld ein.", 537);
-    edtFelder = AddChoicesEdit(form, group, true);
+    optionsEdit = AddChoicesEdit(form, group, true);
     AddNote(form, group, kSeparatorNote, 539);
     Common.textAfter = AddEdit(form, group, "edtTextNach", "Text nach Feld:", 540);
     AddMandatoryCheck(settings, group);
@@ -134,31 +134,31 @@ TfrmListBox::TfrmListBox(const Document& doc, QWidget* parent) : TFieldDialog(do
     ClearAll();
 }
 
-void TfrmListBox::ClearAll() {
+void DropDownFieldDialog::ClearAll() {
     ClearCommon();
-    edtGroesse->setText("5");
-    edtFelder->clear();
+    sizeEdit->setText("5");
+    optionsEdit->clear();
 }
 
-void TfrmListBox::LoadFromObject(const TFormField& field) {
+void DropDownFieldDialog::LoadFromObject(const FormField& field) {
     LoadCommon(field);
-    if (const auto* list = dynamic_cast<const TDropDownFieldData*>(&field)) {
-        edtGroesse->setText(ToQString(list->groesse));
-        edtFelder->setText(ToQString(list->felder));
+    if (const auto* list = dynamic_cast<const DropDownFieldData*>(&field)) {
+        sizeEdit->setText(ToQString(list->size));
+        optionsEdit->setText(ToQString(list->options));
     }
 }
 
-void TfrmListBox::SaveToObject(TFormField& field) {
+void DropDownFieldDialog::SaveToObject(FormField& field) {
     SaveCommon(field);
-    if (auto* list = dynamic_cast<TDropDownFieldData*>(&field)) {
-        list->groesse = ToUtf8(edtGroesse->text());
-        list->felder = ToUtf8(edtFelder->text());
+    if (auto* list = dynamic_cast<DropDownFieldData*>(&field)) {
+        list->size = ToUtf8(sizeEdit->text());
+        list->options = ToUtf8(optionsEdit->text());
     }
 }
 
-// ----------------------------------------------------------- TfrmRadioButtons
+// ----------------------------------------------------------- RadioFieldDialog
 
-TfrmRadioButtons::TfrmRadioButtons(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+RadioFieldDialog::RadioFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmRadioButtons");
     setWindowTitle(U("Radio Buttons"));
     SetTag(this, 541);
@@ -170,14 +170,14 @@ TfrmRadioButtons::TfrmRadioButtons(const Document& doc, QWidget* parent) : TFiel
     Common.name = AddEdit(form, fields, "edtName", "Name", 534);
     InstallNameFilter(Common.name);
     Common.label = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
-    edtFelder = AddChoicesEdit(form, fields, false);
+    optionsEdit = AddChoicesEdit(form, fields, false);
     AddNote(form, fields, kSeparatorNote, 539);
     Common.textAfter = AddEdit(form, fields, "edtTextAfter", "Text nach Feld", 542);
     AddMandatoryCheck(settings, fields);
 
     // "Erweitert" holds the one-row option below the cookie panel.
     QWidget* extended = AddPage("Erweitert", 532, "tabErweitert");
-    auto* cookie = new TFrameCookie(extended);
+    auto* cookie = new CookieFrame(extended);
     Common.cookie = cookie->CheckBox();
     CheckSingleRow = Check("CheckSingleRow", U("Radio Buttons in einer Zeile"), 543, extended);
     auto* extendedLayout = new QVBoxLayout(extended);
@@ -189,32 +189,32 @@ TfrmRadioButtons::TfrmRadioButtons(const Document& doc, QWidget* parent) : TFiel
     ClearAll();
 }
 
-void TfrmRadioButtons::ClearAll() {
+void RadioFieldDialog::ClearAll() {
     ClearCommon();
-    edtFelder->clear();
+    optionsEdit->clear();
     // CheckSingleRow keeps what the last use left: a user who lays radio groups
     // out in one row usually wants the next one the same way.
 }
 
-void TfrmRadioButtons::LoadFromObject(const TFormField& field) {
+void RadioFieldDialog::LoadFromObject(const FormField& field) {
     LoadCommon(field);
-    if (const auto* radio = dynamic_cast<const TRadioFieldData*>(&field)) {
-        edtFelder->setText(ToQString(radio->felder));
+    if (const auto* radio = dynamic_cast<const RadioFieldData*>(&field)) {
+        optionsEdit->setText(ToQString(radio->options));
         CheckSingleRow->setChecked(radio->singleline);
     }
 }
 
-void TfrmRadioButtons::SaveToObject(TFormField& field) {
+void RadioFieldDialog::SaveToObject(FormField& field) {
     SaveCommon(field);
-    if (auto* radio = dynamic_cast<TRadioFieldData*>(&field)) {
-        radio->felder = ToUtf8(edtFelder->text());
+    if (auto* radio = dynamic_cast<RadioFieldData*>(&field)) {
+        radio->options = ToUtf8(optionsEdit->text());
         radio->singleline = CheckSingleRow->isChecked();
     }
 }
 
-// --------------------------------------------------------------- TfrmCheckBox
+// --------------------------------------------------------------- CheckBoxFieldDialog
 
-TfrmCheckBox::TfrmCheckBox(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+CheckBoxFieldDialog::CheckBoxFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmCheckBox");
     setWindowTitle(U("CheckBox Feld"));
     SetTag(this, 544);
@@ -226,7 +226,7 @@ TfrmCheckBox::TfrmCheckBox(const Document& doc, QWidget* parent) : TFieldDialog(
     Common.name = AddEdit(form, fields, "edtName", "Name", 534);
     InstallNameFilter(Common.name);
     Common.label = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
-    edtVorgabewert = AddEdit(form, fields, "edtVorgabewert", "Vorgabewert", 545);
+    defaultValueEdit = AddEdit(form, fields, "edtVorgabewert", "Vorgabewert", 545);
     Common.textAfter = AddEdit(form, fields, "edtTextNach", "Text nach Feld:", 540);
     lblTextNach = qobject_cast<QLabel*>(form->labelForField(Common.textAfter));
     AddMandatoryCheck(settings, fields);
@@ -236,36 +236,36 @@ TfrmCheckBox::TfrmCheckBox(const Document& doc, QWidget* parent) : TFieldDialog(
     ClearAll();
 }
 
-void TfrmCheckBox::ClearAll() {
+void CheckBoxFieldDialog::ClearAll() {
     ClearCommon();
-    edtVorgabewert->setText(LanguageText("txtCheckbox3"));
+    defaultValueEdit->setText(LanguageText("txtCheckbox3"));
     listItemMode = false;
 }
 
-void TfrmCheckBox::LoadFromObject(const TFormField& field) {
+void CheckBoxFieldDialog::LoadFromObject(const FormField& field) {
     LoadCommon(field);
-    if (const auto* box = dynamic_cast<const TCheckBoxFieldData*>(&field))
-        edtVorgabewert->setText(ToQString(box->vorgabewert));
+    if (const auto* box = dynamic_cast<const CheckBoxFieldData*>(&field))
+        defaultValueEdit->setText(ToQString(box->defaultValue));
 }
 
-void TfrmCheckBox::SaveToObject(TFormField& field) {
+void CheckBoxFieldDialog::SaveToObject(FormField& field) {
     SaveCommon(field);
-    if (auto* box = dynamic_cast<TCheckBoxFieldData*>(&field)) box->vorgabewert = ToUtf8(edtVorgabewert->text());
+    if (auto* box = dynamic_cast<CheckBoxFieldData*>(&field)) box->defaultValue = ToUtf8(defaultValueEdit->text());
 }
 
-void TfrmCheckBox::SetTextAfterVisible(bool visible) {
+void CheckBoxFieldDialog::SetTextAfterVisible(bool visible) {
     Common.textAfter->setVisible(visible);
     if (lblTextNach) lblTextNach->setVisible(visible);
 }
 
-QString TfrmCheckBox::NameText() const { return Common.name->text(); }
+QString CheckBoxFieldDialog::NameText() const { return Common.name->text(); }
 
-bool TfrmCheckBox::ValidateInput() { return NameTests(!listItemMode); }
+bool CheckBoxFieldDialog::ValidateInput() { return NameTests(!listItemMode); }
 
-// ----------------------------------------------------------- TfrmCheckBoxList
+// ----------------------------------------------------------- CheckBoxListDialog
 
-TfrmCheckBoxList::TfrmCheckBoxList(const Document& doc, QWidget* parent, TfrmCheckBox* boxDialog)
-    : TFieldDialog(doc, parent), boxDialog_(boxDialog) {
+CheckBoxListDialog::CheckBoxListDialog(const Document& doc, QWidget* parent, CheckBoxFieldDialog* boxDialog)
+    : FieldDialog(doc, parent), boxDialog_(boxDialog) {
     setObjectName("TfrmCheckBoxList");
     setWindowTitle(U("Checkbox-Liste"));
     SetTag(this, 546);
@@ -277,9 +277,10 @@ TfrmCheckBoxList::TfrmCheckBoxList(const Document& doc, QWidget* parent, TfrmChe
     Common.label = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
 
     QGroupBox* check = Group(U("\xC3\x9C" "berpr\xC3\xBC" "fung"), 232, this, "grpUeberpruefung");
-    // The list's `pflicht` asks for at least one ticked box; `meldung` is the message when none is.
-    QCheckBox* chkCheck = Check("chkCheck", U("mindestens ein Element muss ausgew\xC3\xA4hlt werden?"), 547, check);
-    Common.mandatory = chkCheck;
+    // The list's `required` asks for at least one ticked box; `errorMessage` is the message when none is.
+    QCheckBox* atLeastOneBox =
+        Check("chkCheck", U("mindestens ein Element muss ausgew\xC3\xA4hlt werden?"), 547, check);
+    Common.mandatory = atLeastOneBox;
     auto* checkForm = new QFormLayout;
     Common.message = AddEdit(checkForm, check, "edtErrorMessage", "Fehlermeldung:", 548);
     AddNote(checkForm, check,
@@ -287,7 +288,7 @@ TfrmCheckBoxList::TfrmCheckBoxList(const Document& doc, QWidget* parent, TfrmChe
             "Standardmeldung.",
             549);
     auto* checkLayout = new QVBoxLayout(check);
-    checkLayout->addWidget(chkCheck);
+    checkLayout->addWidget(atLeastOneBox);
     checkLayout->addLayout(checkForm);
 
     QGroupBox* boxes = Group(U("Felder"), 550, this, "grpFelder");
@@ -306,11 +307,11 @@ TfrmCheckBoxList::TfrmCheckBoxList(const Document& doc, QWidget* parent, TfrmChe
     // Without their pictures the arrow buttons still say what they do.
     if (btUp->icon().isNull()) btUp->setText(U("\xE2\x86\x91"));
     if (btDown->icon().isNull()) btDown->setText(U("\xE2\x86\x93"));
-    connect(btNew, &QPushButton::clicked, this, &TfrmCheckBoxList::NewBox);
-    connect(btEdit, &QPushButton::clicked, this, &TfrmCheckBoxList::EditBox);
-    connect(btDelete, &QPushButton::clicked, this, &TfrmCheckBoxList::DeleteBox);
-    connect(btUp, &QPushButton::clicked, this, &TfrmCheckBoxList::MoveBoxUp);
-    connect(btDown, &QPushButton::clicked, this, &TfrmCheckBoxList::MoveBoxDown);
+    connect(btNew, &QPushButton::clicked, this, &CheckBoxListDialog::NewBox);
+    connect(btEdit, &QPushButton::clicked, this, &CheckBoxListDialog::EditBox);
+    connect(btDelete, &QPushButton::clicked, this, &CheckBoxListDialog::DeleteBox);
+    connect(btUp, &QPushButton::clicked, this, &CheckBoxListDialog::MoveBoxUp);
+    connect(btDown, &QPushButton::clicked, this, &CheckBoxListDialog::MoveBoxDown);
 
     ListItems = new QTreeWidget(boxes);
     ListItems->setObjectName("ListItems");
@@ -344,40 +345,40 @@ TfrmCheckBoxList::TfrmCheckBoxList(const Document& doc, QWidget* parent, TfrmChe
     resize(620, 600);
 }
 
-TfrmCheckBoxList::~TfrmCheckBoxList() = default;
+CheckBoxListDialog::~CheckBoxListDialog() = default;
 
-void TfrmCheckBoxList::ClearAll() {
+void CheckBoxListDialog::ClearAll() {
     ClearCommon();
     BoxList.clear();
     RebuildView(-1);
 }
 
-void TfrmCheckBoxList::LoadFromObject(const TFormField& field) {
+void CheckBoxListDialog::LoadFromObject(const FormField& field) {
     LoadCommon(field);
     BoxList.clear();
-    if (const auto* list = dynamic_cast<const TCheckBoxListData*>(&field)) {
+    if (const auto* list = dynamic_cast<const CheckBoxListData*>(&field)) {
         for (const auto& box : list->ItemList) BoxList.push_back(CopyBox(*box));
     }
     RebuildView(-1);
 }
 
-void TfrmCheckBoxList::SaveToObject(TFormField& field) {
+void CheckBoxListDialog::SaveToObject(FormField& field) {
     // No text after the list and no cookie option: those keep their values.
     SaveCommon(field);
-    if (auto* list = dynamic_cast<TCheckBoxListData*>(&field)) {
+    if (auto* list = dynamic_cast<CheckBoxListData*>(&field)) {
         list->ItemList.clear();
         for (const auto& box : BoxList) list->ItemList.push_back(CopyBox(*box));
     }
 }
 
-int TfrmCheckBoxList::GetFieldCountByName(const std::string& name, int skip) const {
+int CheckBoxListDialog::GetFieldCountByName(const std::string& name, int skip) const {
     int count = 0;
     int index = 0;
     for (const auto& field : Doc.fields) {
         if (field->name == name) ++count;
         // The edited list's boxes are represented by BoxList.
         if (index != EditIndex) {
-            if (const auto* list = dynamic_cast<const TCheckBoxListData*>(field.get())) {
+            if (const auto* list = dynamic_cast<const CheckBoxListData*>(field.get())) {
                 for (const auto& box : list->ItemList)
                     if (box->name == name) ++count;
             }
@@ -389,19 +390,19 @@ int TfrmCheckBoxList::GetFieldCountByName(const std::string& name, int skip) con
     return count;
 }
 
-TfrmCheckBox* TfrmCheckBoxList::BoxDialog() {
+CheckBoxFieldDialog* CheckBoxListDialog::BoxDialog() {
     // Made on first use only, so that the list's own controls are the first found by name.
-    if (!boxDialog_) boxDialog_ = new TfrmCheckBox(Doc, this);
+    if (!boxDialog_) boxDialog_ = new CheckBoxFieldDialog(Doc, this);
     return boxDialog_;
 }
 
-void TfrmCheckBoxList::NewBox() {
-    TfrmCheckBox* boxDialog = BoxDialog();
+void CheckBoxListDialog::NewBox() {
+    CheckBoxFieldDialog* boxDialog = BoxDialog();
     boxDialog->ClearAll();
     boxDialog->SetListItemMode(true);
     boxDialog->SetTextAfterVisible(false);
-    auto box = std::make_unique<TCheckBoxFieldSimple>();
-    box->vorgabewert = "x";
+    auto box = std::make_unique<CheckBoxListItem>();
+    box->defaultValue = "x";
     boxDialog->LoadFromObject(*box);
     for (;;) {
         if (Ui().Exec(*boxDialog) != QDialog::Accepted) {
@@ -420,10 +421,10 @@ void TfrmCheckBoxList::NewBox() {
     RebuildView(-1);
 }
 
-void TfrmCheckBoxList::EditBox() {
+void CheckBoxListDialog::EditBox() {
     const int selected = SelectedIndex();
     if (selected < 0) return;
-    TfrmCheckBox* boxDialog = BoxDialog();
+    CheckBoxFieldDialog* boxDialog = BoxDialog();
     boxDialog->SetListItemMode(true);
     boxDialog->SetTextAfterVisible(false);
     boxDialog->EditIndex = selected;
@@ -441,7 +442,7 @@ void TfrmCheckBoxList::EditBox() {
     boxDialog->SetTextAfterVisible(true);
 }
 
-void TfrmCheckBoxList::DeleteBox() {
+void CheckBoxListDialog::DeleteBox() {
     const int selected = SelectedIndex();
     if (selected < 0) return;
     if (Ui().Ask(this, QuestionKind::Confirmation, LanguageText("MsgInformation"), LanguageText("txtMainFrmDelete"),
@@ -450,29 +451,29 @@ void TfrmCheckBoxList::DeleteBox() {
     RebuildView(-1);
 }
 
-void TfrmCheckBoxList::MoveBoxUp() {
+void CheckBoxListDialog::MoveBoxUp() {
     const int i = SelectedIndex();
     if (i <= 0) return;
     std::swap(BoxList[static_cast<size_t>(i)], BoxList[static_cast<size_t>(i - 1)]);
     RebuildView(i - 1);
 }
 
-void TfrmCheckBoxList::MoveBoxDown() {
+void CheckBoxListDialog::MoveBoxDown() {
     const int i = SelectedIndex();
     if (i < 0 || i >= static_cast<int>(BoxList.size()) - 1) return;
     std::swap(BoxList[static_cast<size_t>(i)], BoxList[static_cast<size_t>(i + 1)]);
     RebuildView(i + 1);
 }
 
-void TfrmCheckBoxList::RebuildView(int select) {
+void CheckBoxListDialog::RebuildView(int select) {
     ListItems->clear();
     for (const auto& box : BoxList) {
         auto* row = new QTreeWidgetItem(ListItems);
         row->setText(0, ToQString(box->name));
-        row->setText(1, ToQString(box->beschriftung));
-        row->setText(2, ToQString(box->vorgabewert));
-        row->setText(3, box->pflicht ? "x" : "");
-        row->setText(4, box->Cookie ? "x" : "");
+        row->setText(1, ToQString(box->label));
+        row->setText(2, ToQString(box->defaultValue));
+        row->setText(3, box->required ? "x" : "");
+        row->setText(4, box->cookie ? "x" : "");
     }
     if (select >= 0 && select < ListItems->topLevelItemCount())
         ListItems->setCurrentItem(ListItems->topLevelItem(select), 0, QItemSelectionModel::ClearAndSelect);
@@ -480,7 +481,7 @@ void TfrmCheckBoxList::RebuildView(int select) {
         ListItems->setCurrentItem(nullptr);
 }
 
-int TfrmCheckBoxList::SelectedIndex() const {
+int CheckBoxListDialog::SelectedIndex() const {
     const QList<QTreeWidgetItem*> selected = ListItems->selectedItems();
     if (selected.isEmpty()) return -1;
     return ListItems->indexOfTopLevelItem(selected.first());

@@ -14,39 +14,39 @@ class QTreeWidget;
 
 namespace mq::ui {
 
-class TfrmListBox : public TFieldDialog {
+class DropDownFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
-    explicit TfrmListBox(const Document& doc, QWidget* parent = nullptr);
+    explicit DropDownFieldDialog(const Document& doc, QWidget* parent = nullptr);
     void ClearAll() override;
-    void LoadFromObject(const TFormField& field) override;
-    void SaveToObject(TFormField& field) override;
+    void LoadFromObject(const FormField& field) override;
+    void SaveToObject(FormField& field) override;
 
 private:
-    QLineEdit* edtGroesse = nullptr;
-    QLineEdit* edtFelder = nullptr;
+    QLineEdit* sizeEdit = nullptr;
+    QLineEdit* optionsEdit = nullptr;
 };
 
-class TfrmRadioButtons : public TFieldDialog {
+class RadioFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
-    explicit TfrmRadioButtons(const Document& doc, QWidget* parent = nullptr);
+    explicit RadioFieldDialog(const Document& doc, QWidget* parent = nullptr);
     void ClearAll() override;
-    void LoadFromObject(const TFormField& field) override;
-    void SaveToObject(TFormField& field) override;
+    void LoadFromObject(const FormField& field) override;
+    void SaveToObject(FormField& field) override;
 
 private:
-    QLineEdit* edtFelder = nullptr;
+    QLineEdit* optionsEdit = nullptr;
     QCheckBox* CheckSingleRow = nullptr;
 };
 
-class TfrmCheckBox : public TFieldDialog {
+class CheckBoxFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
-    explicit TfrmCheckBox(const Document& doc, QWidget* parent = nullptr);
+    explicit CheckBoxFieldDialog(const Document& doc, QWidget* parent = nullptr);
     void ClearAll() override;
-    void LoadFromObject(const TFormField& field) override;
-    void SaveToObject(TFormField& field) override;
+    void LoadFromObject(const FormField& field) override;
+    void SaveToObject(FormField& field) override;
 
     // Set while the dialog edits a box of a checkbox list: the list tests box
     // names itself, so the name-in-use test is skipped.
@@ -61,28 +61,29 @@ protected:
 
 private:
     bool listItemMode = false;
-    QLineEdit* edtVorgabewert = nullptr;
+    QLineEdit* defaultValueEdit = nullptr;
     QLabel* lblTextNach = nullptr;
 };
 
-class TfrmCheckBoxList : public TFieldDialog {
+class CheckBoxListDialog : public FieldDialog {
     Q_OBJECT
 public:
     // `boxDialog` edits the boxes; without one the dialog makes its own.
-    explicit TfrmCheckBoxList(const Document& doc, QWidget* parent = nullptr, TfrmCheckBox* boxDialog = nullptr);
-    ~TfrmCheckBoxList() override;
+    explicit CheckBoxListDialog(const Document& doc, QWidget* parent = nullptr,
+                                CheckBoxFieldDialog* boxDialog = nullptr);
+    ~CheckBoxListDialog() override;
 
     // A newly made dialog is already empty; ClearAll empties it again.
     void ClearAll() override;
-    void LoadFromObject(const TFormField& field) override;
-    void SaveToObject(TFormField& field) override;
+    void LoadFromObject(const FormField& field) override;
+    void SaveToObject(FormField& field) override;
 
     // Uses of `name` in the form, in the other checkbox lists and in BoxList
     // (except the box at `skip`).
     int GetFieldCountByName(const std::string& name, int skip) const;
 
     // The dialog's own copies of the boxes; the edited list changes only on SaveToObject.
-    std::vector<std::unique_ptr<TCheckBoxFieldSimple>> BoxList;
+    std::vector<std::unique_ptr<CheckBoxListItem>> BoxList;
 
     void NewBox();
     void EditBox();
@@ -93,9 +94,9 @@ public:
 private:
     void RebuildView(int select);
     int SelectedIndex() const;
-    TfrmCheckBox* BoxDialog();
+    CheckBoxFieldDialog* BoxDialog();
 
-    TfrmCheckBox* boxDialog_ = nullptr;  // not owned when handed in
+    CheckBoxFieldDialog* boxDialog_ = nullptr;  // not owned when handed in
     QTreeWidget* ListItems = nullptr;
 };
 

@@ -20,7 +20,7 @@ QColor ColourOfText(const QString& text) {
                   static_cast<int>((rgb >> 16) & 0xFF));
 }
 
-TColorSelection::TColorSelection(QWidget* parent) : QWidget(parent) {
+ColorSelection::ColorSelection(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -52,20 +52,20 @@ TColorSelection::TColorSelection(QWidget* parent) : QWidget(parent) {
     });
 }
 
-QString TColorSelection::Text() const { return colorText_->text(); }
+QString ColorSelection::Text() const { return colorText_->text(); }
 
-void TColorSelection::SetText(const QString& text) { colorText_->setText(text); }
+void ColorSelection::SetText(const QString& text) { colorText_->setText(text); }
 
-QColor TColorSelection::SwatchColor() const { return swatch_; }
+QColor ColorSelection::SwatchColor() const { return swatch_; }
 
-void TColorSelection::ShowColour(const QString& text) {
+void ColorSelection::ShowColour(const QString& text) {
     swatch_ = ColourOfText(text);
     QPalette palette = colorShape_->palette();
     palette.setColor(QPalette::Window, swatch_);
     colorShape_->setPalette(palette);
 }
 
-void TColorSelection::PickColor() {
+void ColorSelection::PickColor() {
     const std::optional<QColor> chosen = Ui().PickColor(this, swatch_);
     if (!chosen || !chosen->isValid()) return;
     const QColor rgb = chosen->toRgb();
@@ -74,7 +74,7 @@ void TColorSelection::PickColor() {
     SetText(ToQString(RGBToHTML(value)));
 }
 
-bool TColorSelection::eventFilter(QObject* watched, QEvent* event) {
+bool ColorSelection::eventFilter(QObject* watched, QEvent* event) {
     if (watched == colorShape_ && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         PickColor();
@@ -83,8 +83,8 @@ bool TColorSelection::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TColorSelection::BindTo(SettingBinder& binder, std::string* setting) {
-    binder.Text(this, &TColorSelection::textChanged, setting);
+void ColorSelection::BindTo(SettingBinder& binder, std::string* setting) {
+    binder.Text(this, &ColorSelection::textChanged, setting);
 }
 
 }  // namespace mq::ui

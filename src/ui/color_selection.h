@@ -15,13 +15,13 @@ namespace mq::ui {
 
 class SettingBinder;
 
-class TColorSelection : public QWidget {
+class ColorSelection : public QWidget {
     Q_OBJECT
     // The colour the swatch is painted with, for tests and style sheets.
     Q_PROPERTY(QColor swatchColor READ SwatchColor)
 
 public:
-    explicit TColorSelection(QWidget* parent = nullptr);
+    explicit ColorSelection(QWidget* parent = nullptr);
 
     // The edit's text, exactly as the document stores it.
     QString Text() const;

@@ -74,14 +74,14 @@ enum Key {
     kFieldSize = 299,
 };
 
-TColorSelection* Colour(const char* name, QWidget* parent) {
-    auto* entry = new TColorSelection(parent);
+ColorSelection* Colour(const char* name, QWidget* parent) {
+    auto* entry = new ColorSelection(parent);
     entry->setObjectName(name);
     return entry;
 }
 
-TNumberEdit* Number(const char* name, int minimum, int maximum, QWidget* parent) {
-    auto* edit = new TNumberEdit(minimum, maximum, parent);
+NumberEdit* Number(const char* name, int minimum, int maximum, QWidget* parent) {
+    auto* edit = new NumberEdit(minimum, maximum, parent);
     edit->setObjectName(name);
     return edit;
 }
@@ -111,12 +111,12 @@ void Bind(SettingBinder& binder, QCheckBox* box, bool* setting) {
     binder.Check(box, setting);
 }
 
-void Bind(SettingBinder& binder, TColorSelection* entry, std::string* setting) {
+void Bind(SettingBinder& binder, ColorSelection* entry, std::string* setting) {
     entry->SetText(ToQString(*setting));
     entry->BindTo(binder, setting);
 }
 
-void Bind(SettingBinder& binder, TNumberEdit* edit, std::string* setting) {
+void Bind(SettingBinder& binder, NumberEdit* edit, std::string* setting) {
     edit->SetText(ToQString(*setting));
     edit->BindTo(binder, setting);
 }
@@ -151,7 +151,7 @@ void AddRow(QGridLayout* grid, QLabel* caption, QWidget* control) {
 }
 
 // A number with its unit list beside it.
-QWidget* NumberWithUnit(TNumberEdit* number, QComboBox* unit, QWidget* parent) {
+QWidget* NumberWithUnit(NumberEdit* number, QComboBox* unit, QWidget* parent) {
     auto* pair = new QWidget(parent);
     auto* row = new QHBoxLayout(pair);
     row->setContentsMargins(0, 0, 0, 0);
@@ -166,9 +166,9 @@ QWidget* NumberWithUnit(TNumberEdit* number, QComboBox* unit, QWidget* parent) {
 // The fonts of the heading and of the form, each with its size: the first two rows of both designs.
 struct PageFonts {
     QComboBox* header;
-    TNumberEdit* headerSize;
+    NumberEdit* headerSize;
     QComboBox* form;
-    TNumberEdit* formSize;
+    NumberEdit* formSize;
 };
 
 PageFonts AddPageFonts(QGridLayout* grid, QWidget* parent) {
@@ -198,9 +198,9 @@ void Bind(SettingBinder& binder, const PageFonts& f, std::string* header, std::s
 struct PageColours {
     QGroupBox* group;
     QGridLayout* grid;
-    TColorSelection* background;
-    TColorSelection* header;
-    TColorSelection* text;
+    ColorSelection* background;
+    ColorSelection* header;
+    ColorSelection* text;
     QLabel* backgroundCaption;
     QLabel* headerCaption;
     QLabel* textCaption;
@@ -237,8 +237,8 @@ void Bind(SettingBinder& binder, const PageColours& c, std::string* background, 
 class ContrastWarning : public QLabel {
 public:
     struct Pair {
-        TColorSelection* text;
-        TColorSelection* background;
+        ColorSelection* text;
+        ColorSelection* background;
         std::function<QString()> textName;
         std::function<QString()> backgroundName;
         QCheckBox* standardLook;  // the pair counts while this box is unticked; none: always
@@ -254,8 +254,8 @@ public:
 
     void Watch(const Pair& pair) {
         pairs_.push_back(pair);
-        connect(pair.text, &TColorSelection::textChanged, this, [this] { Update(); });
-        connect(pair.background, &TColorSelection::textChanged, this, [this] { Update(); });
+        connect(pair.text, &ColorSelection::textChanged, this, [this] { Update(); });
+        connect(pair.background, &ColorSelection::textChanged, this, [this] { Update(); });
         if (pair.standardLook) connect(pair.standardLook, &QCheckBox::toggled, this, [this] { Update(); });
         Update();
     }
@@ -356,7 +356,8 @@ private:
 
 // ---------------------------------------------------------------- Standard design
 
-TStandardDesign::TStandardDesign(mq::Document& document, SettingBinder& binder, QWidget* parent) : QWidget(parent) {
+StandardDesignPanel::StandardDesignPanel(mq::Document& document, SettingBinder& binder, QWidget* parent)
+    : QWidget(parent) {
     setObjectName("StandardDesignPanel");
     auto* columns = new QHBoxLayout(this);
 
@@ -446,27 +447,27 @@ TStandardDesign::TStandardDesign(mq::Document& document, SettingBinder& binder, 
     right->addWidget(fields);
     right->addStretch();
 
-    Bind(binder, fonts, &document.cboFontHeader, &document.edtSizeHeader, &document.cboFontForm,
-         &document.edtSizeForm);
-    Bind(binder, picture, &document.edtBGPicture);
-    Bind(binder, colours, &document.edtHGColor, &document.edtHeaderColor, &document.edtTextColor);
-    Bind(binder, tabColor, &document.edtTabColor);
-    Bind(binder, standardButton, &document.cboStandardButton);
-    Bind(binder, buttonBackground, &document.edtHintergrundButton);
-    Bind(binder, buttonColour, &document.edtFarbeButton);
-    Bind(binder, buttonBorder, &document.cboRahmenButton);
-    Bind(binder, buttonWidth, &document.edtStaerkeButton);
-    Bind(binder, buttonUnit, &document.cboStaerkeRahmen);
-    Bind(binder, standardField, &document.cboStandardFeld);
-    Bind(binder, fieldBackground, &document.edtHGFormField);
-    Bind(binder, fieldColour, &document.edtColorFormField);
-    Bind(binder, fieldBorder, &document.edtRahmenFormField);
-    Bind(binder, fieldWidth, &document.edtStaerkeFormField);
-    Bind(binder, fieldUnit, &document.cboRahmenFormField);
-    Bind(binder, fontFormField, &document.cboFontFormField);
-    Bind(binder, sizeFormField, &document.edtSizeFormField);
-    Bind(binder, sizeUnit, &document.cboSchriftFormEinheit);
-    Bind(binder, fontColour, &document.edtFontColorFormField);
+    Bind(binder, fonts, &document.headerFont, &document.headerFontSize, &document.formFont,
+         &document.formFontSize);
+    Bind(binder, picture, &document.backgroundPicture);
+    Bind(binder, colours, &document.backgroundColor, &document.headerColor, &document.textColor);
+    Bind(binder, tabColor, &document.tableColor);
+    Bind(binder, standardButton, &document.standardButtons);
+    Bind(binder, buttonBackground, &document.buttonBackground);
+    Bind(binder, buttonColour, &document.buttonColor);
+    Bind(binder, buttonBorder, &document.buttonBorderStyle);
+    Bind(binder, buttonWidth, &document.buttonBorderWidth);
+    Bind(binder, buttonUnit, &document.buttonBorderUnit);
+    Bind(binder, standardField, &document.standardFields);
+    Bind(binder, fieldBackground, &document.fieldBackground);
+    Bind(binder, fieldColour, &document.fieldBorderColor);
+    Bind(binder, fieldBorder, &document.fieldBorderStyle);
+    Bind(binder, fieldWidth, &document.fieldBorderWidth);
+    Bind(binder, fieldUnit, &document.fieldBorderUnit);
+    Bind(binder, fontFormField, &document.fieldFont);
+    Bind(binder, sizeFormField, &document.fieldFontSize);
+    Bind(binder, sizeUnit, &document.fieldFontUnit);
+    Bind(binder, fontColour, &document.fieldTextColor);
 
     ShowWhileUnticked(standardButton, buttonDesign);
     ShowWhileUnticked(standardField, fieldDesign);
@@ -487,10 +488,10 @@ namespace {
 // One button's group: the "Standarddesign" box and the four colours it hides.
 struct ButtonColours {
     QCheckBox* standard;
-    TColorSelection* fontStandard;
-    TColorSelection* backgroundStandard;
-    TColorSelection* fontMouseOver;
-    TColorSelection* backgroundMouseOver;
+    ColorSelection* fontStandard;
+    ColorSelection* backgroundStandard;
+    ColorSelection* fontMouseOver;
+    ColorSelection* backgroundMouseOver;
     QGroupBox* group;
     QLabel* captions[4];  // in the order of the four colours
 };
@@ -515,7 +516,7 @@ ButtonColours ButtonGroup(QVBoxLayout* page, const QString& title, int key, cons
     c.backgroundStandard = Colour(name("BackgroundStandard").constData(), panel);
     c.fontMouseOver = Colour(name("FontMouseOver").constData(), panel);
     c.backgroundMouseOver = Colour(name("BackgroundMouseOver").constData(), panel);
-    const auto place = [&](const QString& text, int captionKey, TColorSelection* entry, int row, int column) {
+    const auto place = [&](const QString& text, int captionKey, ColorSelection* entry, int row, int column) {
         auto* caption = Caption(text, captionKey, panel);
         caption->setBuddy(entry);
         grid->addWidget(caption, row, column);
@@ -541,7 +542,7 @@ void Bind(SettingBinder& binder, const ButtonColours& c, bool* standard, std::st
 
 }  // namespace
 
-TBootstrapDesign::TBootstrapDesign(mq::Document& document, SettingBinder& binder, QWidget* parent)
+BootstrapDesignPanel::BootstrapDesignPanel(mq::Document& document, SettingBinder& binder, QWidget* parent)
     : QWidget(parent) {
     setObjectName("BootstrapDesignPanel");
     auto* outer = new QVBoxLayout(this);
@@ -621,22 +622,22 @@ TBootstrapDesign::TBootstrapDesign(mq::Document& document, SettingBinder& binder
                                             "PrintButton", buttons);
     buttonsBox->addStretch();
 
-    Bind(binder, fonts, &document.Bootstrap_cboFontHeader, &document.Bootstrap_edtSizeHeader,
-         &document.Bootstrap_cboFontForm, &document.Bootstrap_edtSizeForm);
-    Bind(binder, leftColumn_, &document.Bootstrap_SpinBoxLeftColumn);
-    Bind(binder, fieldSize, &document.Bootstrap_ComboFormFieldSize);
-    Bind(binder, colours, &document.Bootstrap_edtHGColor, &document.Bootstrap_edtHeaderColor,
-         &document.Bootstrap_edtTextColor);
-    Bind(binder, fieldBackground, &document.BootstrapFormFieldBackground);
-    Bind(binder, send, &document.Bootstrap_CheckBoxSendButton, &document.Bootstrap_SendButtonFontColorStandard,
-         &document.Bootstrap_SendButtonBackgroundStandard, &document.Bootstrap_SendButtonFontMouseOver,
-         &document.Bootstrap_SendButtonBackgroundMouseOver);
-    Bind(binder, reset, &document.Bootstrap_CheckBoxResetButton, &document.Bootstrap_ResetButtonFontColorStandard,
-         &document.Bootstrap_ResetButtonBackgroundStandard, &document.Bootstrap_ResetButtonFontMouseOver,
-         &document.Bootstrap_ResetButtonBackgroundMouseOver);
-    Bind(binder, print, &document.Bootstrap_CheckBoxPrintButton, &document.Bootstrap_PrintButtonFontColorStandard,
-         &document.Bootstrap_PrintButtonBackgroundStandard, &document.Bootstrap_PrintButtonFontMouseOver,
-         &document.Bootstrap_PrintButtonBackgroundMouseOver);
+    Bind(binder, fonts, &document.bootstrapHeaderFont, &document.bootstrapHeaderFontSize,
+         &document.bootstrapFormFont, &document.bootstrapFormFontSize);
+    Bind(binder, leftColumn_, &document.bootstrapLabelColumns);
+    Bind(binder, fieldSize, &document.bootstrapFieldSize);
+    Bind(binder, colours, &document.bootstrapBackgroundColor, &document.bootstrapHeaderColor,
+         &document.bootstrapTextColor);
+    Bind(binder, fieldBackground, &document.bootstrapFieldBackground);
+    Bind(binder, send, &document.bootstrapSendButtonColors, &document.bootstrapSendButtonText,
+         &document.bootstrapSendButtonBackground, &document.bootstrapSendButtonHoverText,
+         &document.bootstrapSendButtonHoverBackground);
+    Bind(binder, reset, &document.bootstrapResetButtonColors, &document.bootstrapResetButtonText,
+         &document.bootstrapResetButtonBackground, &document.bootstrapResetButtonHoverText,
+         &document.bootstrapResetButtonHoverBackground);
+    Bind(binder, print, &document.bootstrapPrintButtonColors, &document.bootstrapPrintButtonText,
+         &document.bootstrapPrintButtonBackground, &document.bootstrapPrintButtonHoverText,
+         &document.bootstrapPrintButtonHoverBackground);
 
     contrast->Watch({colours.text, colours.background, NameOf(colours.textCaption),
                      NameOf(colours.backgroundCaption), nullptr});
@@ -657,13 +658,13 @@ TBootstrapDesign::TBootstrapDesign(mq::Document& document, SettingBinder& binder
     columnTimer_ = new QTimer(this);
     columnTimer_->setObjectName("TimerColumns");
     columnTimer_->setInterval(250);
-    connect(columnTimer_, &QTimer::timeout, this, &TBootstrapDesign::UpdateRightColumn);
+    connect(columnTimer_, &QTimer::timeout, this, &BootstrapDesignPanel::UpdateRightColumn);
     columnTimer_->start();
 }
 
-void TBootstrapDesign::ShowFirstPage() { pages_->setCurrentIndex(0); }
+void BootstrapDesignPanel::ShowFirstPage() { pages_->setCurrentIndex(0); }
 
-void TBootstrapDesign::UpdateRightColumn() {
+void BootstrapDesignPanel::UpdateRightColumn() {
     bool isNumber = false;
     const int left = leftColumn_->Text().trimmed().toInt(&isNumber);
     if (!isNumber) return;  // the label keeps its value while the field holds no whole number

@@ -16,19 +16,19 @@ class Document;
 namespace mq::ui {
 
 class SettingBinder;
-class TNumberEdit;
+class NumberEdit;
 class ColumnGridPicture;
 
-class TStandardDesign : public QWidget {
+class StandardDesignPanel : public QWidget {
     Q_OBJECT
 public:
-    TStandardDesign(mq::Document& document, SettingBinder& binder, QWidget* parent = nullptr);
+    StandardDesignPanel(mq::Document& document, SettingBinder& binder, QWidget* parent = nullptr);
 };
 
-class TBootstrapDesign : public QWidget {
+class BootstrapDesignPanel : public QWidget {
     Q_OBJECT
 public:
-    TBootstrapDesign(mq::Document& document, SettingBinder& binder, QWidget* parent = nullptr);
+    BootstrapDesignPanel(mq::Document& document, SettingBinder& binder, QWidget* parent = nullptr);
     // Brings the page "Schriftart / Design" to the front.
     void ShowFirstPage();
 
@@ -37,7 +37,7 @@ private:
 
     QTabWidget* pages_ = nullptr;
     QTimer* columnTimer_ = nullptr;
-    TNumberEdit* leftColumn_ = nullptr;
+    NumberEdit* leftColumn_ = nullptr;
     QLabel* rightColumn_ = nullptr;
     ColumnGridPicture* gridPicture_ = nullptr;
 };

@@ -8,20 +8,20 @@ namespace mq::ui {
 namespace {
 
 // The two halves of inserting and removing a field.
-void PutField(DocumentEditor& editor, int row, std::unique_ptr<mq::TFormField> field) {
+void PutField(DocumentEditor& editor, int row, std::unique_ptr<mq::FormField> field) {
     editor.EditedDocument().fields.Insert(row, std::move(field));
     editor.FieldInserted(row);
 }
 
-std::unique_ptr<mq::TFormField> TakeField(DocumentEditor& editor, int row) {
-    std::unique_ptr<mq::TFormField> field = editor.EditedDocument().fields.Take(row);
+std::unique_ptr<mq::FormField> TakeField(DocumentEditor& editor, int row) {
+    std::unique_ptr<mq::FormField> field = editor.EditedDocument().fields.Take(row);
     editor.FieldRemoved(row);
     return field;
 }
 
 }  // namespace
 
-InsertFieldCommand::InsertFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::TFormField> field,
+InsertFieldCommand::InsertFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::FormField> field,
                                        const QString& text)
     : QUndoCommand(text), editor_(editor), row_(row), field_(std::move(field)) {}
 
@@ -34,16 +34,16 @@ RemoveFieldCommand::RemoveFieldCommand(DocumentEditor& editor, int row, const QS
 void RemoveFieldCommand::redo() { field_ = TakeField(editor_, row_); }
 void RemoveFieldCommand::undo() { PutField(editor_, row_, std::move(field_)); }
 
-ReplaceFieldCommand::ReplaceFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::TFormField> after,
-                                         const mq::TCalendarDesign& designAfter, const QString& text)
+ReplaceFieldCommand::ReplaceFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::FormField> after,
+                                         const mq::CalendarStyle& designAfter, const QString& text)
     : QUndoCommand(text), editor_(editor), row_(row), other_(std::move(after)), otherDesign_(designAfter) {}
 
 void ReplaceFieldCommand::Swap() {
     mq::Document& doc = editor_.EditedDocument();
-    std::unique_ptr<mq::TFormField> current = doc.fields.Take(row_);
+    std::unique_ptr<mq::FormField> current = doc.fields.Take(row_);
     doc.fields.Insert(row_, std::move(other_));
     other_ = std::move(current);
-    std::swap(doc.ExtSettings.CalendarDesign, otherDesign_);
+    std::swap(doc.extra.calendarStyle, otherDesign_);
     editor_.FieldReplaced(row_);
 }
 
@@ -63,11 +63,11 @@ void MoveFieldCommand::undo() {
     editor_.FieldMoved(to_, from_);
 }
 
-ExtSettingsCommand::ExtSettingsCommand(DocumentEditor& editor, const mq::TExtSettings& after, const QString& text)
+ExtSettingsCommand::ExtSettingsCommand(DocumentEditor& editor, const mq::ExtraSettings& after, const QString& text)
     : QUndoCommand(text), editor_(editor), other_(after) {}
 
 void ExtSettingsCommand::Swap() {
-    std::swap(editor_.EditedDocument().ExtSettings, other_);
+    std::swap(editor_.EditedDocument().extra, other_);
     editor_.SettingsChanged();
 }
 

@@ -33,14 +33,14 @@ public:
 // A new field at `row`: added, inserted from a template, duplicated.
 class InsertFieldCommand : public QUndoCommand {
 public:
-    InsertFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::TFormField> field, const QString& text);
+    InsertFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::FormField> field, const QString& text);
     void redo() override;
     void undo() override;
 
 private:
     DocumentEditor& editor_;
     int row_;
-    std::unique_ptr<mq::TFormField> field_;  // held while the field is out of the form
+    std::unique_ptr<mq::FormField> field_;  // held while the field is out of the form
 };
 
 class RemoveFieldCommand : public QUndoCommand {
@@ -52,15 +52,15 @@ public:
 private:
     DocumentEditor& editor_;
     int row_;
-    std::unique_ptr<mq::TFormField> field_;
+    std::unique_ptr<mq::FormField> field_;
 };
 
 // A field's dialog confirmed: the field as it was and as it is now, and the
 // form's calendar design, which the calendar dialog edits with it.
 class ReplaceFieldCommand : public QUndoCommand {
 public:
-    ReplaceFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::TFormField> after,
-                        const mq::TCalendarDesign& designAfter, const QString& text);
+    ReplaceFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::FormField> after,
+                        const mq::CalendarStyle& designAfter, const QString& text);
     void redo() override;
     void undo() override;
 
@@ -68,8 +68,8 @@ private:
     void Swap();
     DocumentEditor& editor_;
     int row_;
-    std::unique_ptr<mq::TFormField> other_;  // the version not in the form
-    mq::TCalendarDesign otherDesign_;
+    std::unique_ptr<mq::FormField> other_;  // the version not in the form
+    mq::CalendarStyle otherDesign_;
 };
 
 // Up, down, or dropped elsewhere in the list.
@@ -88,14 +88,14 @@ private:
 // The extended settings or the project properties confirmed.
 class ExtSettingsCommand : public QUndoCommand {
 public:
-    ExtSettingsCommand(DocumentEditor& editor, const mq::TExtSettings& after, const QString& text);
+    ExtSettingsCommand(DocumentEditor& editor, const mq::ExtraSettings& after, const QString& text);
     void redo() override;
     void undo() override;
 
 private:
     void Swap();
     DocumentEditor& editor_;
-    mq::TExtSettings other_;
+    mq::ExtraSettings other_;
 };
 
 }  // namespace mq::ui

@@ -34,7 +34,7 @@ QPixmap SadFace() {
 
 }  // namespace
 
-TErrorMessageDialog::TErrorMessageDialog(QWidget* owner) : QDialog(owner) {
+ErrorDialog::ErrorDialog(QWidget* owner) : QDialog(owner) {
     setObjectName("TErrorMessageDialog");
     setWindowTitle("Fehler");
     SetTag(this, 289);
@@ -81,7 +81,7 @@ TErrorMessageDialog::TErrorMessageDialog(QWidget* owner) : QDialog(owner) {
     okButton->setDefault(true);
 
     connect(copyButton, &QPushButton::clicked, this, [this] { Ui().SetClipboardText(internalInformation_); });
-    connect(detailsButton_, &QPushButton::toggled, this, &TErrorMessageDialog::ShowDetails);
+    connect(detailsButton_, &QPushButton::toggled, this, &ErrorDialog::ShowDetails);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* text = new QVBoxLayout;
@@ -103,25 +103,25 @@ TErrorMessageDialog::TErrorMessageDialog(QWidget* owner) : QDialog(owner) {
     okButton->setFocus();
 }
 
-void TErrorMessageDialog::ShowDetails(bool shown) {
+void ErrorDialog::ShowDetails(bool shown) {
     details_->setVisible(shown);
     if (detailsButton_->isChecked() != shown) detailsButton_->setChecked(shown);
 }
 
-bool TErrorMessageDialog::DetailsShown() const { return !details_->isHidden(); }
+bool ErrorDialog::DetailsShown() const { return !details_->isHidden(); }
 
-void TErrorMessageDialog::SetContent(const QString& errorText, const QString& internalInformation) {
+void ErrorDialog::SetContent(const QString& errorText, const QString& internalInformation) {
     errorLabel_->setText(errorText);
     internalInformation_ = internalInformation;
     internalBox_->setPlainText(internalInformation);
 }
 
-QString TErrorMessageDialog::ErrorText() const { return errorLabel_->text(); }
+QString ErrorDialog::ErrorText() const { return errorLabel_->text(); }
 
-QString TErrorMessageDialog::InternalInformation() const { return internalInformation_; }
+QString ErrorDialog::InternalInformation() const { return internalInformation_; }
 
-void TErrorMessageDialog::ShowDialog(QWidget* owner, const QString& errorText, const QString& internalInformation) {
-    TErrorMessageDialog dialog(owner);
+void ErrorDialog::ShowDialog(QWidget* owner, const QString& errorText, const QString& internalInformation) {
+    ErrorDialog dialog(owner);
     // The dialog's own texts follow the language; the error text stays as given.
     SetLanguage(&dialog);
     dialog.SetContent(errorText, internalInformation);

@@ -11,10 +11,10 @@ class QPushButton;
 
 namespace mq::ui {
 
-class TErrorMessageDialog : public QDialog {
+class ErrorDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TErrorMessageDialog(QWidget* owner);
+    explicit ErrorDialog(QWidget* owner);
 
     // Shows the dialog modally (through the UI services) and frees it.
     static void ShowDialog(QWidget* owner, const QString& errorText, const QString& internalInformation);

@@ -11,21 +11,21 @@ namespace mq::ui {
 
 namespace {
 
-const char* StepKey(EInOutError::Step step) {
+const char* StepKey(FileAccessError::Step step) {
     switch (step) {
-        case EInOutError::Step::Open: return "txtFileErrOpen";
-        case EInOutError::Step::Read: return "txtFileErrRead";
-        case EInOutError::Step::Create: return "txtFileErrCreate";
-        case EInOutError::Step::Write:
-        case EInOutError::Step::Replace: return "txtFileErrWrite";
-        case EInOutError::Step::Unknown: break;
+        case FileAccessError::Step::Open: return "txtFileErrOpen";
+        case FileAccessError::Step::Read: return "txtFileErrRead";
+        case FileAccessError::Step::Create: return "txtFileErrCreate";
+        case FileAccessError::Step::Write:
+        case FileAccessError::Step::Replace: return "txtFileErrWrite";
+        case FileAccessError::Step::Unknown: break;
     }
     return nullptr;
 }
 
 QString Reason(int error) {
     switch (error) {
-        case EInOutError::kReadOnlyFile: return LanguageText("txtFileErrReadOnlyFile");
+        case FileAccessError::kReadOnlyFile: return LanguageText("txtFileErrReadOnlyFile");
         case EACCES:
         case EPERM: return LanguageText("txtFileErrAccess");
         case ENOENT: return LanguageText("txtFileErrNotFound");
@@ -41,7 +41,7 @@ QString Reason(int error) {
 }  // namespace
 
 QString ErrorText(const std::exception& e) {
-    if (const auto* file = dynamic_cast<const EInOutError*>(&e)) {
+    if (const auto* file = dynamic_cast<const FileAccessError*>(&e)) {
         if (const char* key = StepKey(file->FailedStep()))
             return LanguageText(key).arg(QString::fromStdString(file->Path()), Reason(file->Error()));
     }
@@ -50,17 +50,17 @@ QString ErrorText(const std::exception& e) {
 
 QString OpenErrorText(const QString& fileName, const std::exception& e) {
     QString reason;
-    if (const auto* xml = dynamic_cast<const EXMLReadError*>(&e)) {
+    if (const auto* xml = dynamic_cast<const XmlReadError*>(&e)) {
         reason = xml->Line() > 0
                      ? LanguageText("txtOpenErrNoXml").arg(fileName).arg(xml->Line()).arg(xml->Column())
                      : LanguageText("txtOpenErrNoXmlRoot").arg(fileName);
     } else if (dynamic_cast<const WrongFileError*>(&e)) {
         reason = LanguageText("txtOpenErrWrongFile").arg(fileName);
-    } else if (const auto* value = dynamic_cast<const EConvertError*>(&e)) {
+    } else if (const auto* value = dynamic_cast<const ConversionError*>(&e)) {
         reason = LanguageText("txtOpenErrBadValue").arg(fileName, QString::fromStdString(value->Value()));
     } else if (const auto* type = dynamic_cast<const UnknownFieldTypeError*>(&e)) {
         reason = LanguageText("txtOpenErrUnknownType").arg(fileName, QString::fromStdString(type->Type()));
-    } else if (const auto* file = dynamic_cast<const EInOutError*>(&e); file && StepKey(file->FailedStep())) {
+    } else if (const auto* file = dynamic_cast<const FileAccessError*>(&e); file && StepKey(file->FailedStep())) {
         reason = ErrorText(e);
     } else {
         reason = LanguageText("txtOpenErrOther").arg(fileName, QString::fromUtf8(e.what()));

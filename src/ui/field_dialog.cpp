@@ -43,28 +43,28 @@ private:
 
 }  // namespace
 
-TMandatoryCheck::TMandatoryCheck(QWidget* parent) : QGroupBox("\xC3\x9C" "berpr\xC3\xBC" "fung", parent) {
+RequiredCheck::RequiredCheck(QWidget* parent) : QGroupBox("\xC3\x9C" "berpr\xC3\xBC" "fung", parent) {
     setObjectName("TMandatoryCheck");
     SetTag(this, 232);
-    chkPflicht_ = new QCheckBox("Pflichtfeld", this);
-    chkPflicht_->setObjectName("chkPflicht");
-    SetTag(chkPflicht_, 233);
+    requiredBox_ = new QCheckBox("Pflichtfeld", this);
+    requiredBox_->setObjectName("chkPflicht");
+    SetTag(requiredBox_, 233);
     auto* hint = new QLabel("Geben Sie eine Fehlermeldung ein. Wenn leer erscheint eine Standardmeldung.", this);
     hint->setWordWrap(true);
     SetTag(hint, 234);
-    edtMeldung_ = new QLineEdit(this);
-    edtMeldung_->setObjectName("edtMeldung");
+    messageEdit_ = new QLineEdit(this);
+    messageEdit_->setObjectName("edtMeldung");
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(chkPflicht_);
+    layout->addWidget(requiredBox_);
     layout->addWidget(hint);
-    layout->addWidget(edtMeldung_);
+    layout->addWidget(messageEdit_);
 }
 
-TFrameCookie::TFrameCookie(QWidget* parent) : QWidget(parent) {
+CookieFrame::CookieFrame(QWidget* parent) : QWidget(parent) {
     setObjectName("TFrameCookie");
-    chkCookie_ = new QCheckBox("Daten nach Absenden in Cookie speichern", this);
-    chkCookie_->setObjectName("chkCookie");
-    SetTag(chkCookie_, 247);
+    cookieBox_ = new QCheckBox("Daten nach Absenden in Cookie speichern", this);
+    cookieBox_->setObjectName("chkCookie");
+    SetTag(cookieBox_, 247);
     auto* hint = new QLabel(
         "Die Eingabe wird im Browser des Besuchers gespeichert, sodass er sie beim n\xC3\xA4" "chsten Aufruf des "
         "Formulars nicht erneut eingeben muss.",
@@ -73,7 +73,7 @@ TFrameCookie::TFrameCookie(QWidget* parent) : QWidget(parent) {
     SetTag(hint, 248);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(chkCookie_);
+    layout->addWidget(cookieBox_);
     layout->addWidget(hint);
 }
 
@@ -97,15 +97,15 @@ void InstallNameFilter(QLineEdit* edit) {
     });
 }
 
-TFieldDialog::TFieldDialog(const Document& doc, QWidget* parent) : QDialog(parent), Doc(doc) { setModal(true); }
+FieldDialog::FieldDialog(const Document& doc, QWidget* parent) : QDialog(parent), Doc(doc) { setModal(true); }
 
-void TFieldDialog::done(int result) {
+void FieldDialog::done(int result) {
     // Stays open, nothing written. The numbers come once the names are right.
     if (result == QDialog::Accepted && (!ValidateInput() || !NumberTests())) return;
     QDialog::done(result);
 }
 
-void TFieldDialog::ClearCommon() {
+void FieldDialog::ClearCommon() {
     for (QLineEdit* edit : {Common.name, Common.label, Common.textAfter, Common.message})
         if (edit) edit->clear();
     for (QAbstractButton* box : {Common.mandatory, Common.cookie})
@@ -113,29 +113,29 @@ void TFieldDialog::ClearCommon() {
     EditIndex = -1;
 }
 
-void TFieldDialog::LoadCommon(const TFormField& field) {
+void FieldDialog::LoadCommon(const FormField& field) {
     const std::pair<QLineEdit*, const std::string*> texts[] = {{Common.name, &field.name},
-                                                               {Common.label, &field.beschriftung},
-                                                               {Common.textAfter, &field.beschriftungnach},
-                                                               {Common.message, &field.meldung}};
+                                                               {Common.label, &field.label},
+                                                               {Common.textAfter, &field.labelAfter},
+                                                               {Common.message, &field.errorMessage}};
     for (const auto& [edit, value] : texts)
         if (edit) edit->setText(ToQString(*value));
-    if (Common.mandatory) Common.mandatory->setChecked(field.pflicht);
-    if (Common.cookie) Common.cookie->setChecked(field.Cookie);
+    if (Common.mandatory) Common.mandatory->setChecked(field.required);
+    if (Common.cookie) Common.cookie->setChecked(field.cookie);
 }
 
-void TFieldDialog::SaveCommon(TFormField& field) const {
+void FieldDialog::SaveCommon(FormField& field) const {
     const std::pair<QLineEdit*, std::string*> texts[] = {{Common.name, &field.name},
-                                                         {Common.label, &field.beschriftung},
-                                                         {Common.textAfter, &field.beschriftungnach},
-                                                         {Common.message, &field.meldung}};
+                                                         {Common.label, &field.label},
+                                                         {Common.textAfter, &field.labelAfter},
+                                                         {Common.message, &field.errorMessage}};
     for (const auto& [edit, value] : texts)
         if (edit) *value = ToUtf8(edit->text());
-    if (Common.mandatory) field.pflicht = Common.mandatory->isChecked();
-    if (Common.cookie) field.Cookie = Common.cookie->isChecked();
+    if (Common.mandatory) field.required = Common.mandatory->isChecked();
+    if (Common.cookie) field.cookie = Common.cookie->isChecked();
 }
 
-QWidget* TFieldDialog::AddPage(const char* caption, int key, const char* objectName) {
+QWidget* FieldDialog::AddPage(const char* caption, int key, const char* objectName) {
     auto* page = new QWidget;
     if (objectName) page->setObjectName(objectName);
     SetTag(page, key);
@@ -143,8 +143,8 @@ QWidget* TFieldDialog::AddPage(const char* caption, int key, const char* objectN
     return page;
 }
 
-void TFieldDialog::AddMandatoryCheck(QWidget* page, QWidget* fields) {
-    auto* panel = new TMandatoryCheck(page);
+void FieldDialog::AddMandatoryCheck(QWidget* page, QWidget* fields) {
+    auto* panel = new RequiredCheck(page);
     Common.mandatory = panel->CheckBox();
     Common.message = panel->MessageEdit();
     auto* layout = new QVBoxLayout(page);
@@ -153,18 +153,18 @@ void TFieldDialog::AddMandatoryCheck(QWidget* page, QWidget* fields) {
     layout->addStretch();
 }
 
-void TFieldDialog::AddCookiePage(int key, const char* objectName) {
+void FieldDialog::AddCookiePage(int key, const char* objectName) {
     QWidget* page = AddPage("Erweitert", key, objectName);
-    auto* panel = new TFrameCookie(page);
+    auto* panel = new CookieFrame(page);
     Common.cookie = panel->CheckBox();
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(panel);
     layout->addStretch();
 }
 
-bool TFieldDialog::ValidateInput() { return Common.name == nullptr || NameTests(); }
+bool FieldDialog::ValidateInput() { return Common.name == nullptr || NameTests(); }
 
-bool TFieldDialog::NameTests(bool testInUse) {
+bool FieldDialog::NameTests(bool testInUse) {
     bool accepted = true;
     auto refuse = [&](const char* key) {
         Ui().ShowMessage(this, LanguageText(key));
@@ -183,11 +183,11 @@ bool TFieldDialog::NameTests(bool testInUse) {
     return accepted;
 }
 
-void TFieldDialog::NumberProperty(QLineEdit* edit, int minimum, int maximum) {
+void FieldDialog::NumberProperty(QLineEdit* edit, int minimum, int maximum) {
     numberRules_.push_back({edit, minimum, maximum});
 }
 
-bool TFieldDialog::NumberTests() {
+bool FieldDialog::NumberTests() {
     for (const NumberRule& rule : numberRules_) {
         // Hidden for the design (itself or a group around it), not merely on another page.
         bool hidden = false;
@@ -216,7 +216,7 @@ bool TFieldDialog::NumberTests() {
     return true;
 }
 
-QDialogButtonBox* TFieldDialog::MakeButtons() {
+QDialogButtonBox* FieldDialog::MakeButtons() {
     auto* buttons = new QDialogButtonBox(this);
     auto* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
     ok->setObjectName("btOK");
@@ -230,12 +230,12 @@ QDialogButtonBox* TFieldDialog::MakeButtons() {
     return buttons;
 }
 
-void TFieldDialog::ShowForStandardDesignOnly(std::initializer_list<QWidget*> controls) const {
-    const bool standard = Doc.ComboFormType == 0;
+void FieldDialog::ShowForStandardDesignOnly(std::initializer_list<QWidget*> controls) const {
+    const bool standard = Doc.formType == 0;
     for (QWidget* control : controls) control->setVisible(standard);
 }
 
-void TFieldDialog::showEvent(QShowEvent* event) {
+void FieldDialog::showEvent(QShowEvent* event) {
     SetLanguage(this);
     QDialog::showEvent(event);
     // Every showing starts on the first page with the focus in the name.

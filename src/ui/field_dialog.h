@@ -23,28 +23,28 @@ class QTabWidget;
 
 namespace mq::ui {
 
-// Group "Überprüfung": the controls of the field's `pflicht` and `meldung`.
-class TMandatoryCheck : public QGroupBox {
+// Group "Überprüfung": the controls of the field's `required` and `errorMessage`.
+class RequiredCheck : public QGroupBox {
     Q_OBJECT
 public:
-    explicit TMandatoryCheck(QWidget* parent = nullptr);
-    QCheckBox* CheckBox() const { return chkPflicht_; }
-    QLineEdit* MessageEdit() const { return edtMeldung_; }
+    explicit RequiredCheck(QWidget* parent = nullptr);
+    QCheckBox* CheckBox() const { return requiredBox_; }
+    QLineEdit* MessageEdit() const { return messageEdit_; }
 
 private:
-    QCheckBox* chkPflicht_ = nullptr;
-    QLineEdit* edtMeldung_ = nullptr;
+    QCheckBox* requiredBox_ = nullptr;
+    QLineEdit* messageEdit_ = nullptr;
 };
 
 // The cookie option: the control of the field's `Cookie`.
-class TFrameCookie : public QWidget {
+class CookieFrame : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrameCookie(QWidget* parent = nullptr);
-    QCheckBox* CheckBox() const { return chkCookie_; }
+    explicit CookieFrame(QWidget* parent = nullptr);
+    QCheckBox* CheckBox() const { return cookieBox_; }
 
 private:
-    QCheckBox* chkCookie_ = nullptr;
+    QCheckBox* cookieBox_ = nullptr;
 };
 
 // Discards the key presses in `edit` that `refuse` names. Shortcuts (Ctrl, Alt
@@ -57,17 +57,17 @@ bool NameKeyDown(const QString& currentText, QChar typed);
 // Filters every character typed into the edit by NameKeyDown.
 void InstallNameFilter(QLineEdit* edit);
 
-class TFieldDialog : public QDialog {
+class FieldDialog : public QDialog {
     Q_OBJECT
 public:
-    TFieldDialog(const Document& doc, QWidget* parent);
+    FieldDialog(const Document& doc, QWidget* parent);
 
     // The position of the edited field in the form, -1 for a new field.
     int EditIndex = -1;
 
     virtual void ClearAll() = 0;
-    virtual void LoadFromObject(const TFormField& field) = 0;
-    virtual void SaveToObject(TFormField& field) = 0;
+    virtual void LoadFromObject(const FormField& field) = 0;
+    virtual void SaveToObject(FormField& field) = 0;
 
     // Closing with OK first runs the dialog's tests; refused input keeps it open.
     void done(int result) override;
@@ -77,10 +77,10 @@ protected:
     // it shows; a property without a control keeps its value in the field.
     struct CommonControls {
         QLineEdit* name = nullptr;             // `name`; the name tests look at it
-        QLineEdit* label = nullptr;            // `beschriftung`
-        QLineEdit* textAfter = nullptr;        // `beschriftungnach`
-        QAbstractButton* mandatory = nullptr;  // `pflicht`
-        QLineEdit* message = nullptr;          // `meldung`
+        QLineEdit* label = nullptr;            // `label`
+        QLineEdit* textAfter = nullptr;        // `labelAfter`
+        QAbstractButton* mandatory = nullptr;  // `required`
+        QLineEdit* message = nullptr;          // `errorMessage`
         QAbstractButton* cookie = nullptr;     // `Cookie`
     };
     CommonControls Common;
@@ -89,13 +89,13 @@ protected:
 
     // A new field: the common controls empty and unticked, no edited position.
     void ClearCommon();
-    void LoadCommon(const TFormField& field);
-    void SaveCommon(TFormField& field) const;
+    void LoadCommon(const FormField& field);
+    void SaveCommon(FormField& field) const;
 
     // A new page of `pages`, translated by `key`.
     QWidget* AddPage(const char* caption, int key, const char* objectName = nullptr);
     // Lays `page` out as `fields` above a new mandatory-check panel, which then
-    // edits `pflicht` and `meldung`.
+    // edits `required` and `errorMessage`.
     void AddMandatoryCheck(QWidget* page, QWidget* fields);
     // A new page "Erweitert" holding only the cookie panel, which then edits `Cookie`.
     void AddCookiePage(int key, const char* objectName = nullptr);

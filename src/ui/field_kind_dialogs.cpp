@@ -11,34 +11,34 @@ namespace mq::ui {
 namespace {
 
 template <class Dialog>
-TFieldDialog* Make(Document& doc, QWidget* parent) {
+FieldDialog* Make(Document& doc, QWidget* parent) {
     return new Dialog(doc, parent);
 }
 
 // The calendar dialog edits the form's calendar design along with the field.
-TFieldDialog* MakeCalendar(Document& doc, QWidget* parent) {
-    auto* calendar = new TfrmCalender(doc, parent);
-    calendar->SetCalendarDesign(&doc.ExtSettings.CalendarDesign);
+FieldDialog* MakeCalendar(Document& doc, QWidget* parent) {
+    auto* calendar = new CalendarFieldDialog(doc, parent);
+    calendar->SetCalendarDesign(&doc.extra.calendarStyle);
     return calendar;
 }
 
 const FieldKindDialog kDialogs[] = {
-    {fkEinzField, false, Make<TfrmEinzField>},
-    {fkPassField, false, Make<TfrmPassField>},
-    {fkMehrzField, false, Make<TfrmMehrzField>},
-    {fkDropDownField, false, Make<TfrmListBox>},
-    {fkCheckBoxField, false, Make<TfrmCheckBox>},
-    {fkZwField, false, Make<TfrmZwText>},
-    {fkRadioField, false, Make<TfrmRadioButtons>},
-    {fkFileField, false, Make<TfrmFileUpload>},
-    {fkCheckBoxList, true, Make<TfrmCheckBoxList>},
-    {fkCalField, true, MakeCalendar},
+    {fkSingleLine, false, Make<SingleLineFieldDialog>},
+    {fkPassword, false, Make<PasswordFieldDialog>},
+    {fkMultiLine, false, Make<MultiLineFieldDialog>},
+    {fkDropDown, false, Make<DropDownFieldDialog>},
+    {fkCheckBox, false, Make<CheckBoxFieldDialog>},
+    {fkTextBlock, false, Make<TextBlockFieldDialog>},
+    {fkRadio, false, Make<RadioFieldDialog>},
+    {fkFileUpload, false, Make<FileUploadFieldDialog>},
+    {fkCheckBoxList, true, Make<CheckBoxListDialog>},
+    {fkCalendar, true, MakeCalendar},
 };
 
 }  // namespace
 
-const FieldKindDialog* DialogOfKind(TFieldKind kind) {
-    const TFieldKind shown = ShownKindOf(kind).kind;
+const FieldKindDialog* DialogOfKind(FieldKind kind) {
+    const FieldKind shown = ShownKindOf(kind).kind;
     for (const FieldKindDialog& dialog : kDialogs)
         if (dialog.kind == shown) return &dialog;
     return nullptr;

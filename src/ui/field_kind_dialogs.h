@@ -8,19 +8,19 @@ class QWidget;
 
 namespace mq::ui {
 
-class TFieldDialog;
+class FieldDialog;
 
 struct FieldKindDialog {
-    TFieldKind kind;
+    FieldKind kind;
     // A new dialog for each use, dropped after it; otherwise made once and kept
     // for the program's run.
     bool perUse;
     // A new dialog for the document's fields, a child of `parent`.
-    TFieldDialog* (*make)(Document& doc, QWidget* parent);
+    FieldDialog* (*make)(Document& doc, QWidget* parent);
 };
 
 // The dialog of the kind a field of `kind` is edited as (a box of a checkbox
 // list as a plain checkbox), or nullptr for a kind without one.
-const FieldKindDialog* DialogOfKind(TFieldKind kind);
+const FieldKindDialog* DialogOfKind(FieldKind kind);
 
 }  // namespace mq::ui

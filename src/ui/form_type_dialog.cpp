@@ -40,9 +40,9 @@ QWidget* MakePanel(QWidget* parent, const char* objectName, const char* heading,
     picture->setFixedSize(kPictureWidth, kPictureHeight);
     picture->setAlignment(Qt::AlignCenter);
     // The picture of the interface language's default project, else the German one.
-    const TQVPlatform& platform = ProgramSetting().Platform();
+    const AppFolders& platform = ProgramSetting().Platform();
     std::string file = platform.GetApplicationFolder(std::string(pictureName) + "_" + ProgramSetting().LanguageShort() + ".png");
-    if (!TQVPlatform::FileExists(file)) file = platform.GetApplicationFolder(std::string(pictureName) + "_de.png");
+    if (!AppFolders::FileExists(file)) file = platform.GetApplicationFolder(std::string(pictureName) + "_de.png");
     const QPixmap pixmap(QString::fromStdString(file));
     if (!pixmap.isNull())
         picture->setPixmap(pixmap.scaled(kPictureWidth, kPictureHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -63,7 +63,7 @@ QWidget* MakePanel(QWidget* parent, const char* objectName, const char* heading,
 
 }  // namespace
 
-TFormType::TFormType(QWidget* parent) : QDialog(parent) {
+FormTypeDialog::FormTypeDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("TFormType");
     setWindowTitle(QString::fromUtf8("Formulartyp w\xC3\xA4hlen"));
     SetTag(this, 279);
@@ -127,7 +127,7 @@ TFormType::TFormType(QWidget* parent) : QDialog(parent) {
     });
 }
 
-void TFormType::ShowPanelOf(int formType) {
+void FormTypeDialog::ShowPanelOf(int formType) {
     standardPanel_->setVisible(formType == 0);
     bootstrapPanel_->setVisible(formType == 1);
 }

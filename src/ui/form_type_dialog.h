@@ -10,14 +10,14 @@ class QWidget;
 
 namespace mq::ui {
 
-class TFormType : public QDialog {
+class FormTypeDialog : public QDialog {
     Q_OBJECT
 public:
     // Result codes: "Neu" gives QDialog::Accepted, the close box QDialog::Rejected,
     // and "Öffnen" this code of its own (neither of the two).
     static constexpr int kOpenResult = QDialog::Rejected + 2;
 
-    explicit TFormType(QWidget* parent = nullptr);
+    explicit FormTypeDialog(QWidget* parent = nullptr);
 
     // 0 Standard, 1 Bootstrap; Bootstrap until the user picks another.
     int SelectedFormType() const { return selectedFormType_; }

@@ -35,7 +35,7 @@ namespace mq::ui {
 
 // ---------------------------------------------------------------- link editor
 
-TfrmFormMailLinkEdit::TfrmFormMailLinkEdit(QWidget* parent) : QDialog(parent) {
+FormMailerLinkDialog::FormMailerLinkDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmFormMailLinkEdit");
     setWindowTitle("Formmailer-Link bearbeiten");
     SetTag(this, 157);
@@ -47,10 +47,10 @@ TfrmFormMailLinkEdit::TfrmFormMailLinkEdit(QWidget* parent) : QDialog(parent) {
     QLabel* label = Caption("Link", 158, group);
     label->setObjectName("lblLink");
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edtFormmailLink_ = new QLineEdit("http://", group);
-    edtFormmailLink_->setObjectName("edtFormmailLink");
-    edtFormmailLink_->setMinimumWidth(380);
-    label->setBuddy(edtFormmailLink_);
+    linkEdit_ = new QLineEdit("http://", group);
+    linkEdit_->setObjectName("edtFormmailLink");
+    linkEdit_->setMinimumWidth(380);
+    label->setBuddy(linkEdit_);
     btCheckFormmail_ = new QToolButton(group);
     btCheckFormmail_->setObjectName("btCheckFormmail");
     btCheckFormmail_->setAutoRaise(true);
@@ -60,7 +60,7 @@ TfrmFormMailLinkEdit::TfrmFormMailLinkEdit(QWidget* parent) : QDialog(parent) {
     TranslatedHint(btCheckFormmail_, 652, "Link testen");
     auto* row = new QHBoxLayout(group);
     row->addWidget(label);
-    row->addWidget(edtFormmailLink_, 1);
+    row->addWidget(linkEdit_, 1);
     row->addWidget(btCheckFormmail_);
 
     auto* layout = new QVBoxLayout(this);
@@ -69,21 +69,21 @@ TfrmFormMailLinkEdit::TfrmFormMailLinkEdit(QWidget* parent) : QDialog(parent) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // Enter in the address confirms, as "OK" does.
-    connect(edtFormmailLink_, &QLineEdit::returnPressed, this, &QDialog::accept);
-    connect(btCheckFormmail_, &QToolButton::clicked, this, &TfrmFormMailLinkEdit::TestLink);
+    connect(linkEdit_, &QLineEdit::returnPressed, this, &QDialog::accept);
+    connect(btCheckFormmail_, &QToolButton::clicked, this, &FormMailerLinkDialog::TestLink);
 
     SetLanguage(this);
 }
 
-QString TfrmFormMailLinkEdit::Link() const { return edtFormmailLink_->text(); }
+QString FormMailerLinkDialog::Link() const { return linkEdit_->text(); }
 
-void TfrmFormMailLinkEdit::SetLink(const QString& link) { edtFormmailLink_->setText(link); }
+void FormMailerLinkDialog::SetLink(const QString& link) { linkEdit_->setText(link); }
 
-void TfrmFormMailLinkEdit::TestLink() { OpenUrlOrSay(this, edtFormmailLink_->text() + "?action=checkurl"); }
+void FormMailerLinkDialog::TestLink() { OpenUrlOrSay(this, linkEdit_->text() + "?action=checkurl"); }
 
 // ---------------------------------------------------------------- link list
 
-TfrmFormMailerTemplates::TfrmFormMailerTemplates(QWidget* parent) : QDialog(parent) {
+FormMailerLinksDialog::FormMailerLinksDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmFormMailerTemplates");
     setWindowTitle("FormMailer-Vorlagen");
     SetTag(this, 159);
@@ -93,10 +93,10 @@ TfrmFormMailerTemplates::TfrmFormMailerTemplates(QWidget* parent) : QDialog(pare
     actEdit_ = MakeAction(this, "actEdit", "&Bearbeiten", 9, "edit");
     actDelete_ = MakeAction(this, "actDelete", U("&L\xC3\xB6schen"), 35, "delete");
     actExit_ = MakeAction(this, "actExit", "Verlassen", 160, "exit");
-    connect(actNew_, &QAction::triggered, this, &TfrmFormMailerTemplates::New);
-    connect(actEdit_, &QAction::triggered, this, &TfrmFormMailerTemplates::Edit);
-    connect(actDelete_, &QAction::triggered, this, &TfrmFormMailerTemplates::Delete);
-    connect(actExit_, &QAction::triggered, this, &TfrmFormMailerTemplates::reject);
+    connect(actNew_, &QAction::triggered, this, &FormMailerLinksDialog::New);
+    connect(actEdit_, &QAction::triggered, this, &FormMailerLinksDialog::Edit);
+    connect(actDelete_, &QAction::triggered, this, &FormMailerLinksDialog::Delete);
+    connect(actExit_, &QAction::triggered, this, &FormMailerLinksDialog::reject);
 
     auto* menuBar = new QMenuBar(this);
     menuBar->setObjectName("MainMenu");
@@ -142,7 +142,7 @@ TfrmFormMailerTemplates::TfrmFormMailerTemplates(QWidget* parent) : QDialog(pare
 
     SetLanguage(this);
     try {
-        for (const std::string& link : TFormMailerManager::LoadFormMailers(ProgramSetting().Platform()))
+        for (const std::string& link : FormMailerLinkStore::LoadFormMailers(ProgramSetting().Platform()))
             AddRow(ToQString(link));
     } catch (const std::exception& e) {
         // The dialog still opens, without rows; a Yes on closing writes what it holds by then.
@@ -150,40 +150,40 @@ TfrmFormMailerTemplates::TfrmFormMailerTemplates(QWidget* parent) : QDialog(pare
     }
 }
 
-void TfrmFormMailerTemplates::AddRow(const QString& link) { lstLinks_->addTopLevelItem(new QTreeWidgetItem({link})); }
+void FormMailerLinksDialog::AddRow(const QString& link) { lstLinks_->addTopLevelItem(new QTreeWidgetItem({link})); }
 
-QStringList TfrmFormMailerTemplates::Links() const {
+QStringList FormMailerLinksDialog::Links() const {
     QStringList links;
     for (int i = 0; i < lstLinks_->topLevelItemCount(); ++i) links << lstLinks_->topLevelItem(i)->text(0);
     return links;
 }
 
-void TfrmFormMailerTemplates::New() {
-    TfrmFormMailLinkEdit editor(this);
+void FormMailerLinksDialog::New() {
+    FormMailerLinkDialog editor(this);
     if (Ui().Exec(editor) == QDialog::Accepted) AddRow(editor.Link());
 }
 
-void TfrmFormMailerTemplates::Edit() {
+void FormMailerLinksDialog::Edit() {
     QTreeWidgetItem* row = lstLinks_->currentItem();
     if (!row || !row->isSelected()) return;
-    TfrmFormMailLinkEdit editor(this);
+    FormMailerLinkDialog editor(this);
     editor.SetLink(row->text(0));
     if (Ui().Exec(editor) == QDialog::Accepted) row->setText(0, editor.Link());
 }
 
-void TfrmFormMailerTemplates::Delete() {
+void FormMailerLinksDialog::Delete() {
     QTreeWidgetItem* row = lstLinks_->currentItem();
     if (!row || !row->isSelected()) return;
     delete row;
 }
 
-void TfrmFormMailerTemplates::SaveToFile() const {
+void FormMailerLinksDialog::SaveToFile() const {
     std::vector<std::string> links;
     for (const QString& link : Links()) links.push_back(ToUtf8(link));
-    TFormMailerManager::SaveFormMailers(ProgramSetting().Platform(), links);
+    FormMailerLinkStore::SaveFormMailers(ProgramSetting().Platform(), links);
 }
 
-bool TfrmFormMailerTemplates::QueryClose() {
+bool FormMailerLinksDialog::QueryClose() {
     switch (Ui().Ask(this, QuestionKind::Confirmation, windowTitle(), LanguageText("txtSaveChanges"), true)) {
         case Answer::Yes:
             try {
@@ -199,7 +199,7 @@ bool TfrmFormMailerTemplates::QueryClose() {
     }
 }
 
-void TfrmFormMailerTemplates::reject() {
+void FormMailerLinksDialog::reject() {
     if (QueryClose()) QDialog::reject();
 }
 

@@ -14,11 +14,11 @@ class QTreeWidget;
 
 namespace mq::ui {
 
-class TfrmFormMailLinkEdit : public QDialog {
+class FormMailerLinkDialog : public QDialog {
     Q_OBJECT
 public:
     // Made for one use: translates itself here.
-    explicit TfrmFormMailLinkEdit(QWidget* parent = nullptr);
+    explicit FormMailerLinkDialog(QWidget* parent = nullptr);
 
     QString Link() const;
     void SetLink(const QString& link);
@@ -27,16 +27,16 @@ public:
     void TestLink();
 
 private:
-    QLineEdit* edtFormmailLink_ = nullptr;
+    QLineEdit* linkEdit_ = nullptr;
     QToolButton* btCheckFormmail_ = nullptr;
 };
 
-class TfrmFormMailerTemplates : public QDialog {
+class FormMailerLinksDialog : public QDialog {
     Q_OBJECT
 public:
     // Translates itself and shows the stored links. A list file that cannot
     // be read is reported and the dialog starts without rows.
-    explicit TfrmFormMailerTemplates(QWidget* parent = nullptr);
+    explicit FormMailerLinksDialog(QWidget* parent = nullptr);
 
     // The texts of all rows, in row order.
     QStringList Links() const;

@@ -76,7 +76,7 @@ constexpr LanguageEntry kLanguages[] = {
 
 }  // namespace
 
-TFormLanguageSelection::TFormLanguageSelection(QWidget* parent) : QDialog(parent) {
+LanguageSelectionDialog::LanguageSelectionDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("TFormLanguageSelection");
     // Shown before a language exists, hence in all four languages and without a language key.
     setWindowTitle("Sprachauswahl / Select language / Choisir la langue / Seleziona la lingua");
@@ -113,11 +113,11 @@ TFormLanguageSelection::TFormLanguageSelection(QWidget* parent) : QDialog(parent
     setFixedSize(qMax(sizeHint().width(), titleWidth), sizeHint().height());
 }
 
-QString TFormLanguageSelection::SelectedLanguage() const {
+QString LanguageSelectionDialog::SelectedLanguage() const {
     return selected_;
 }
 
-void TFormLanguageSelection::Choose(const QString& language) {
+void LanguageSelectionDialog::Choose(const QString& language) {
     selected_ = language;
     accept();
 }

@@ -7,10 +7,10 @@
 
 namespace mq::ui {
 
-class TFormLanguageSelection : public QDialog {
+class LanguageSelectionDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormLanguageSelection(QWidget* parent = nullptr);
+    explicit LanguageSelectionDialog(QWidget* parent = nullptr);
 
     // The language name of the flag that was clicked ("Deutsch", "English", "Français", "Italiano"), or an
     // empty string when the dialog was closed without a choice.

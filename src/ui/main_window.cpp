@@ -83,11 +83,11 @@ protected:
 };
 
 // A field's row of the list; `kindTexts` are the "Typ" column's texts by kind.
-QTreeWidgetItem* FieldRow(const TFormField& field, const std::vector<QString>& kindTexts) {
-    QStringList cells{ToQString(field.name), ToQString(HtmlTools::StripHTML(field.beschriftung)),
-                      kindTexts[field.Kind()], field.pflicht ? QStringLiteral("X") : QString()};
+QTreeWidgetItem* FieldRow(const FormField& field, const std::vector<QString>& kindTexts) {
+    QStringList cells{ToQString(field.name), ToQString(HtmlTools::StripHTML(field.label)),
+                      kindTexts[field.Kind()], field.required ? QStringLiteral("X") : QString()};
     // The message cell exists only for a mandatory field that has one.
-    if (field.pflicht && !field.meldung.empty()) cells << ToQString(field.meldung);
+    if (field.required && !field.errorMessage.empty()) cells << ToQString(field.errorMessage);
     return new QTreeWidgetItem(cells);
 }
 
@@ -101,7 +101,7 @@ QStringList PlaceholderNames(const Document& document) {
 
 }  // namespace
 
-TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName("TfrmMain");
     setWindowIcon(ProgramIcon("mailquill"));
     setAcceptDrops(true);
@@ -140,20 +140,20 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
         // Only the user's choice sets the type's table width; a load keeps the stored one.
         // The type and its width are one step to undo.
         if (binder_->Refreshing() || index < 0) return;
-        undoStack_->beginMacro(binder_->StepName(&document_.ComboFormType));
-        binder_->Change(&document_.ComboFormType, index);
+        undoStack_->beginMacro(binder_->StepName(&document_.formType));
+        binder_->Change(&document_.formType, index);
         HandleComboFormTypeSelection(index);
         undoStack_->endMacro();
     });
     binder_->RefreshAll();
-    ShowDesignPanel(document_.ComboFormType);
+    ShowDesignPanel(document_.formType);
 
     // Undo and redo show a setting again in its control; what depends on it follows.
-    connect(binder_, &SettingBinder::SettingShown, this, [this] { ShowDesignPanel(document_.ComboFormType); });
+    connect(binder_, &SettingBinder::SettingShown, this, [this] { ShowDesignPanel(document_.formType); });
     connect(actUndo_, &QAction::triggered, undoStack_, &QUndoStack::undo);
     connect(actRedo_, &QAction::triggered, undoStack_, &QUndoStack::redo);
-    connect(undoStack_, &QUndoStack::indexChanged, this, &TfrmMain::UpdateUndoTexts);
-    connect(undoStack_, &QUndoStack::cleanChanged, this, &TfrmMain::UpdateUndoTexts);
+    connect(undoStack_, &QUndoStack::indexChanged, this, &MainWindow::UpdateUndoTexts);
+    connect(undoStack_, &QUndoStack::cleanChanged, this, &MainWindow::UpdateUndoTexts);
     connect(undoStack_, &QUndoStack::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
 
     // The recovery copy follows the unsaved changes: written at most a minute after a
@@ -164,7 +164,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     recoveryTimer_->setObjectName("RecoveryTimer");
     recoveryTimer_->setSingleShot(true);
     recoveryTimer_->setInterval(60 * 1000);
-    connect(recoveryTimer_, &QTimer::timeout, this, &TfrmMain::WriteRecoveryCopy);
+    connect(recoveryTimer_, &QTimer::timeout, this, &MainWindow::WriteRecoveryCopy);
     connect(undoStack_, &QUndoStack::indexChanged, this, [this] {
         if (IsModified() && !recoveryTimer_->isActive()) recoveryTimer_->start();
     });
@@ -177,7 +177,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     UpdateTitle();
     UpdateRecentFiles();
 
-    aboutBox_ = new TfrmAbout(this);
+    aboutBox_ = new AboutDialog(this);
 
     startupTimer_ = new QTimer(this);
     startupTimer_->setObjectName("StartupTimer");
@@ -199,12 +199,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     });
 
     // The seed field templates in the user's language (asked before, at a first start).
-    TConfigFile::Init(ProgramSetting().Platform(), ProgramSetting().LanguageShort());
+    ConfigFile::Init(ProgramSetting().Platform(), ProgramSetting().LanguageShort());
     RunCommand([this] { SetTemplates(); });
     resize(980, 700);
 }
 
-TfrmMain::~TfrmMain() {
+MainWindow::~MainWindow() {
     // The children go after this body, and their last signals (a list emptied, a stack
     // cleared) must not reach a window that is no longer one.
     itemList_->disconnect(this);
@@ -212,7 +212,7 @@ TfrmMain::~TfrmMain() {
     binder_->disconnect(this);
 }
 
-void TfrmMain::RunCommand(const std::function<void()>& command) {
+void MainWindow::RunCommand(const std::function<void()>& command) {
     try {
         command();
     } catch (const std::exception& e) {
@@ -220,14 +220,14 @@ void TfrmMain::RunCommand(const std::function<void()>& command) {
     }
 }
 
-void TfrmMain::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
     FormShow();
 }
 
-void TfrmMain::FormShow() {
+void MainWindow::FormShow() {
     SetLanguage(this);
     LoadFormMailers();
     SetStatusFile(QString());
@@ -238,23 +238,23 @@ void TfrmMain::FormShow() {
     emit FirstDocumentShown();
 }
 
-void TfrmMain::SetStatusFile(const QString& path) {
+void MainWindow::SetStatusFile(const QString& path) {
     statusLabel_->setText(path.isEmpty() ? kUnnamed : path);
     UpdateTitle();
 }
 
-void TfrmMain::UpdateTitle() {
+void MainWindow::UpdateTitle() {
     // The file's name, the marker while it differs from what is saved ("[*]"), the program.
     const QString name = HasFileName && !CurrentFileName.isEmpty() ? QFileInfo(CurrentFileName).fileName() : kUnnamed;
     setWindowTitle(QString(name).replace("[*]", "[[*]]") + "[*] \u2013 Mailquill");
     setWindowModified(IsModified());
 }
 
-bool TfrmMain::IsModified() const { return !undoStack_->isClean(); }
+bool MainWindow::IsModified() const { return !undoStack_->isClean(); }
 
-void TfrmMain::SetRecoveryInterval(int milliseconds) { recoveryTimer_->setInterval(milliseconds); }
+void MainWindow::SetRecoveryInterval(int milliseconds) { recoveryTimer_->setInterval(milliseconds); }
 
-void TfrmMain::WriteRecoveryCopy() {
+void MainWindow::WriteRecoveryCopy() {
     if (!IsModified()) return;
     try {
         recovery_->Write(document_, HasFileName ? CurrentFileName : QString());
@@ -264,7 +264,7 @@ void TfrmMain::WriteRecoveryCopy() {
     }
 }
 
-bool TfrmMain::OfferRecovery() {
+bool MainWindow::OfferRecovery() {
     for (const RecoveryCopy& copy : recovery_->Orphans()) {
         const QString name =
             copy.originalFile.isEmpty() ? kUnnamed : QDir::toNativeSeparators(copy.originalFile);
@@ -295,29 +295,29 @@ bool TfrmMain::OfferRecovery() {
     return false;
 }
 
-void TfrmMain::ShowOpenError(const QString& fileName, const std::exception& error) {
+void MainWindow::ShowOpenError(const QString& fileName, const std::exception& error) {
     Ui().ShowError(this, OpenErrorText(QDir::toNativeSeparators(fileName), error), TechnicalDetails(error));
 }
 
-QString TfrmMain::StatusText() const { return statusLabel_->text(); }
+QString MainWindow::StatusText() const { return statusLabel_->text(); }
 
-void TfrmMain::ShowDesignPanel(int formType) {
+void MainWindow::ShowDesignPanel(int formType) {
     if (formType != 0 && formType != 1) return;
     standardPanel_->setVisible(formType == 0);
     bootstrapPanel_->setVisible(formType == 1);
 }
 
-void TfrmMain::HandleComboFormTypeSelection(int index) {
+void MainWindow::HandleComboFormTypeSelection(int index) {
     if (index == 0) {
         ShowDesignPanel(0);
-        edtTabWidth_->setText("500px");
+        tableWidthEdit_->setText("500px");
     } else if (index == 1) {
         ShowDesignPanel(1);
-        edtTabWidth_->setText("80%");
+        tableWidthEdit_->setText("80%");
     }
 }
 
-const std::vector<QString>& TfrmMain::KindTexts() {
+const std::vector<QString>& MainWindow::KindTexts() {
     // The language and its table are files: they are read once per list or row, and the
     // table once per language.
     const std::string language = ProgramSetting().GetLanguage();
@@ -332,39 +332,39 @@ const std::vector<QString>& TfrmMain::KindTexts() {
     return kindTexts_;
 }
 
-void TfrmMain::UpdateUI() {
-    ShowDesignPanel(document_.ComboFormType);
+void MainWindow::UpdateUI() {
+    ShowDesignPanel(document_.formType);
     kindTexts_.clear();  // a whole new list reads the language table afresh
 
     itemList_->setUpdatesEnabled(false);
     itemList_->clear();
-    cboPlatzhalter_->clear();
+    placeholderList_->clear();
     placeholders_ = PlaceholderNames(document_);
     QList<QTreeWidgetItem*> rows;
     rows.reserve(document_.fields.Count());
     const std::vector<QString>& kindTexts = KindTexts();
     for (const auto& field : document_.fields) rows << FieldRow(*field, kindTexts);
     itemList_->addTopLevelItems(rows);
-    cboPlatzhalter_->addItems(placeholders_);
+    placeholderList_->addItems(placeholders_);
     itemList_->setUpdatesEnabled(true);
     UpdateFieldActions();
 }
 
 // A step changes one row: only that row is made again; a list that does not match
 // the document before the step (a caller that changed the fields unseen) is rebuilt.
-void TfrmMain::FieldInserted(int row) {
+void MainWindow::FieldInserted(int row) {
     if (itemList_->topLevelItemCount() + 1 == document_.fields.Count())
         itemList_->insertTopLevelItem(row, FieldRow(document_.fields[row], KindTexts()));
     FieldRowsChanged(row);
 }
 
-void TfrmMain::FieldRemoved(int row) {
+void MainWindow::FieldRemoved(int row) {
     const int count = document_.fields.Count();
     if (itemList_->topLevelItemCount() == count + 1) delete itemList_->takeTopLevelItem(row);
     FieldRowsChanged(count == 0 ? -1 : std::min(row, count - 1));
 }
 
-void TfrmMain::FieldReplaced(int row) {
+void MainWindow::FieldReplaced(int row) {
     if (itemList_->topLevelItemCount() == document_.fields.Count()) {
         delete itemList_->takeTopLevelItem(row);
         itemList_->insertTopLevelItem(row, FieldRow(document_.fields[row], KindTexts()));
@@ -372,13 +372,13 @@ void TfrmMain::FieldReplaced(int row) {
     FieldRowsChanged(row);
 }
 
-void TfrmMain::FieldMoved(int from, int to) {
+void MainWindow::FieldMoved(int from, int to) {
     if (itemList_->topLevelItemCount() == document_.fields.Count())
         itemList_->insertTopLevelItem(to, itemList_->takeTopLevelItem(from));
     FieldRowsChanged(to);
 }
 
-void TfrmMain::FieldRowsChanged(int row) {
+void MainWindow::FieldRowsChanged(int row) {
     if (itemList_->topLevelItemCount() != document_.fields.Count()) UpdateUI();
     // A step changes one run of the placeholder list at most: the equal ends stay as they are.
     // They are compared in the copy of the list's items, which is cheaper to read than the list.
@@ -390,30 +390,30 @@ void TfrmMain::FieldRowsChanged(int row) {
     int back = 0;
     while (back < count - front && back < wanted - front && placeholders_[count - 1 - back] == names[wanted - 1 - back])
         ++back;
-    for (int i = count - back - 1; i >= front; --i) cboPlatzhalter_->removeItem(i);
-    cboPlatzhalter_->insertItems(front, names.mid(front, wanted - front - back));
+    for (int i = count - back - 1; i >= front; --i) placeholderList_->removeItem(i);
+    placeholderList_->insertItems(front, names.mid(front, wanted - front - back));
     placeholders_ = names;
     // Selecting updates the field commands; without a row to select they follow the list as it is.
     if (row >= 0 && row < itemList_->topLevelItemCount()) itemList_->setCurrentItem(itemList_->topLevelItem(row));
     UpdateFieldActions();
 }
 
-void TfrmMain::UpdateFieldActions() {
+void MainWindow::UpdateFieldActions() {
     const int row = SelectedField();
     for (QAction* a : {actFieldEdit_, actFieldDelete_, actFieldDuplicate_, actAsTemplate_}) a->setEnabled(row >= 0);
     actFieldUp_->setEnabled(row > 0);
     actFieldDown_->setEnabled(row >= 0 && row + 1 < document_.fields.Count());
 }
 
-void TfrmMain::SettingsChanged() {
+void MainWindow::SettingsChanged() {
     // The dialogs' settings show nowhere in the field list; the list stays as it is.
     binder_->RefreshAll();
-    ShowDesignPanel(document_.ComboFormType);
+    ShowDesignPanel(document_.formType);
 }
 
-void TfrmMain::Push(QUndoCommand* command) { undoStack_->push(command); }
+void MainWindow::Push(QUndoCommand* command) { undoStack_->push(command); }
 
-void TfrmMain::UpdateUndoTexts() {
+void MainWindow::UpdateUndoTexts() {
     auto named = [](const QString& action, const QString& step) {
         return step.isEmpty() ? action : action + ": " + StepText(step);
     };
@@ -423,12 +423,12 @@ void TfrmMain::UpdateUndoTexts() {
     actRedo_->setEnabled(undoStack_->canRedo());
 }
 
-int TfrmMain::GetFieldNr(const QString& name) const { return document_.GetFieldNr(ToUtf8(name)); }
+int MainWindow::GetFieldNr(const QString& name) const { return document_.GetFieldNr(ToUtf8(name)); }
 
-bool TfrmMain::LoadFile(const QString& fileName, bool asTemplate) {
+bool MainWindow::LoadFile(const QString& fileName, bool asTemplate) {
     // The first address the user sees in the list, not a fresh read of the stored one.
     const auto firstFormMailerLink = [this] {
-        return cboFormMailer_->count() > 0 ? ToUtf8(cboFormMailer_->itemText(0)) : std::string();
+        return formMailerList_->count() > 0 ? ToUtf8(formMailerList_->itemText(0)) : std::string();
     };
     try {
         // All or nothing: the file goes into a copy, which keeps what the file leaves
@@ -456,7 +456,7 @@ bool TfrmMain::LoadFile(const QString& fileName, bool asTemplate) {
     }
 }
 
-void TfrmMain::OpenFile(const QString& fileName) {
+void MainWindow::OpenFile(const QString& fileName) {
     const QFileInfo info(fileName);
     if (!info.isFile()) {
         Ui().ShowMessage(this, LanguageText("txtMainFrmFileNotFound"));
@@ -469,7 +469,7 @@ void TfrmMain::OpenFile(const QString& fileName) {
     LoadFile(fileName, false);
 }
 
-void TfrmMain::UpdateRecentFiles() {
+void MainWindow::UpdateRecentFiles() {
     for (QAction* action : recentActions_) {
         fileMenu_->removeAction(action);
         // It may be the one being triggered right now: it goes once that is over.
@@ -494,12 +494,12 @@ void TfrmMain::UpdateRecentFiles() {
     recentSeparator_->setVisible(!recentActions_.isEmpty());
 }
 
-void TfrmMain::RememberRecentFile(const QString& fileName) {
+void MainWindow::RememberRecentFile(const QString& fileName) {
     ProgramSetting().AddRecentFile(ToUtf8(QFileInfo(fileName).absoluteFilePath()));
     UpdateRecentFiles();
 }
 
-void TfrmMain::OpenRecentFile(const QString& path) {
+void MainWindow::OpenRecentFile(const QString& path) {
     RunCommand([this, path] {
         if (!QFileInfo(path).isFile()) {
             Ui().ShowMessage(this, LanguageText("txtMainFrmFileNotFound") + "\n" + path);
@@ -511,24 +511,24 @@ void TfrmMain::OpenRecentFile(const QString& path) {
     });
 }
 
-QString TfrmMain::DocumentFolder() const {
+QString MainWindow::DocumentFolder() const {
     if (!HasFileName || CurrentFileName.isEmpty()) return {};
     const QString folder = QFileInfo(CurrentFileName).absolutePath();
     return folder.endsWith('/') ? folder : folder + '/';
 }
 
-void TfrmMain::ExecuteOpenDialog() {
+void MainWindow::ExecuteOpenDialog() {
     // Where the work is: the document's folder; an unnamed document proposes the usual name.
-    const QString path = TOpenSaveDialogHelper::OpenDialogQvf(this, DocumentFolder());
+    const QString path = OpenSaveDialogHelper::OpenDialogQvf(this, DocumentFolder());
     if (!path.isEmpty()) OpenFile(path);
 }
 
-void TfrmMain::FileNew() {
+void MainWindow::FileNew() {
     int chosenType = -1;
     {
-        TFormType chooser(this);
+        FormTypeDialog chooser(this);
         const int result = Ui().Exec(chooser);
-        if (result == TFormType::kOpenResult) {
+        if (result == FormTypeDialog::kOpenResult) {
             ExecuteOpenDialog();
             return;
         }
@@ -541,9 +541,9 @@ void TfrmMain::FileNew() {
     undoStack_->clear();
     SetStatusFile(QString());
 
-    const TQVPlatform& platform = ProgramSetting().Platform();
+    const AppFolders& platform = ProgramSetting().Platform();
     std::string project = platform.GetApplicationFolder("default_" + ProgramSetting().LanguageShort() + ".qvf");
-    if (!TQVPlatform::FileExists(project)) project = platform.GetApplicationFolder("default_Deutsch.qvf");
+    if (!AppFolders::FileExists(project)) project = platform.GetApplicationFolder("default_Deutsch.qvf");
     LoadFile(QString::fromStdString(project), true);
 
     if (chosenType >= 0) {
@@ -554,9 +554,9 @@ void TfrmMain::FileNew() {
     undoStack_->clear();
 }
 
-void TfrmMain::FileSave(const QString& fileName) {
+void MainWindow::FileSave(const QString& fileName) {
     // A failed save raises here and leaves the document under its old name.
-    TSaveLoadLogic::Save(document_, ToUtf8(fileName));
+    ProjectFile::Write(document_, ToUtf8(fileName));
     HasFileName = true;
     CurrentFileName = fileName;
     undoStack_->setClean();
@@ -564,7 +564,7 @@ void TfrmMain::FileSave(const QString& fileName) {
     SetStatusFile(fileName);
 }
 
-bool TfrmMain::AskToSave(QuestionKind kind) {
+bool MainWindow::AskToSave(QuestionKind kind) {
     // Every change is a step on the undo stack: at its saved state there is nothing to lose.
     if (!IsModified()) return true;
     const Answer answer =
@@ -575,51 +575,51 @@ bool TfrmMain::AskToSave(QuestionKind kind) {
     return true;
 }
 
-void TfrmMain::CommandNew() {
+void MainWindow::CommandNew() {
     RunCommand([this] {
         if (AskToSave(QuestionKind::Information)) FileNew();
     });
 }
 
-void TfrmMain::CommandOpen() {
+void MainWindow::CommandOpen() {
     RunCommand([this] {
         if (AskToSave(QuestionKind::Confirmation)) ExecuteOpenDialog();
     });
 }
 
-void TfrmMain::CommandSave() {
+void MainWindow::CommandSave() {
     RunCommand([this] { Save(); });
 }
 
-void TfrmMain::CommandSaveAs() {
+void MainWindow::CommandSaveAs() {
     RunCommand([this] { SaveAs(); });
 }
 
-void TfrmMain::Save() {
+void MainWindow::Save() {
     if (HasFileName && !CurrentFileName.isEmpty())
         FileSave(CurrentFileName);
     else
         SaveAs();
 }
 
-void TfrmMain::SaveAs() {
+void MainWindow::SaveAs() {
     // The document's own name in its folder; an unnamed one in the home folder, by the name it shows.
     const QString folder = DocumentFolder();
     const QString preset = folder.isEmpty()
-                               ? QDir(QString::fromStdString(TQVPlatform::GetHomeDir())).filePath(kUnnamed)
+                               ? QDir(QString::fromStdString(AppFolders::GetHomeDir())).filePath(kUnnamed)
                                : folder + QFileInfo(CurrentFileName).fileName();
-    const QString path = TOpenSaveDialogHelper::SaveDialogQvf(this, preset);
+    const QString path = OpenSaveDialogHelper::SaveDialogQvf(this, preset);
     if (path.isEmpty()) return;
     // The new name is taken only once the file is there.
     FileSave(path);
 }
 
-void TfrmMain::ShowAboutBox() {
+void MainWindow::ShowAboutBox() {
     SetLanguage(aboutBox_);
     Ui().Exec(*aboutBox_);
 }
 
-void TfrmMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     bool close = false;
     RunCommand([this, &close] { close = AskToSave(QuestionKind::Confirmation); });
     if (close) {
@@ -632,41 +632,41 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     }
 }
 
-void TfrmMain::LoadFormMailers() {
+void MainWindow::LoadFormMailers() {
     std::vector<std::string> links;
     try {
-        links = TFormMailerManager::LoadFormMailers(ProgramSetting().Platform());
+        links = FormMailerLinkStore::LoadFormMailers(ProgramSetting().Platform());
     } catch (const std::exception& e) {
         // The list stays as it was; the document's address is untouched either way.
         Ui().ShowMessage(this, ErrorText(e));
         return;
     }
-    const QString text = cboFormMailer_->currentText();
-    const QSignalBlocker quiet(cboFormMailer_);
-    cboFormMailer_->clear();
-    for (const std::string& link : links) cboFormMailer_->addItem(ToQString(link));
-    cboFormMailer_->setCurrentIndex(-1);
-    cboFormMailer_->setEditText(text);
+    const QString text = formMailerList_->currentText();
+    const QSignalBlocker quiet(formMailerList_);
+    formMailerList_->clear();
+    for (const std::string& link : links) formMailerList_->addItem(ToQString(link));
+    formMailerList_->setCurrentIndex(-1);
+    formMailerList_->setEditText(text);
 }
 
-void TfrmMain::SetTemplates() {
-    const std::vector<std::string> names = TFormFieldTemplateManager::Load(ProgramSetting().Platform());
-    cboVorlagen_->clear();
-    for (const std::string& name : names) cboVorlagen_->addItem(ToQString(name));
+void MainWindow::SetTemplates() {
+    const std::vector<std::string> names = FieldTemplateStore::Load(ProgramSetting().Platform());
+    templateList_->clear();
+    for (const std::string& name : names) templateList_->addItem(ToQString(name));
 }
 
-void TfrmMain::DropFiles(const QStringList& paths) {
+void MainWindow::DropFiles(const QStringList& paths) {
     if (paths.isEmpty()) return;
     RunCommand([this, &paths] {
         if (AskToSave(QuestionKind::Confirmation)) LoadFile(paths.first(), false);
     });
 }
 
-void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
 
-void TfrmMain::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) paths << url.toLocalFile();

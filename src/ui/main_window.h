@@ -34,21 +34,21 @@ class QWidget;
 namespace mq::ui {
 
 class SettingBinder;
-class TBootstrapDesign;
-class TStandardDesign;
-class TfrmAbout;
-class TfrmErwEinstellungen;
-class TfrmProgramSet;
+class BootstrapDesignPanel;
+class StandardDesignPanel;
+class AboutDialog;
+class ExtendedSettingsDialog;
+class ProgramSettingsDialog;
 class CodeView;
-class TFieldDialog;
+class FieldDialog;
 class RecoveryKeeper;
 
-class TfrmMain : public QMainWindow, public DocumentEditor {
+class MainWindow : public QMainWindow, public DocumentEditor {
     Q_OBJECT
 public:
     // Prepares the per-user data files and fills the field-template list.
-    explicit TfrmMain(QWidget* parent = nullptr);
-    ~TfrmMain() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The open document: the single source of truth for fields and settings.
     mq::Document& Doc() { return document_; }
@@ -64,7 +64,7 @@ public:
     void FieldReplaced(int row) override;
     void FieldMoved(int from, int to) override;
     void SettingsChanged() override;
-    TfrmAbout& AboutBox() { return *aboutBox_; }
+    AboutDialog& AboutBox() { return *aboutBox_; }
 
     // File state: the project file the document is saved to; empty while unnamed.
     QString CurrentFileName;
@@ -162,7 +162,7 @@ public:
     // The field commands of the "Felder" tab (main_window_fields.cpp). Each
     // changes the field list, then rebuilds the list view; a failure (a broken
     // template store) is shown as a message and leaves the form as it was.
-    void AddField(mq::TFieldKind kind);  // a field-kind menu entry: the kind's dialog, appended on OK
+    void AddField(mq::FieldKind kind);  // a field-kind menu entry: the kind's dialog, appended on OK
     void EditField();                    // "Bearbeiten": the selected field in its kind's dialog
     void DeleteField();                  // "Löschen", after the question
     void MoveFieldUp();
@@ -236,13 +236,13 @@ private:
     void ConnectSettingsCommands();  // main_window_settings.cpp
     void ConnectFieldCommands();     // main_window_fields.cpp
     // The language key of a field kind's name: the "Typ" column's text and the field-kind menu's caption.
-    static int FieldKindKey(mq::TFieldKind kind);
+    static int FieldKindKey(mq::FieldKind kind);
     // The dialog of a kind that lives for the program's run, made on first use.
-    TFieldDialog* LifetimeFieldDialog(mq::TFieldKind kind);
+    FieldDialog* LifetimeFieldDialog(mq::FieldKind kind);
     // The dialog for one add (`newField`) or edit of a field of the kind, ready to be filled:
     // the kind's lifetime dialog, or one made for this use and owned by `perUse`. Null for a
     // kind without a dialog.
-    TFieldDialog* FieldDialogFor(mq::TFieldKind kind, bool newField, std::unique_ptr<TFieldDialog>& perUse);
+    FieldDialog* FieldDialogFor(mq::FieldKind kind, bool newField, std::unique_ptr<FieldDialog>& perUse);
 
     // The "Typ" column's texts by field kind in the current language.
     const std::vector<QString>& KindTexts();
@@ -258,10 +258,10 @@ private:
     mq::Document document_;
     QUndoStack* undoStack_ = nullptr;
     SettingBinder* binder_ = nullptr;
-    TfrmAbout* aboutBox_ = nullptr;
-    TfrmErwEinstellungen* extSettingsDialog_ = nullptr;  // made on first use, then kept
-    TfrmProgramSet* programSettingsDialog_ = nullptr;    // made on first use, then kept
-    std::map<mq::TFieldKind, TFieldDialog*> fieldDialogs_;  // by field kind; made on first use, then kept
+    AboutDialog* aboutBox_ = nullptr;
+    ExtendedSettingsDialog* extSettingsDialog_ = nullptr;  // made on first use, then kept
+    ProgramSettingsDialog* programSettingsDialog_ = nullptr;    // made on first use, then kept
+    std::map<mq::FieldKind, FieldDialog*> fieldDialogs_;  // by field kind; made on first use, then kept
     QMenu* fieldKindMenu_ = nullptr;
     CodeView* codeView_ = nullptr;
     bool previewRunning_ = false;
@@ -275,17 +275,17 @@ private:
     QTabWidget* pageControl_ = nullptr;
     QLabel* statusLabel_ = nullptr;
     QTreeWidget* itemList_ = nullptr;
-    QComboBox* cboVorlagen_ = nullptr;
-    QComboBox* cboPlatzhalter_ = nullptr;
-    QStringList placeholders_;  // the items of cboPlatzhalter_
+    QComboBox* templateList_ = nullptr;
+    QComboBox* placeholderList_ = nullptr;
+    QStringList placeholders_;  // the items of placeholderList_
     std::string kindTextsLanguage_;  // the language of kindTexts_
     std::vector<QString> kindTexts_;  // by kind number
-    QPlainTextEdit* memoMailtext_ = nullptr;
-    QComboBox* cboFormMailer_ = nullptr;
+    QPlainTextEdit* mailTextEdit_ = nullptr;
+    QComboBox* formMailerList_ = nullptr;
     QComboBox* comboFormType_ = nullptr;
-    QLineEdit* edtTabWidth_ = nullptr;
-    TStandardDesign* standardPanel_ = nullptr;
-    TBootstrapDesign* bootstrapPanel_ = nullptr;
+    QLineEdit* tableWidthEdit_ = nullptr;
+    StandardDesignPanel* standardPanel_ = nullptr;
+    BootstrapDesignPanel* bootstrapPanel_ = nullptr;
 
     // Actions shared by the menus, the toolbar and the buttons of the tabs.
     QAction* actNew_ = nullptr;

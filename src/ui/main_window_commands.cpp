@@ -64,7 +64,7 @@ void Pause(int milliseconds) {
 // one the press is refused, explained and the box left unticked.
 class SenderCopyGuard : public QObject {
 public:
-    SenderCopyGuard(TfrmMain* window, QCheckBox* box) : QObject(box), window_(window), box_(box) {}
+    SenderCopyGuard(MainWindow* window, QCheckBox* box) : QObject(box), window_(window), box_(box) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -77,7 +77,7 @@ protected:
     }
 
 private:
-    TfrmMain* window_;
+    MainWindow* window_;
     QCheckBox* box_;
 };
 
@@ -89,11 +89,11 @@ QtReporter& FileErrorReporter() {
 
 }  // namespace
 
-void TfrmMain::ConnectPageCommands() {
-    connect(actExport_, &QAction::triggered, this, &TfrmMain::CommandExport);
-    connect(actExportReceiver_, &QAction::triggered, this, &TfrmMain::CommandExportReceiver);
-    connect(actPreview_, &QAction::triggered, this, &TfrmMain::CommandPreview);
-    connect(actCopyHtml_, &QAction::triggered, this, &TfrmMain::CommandCopyHtml);
+void MainWindow::ConnectPageCommands() {
+    connect(actExport_, &QAction::triggered, this, &MainWindow::CommandExport);
+    connect(actExportReceiver_, &QAction::triggered, this, &MainWindow::CommandExportReceiver);
+    connect(actPreview_, &QAction::triggered, this, &MainWindow::CommandPreview);
+    connect(actCopyHtml_, &QAction::triggered, this, &MainWindow::CommandCopyHtml);
 
     // The code view always shows the page as the document stands when its tab comes up.
     connect(pageControl_, &QTabWidget::currentChanged, this, [this](int index) {
@@ -101,52 +101,52 @@ void TfrmMain::ConnectPageCommands() {
         if (page && page->isAncestorOf(codeView_)) RunCommand([this] { GenerateHTML(); });
     });
 
-    connect(actHelp_, &QAction::triggered, this, &TfrmMain::ShowHelp);
+    connect(actHelp_, &QAction::triggered, this, &MainWindow::ShowHelp);
 }
 
-void TfrmMain::GuardSenderCopy(QCheckBox* box) { box->installEventFilter(new SenderCopyGuard(this, box)); }
+void MainWindow::GuardSenderCopy(QCheckBox* box) { box->installEventFilter(new SenderCopyGuard(this, box)); }
 
-void TfrmMain::TestFormMailerLink() { OpenUrlOrSay(this, cboFormMailer_->currentText() + kCheckUrlQuery); }
+void MainWindow::TestFormMailerLink() { OpenUrlOrSay(this, formMailerList_->currentText() + kCheckUrlQuery); }
 
-void TfrmMain::ShowHelp() {
+void MainWindow::ShowHelp() {
     // The help lies beside the program, one folder per interface language.
-    const TQVPlatform& platform = ProgramSetting().Platform();
+    const AppFolders& platform = ProgramSetting().Platform();
     std::string page = platform.GetApplicationFolder("help/" + ProgramSetting().LanguageShort() + "/index.html");
-    if (!TQVPlatform::FileExists(page)) page = platform.GetApplicationFolder("help/en/index.html");
+    if (!AppFolders::FileExists(page)) page = platform.GetApplicationFolder("help/en/index.html");
     OpenDocumentOrSay(this, QString::fromStdString(page));
 }
 
-void TfrmMain::ShowFormMailerHelp() {
+void MainWindow::ShowFormMailerHelp() {
     const std::string page = ProgramSetting().GetHelpFormmailHtmFile();
     OpenDocumentOrSay(this, QString::fromStdString(ProgramSetting().Platform().GetApplicationFolder(page)));
 }
 
-std::string TfrmMain::GenerateHTML(const QString& pageFile) {
+std::string MainWindow::GenerateHTML(const QString& pageFile) {
     ExportContext context = ExportContext::FromProgramSettings(document_);
     if (!pageFile.isEmpty())
-        context.librariesFolder = LibrariesAddressFor(document_, document_.ComboFormType, ToUtf8(pageFile));
-    const std::string page = TExportFactory::GenerateHTML(document_.ComboFormType, context);
+        context.librariesFolder = LibrariesAddressFor(document_, document_.formType, ToUtf8(pageFile));
+    const std::string page = ExportFactory::GenerateHTML(document_.formType, context);
     codeView_->SetPage(page);
     return page;
 }
 
-bool TfrmMain::ExportHTMLFile(const QString& fileName, const std::string& html) {
+bool MainWindow::ExportHTMLFile(const QString& fileName, const std::string& html) {
     try {
         WritePageLibraries(ProgramSetting().Platform(), html, ToUtf8(fileName));
-    } catch (const EInOutError& e) {
+    } catch (const FileAccessError& e) {
         Ui().ShowMessage(this, ErrorText(e));
         return false;
     }
     return mq::ExportHTMLFile(document_, ToUtf8(fileName), html, FileErrorReporter());
 }
 
-QString TfrmMain::ExportPreset() const {
+QString MainWindow::ExportPreset() const {
     const QString folder = DocumentFolder();
     if (!folder.isEmpty()) return folder + QFileInfo(CurrentFileName).completeBaseName() + ".html";
-    return LastExportFolder.isEmpty() ? QString::fromStdString(TQVPlatform::GetHomeDir()) : LastExportFolder;
+    return LastExportFolder.isEmpty() ? QString::fromStdString(AppFolders::GetHomeDir()) : LastExportFolder;
 }
 
-void TfrmMain::CommandExport() {
+void MainWindow::CommandExport() {
     RunCommand([this] {
         const QString path = Ui().GetSaveFileName(this, "Export", ExportPreset(), "HTML-Datei|*.html;*.htm", ".html");
         if (path.isEmpty()) return;
@@ -154,42 +154,42 @@ void TfrmMain::CommandExport() {
         if (!LastExportFolder.endsWith('/')) LastExportFolder += '/';
         if (!ExportHTMLFile(path, GenerateHTML(path))) return;
         statusBar()->showMessage(LanguageText("txtExportedTo").arg(QDir::toNativeSeparators(path)), kStatusMessageMs);
-        const QStringList warnings = NoteTexts(FormWarnings(document_, document_.ComboFormType));
+        const QStringList warnings = NoteTexts(FormWarnings(document_, document_.formType));
         if (!warnings.isEmpty()) Ui().ShowInformation(this, LanguageText("MsgInformation"), warnings.join("\n\n"));
     });
 }
 
-void TfrmMain::CommandExportReceiver() {
+void MainWindow::CommandExportReceiver() {
     RunCommand([this] {
         const QString folder = Ui().GetExistingFolder(this, LanguageText("658"),
                                                       DocumentFolder().isEmpty() ? ExportPreset() : DocumentFolder());
         if (folder.isEmpty()) return;
-        TProgramSettings& settings = ProgramSetting();
+        ProgramSettings& settings = ProgramSetting();
         const std::vector<ReceiverNote> notes =
             WriteReceiver(document_, settings.Platform().GetApplicationFolder("receiver"), ToUtf8(folder),
-                          settings.FormMailerKey(), settings.LanguageShort(),
+                          settings.Read(kFormMailerKey), settings.LanguageShort(),
                           HasFileName ? ToUtf8(QFileInfo(CurrentFileName).fileName()) : std::string());
         // What the form should not go out with comes first; where the form mailer lies and what to do with it,
         // the dialog's steps say.
-        QStringList texts = NoteTexts(FormWarnings(document_, document_.ComboFormType));
+        QStringList texts = NoteTexts(FormWarnings(document_, document_.formType));
         for (const ReceiverNote& note : notes)
             if (note.key != "txtReceiverWritten") texts += NoteTexts({note});
-        const QString address = ProposedReceiverAddress(ToQString(document_.cboFormMailer),
-                                                        ToQString(document_.edtDanke), QFileInfo(folder).fileName());
+        const QString address = ProposedReceiverAddress(ToQString(document_.formMailer),
+                                                        ToQString(document_.thanksPage), QFileInfo(folder).fileName());
         // The address the user takes goes through the list, so it is one step to undo.
-        TReceiverWrittenDialog next(folder, texts, address,
-                                    [this](const QString& taken) { cboFormMailer_->setEditText(taken); }, this);
+        ReceiverWrittenDialog next(folder, texts, address,
+                                   [this](const QString& taken) { formMailerList_->setEditText(taken); }, this);
         Ui().Exec(next);
     });
 }
 
-void TfrmMain::CommandPreview() {
+void MainWindow::CommandPreview() {
     // The pauses run the event loop; a second click meanwhile must not start a second preview.
     if (previewRunning_) return;
     previewRunning_ = true;
-    QPointer<TfrmMain> self(this);
+    QPointer<MainWindow> self(this);
     RunCommand([this, &self] {
-        const QString path = QString::fromStdString(TQVPlatform::GetTempFolder(ToUtf8(kPreviewFileName)));
+        const QString path = QString::fromStdString(AppFolders::GetTempFolder(ToUtf8(kPreviewFileName)));
         if (QFileInfo::exists(path)) QFile::remove(path);
         // The browser may still hold the old file: give it a moment before the new one comes.
         Pause(50);
@@ -204,29 +204,29 @@ void TfrmMain::CommandPreview() {
     if (self) previewRunning_ = false;
 }
 
-void TfrmMain::CommandCopyHtml() {
+void MainWindow::CommandCopyHtml() {
     RunCommand([this] {
         GenerateHTML();
         // The page as the code view shows it: the encoding of a page file does not apply here.
         Ui().SetClipboardText(codeView_->LinesText(CodeView::PlatformLineEnd()));
         QString message = LanguageText("txtMainFrmCopyToClipboard1");
         // Only a page file has a folder beside it; the copy keeps the CDN links.
-        if (KeepsLibrariesBeside(document_, document_.ComboFormType))
+        if (KeepsLibrariesBeside(document_, document_.formType))
             message += "\n\n" + LanguageText("txtLibrariesCdnNote");
         Ui().ShowInformation(this, LanguageText("txtMainFrmCopyToClipboard2"), message);
     });
 }
 
-void TfrmMain::InsertPlaceholder() {
-    if (cboPlatzhalter_->count() == 0 || cboPlatzhalter_->currentIndex() < 0) return;
+void MainWindow::InsertPlaceholder() {
+    if (placeholderList_->count() == 0 || placeholderList_->currentIndex() < 0) return;
     // Replaces the selection, or goes in at the cursor; the binding passes it on to the document.
-    QTextCursor cursor = memoMailtext_->textCursor();
-    cursor.insertText("{#" + cboPlatzhalter_->currentText() + "#}");
-    memoMailtext_->setTextCursor(cursor);
-    memoMailtext_->setFocus();
+    QTextCursor cursor = mailTextEdit_->textCursor();
+    cursor.insertText("{#" + placeholderList_->currentText() + "#}");
+    mailTextEdit_->setTextCursor(cursor);
+    mailTextEdit_->setFocus();
 }
 
-bool TfrmMain::HasSenderAddressField() const {
+bool MainWindow::HasSenderAddressField() const {
     for (const auto& field : document_.fields)
         for (const char* name : kSenderAddressNames)
             if (field->name == name) return true;

@@ -28,9 +28,9 @@
 namespace mq::ui {
 
 // A box inside a checkbox list is named as a checkbox.
-int TfrmMain::FieldKindKey(TFieldKind kind) { return ShownKindOf(kind).captionKey; }
+int MainWindow::FieldKindKey(FieldKind kind) { return ShownKindOf(kind).captionKey; }
 
-void TfrmMain::ConnectFieldCommands() {
+void MainWindow::ConnectFieldCommands() {
     fieldKindMenu_ = new QMenu(this);
     fieldKindMenu_->setObjectName("mnuFieldKinds");
     for (const FieldKindInfo& entry : FieldKinds()) {
@@ -40,31 +40,31 @@ void TfrmMain::ConnectFieldCommands() {
         action->setObjectName(QStringLiteral("actNew") + QString::fromLatin1(entry.className + 1));
         SetTag(action, entry.captionKey);
         action->setIcon(ProgramIcon(entry.icon));
-        const TFieldKind kind = entry.kind;
+        const FieldKind kind = entry.kind;
         connect(action, &QAction::triggered, this, [this, kind] { AddField(kind); });
         fieldKindMenu_->addAction(action);
     }
-    connect(actTemplates_, &QAction::triggered, this, &TfrmMain::ManageTemplates);
+    connect(actTemplates_, &QAction::triggered, this, &MainWindow::ManageTemplates);
 }
 
-void TfrmMain::ShowFieldKindMenu() { fieldKindMenu_->popup(QCursor::pos()); }
+void MainWindow::ShowFieldKindMenu() { fieldKindMenu_->popup(QCursor::pos()); }
 
-int TfrmMain::SelectedField() const {
+int MainWindow::SelectedField() const {
     const QList<QTreeWidgetItem*> selected = itemList_->selectedItems();
     if (selected.isEmpty()) return -1;
     const int row = itemList_->indexOfTopLevelItem(selected.first());
     return row < document_.fields.Count() ? row : -1;
 }
 
-TFieldDialog* TfrmMain::LifetimeFieldDialog(TFieldKind kind) {
+FieldDialog* MainWindow::LifetimeFieldDialog(FieldKind kind) {
     const FieldKindDialog* entry = DialogOfKind(kind);
     if (!entry || entry->perUse) return nullptr;
-    TFieldDialog*& dialog = fieldDialogs_[entry->kind];
+    FieldDialog*& dialog = fieldDialogs_[entry->kind];
     if (!dialog) dialog = entry->make(document_, this);
     return dialog;
 }
 
-TFieldDialog* TfrmMain::FieldDialogFor(TFieldKind kind, bool newField, std::unique_ptr<TFieldDialog>& perUse) {
+FieldDialog* MainWindow::FieldDialogFor(FieldKind kind, bool newField, std::unique_ptr<FieldDialog>& perUse) {
     const FieldKindDialog* entry = DialogOfKind(kind);
     if (!entry) return nullptr;
     // The calendar and the checkbox list get a new dialog for each use; it goes away with `perUse`.
@@ -72,65 +72,65 @@ TFieldDialog* TfrmMain::FieldDialogFor(TFieldKind kind, bool newField, std::uniq
         perUse.reset(entry->make(document_, this));
         return perUse.get();
     }
-    TFieldDialog* dialog = LifetimeFieldDialog(kind);
+    FieldDialog* dialog = LifetimeFieldDialog(kind);
     if (!dialog) return nullptr;
-    auto* box = qobject_cast<TfrmCheckBox*>(dialog);
+    auto* box = qobject_cast<CheckBoxFieldDialog*>(dialog);
     if (box) box->SetListItemMode(false);
     // A new field starts empty; what the last use left must not show through an edited box either.
     if (newField || box) dialog->ClearAll();
     return dialog;
 }
 
-void TfrmMain::AddField(TFieldKind kind) {
+void MainWindow::AddField(FieldKind kind) {
     RunCommand([this, kind] {
-        std::unique_ptr<TFieldDialog> perUse;
-        TFieldDialog* dialog = FieldDialogFor(kind, true, perUse);
+        std::unique_ptr<FieldDialog> perUse;
+        FieldDialog* dialog = FieldDialogFor(kind, true, perUse);
         if (!dialog) return;
         // The calendar dialog writes the form's calendar design on OK, along with the field.
-        const TCalendarDesign design = document_.ExtSettings.CalendarDesign;
+        const CalendarStyle design = document_.extra.calendarStyle;
         if (Ui().Exec(*dialog) == QDialog::Accepted) {
             // A new field of the kind, with its class's defaults.
-            std::unique_ptr<TFormField> field = FieldKindOf(kind).create();
+            std::unique_ptr<FormField> field = FieldKindOf(kind).create();
             dialog->SaveToObject(*field);
             const QString text = QStringLiteral("txtUndoAddField");
             // One step: the field and the calendar design its dialog changed.
-            const TExtSettings edited = document_.ExtSettings;
-            document_.ExtSettings.CalendarDesign = design;
+            const ExtraSettings edited = document_.extra;
+            document_.extra.calendarStyle = design;
             undoStack_->beginMacro(text);
-            if (kind == fkCalField) Push(new ExtSettingsCommand(*this, edited, text));
+            if (kind == fkCalendar) Push(new ExtSettingsCommand(*this, edited, text));
             Push(new InsertFieldCommand(*this, document_.fields.Count(), std::move(field), text));
             undoStack_->endMacro();
         }
     });
 }
 
-void TfrmMain::EditField() {
+void MainWindow::EditField() {
     RunCommand([this] {
         const int index = SelectedField();
         if (index < 0) return;
-        TFormField* field = &document_.fields[index];
+        FormField* field = &document_.fields[index];
 
-        std::unique_ptr<TFieldDialog> perUse;
-        TFieldDialog* dialog = FieldDialogFor(field->Kind(), false, perUse);
+        std::unique_ptr<FieldDialog> perUse;
+        FieldDialog* dialog = FieldDialogFor(field->Kind(), false, perUse);
         if (!dialog) return;
         dialog->EditIndex = index;
         dialog->LoadFromObject(*field);
-        const TCalendarDesign design = document_.ExtSettings.CalendarDesign;
+        const CalendarStyle design = document_.extra.calendarStyle;
         const int result = Ui().Exec(*dialog);
         // The field is written only if it is still the one the dialog was filled from.
         if (result == QDialog::Accepted && index < document_.fields.Count() && &document_.fields[index] == field) {
-            std::unique_ptr<TFormField> edited = field->Clone();
+            std::unique_ptr<FormField> edited = field->Clone();
             dialog->SaveToObject(*edited);
             // The step holds the design as it was; the command swaps the edited one in.
-            const TCalendarDesign editedDesign = document_.ExtSettings.CalendarDesign;
-            document_.ExtSettings.CalendarDesign = design;
+            const CalendarStyle editedDesign = document_.extra.calendarStyle;
+            document_.extra.calendarStyle = design;
             Push(new ReplaceFieldCommand(*this, index, std::move(edited), editedDesign,
                                          QStringLiteral("txtUndoEditField")));
         }
     });
 }
 
-void TfrmMain::DeleteField() {
+void MainWindow::DeleteField() {
     RunCommand([this] {
         const int index = SelectedField();
         if (index < 0) return;
@@ -141,11 +141,11 @@ void TfrmMain::DeleteField() {
     });
 }
 
-void TfrmMain::MoveFieldUp() { MoveField(SelectedField(), SelectedField() - 1); }
+void MainWindow::MoveFieldUp() { MoveField(SelectedField(), SelectedField() - 1); }
 
-void TfrmMain::MoveFieldDown() { MoveField(SelectedField(), SelectedField() + 1); }
+void MainWindow::MoveFieldDown() { MoveField(SelectedField(), SelectedField() + 1); }
 
-void TfrmMain::MoveField(int from, int to) {
+void MainWindow::MoveField(int from, int to) {
     RunCommand([this, from, to] {
         const int count = document_.fields.Count();
         if (from < 0 || from >= count || to < 0 || to >= count || from == to) return;
@@ -153,12 +153,12 @@ void TfrmMain::MoveField(int from, int to) {
     });
 }
 
-void TfrmMain::InsertTemplate() {
+void MainWindow::InsertTemplate() {
     RunCommand([this] {
-        const int k = cboVorlagen_->currentIndex();
+        const int k = templateList_->currentIndex();
         if (k < 0) return;
         // Built completely before it joins the form, so a broken template adds nothing.
-        std::unique_ptr<TFormField> field = TFormFieldTemplateManager::GetField(ProgramSetting().Platform(), k);
+        std::unique_ptr<FormField> field = FieldTemplateStore::GetField(ProgramSetting().Platform(), k);
         // Two inputs of one name would break the page's checks: a copy gets the first free name.
         GiveFreeNames(document_, *field);
         Push(new InsertFieldCommand(*this, document_.fields.Count(), std::move(field),
@@ -166,29 +166,29 @@ void TfrmMain::InsertTemplate() {
     });
 }
 
-void TfrmMain::DuplicateField() {
+void MainWindow::DuplicateField() {
     RunCommand([this] {
         const int index = SelectedField();
         if (index < 0) return;
-        std::unique_ptr<TFormField> copy = document_.fields[index].Clone();
+        std::unique_ptr<FormField> copy = document_.fields[index].Clone();
         GiveFreeNames(document_, *copy);
         Push(new InsertFieldCommand(*this, index + 1, std::move(copy), QStringLiteral("txtUndoDuplicateField")));
     });
 }
 
-void TfrmMain::FieldAsTemplate() {
+void MainWindow::FieldAsTemplate() {
     RunCommand([this] {
         const int index = SelectedField();
         if (index < 0) return;
-        TFormFieldTemplateManager::AddField(ProgramSetting().Platform(), document_.fields[index]);
+        FieldTemplateStore::AddField(ProgramSetting().Platform(), document_.fields[index]);
         SetTemplates();
     });
 }
 
-void TfrmMain::ManageTemplates() {
+void MainWindow::ManageTemplates() {
     RunCommand([this] {
         {
-            TfrmVorlagen dialog(this);
+            FieldTemplatesDialog dialog(this);
             Ui().Exec(dialog);
         }
         SetTemplates();

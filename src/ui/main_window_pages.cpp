@@ -111,7 +111,7 @@ QScrollArea* ScrollArea(const char* name, QWidget* content, QWidget* page) {
 
 }  // namespace
 
-void TfrmMain::CreateActions() {
+void MainWindow::CreateActions() {
     actNew_ = MakeAction(this, "actNew", "&Neu", 2, "new");
     actNew_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     actOpen_ = MakeAction(this, "actOpen", U("\xC3\x96" "&ffnen"), 3, "open");
@@ -143,23 +143,23 @@ void TfrmMain::CreateActions() {
     actHelp_->setShortcut(QKeySequence::HelpContents);
     actInfo_ = MakeAction(this, "actInfo", "&Info", 24, "info");
 
-    connect(actNew_, &QAction::triggered, this, &TfrmMain::CommandNew);
-    connect(actOpen_, &QAction::triggered, this, &TfrmMain::CommandOpen);
-    connect(actSave_, &QAction::triggered, this, &TfrmMain::CommandSave);
-    connect(actSaveAs_, &QAction::triggered, this, &TfrmMain::CommandSaveAs);
+    connect(actNew_, &QAction::triggered, this, &MainWindow::CommandNew);
+    connect(actOpen_, &QAction::triggered, this, &MainWindow::CommandOpen);
+    connect(actSave_, &QAction::triggered, this, &MainWindow::CommandSave);
+    connect(actSaveAs_, &QAction::triggered, this, &MainWindow::CommandSaveAs);
     connect(actExit_, &QAction::triggered, this, &QWidget::close);
-    connect(actInfo_, &QAction::triggered, this, &TfrmMain::ShowAboutBox);
+    connect(actInfo_, &QAction::triggered, this, &MainWindow::ShowAboutBox);
     // Properties, extended settings, copy, export, preview, the template and
     // form-mailer managers, program settings and help come with their own dialogs.
 }
 
-QTabWidget* TfrmMain::CreatePageControl() {
+QTabWidget* MainWindow::CreatePageControl() {
     auto* tabs = new MainTabs(this);
     tabs->setObjectName("PageControl");
     return tabs;
 }
 
-void TfrmMain::CreateMenus() {
+void MainWindow::CreateMenus() {
     QMenuBar* bar = menuBar();
     auto addMenu = [bar](const char* name, const QString& title, int key) {
         QMenu* menu = bar->addMenu(title);
@@ -203,7 +203,7 @@ void TfrmMain::CreateMenus() {
     help->addAction(actInfo_);
 }
 
-void TfrmMain::CreateToolBar() {
+void MainWindow::CreateToolBar() {
     QToolBar* bar = addToolBar("Mailquill");
     bar->setObjectName("ToolBar");
     bar->setMovable(false);
@@ -242,7 +242,7 @@ private:
 
 }  // namespace
 
-QWidget* TfrmMain::CreateFieldsPage() {
+QWidget* MainWindow::CreateFieldsPage() {
     QWidget* page = Page("tabFelder", 27);
 
     auto* actFieldNew = MakeAction(page, "actFieldNew", "&Neu", 2, "new");
@@ -253,13 +253,13 @@ QWidget* TfrmMain::CreateFieldsPage() {
     auto* actInsertTemplate = MakeAction(page, "actInsertTemplate", U("Einf\xC3\xBCgen"), 37, "insert");
     auto* actFieldDuplicate = MakeAction(page, "actFieldDuplicate", "Duplizieren", 659, "copy");
     actFieldDuplicate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    connect(actFieldNew, &QAction::triggered, this, &TfrmMain::ShowFieldKindMenu);
-    connect(actFieldEdit, &QAction::triggered, this, &TfrmMain::EditField);
-    connect(actFieldDelete, &QAction::triggered, this, &TfrmMain::DeleteField);
-    connect(actFieldUp, &QAction::triggered, this, &TfrmMain::MoveFieldUp);
-    connect(actFieldDown, &QAction::triggered, this, &TfrmMain::MoveFieldDown);
-    connect(actInsertTemplate, &QAction::triggered, this, &TfrmMain::InsertTemplate);
-    connect(actFieldDuplicate, &QAction::triggered, this, &TfrmMain::DuplicateField);
+    connect(actFieldNew, &QAction::triggered, this, &MainWindow::ShowFieldKindMenu);
+    connect(actFieldEdit, &QAction::triggered, this, &MainWindow::EditField);
+    connect(actFieldDelete, &QAction::triggered, this, &MainWindow::DeleteField);
+    connect(actFieldUp, &QAction::triggered, this, &MainWindow::MoveFieldUp);
+    connect(actFieldDown, &QAction::triggered, this, &MainWindow::MoveFieldDown);
+    connect(actInsertTemplate, &QAction::triggered, this, &MainWindow::InsertTemplate);
+    connect(actFieldDuplicate, &QAction::triggered, this, &MainWindow::DuplicateField);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(SpeedButton(actFieldNew, "sbNew", page));
@@ -271,18 +271,18 @@ QWidget* TfrmMain::CreateFieldsPage() {
     buttons->addWidget(SpeedButton(actFieldDown, "sbDown", page, Qt::ToolButtonIconOnly));
     buttons->addStretch(1);
     auto* templatesLabel = Caption("Vorlagen", 36, page);
-    cboVorlagen_ = new QComboBox(page);
-    cboVorlagen_->setObjectName("cboVorlagen");
-    cboVorlagen_->setMinimumContentsLength(18);
-    cboVorlagen_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    templatesLabel->setBuddy(cboVorlagen_);
+    templateList_ = new QComboBox(page);
+    templateList_->setObjectName("cboVorlagen");
+    templateList_->setMinimumContentsLength(18);
+    templateList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    templatesLabel->setBuddy(templateList_);
     buttons->addWidget(templatesLabel);
-    buttons->addWidget(cboVorlagen_);
+    buttons->addWidget(templateList_);
     buttons->addWidget(SpeedButton(actInsertTemplate, "sbInsertTemplate", page));
 
     auto* fieldList = new FieldListView(page);
     itemList_ = fieldList;
-    connect(fieldList, &FieldListView::FieldMoved, this, &TfrmMain::MoveField);
+    connect(fieldList, &FieldListView::FieldMoved, this, &MainWindow::MoveField);
     itemList_->setObjectName("itemList");
     itemList_->setColumnCount(5);
     itemList_->setHeaderLabels({"Name", "Beschriftung", "Typ", "Pflicht", "Fehlermeldung"});
@@ -320,14 +320,14 @@ QWidget* TfrmMain::CreateFieldsPage() {
     auto* context = new QMenu(itemList_);
     context->setObjectName("mnuFieldList");
     auto* actCtxNew = MakeAction(page, "actCtxNew", "&Neu", 2);
-    connect(actCtxNew, &QAction::triggered, this, &TfrmMain::ShowFieldKindMenu);
+    connect(actCtxNew, &QAction::triggered, this, &MainWindow::ShowFieldKindMenu);
     context->addAction(actCtxNew);
     context->addAction(actFieldEdit);
     context->addAction(actFieldDelete);
     context->addAction(actFieldDuplicate);
     context->addSeparator();
     actAsTemplate_ = MakeAction(page, "actAsTemplate", "Feld als Vorlage", 49);
-    connect(actAsTemplate_, &QAction::triggered, this, &TfrmMain::FieldAsTemplate);
+    connect(actAsTemplate_, &QAction::triggered, this, &MainWindow::FieldAsTemplate);
     context->addAction(actAsTemplate_);
     connect(itemList_, &QTreeWidget::itemDoubleClicked, actFieldEdit, &QAction::trigger);
     // The keys of a list: Delete deletes, Enter edits the selected field (while the list has the focus).
@@ -340,7 +340,7 @@ QWidget* TfrmMain::CreateFieldsPage() {
     actFieldUp_ = actFieldUp;
     actFieldDown_ = actFieldDown;
     actFieldDuplicate_ = actFieldDuplicate;
-    connect(itemList_, &QTreeWidget::itemSelectionChanged, this, &TfrmMain::UpdateFieldActions);
+    connect(itemList_, &QTreeWidget::itemSelectionChanged, this, &MainWindow::UpdateFieldActions);
     itemList_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(itemList_, &QWidget::customContextMenuRequested, this,
             [this, context](const QPoint& at) { context->popup(itemList_->viewport()->mapToGlobal(at)); });
@@ -351,7 +351,7 @@ QWidget* TfrmMain::CreateFieldsPage() {
     return page;
 }
 
-QWidget* TfrmMain::CreateSettingsPage() {
+QWidget* MainWindow::CreateSettingsPage() {
     QWidget* page = Page("tabEinstellungen", 16);
     auto* content = new QWidget;
     content->setObjectName("pnlEinstellungen");
@@ -361,23 +361,23 @@ QWidget* TfrmMain::CreateSettingsPage() {
     // E-mail settings
     QGroupBox* mail = Group("E-Mail Einstellungen", 58, content, "grpMail");
     auto* mailGrid = new QGridLayout(mail);
-    bind.Text(AddEdit(mailGrid, 0, "edtEMail", U("Empf\xC3\xA4nger 1:"), 61, mail), &d.edtEMail);
-    bind.Text(AddEdit(mailGrid, 1, "edtEMail1", U("Empf\xC3\xA4nger 2:"), 62, mail), &d.edtEMail1);
-    bind.Text(AddEdit(mailGrid, 2, "edtEMail2", U("Empf\xC3\xA4nger 3:"), 63, mail), &d.edtEMail2);
-    bind.Text(AddEdit(mailGrid, 3, "edtBetreff", "Betreff der E-Mail:", 64, mail), &d.edtBetreff);
+    bind.Text(AddEdit(mailGrid, 0, "edtEMail", U("Empf\xC3\xA4nger 1:"), 61, mail), &d.recipient);
+    bind.Text(AddEdit(mailGrid, 1, "edtEMail1", U("Empf\xC3\xA4nger 2:"), 62, mail), &d.recipient1);
+    bind.Text(AddEdit(mailGrid, 2, "edtEMail2", U("Empf\xC3\xA4nger 3:"), 63, mail), &d.recipient2);
+    bind.Text(AddEdit(mailGrid, 3, "edtBetreff", "Betreff der E-Mail:", 64, mail), &d.subject);
     QComboBox* mailFormat = AddList(mailGrid, 4, "cboMailFormat", "E-Mail Format:", 65, false,
                                     {"html", "plain", "xml"}, mail);
     TranslatedHint(mailFormat, 67, "html = HTML Format / plain = Nur Text Format / xml = XML-Format");
-    bind.Index(mailFormat, &d.cboMailFormat);
+    bind.Index(mailFormat, &d.mailFormat);
     QCheckBox* senderCopy = Check("chkAbsender", "Kopie an Absender", 76, mail);
-    bind.Check(senderCopy, &d.chkAbsender);
+    bind.Check(senderCopy, &d.senderCopy);
     GuardSenderCopy(senderCopy);
     mailGrid->addWidget(senderCopy, 5, 0, 1, 2);
     QCheckBox* cryptAddresses = Check("cbCryptAddr", U("Adressen verschl\xC3\xBCsseln"), 75, mail);
-    bind.Check(cryptAddresses, &d.cbCryptAddr);
+    bind.Check(cryptAddresses, &d.scrambleAddresses);
     mailGrid->addWidget(cryptAddresses, 6, 0, 1, 2);
     QPushButton* extSettings = Button("btErwEinstellungen", "Erweiterte Einstellungen", 77, mail);
-    connect(extSettings, &QPushButton::clicked, this, &TfrmMain::ShowExtSettings);
+    connect(extSettings, &QPushButton::clicked, this, &MainWindow::ShowExtSettings);
     mailGrid->addWidget(extSettings, 7, 0, 1, 2, Qt::AlignLeft);
     mailGrid->setColumnStretch(1, 1);
     mailGrid->setRowStretch(8, 1);
@@ -385,34 +385,34 @@ QWidget* TfrmMain::CreateSettingsPage() {
     // The HTML page
     QGroupBox* html = Group("Einstellungen HTML Seite", 59, content, "grpHtml");
     auto* htmlGrid = new QGridLayout(html);
-    bind.Text(AddEdit(htmlGrid, 0, "edtTitel", "Titel:", 68, html), &d.edtTitel);
+    bind.Text(AddEdit(htmlGrid, 0, "edtTitel", "Titel:", 68, html), &d.pageTitle);
     QLineEdit* danke = AddEdit(htmlGrid, 1, "edtDanke", "Danke Seite:", 69, html);
-    bind.Text(danke, &d.edtDanke);
+    bind.Text(danke, &d.thanksPage);
     // The link test hands the address over as it stands.
     auto* actTestDanke = MakeAction(danke, "actTestDanke", "Link testen", 652, "link_test");
     connect(actTestDanke, &QAction::triggered, this, [this, danke] { OpenUrlOrSay(this, danke->text()); });
     htmlGrid->addWidget(SpeedButton(actTestDanke, "sbTestDanke", html, Qt::ToolButtonIconOnly), 1, 2);
-    edtTabWidth_ = AddEdit(htmlGrid, 2, "edtTabWidth", "Breite Tabelle:", 70, html);
-    TranslatedHint(edtTabWidth_, 73, "Breite in Prozent oder Pixel, z. B. 75 % oder 650px");
-    bind.Text(edtTabWidth_, &d.edtTabWidth);
+    tableWidthEdit_ = AddEdit(htmlGrid, 2, "edtTabWidth", "Breite Tabelle:", 70, html);
+    TranslatedHint(tableWidthEdit_, 73, "Breite in Prozent oder Pixel, z. B. 75 % oder 650px");
+    bind.Text(tableWidthEdit_, &d.tableWidth);
     QComboBox* alignment = AddList(htmlGrid, 3, "cboTabAusrichtung", "Ausrichtung Tabelle:", 71, false,
                                    {"zentriert", "rechts", "links"}, html);
     SetTag(alignment, 275);  // its items are translated by the list's key
-    bind.Index(alignment, &d.cboTabAusrichtung);
+    bind.Index(alignment, &d.tableAlignment);
     bind.Text(AddList(htmlGrid, 4, "cboTarget", "Ziel", 72, true, {"_self", "_blank", "_top", "_parent"}, html),
-              &d.cboTarget);
+              &d.target);
     // Publishing: a page for every visitor, and the Bootstrap page's libraries beside it.
     QCheckBox* accessiblePage = Check("chkAccessiblePage", "Barrierefreie Seite", 801, html);
     TranslatedHint(accessiblePage, 803,
                    U("Die Seite f\xC3\xBCr alle Besucher: beschriftete Felder, Bedienung mit Tastatur und "
                      "Bildschirmleser, gut lesbare Farben"));
-    bind.Check(accessiblePage, &d.chkAccessiblePage);
+    bind.Check(accessiblePage, &d.accessiblePage);
     htmlGrid->addWidget(accessiblePage, 5, 0, 1, 3);
     QCheckBox* localLibraries = Check("chkLocalLibraries", "Bibliotheken mit der Seite speichern", 802, html);
     TranslatedHint(localLibraries, 804,
                    U("Bootstrap-Seite: Stylesheet, Schriften und Skripte in einem Ordner neben der Seite statt von "
                      "einem CDN"));
-    bind.Check(localLibraries, &d.chkLocalLibraries);
+    bind.Check(localLibraries, &d.localLibraries);
     htmlGrid->addWidget(localLibraries, 6, 0, 1, 3);
     htmlGrid->setColumnStretch(1, 1);
     htmlGrid->setRowStretch(7, 1);
@@ -422,21 +422,21 @@ QWidget* TfrmMain::CreateSettingsPage() {
     auto* mailerGrid = new QGridLayout(mailer);
     // Addresses are long: the caption stands above the list, which gets the group's whole width.
     auto* mailerLabel = Caption("Pfad zum FormMailer", 74, mailer);
-    cboFormMailer_ = new QComboBox(mailer);
-    cboFormMailer_->setObjectName("cboFormMailer");
-    cboFormMailer_->setEditable(true);
-    cboFormMailer_->setInsertPolicy(QComboBox::NoInsert);
-    cboFormMailer_->setMinimumContentsLength(24);
-    cboFormMailer_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    mailerLabel->setBuddy(cboFormMailer_);
-    bind.Text(cboFormMailer_, &d.cboFormMailer);
+    formMailerList_ = new QComboBox(mailer);
+    formMailerList_->setObjectName("cboFormMailer");
+    formMailerList_->setEditable(true);
+    formMailerList_->setInsertPolicy(QComboBox::NoInsert);
+    formMailerList_->setMinimumContentsLength(24);
+    formMailerList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    mailerLabel->setBuddy(formMailerList_);
+    bind.Text(formMailerList_, &d.formMailer);
     mailerGrid->addWidget(mailerLabel, 0, 0, 1, 2);
-    mailerGrid->addWidget(cboFormMailer_, 1, 0, 1, 2);
-    auto* actTestMailer = MakeAction(cboFormMailer_, "actTestFormMailer", "Link testen", 652, "link_test");
-    connect(actTestMailer, &QAction::triggered, this, &TfrmMain::TestFormMailerLink);
+    mailerGrid->addWidget(formMailerList_, 1, 0, 1, 2);
+    auto* actTestMailer = MakeAction(formMailerList_, "actTestFormMailer", "Link testen", 652, "link_test");
+    connect(actTestMailer, &QAction::triggered, this, &MainWindow::TestFormMailerLink);
     mailerGrid->addWidget(SpeedButton(actTestMailer, "sbTestFormMailer", mailer, Qt::ToolButtonIconOnly), 1, 2);
     auto* actMailerHelp = MakeAction(mailer, "actFormMailerHelp", "&Hilfe", 22, "help");
-    connect(actMailerHelp, &QAction::triggered, this, &TfrmMain::ShowFormMailerHelp);
+    connect(actMailerHelp, &QAction::triggered, this, &MainWindow::ShowFormMailerHelp);
     auto* helpButton = SpeedButton(actMailerHelp, "btFormMailerHelp", mailer);
     helpButton->setAutoRaise(false);
     // The form mailer comes with the program: the button writes it for this form.
@@ -453,9 +453,9 @@ QWidget* TfrmMain::CreateSettingsPage() {
     QGroupBox* spam = Group("Spamschutz", 128, content, "grpSpam");
     auto* spamGrid = new QGridLayout(spam);
     QCheckBox* captcha = Check("chkCaptcha", "Captcha-Spamschutz aktivieren", 129, spam);
-    bind.Check(captcha, &d.chkCaptcha);
+    bind.Check(captcha, &d.captcha);
     spamGrid->addWidget(captcha, 0, 0, 1, 2);
-    bind.Text(AddEdit(spamGrid, 1, "edtCaptchaText1", "Beschriftung:", 130, spam), &d.edtCaptchaText1);
+    bind.Text(AddEdit(spamGrid, 1, "edtCaptchaText1", "Beschriftung:", 130, spam), &d.captchaLabel);
     spamGrid->setColumnStretch(1, 1);
 
     auto* grid = new QGridLayout(content);
@@ -473,12 +473,12 @@ QWidget* TfrmMain::CreateSettingsPage() {
     return page;
 }
 
-QWidget* TfrmMain::CreateCaptionsPage() {
+QWidget* MainWindow::CreateCaptionsPage() {
     QWidget* page = Page("tabBeschriftungen", 28);
     Document& d = document_;
     SettingBinder& bind = *binder_;
     auto* grid = new QGridLayout(page);
-    bind.Text(AddEdit(grid, 0, "edtFormTitel", U("Formular\xC3\xBC" "berschrift"), 80, page), &d.edtFormTitel);
+    bind.Text(AddEdit(grid, 0, "edtFormTitel", U("Formular\xC3\xBC" "berschrift"), 80, page), &d.formTitle);
 
     auto addMemo = [&](int row, const char* name, const QString& caption, int key, std::string* setting) {
         auto* label = Caption(caption, key, page);
@@ -491,12 +491,12 @@ QWidget* TfrmMain::CreateCaptionsPage() {
         grid->setRowStretch(row, 1);
         bind.Memo(memo, setting);
     };
-    addMemo(1, "memoEinleitung", "Einleitungstext", 85, &d.memoEinleitung);
-    addMemo(2, "memoTextEnde", "Text Formular Ende", 86, &d.memoTextEnde);
+    addMemo(1, "memoEinleitung", "Einleitungstext", 85, &d.introduction);
+    addMemo(2, "memoTextEnde", "Text Formular Ende", 86, &d.closingText);
 
     QGroupBox* buttons = Group("Button Beschriftungen", 101, page, "grpButtons");
     auto* buttonGrid = new QGridLayout(buttons);
-    bind.Text(AddEdit(buttonGrid, 0, "edtSendenButton", "Senden:", 102, buttons), &d.edtSendenButton);
+    bind.Text(AddEdit(buttonGrid, 0, "edtSendenButton", "Senden:", 102, buttons), &d.sendButtonText);
     auto* reset = Check("chkResetButton", U("Zur\xC3\xBC" "cksetzen:"), 103, buttons);
     auto* cancelEdit = new QLineEdit(buttons);
     cancelEdit->setObjectName("edtCancelButton");
@@ -508,10 +508,10 @@ QWidget* TfrmMain::CreateCaptionsPage() {
     buttonGrid->addWidget(print, 2, 0);
     buttonGrid->addWidget(printEdit, 2, 1);
     buttonGrid->setColumnStretch(1, 1);
-    bind.Check(reset, &d.chkResetButton);
-    bind.Text(cancelEdit, &d.edtCancelButton);
-    bind.Check(print, &d.chkPrintButton);
-    bind.Text(printEdit, &d.edtPrint);
+    bind.Check(reset, &d.resetButton);
+    bind.Text(cancelEdit, &d.resetButtonText);
+    bind.Check(print, &d.printButton);
+    bind.Text(printEdit, &d.printButtonText);
     // A caption is only asked for while its button is wanted; loading a file
     // ticks the boxes through the same signal.
     connect(reset, &QCheckBox::toggled, cancelEdit, &QWidget::setVisible);
@@ -523,7 +523,7 @@ QWidget* TfrmMain::CreateCaptionsPage() {
     return page;
 }
 
-QWidget* TfrmMain::CreateCssPage() {
+QWidget* MainWindow::CreateCssPage() {
     QWidget* page = Page("tabCSS", 29);
     auto* typeLabel = Caption("Formulartyp:", 656, page);
     comboFormType_ = new QComboBox(page);
@@ -532,7 +532,7 @@ QWidget* TfrmMain::CreateCssPage() {
     SetTag(comboFormType_, 280);
     typeLabel->setBuddy(comboFormType_);
     // The type's changes are the window's: with the table width that goes with it, one step.
-    binder_->ShowIndex(comboFormType_, &document_.ComboFormType);
+    binder_->ShowIndex(comboFormType_, &document_.formType);
     auto* top = new QHBoxLayout;
     top->addWidget(typeLabel);
     top->addWidget(comboFormType_);
@@ -540,8 +540,8 @@ QWidget* TfrmMain::CreateCssPage() {
 
     auto* panels = new QWidget;
     panels->setObjectName("pnlDesign");
-    standardPanel_ = new TStandardDesign(document_, *binder_, panels);
-    bootstrapPanel_ = new TBootstrapDesign(document_, *binder_, panels);
+    standardPanel_ = new StandardDesignPanel(document_, *binder_, panels);
+    bootstrapPanel_ = new BootstrapDesignPanel(document_, *binder_, panels);
     auto* panelLayout = new QVBoxLayout(panels);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->addWidget(standardPanel_);
@@ -554,7 +554,7 @@ QWidget* TfrmMain::CreateCssPage() {
     return page;
 }
 
-QWidget* TfrmMain::CreateMailTextPage() {
+QWidget* MainWindow::CreateMailTextPage() {
     QWidget* page = Page("tabMailtext", 31);
     auto* description = Caption(U("Zus\xC3\xA4tzlicher Text f\xC3\xBCr die E-Mail. Mit Platzhaltern f\xC3\xBCgen Sie "
                                   "die Eingaben des Besuchers ein. Ist \xE2\x80\x9EKopie an Absender\xE2\x80\x9C "
@@ -562,33 +562,33 @@ QWidget* TfrmMain::CreateMailTextPage() {
                                 273, page);
     description->setObjectName("lblMailtextDescription");
     description->setWordWrap(true);
-    memoMailtext_ = new QPlainTextEdit(page);
-    memoMailtext_->setObjectName("memoMailtext");
-    memoMailtext_->setTabChangesFocus(true);
-    binder_->Memo(memoMailtext_, &document_.memoMailtext);
+    mailTextEdit_ = new QPlainTextEdit(page);
+    mailTextEdit_->setObjectName("memoMailtext");
+    mailTextEdit_->setTabChangesFocus(true);
+    binder_->Memo(mailTextEdit_, &document_.mailText);
 
     auto* placeholderLabel = Caption("Platzhalter", 133, page);
-    cboPlatzhalter_ = new QComboBox(page);
-    cboPlatzhalter_->setObjectName("cboPlatzhalter");
-    cboPlatzhalter_->setMinimumContentsLength(20);
-    cboPlatzhalter_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    placeholderLabel->setBuddy(cboPlatzhalter_);
+    placeholderList_ = new QComboBox(page);
+    placeholderList_->setObjectName("cboPlatzhalter");
+    placeholderList_->setMinimumContentsLength(20);
+    placeholderList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    placeholderLabel->setBuddy(placeholderList_);
     QPushButton* insert = Button("btInsertPlaceholder", U("Einf\xC3\xBCgen"), 37, page);
-    connect(insert, &QPushButton::clicked, this, &TfrmMain::InsertPlaceholder);
+    connect(insert, &QPushButton::clicked, this, &MainWindow::InsertPlaceholder);
     auto* row = new QHBoxLayout;
     row->addWidget(placeholderLabel);
-    row->addWidget(cboPlatzhalter_);
+    row->addWidget(placeholderList_);
     row->addWidget(insert);
     row->addStretch(1);
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(description);
-    layout->addWidget(memoMailtext_, 1);
+    layout->addWidget(mailTextEdit_, 1);
     layout->addLayout(row);
     return page;
 }
 
-QWidget* TfrmMain::CreateHtmlCodePage() {
+QWidget* MainWindow::CreateHtmlCodePage() {
     QWidget* page = Page("tabHTMLCode", 32);
     // The code view of the generated page; it never carries a key, so a
     // translation cannot replace the code.

@@ -14,40 +14,40 @@
 
 namespace mq::ui {
 
-void TfrmMain::ConnectSettingsCommands() {
-    connect(actExtSettings_, &QAction::triggered, this, &TfrmMain::ShowExtSettings);
-    connect(actProperties_, &QAction::triggered, this, &TfrmMain::ShowProperties);
-    connect(actProgramSettings_, &QAction::triggered, this, &TfrmMain::ShowProgramSettings);
-    connect(actFormMailers_, &QAction::triggered, this, &TfrmMain::ShowFormMailerLinks);
+void MainWindow::ConnectSettingsCommands() {
+    connect(actExtSettings_, &QAction::triggered, this, &MainWindow::ShowExtSettings);
+    connect(actProperties_, &QAction::triggered, this, &MainWindow::ShowProperties);
+    connect(actProgramSettings_, &QAction::triggered, this, &MainWindow::ShowProgramSettings);
+    connect(actFormMailers_, &QAction::triggered, this, &MainWindow::ShowFormMailerLinks);
 }
 
-void TfrmMain::ShowExtSettings() {
+void MainWindow::ShowExtSettings() {
     RunCommand([this] {
         // Kept for the program's run, so the encoding list remembers its last choice.
-        if (!extSettingsDialog_) extSettingsDialog_ = new TfrmErwEinstellungen(this);
+        if (!extSettingsDialog_) extSettingsDialog_ = new ExtendedSettingsDialog(this);
         extSettingsDialog_->LoadFromDocument(document_);
         if (Ui().Exec(*extSettingsDialog_) != QDialog::Accepted) return;
         // The dialog writes into a copy; the step then swaps it in.
         mq::Document edited;
-        edited.ExtSettings = document_.ExtSettings;
+        edited.extra = document_.extra;
         extSettingsDialog_->SaveToDocument(edited);
-        Push(new ExtSettingsCommand(*this, edited.ExtSettings, QStringLiteral("txtUndoExtSettings")));
+        Push(new ExtSettingsCommand(*this, edited.extra, QStringLiteral("txtUndoExtSettings")));
     });
 }
 
-void TfrmMain::ShowProperties() {
+void MainWindow::ShowProperties() {
     RunCommand([this] {
-        TfrmProjectSettings dialog(document_.ExtSettings.ProjectSettings, this);
+        ProjectSettingsDialog dialog(document_.extra.properties, this);
         if (Ui().Exec(dialog) != QDialog::Accepted) return;
-        TExtSettings edited = document_.ExtSettings;
-        dialog.SaveToObject(edited.ProjectSettings);
+        ExtraSettings edited = document_.extra;
+        dialog.SaveToObject(edited.properties);
         Push(new ExtSettingsCommand(*this, edited, QStringLiteral("txtUndoProperties")));
     });
 }
 
-void TfrmMain::ShowProgramSettings() {
+void MainWindow::ShowProgramSettings() {
     RunCommand([this] {
-        if (!programSettingsDialog_) programSettingsDialog_ = new TfrmProgramSet(this);
+        if (!programSettingsDialog_) programSettingsDialog_ = new ProgramSettingsDialog(this);
         programSettingsDialog_->PrepareShow();
         if (Ui().Exec(*programSettingsDialog_) != QDialog::Accepted) return;
         programSettingsDialog_->Apply();
@@ -60,10 +60,10 @@ void TfrmMain::ShowProgramSettings() {
     });
 }
 
-void TfrmMain::ShowFormMailerLinks() {
+void MainWindow::ShowFormMailerLinks() {
     RunCommand([this] {
         {
-            TfrmFormMailerTemplates dialog(this);
+            FormMailerLinksDialog dialog(this);
             Ui().Exec(dialog);
         }
         // The items follow the file; the document's address stays as it is.

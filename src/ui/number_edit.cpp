@@ -9,19 +9,19 @@
 
 namespace mq::ui {
 
-TNumberEdit::TNumberEdit(int minimum, int maximum, QWidget* parent) : QSpinBox(parent) {
+NumberEdit::NumberEdit(int minimum, int maximum, QWidget* parent) : QSpinBox(parent) {
     setRange(minimum, maximum);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     shown_ = lineEdit()->text();
     // Typing and setting the text reach us through the edit; a step or a new value is
     // written into the edit with its signals blocked and only announced by the spin box.
-    connect(lineEdit(), &QLineEdit::textChanged, this, &TNumberEdit::NoteShownText);
-    connect(this, &QSpinBox::textChanged, this, &TNumberEdit::NoteShownText);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &NumberEdit::NoteShownText);
+    connect(this, &QSpinBox::textChanged, this, &NumberEdit::NoteShownText);
     // Leaving the field may put back the previous number in place of a half-typed one.
-    connect(this, &QAbstractSpinBox::editingFinished, this, &TNumberEdit::NoteShownText);
+    connect(this, &QAbstractSpinBox::editingFinished, this, &NumberEdit::NoteShownText);
 }
 
-void TNumberEdit::NoteShownText() {
+void NumberEdit::NoteShownText() {
     const QString text = lineEdit()->text();
     empty_ = text.trimmed().isEmpty();
     if (text == shown_) return;
@@ -29,9 +29,9 @@ void TNumberEdit::NoteShownText() {
     emit shownTextChanged(text);
 }
 
-QString TNumberEdit::Text() const { return lineEdit()->text(); }
+QString NumberEdit::Text() const { return lineEdit()->text(); }
 
-void TNumberEdit::SetText(const QString& text) {
+void NumberEdit::SetText(const QString& text) {
     bool isNumber = false;
     const int number = text.trimmed().toInt(&isNumber);
     if (isNumber && number >= minimum() && number <= maximum()) {
@@ -44,14 +44,14 @@ void TNumberEdit::SetText(const QString& text) {
     NoteShownText();
 }
 
-void TNumberEdit::ShowNumber(int number) {
+void NumberEdit::ShowNumber(int number) {
     empty_ = false;
     setValue(number);
     // setValue leaves the edit alone when the number did not change.
     if (lineEdit()->text() != QString::number(number)) lineEdit()->setText(QString::number(number));
 }
 
-void TNumberEdit::stepBy(int steps) {
+void NumberEdit::stepBy(int steps) {
     if (empty_) {
         // Stepping out of an empty field starts at the nearest end of the range.
         ShowNumber(steps > 0 ? minimum() : maximum());
@@ -62,40 +62,40 @@ void TNumberEdit::stepBy(int steps) {
     NoteShownText();
 }
 
-QAbstractSpinBox::StepEnabled TNumberEdit::stepEnabled() const {
+QAbstractSpinBox::StepEnabled NumberEdit::stepEnabled() const {
     // An empty field can step either way, whatever number it held before.
     if (empty_ && !isReadOnly()) return StepUpEnabled | StepDownEnabled;
     return QSpinBox::stepEnabled();
 }
 
 // Both sizes are measured as if a number were shown.
-QSize TNumberEdit::sizeHint() const {
+QSize NumberEdit::sizeHint() const {
     const QScopedValueRollback<bool> asNumber(empty_, false);
     return QSpinBox::sizeHint();
 }
 
-QSize TNumberEdit::minimumSizeHint() const {
+QSize NumberEdit::minimumSizeHint() const {
     const QScopedValueRollback<bool> asNumber(empty_, false);
     return QSpinBox::minimumSizeHint();
 }
 
-QValidator::State TNumberEdit::validate(QString& input, int& pos) const {
+QValidator::State NumberEdit::validate(QString& input, int& pos) const {
     if (input.trimmed().isEmpty()) return QValidator::Acceptable;
     return QSpinBox::validate(input, pos);
 }
 
-int TNumberEdit::valueFromText(const QString& text) const {
+int NumberEdit::valueFromText(const QString& text) const {
     if (text.trimmed().isEmpty()) return value();
     return QSpinBox::valueFromText(text);
 }
 
-QString TNumberEdit::textFromValue(int number) const {
+QString NumberEdit::textFromValue(int number) const {
     if (empty_) return QString();
     return QSpinBox::textFromValue(number);
 }
 
-void TNumberEdit::BindTo(SettingBinder& binder, std::string* setting) {
-    binder.Text(this, &TNumberEdit::shownTextChanged, setting);
+void NumberEdit::BindTo(SettingBinder& binder, std::string* setting) {
+    binder.Text(this, &NumberEdit::shownTextChanged, setting);
 }
 
 }  // namespace mq::ui

@@ -11,12 +11,12 @@ namespace mq::ui {
 
 class SettingBinder;
 
-class TNumberEdit : public QSpinBox {
+class NumberEdit : public QSpinBox {
     Q_OBJECT
 
 public:
-    TNumberEdit(int minimum, int maximum, QWidget* parent = nullptr);
-    explicit TNumberEdit(QWidget* parent = nullptr) : TNumberEdit(1, 99, parent) {}
+    NumberEdit(int minimum, int maximum, QWidget* parent = nullptr);
+    explicit NumberEdit(QWidget* parent = nullptr) : NumberEdit(1, 99, parent) {}
 
     // The text the field shows ("" when empty).
     QString Text() const;

@@ -9,7 +9,7 @@ class QWidget;
 
 namespace mq::ui {
 
-class TOpenSaveDialogHelper {
+class OpenSaveDialogHelper {
 public:
     static const QString kFilter;          // "Mailquill Datei (*.qvf)|*.qvf|Alle Dateien (*.*)|*.*"
     static const QString kOpenTitle;       // "Datei öffnen / Open File"

@@ -52,7 +52,7 @@ QString ComposeChoices(const std::vector<Choice>& choices, bool withValues) {
     return items.join('#');
 }
 
-TOptionEditor::TOptionEditor(const QString& text, bool withValues, QWidget* parent)
+OptionEditor::OptionEditor(const QString& text, bool withValues, QWidget* parent)
     : QDialog(parent), original_(text), withValues_(withValues) {
     setObjectName("TOptionEditor");
     setWindowTitle("Auswahlwerte");
@@ -113,14 +113,14 @@ TOptionEditor::TOptionEditor(const QString& text, bool withValues, QWidget* pare
     SetLanguage(this);
 }
 
-void TOptionEditor::AddRow(const Choice& choice) {
+void OptionEditor::AddRow(const Choice& choice) {
     const int row = table_->rowCount();
     table_->insertRow(row);
     table_->setItem(row, 0, new QTableWidgetItem(choice.label));
     if (withValues_) table_->setItem(row, 1, new QTableWidgetItem(choice.value));
 }
 
-void TOptionEditor::MoveRow(int step) {
+void OptionEditor::MoveRow(int step) {
     const int from = table_->currentRow();
     const int to = from + step;
     if (from < 0 || to < 0 || to >= table_->rowCount()) return;
@@ -133,7 +133,7 @@ void TOptionEditor::MoveRow(int step) {
     table_->setCurrentCell(to, table_->currentColumn());
 }
 
-std::vector<Choice> TOptionEditor::Rows() const {
+std::vector<Choice> OptionEditor::Rows() const {
     std::vector<Choice> rows;
     for (int row = 0; row < table_->rowCount(); ++row) {
         const QTableWidgetItem* label = table_->item(row, 0);
@@ -143,7 +143,7 @@ std::vector<Choice> TOptionEditor::Rows() const {
     return rows;
 }
 
-void TOptionEditor::accept() {
+void OptionEditor::accept() {
     const std::vector<Choice> rows = Rows();
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         const QString* cells[] = {&rows[row].label, &rows[row].value};
@@ -160,7 +160,7 @@ void TOptionEditor::accept() {
     QDialog::accept();
 }
 
-QString TOptionEditor::Text() const {
+QString OptionEditor::Text() const {
     // Unchanged choices keep the text as the user wrote it, blanks and all.
     if (result() != QDialog::Accepted) return original_;
     const std::vector<Choice> rows = Rows();

@@ -24,10 +24,10 @@ std::vector<Choice> ParseChoices(const QString& text, bool withValues);
 // The text for `choices`; rows without label and value are left out.
 QString ComposeChoices(const std::vector<Choice>& choices, bool withValues);
 
-class TOptionEditor : public QDialog {
+class OptionEditor : public QDialog {
     Q_OBJECT
 public:
-    TOptionEditor(const QString& text, bool withValues, QWidget* parent = nullptr);
+    OptionEditor(const QString& text, bool withValues, QWidget* parent = nullptr);
 
     // The edited text: the given one unchanged when no choice was changed.
     QString Text() const;

@@ -19,48 +19,48 @@ namespace mq::ui {
 
 // ---------------------------------------------------------------- intermediate text
 
-TfrmZwText::TfrmZwText(const mq::Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+TextBlockFieldDialog::TextBlockFieldDialog(const mq::Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmZwText");
     setWindowTitle("Zwischentext");
     SetTag(this, 570);
 
     QGroupBox* group = Group("Einstellungen Zwischentext (HTML-Code erlaubt)", 571, this, "grpZwischentext");
-    edtZwischentext_ = new QPlainTextEdit(group);
-    edtZwischentext_->setObjectName("edtZwischentext");
+    textEdit_ = new QPlainTextEdit(group);
+    textEdit_->setObjectName("edtZwischentext");
     // Markup is easier to read and line up in a fixed-pitch font.
     QFont font("Courier New");
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
-    edtZwischentext_->setFont(font);
-    edtZwischentext_->setTabChangesFocus(true);
-    edtZwischentext_->setMinimumSize(440, 200);
+    textEdit_->setFont(font);
+    textEdit_->setTabChangesFocus(true);
+    textEdit_->setMinimumSize(440, 200);
     auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(edtZwischentext_);
+    groupLayout->addWidget(textEdit_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group, 1);
     layout->addWidget(MakeButtons());
 }
 
-void TfrmZwText::ClearAll() { edtZwischentext_->clear(); }
+void TextBlockFieldDialog::ClearAll() { textEdit_->clear(); }
 
 // Line breaks are CR LF in the field, as every multi-line text of the document.
-void TfrmZwText::LoadFromObject(const mq::TFormField& field) {
-    edtZwischentext_->setPlainText(FromDocumentText(field.beschriftung));
+void TextBlockFieldDialog::LoadFromObject(const mq::FormField& field) {
+    textEdit_->setPlainText(FromDocumentText(field.label));
 }
 
-void TfrmZwText::SaveToObject(mq::TFormField& field) {
-    field.beschriftung = ToDocumentText(edtZwischentext_->toPlainText());
+void TextBlockFieldDialog::SaveToObject(mq::FormField& field) {
+    field.label = ToDocumentText(textEdit_->toPlainText());
 }
 
-void TfrmZwText::showEvent(QShowEvent* event) {
-    TFieldDialog::showEvent(event);
-    edtZwischentext_->setFocus();
+void TextBlockFieldDialog::showEvent(QShowEvent* event) {
+    FieldDialog::showEvent(event);
+    textEdit_->setFocus();
 }
 
 // ---------------------------------------------------------------- file upload
 
-TfrmFileUpload::TfrmFileUpload(const mq::Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+FileUploadFieldDialog::FileUploadFieldDialog(const mq::Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmFileUpload");
     setWindowTitle("Datei-Upload-Feld");
     SetTag(this, 572);
@@ -70,15 +70,15 @@ TfrmFileUpload::TfrmFileUpload(const mq::Document& doc, QWidget* parent) : TFiel
     Common.name = AddEdit(grid, 0, "edtName", "Name", 574, group);
     InstallNameFilter(Common.name);
     Common.label = AddEdit(grid, 1, "edtBeschriftung", "Beschriftung", 575, group);
-    edtGroesse_ = AddEdit(grid, 2, "edtGroesse", U("Gr\xC3\xB6\xC3\x9F" "e"), 576, group, &lblGroesse_);
-    edtGroesse_->setMaximumWidth(80);
-    NumberProperty(edtGroesse_, 1, 999);
+    sizeEdit_ = AddEdit(grid, 2, "edtGroesse", U("Gr\xC3\xB6\xC3\x9F" "e"), 576, group, &lblGroesse_);
+    sizeEdit_->setMaximumWidth(80);
+    NumberProperty(sizeEdit_, 1, 999);
     Common.textAfter = AddEdit(grid, 3, "edtTextNach", "Text nach Feld:", 577, group);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(1, 280);
 
     // No cookie option: an uploaded file cannot be put back into the field.
-    auto* mandatory = new TMandatoryCheck(this);
+    auto* mandatory = new RequiredCheck(this);
     Common.mandatory = mandatory->CheckBox();
     Common.message = mandatory->MessageEdit();
 
@@ -90,25 +90,25 @@ TfrmFileUpload::TfrmFileUpload(const mq::Document& doc, QWidget* parent) : TFiel
     ClearAll();
 }
 
-void TfrmFileUpload::ClearAll() {
+void FileUploadFieldDialog::ClearAll() {
     ClearCommon();
-    edtGroesse_->setText("15");
+    sizeEdit_->setText("15");
 }
 
-void TfrmFileUpload::LoadFromObject(const mq::TFormField& field) {
+void FileUploadFieldDialog::LoadFromObject(const mq::FormField& field) {
     LoadCommon(field);
-    if (auto* file = dynamic_cast<const mq::TFileFieldData*>(&field)) edtGroesse_->setText(ToQString(file->groesse));
+    if (auto* file = dynamic_cast<const mq::FileUploadFieldData*>(&field)) sizeEdit_->setText(ToQString(file->size));
 }
 
-void TfrmFileUpload::SaveToObject(mq::TFormField& field) {
+void FileUploadFieldDialog::SaveToObject(mq::FormField& field) {
     SaveCommon(field);
     // Hidden in the Bootstrap design, the size still goes back into the field unchanged.
-    if (auto* file = dynamic_cast<mq::TFileFieldData*>(&field)) file->groesse = ToUtf8(edtGroesse_->text());
+    if (auto* file = dynamic_cast<mq::FileUploadFieldData*>(&field)) file->size = ToUtf8(sizeEdit_->text());
 }
 
-void TfrmFileUpload::showEvent(QShowEvent* event) {
-    TFieldDialog::showEvent(event);
-    ShowForStandardDesignOnly({edtGroesse_, lblGroesse_});
+void FileUploadFieldDialog::showEvent(QShowEvent* event) {
+    FieldDialog::showEvent(event);
+    ShowForStandardDesignOnly({sizeEdit_, lblGroesse_});
     adjustSize();
 }
 

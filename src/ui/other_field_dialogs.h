@@ -13,40 +13,40 @@ class QPlainTextEdit;
 
 namespace mq::ui {
 
-// "Zwischentext": edits a TZwField's `beschriftung`. No name, no tests on OK;
+// "Zwischentext": edits a TextBlockField's `label`. No name, no tests on OK;
 // EditIndex is not used.
-class TfrmZwText : public TFieldDialog {
+class TextBlockFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
-    explicit TfrmZwText(const mq::Document& doc, QWidget* parent = nullptr);
+    explicit TextBlockFieldDialog(const mq::Document& doc, QWidget* parent = nullptr);
 
     void ClearAll() override;
-    void LoadFromObject(const mq::TFormField& field) override;
-    void SaveToObject(mq::TFormField& field) override;
+    void LoadFromObject(const mq::FormField& field) override;
+    void SaveToObject(mq::FormField& field) override;
 
 protected:
     bool ValidateInput() override { return true; }
     void showEvent(QShowEvent* event) override;
 
 private:
-    QPlainTextEdit* edtZwischentext_ = nullptr;
+    QPlainTextEdit* textEdit_ = nullptr;
 };
 
-// "Datei-Upload-Feld": edits a TFileField.
-class TfrmFileUpload : public TFieldDialog {
+// "Datei-Upload-Feld": edits a FileUploadField.
+class FileUploadFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
-    explicit TfrmFileUpload(const mq::Document& doc, QWidget* parent = nullptr);
+    explicit FileUploadFieldDialog(const mq::Document& doc, QWidget* parent = nullptr);
 
     void ClearAll() override;
-    void LoadFromObject(const mq::TFormField& field) override;
-    void SaveToObject(mq::TFormField& field) override;
+    void LoadFromObject(const mq::FormField& field) override;
+    void SaveToObject(mq::FormField& field) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLineEdit* edtGroesse_ = nullptr;
+    QLineEdit* sizeEdit_ = nullptr;
     QLabel* lblGroesse_ = nullptr;
 };
 

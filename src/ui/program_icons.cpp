@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "settings/platform.h"
+#include "settings/app_folders.h"
 #include "settings/program_settings.h"
 
 namespace mq::ui {
@@ -15,7 +15,7 @@ QString ProgramIconFile(const char* name) {
 
 QIcon ProgramIcon(const char* name) {
     const QString file = ProgramIconFile(name);
-    if (!TQVPlatform::FileExists(file.toStdString())) return {};
+    if (!AppFolders::FileExists(file.toStdString())) return {};
     return QIcon(file);
 }
 

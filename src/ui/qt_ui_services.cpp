@@ -105,7 +105,7 @@ std::optional<QColor> QtUiServices::PickColor(QWidget* parent, const QColor& ini
 int QtUiServices::Exec(QDialog& dialog) { return dialog.exec(); }
 
 void QtUiServices::ShowError(QWidget* parent, const QString& message, const QString& internalInformation) {
-    TErrorMessageDialog::ShowDialog(parent, message, internalInformation);
+    ErrorDialog::ShowDialog(parent, message, internalInformation);
 }
 
 bool QtUiServices::OpenDocument(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }

@@ -46,9 +46,9 @@ QString ProposedReceiverAddress(const QString& present, const QString& thanksPag
     return "https://www.example.com/" + script;
 }
 
-TReceiverWrittenDialog::TReceiverWrittenDialog(const QString& folder, const QStringList& notes,
-                                               const QString& proposedAddress,
-                                               std::function<void(const QString&)> setAddress, QWidget* parent)
+ReceiverWrittenDialog::ReceiverWrittenDialog(const QString& folder, const QStringList& notes,
+                                             const QString& proposedAddress,
+                                             std::function<void(const QString&)> setAddress, QWidget* parent)
     : QDialog(parent), folder_(folder) {
     setObjectName("TReceiverWrittenDialog");
     setWindowTitle(LanguageText("txtReceiverNextTitle"));
@@ -115,6 +115,6 @@ TReceiverWrittenDialog::TReceiverWrittenDialog(const QString& folder, const QStr
     setMinimumWidth(560);
 }
 
-QString TReceiverWrittenDialog::LinkTestAddress() const { return address_->text().trimmed() + kCheckUrlQuery; }
+QString ReceiverWrittenDialog::LinkTestAddress() const { return address_->text().trimmed() + kCheckUrlQuery; }
 
 }  // namespace mq::ui

@@ -21,13 +21,13 @@ namespace mq::ui {
 // the present address).
 QString ProposedReceiverAddress(const QString& present, const QString& thanksPage, const QString& folderName);
 
-class TReceiverWrittenDialog : public QDialog {
+class ReceiverWrittenDialog : public QDialog {
     Q_OBJECT
 public:
     // `notes`: what the writer noted, in the interface language; `setAddress` makes
     // an address the form's form-mailer address.
-    TReceiverWrittenDialog(const QString& folder, const QStringList& notes, const QString& proposedAddress,
-                           std::function<void(const QString&)> setAddress, QWidget* parent = nullptr);
+    ReceiverWrittenDialog(const QString& folder, const QStringList& notes, const QString& proposedAddress,
+                          std::function<void(const QString&)> setAddress, QWidget* parent = nullptr);
 
     // The link test of the address in the address box.
     QString LinkTestAddress() const;

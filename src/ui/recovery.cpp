@@ -60,18 +60,18 @@ RecoveryKeeper::~RecoveryKeeper() {
 
 void RecoveryKeeper::Write(const Document& document, const QString& originalFile) {
     if (!QDir().mkpath(folder_)) {
-        throw EInOutError("cannot create the folder of the recovery copy", EInOutError::Step::Create,
-                          ToUtf8(folder_), errno);
+        throw FileAccessError("cannot create the folder of the recovery copy", FileAccessError::Step::Create,
+                              ToUtf8(folder_), errno);
     }
     if (lock_ < 0) lock_ = TakeLock(Sibling(copyFile_, ".lock"));
-    TSaveLoadLogic::Save(document, ToUtf8(copyFile_));
+    ProjectFile::Write(document, ToUtf8(copyFile_));
     QJsonObject info;
     info["original"] = originalFile;
     info["written"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
     QSaveFile file(infoFile_);
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(info).toJson()) < 0 || !file.commit()) {
-        throw EInOutError("cannot write the recovery copy's description", EInOutError::Step::Write, ToUtf8(infoFile_),
-                          errno);
+        throw FileAccessError("cannot write the recovery copy's description", FileAccessError::Step::Write,
+                              ToUtf8(infoFile_), errno);
     }
 }
 

@@ -64,7 +64,7 @@ std::string ReadTemplate(const char* fileName) { return ProgramSetting().Platfor
 
 // ---------------------------------------------------------------- extended settings
 
-TfrmErwEinstellungen::TfrmErwEinstellungen(QWidget* parent) : QDialog(parent) {
+ExtendedSettingsDialog::ExtendedSettingsDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmErwEinstellungen");
     setWindowTitle("Erweiterte Formulareinstellungen");
     SetTag(this, 140);
@@ -84,33 +84,37 @@ TfrmErwEinstellungen::TfrmErwEinstellungen(QWidget* parent) : QDialog(parent) {
     resize(720, 520);
 }
 
-QWidget* TfrmErwEinstellungen::CreateSettingsPage() {
+QWidget* ExtendedSettingsDialog::CreateSettingsPage() {
     QWidget* page = Page("tsFormSettings", 141);
 
     QGroupBox* options = Group("Erweiterte Formulareinstellungen", 140, page, "grpFormSettings");
     auto* optionsGrid = new QGridLayout(options);
     auto* encodingLabel = Caption("Formularkodierung:", 145, options);
-    cboEncoding_ = new QComboBox(options);
-    cboEncoding_->setObjectName("cboEncoding");
-    cboEncoding_->addItems({"iso-8859-1", "utf-8"});
-    cboEncoding_->setCurrentIndex(0);
-    encodingLabel->setBuddy(cboEncoding_);
+    encodingList_ = new QComboBox(options);
+    encodingList_->setObjectName("cboEncoding");
+    encodingList_->addItems({"iso-8859-1", "utf-8"});
+    encodingList_->setCurrentIndex(0);
+    encodingLabel->setBuddy(encodingList_);
     optionsGrid->addWidget(encodingLabel, 0, 0);
-    optionsGrid->addWidget(cboEncoding_, 0, 1, Qt::AlignLeft);
-    chkEmptyFields_ = Check("chkEmptyFields", U("Leere Formularfelder nicht mit \xC3\xBC" "bertragen?"), 144, options);
-    chkIP_ = Check("chkIP", U("IP-Adresse und weitere Informationen in E-Mail einf\xC3\xBCgen"), 143, options);
-    chkMailFelder_ = Check("chkMailFelder",
+    optionsGrid->addWidget(encodingList_, 0, 1, Qt::AlignLeft);
+    hideEmptyFieldsBox_ =
+        Check("chkEmptyFields", U("Leere Formularfelder nicht mit \xC3\xBC" "bertragen?"), 144, options);
+    ipInformationBox_ =
+        Check("chkIP", U("IP-Adresse und weitere Informationen in E-Mail einf\xC3\xBCgen"), 143, options);
+    copyFieldsBox_ = Check("chkMailFelder",
                            U("Vom Benutzer ausgef\xC3\xBCllte Felder in der E-Mail-Kopie einf\xC3\xBCgen"), 142, options);
-    optionsGrid->addWidget(chkEmptyFields_, 1, 0, 1, 2);
-    optionsGrid->addWidget(chkIP_, 2, 0, 1, 2);
-    optionsGrid->addWidget(chkMailFelder_, 3, 0, 1, 2);
+    optionsGrid->addWidget(hideEmptyFieldsBox_, 1, 0, 1, 2);
+    optionsGrid->addWidget(ipInformationBox_, 2, 0, 1, 2);
+    optionsGrid->addWidget(copyFieldsBox_, 3, 0, 1, 2);
     optionsGrid->setColumnStretch(1, 1);
 
     QGroupBox* errors = Group("Fehlerseiten", 147, page, "grpErrorPages");
     auto* errorGrid = new QGridLayout(errors);
-    edtIPSperre_ = AddErrorPage(errorGrid, 0, "edtIPSperre", "IP-Sperre:", 148, "btTestIPSperre", errors);
-    edtDateiUpload_ = AddErrorPage(errorGrid, 1, "edtDateiUpload", "Datei-Upload:", 149, "btTestDateiUpload", errors);
-    edtCaptcha_ = AddErrorPage(errorGrid, 2, "edtCaptcha", "Captcha-Spam-Schutz:", 150, "btTestCaptcha", errors);
+    ipErrorPageEdit_ = AddErrorPage(errorGrid, 0, "edtIPSperre", "IP-Sperre:", 148, "btTestIPSperre", errors);
+    fileErrorPageEdit_ =
+        AddErrorPage(errorGrid, 1, "edtDateiUpload", "Datei-Upload:", 149, "btTestDateiUpload", errors);
+    captchaErrorPageEdit_ =
+        AddErrorPage(errorGrid, 2, "edtCaptcha", "Captcha-Spam-Schutz:", 150, "btTestCaptcha", errors);
     auto* note = Caption(U("Leere Felder: Es werden die Standard-Fehlerseiten des FormMailers verwendet. Eine "
                            "Fehlerseite geben Sie als vollst\xC3\xA4ndige Webadresse einer HTML-Seite an. Die "
                            "Fehlerseiten werden nur verwendet, wenn die Pr\xC3\xBC" "fung durch das Skript der Seite "
@@ -128,8 +132,8 @@ QWidget* TfrmErwEinstellungen::CreateSettingsPage() {
     return page;
 }
 
-QWidget* TfrmErwEinstellungen::CreateTemplatePage(const char* pageName, int key, const char* memoName,
-                                                  const char* restoreName, bool bootstrap) {
+QWidget* ExtendedSettingsDialog::CreateTemplatePage(const char* pageName, int key, const char* editorName,
+                                                    const char* restoreName, bool bootstrap) {
     QWidget* page = Page(pageName, key);
 
     auto* note = Caption(U("Bearbeiten des  Standardtemplates f\xC3\xBCr die Formularerstellung. Platzhalter sind "
@@ -139,11 +143,11 @@ QWidget* TfrmErwEinstellungen::CreateTemplatePage(const char* pageName, int key,
     note->setWordWrap(true);
 
     auto* memo = new QPlainTextEdit(page);
-    memo->setObjectName(memoName);
+    memo->setObjectName(editorName);
     memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setTabStopDistance(4 * memo->fontMetrics().horizontalAdvance(' '));
-    (bootstrap ? memoBootstrap_ : memoStandard_) = memo;
+    (bootstrap ? bootstrapTemplateEdit_ : standardTemplateEdit_) = memo;
 
     auto* restore = Button(restoreName, "Standard wiederherstellen", 296, page);
     restore->setAutoDefault(false);
@@ -159,44 +163,45 @@ QWidget* TfrmErwEinstellungen::CreateTemplatePage(const char* pageName, int key,
     return page;
 }
 
-void TfrmErwEinstellungen::LoadFromDocument(const mq::Document& document) {
-    const TExtSettings& ext = document.ExtSettings;
+void ExtendedSettingsDialog::LoadFromDocument(const mq::Document& document) {
+    const ExtraSettings& ext = document.extra;
     // Read the template files first: when one cannot be read nothing has changed yet.
-    const std::string standard = ext.HtmlTemplate.empty() ? ReadTemplate(kStandardTemplateFile) : ext.HtmlTemplate;
+    const std::string standard =
+        ext.standardTemplate.empty() ? ReadTemplate(kStandardTemplateFile) : ext.standardTemplate;
     const std::string bootstrap =
-        ext.HtmlTemplateBootstrap.empty() ? ReadTemplate(kBootstrapTemplateFile) : ext.HtmlTemplateBootstrap;
+        ext.bootstrapTemplate.empty() ? ReadTemplate(kBootstrapTemplateFile) : ext.bootstrapTemplate;
 
-    chkMailFelder_->setChecked(ext.kopie_absender);
-    chkIP_->setChecked(ext.ip_informationen);
-    chkEmptyFields_->setChecked(ext.hide_empty_fields);
-    edtIPSperre_->setText(ToQString(ext.ErrorPages.IPErrorPage));
-    edtDateiUpload_->setText(ToQString(ext.ErrorPages.FileErrorPage));
-    edtCaptcha_->setText(ToQString(ext.ErrorPages.CaptchaErrorPage));
+    copyFieldsBox_->setChecked(ext.copyFields);
+    ipInformationBox_->setChecked(ext.ipInformation);
+    hideEmptyFieldsBox_->setChecked(ext.hideEmptyFields);
+    ipErrorPageEdit_->setText(ToQString(ext.errorPages.ipErrorPage));
+    fileErrorPageEdit_->setText(ToQString(ext.errorPages.fileErrorPage));
+    captchaErrorPageEdit_->setText(ToQString(ext.errorPages.captchaErrorPage));
     // An encoding that is not offered (a file without one reads "windows-1252")
     // leaves the list as it was: the first item at the first use, later the last choice.
-    const int index = cboEncoding_->findText(ToQString(ext.encoding), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index >= 0) cboEncoding_->setCurrentIndex(index);
+    const int index = encodingList_->findText(ToQString(ext.encoding), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) encodingList_->setCurrentIndex(index);
 
     pages_->setCurrentIndex(0);
     SetLanguage(this);
-    memoStandard_->setPlainText(FromDocumentText(standard));
-    memoBootstrap_->setPlainText(FromDocumentText(bootstrap));
+    standardTemplateEdit_->setPlainText(FromDocumentText(standard));
+    bootstrapTemplateEdit_->setPlainText(FromDocumentText(bootstrap));
 }
 
-void TfrmErwEinstellungen::SaveToDocument(mq::Document& document) const {
-    TExtSettings& ext = document.ExtSettings;
-    ext.kopie_absender = chkMailFelder_->isChecked();
-    ext.ip_informationen = chkIP_->isChecked();
-    ext.hide_empty_fields = chkEmptyFields_->isChecked();
-    ext.ErrorPages.IPErrorPage = ToUtf8(edtIPSperre_->text());
-    ext.ErrorPages.FileErrorPage = ToUtf8(edtDateiUpload_->text());
-    ext.ErrorPages.CaptchaErrorPage = ToUtf8(edtCaptcha_->text());
-    ext.encoding = ToUtf8(cboEncoding_->currentText());
-    ext.HtmlTemplate = ToDocumentText(memoStandard_->toPlainText());
-    ext.HtmlTemplateBootstrap = ToDocumentText(memoBootstrap_->toPlainText());
+void ExtendedSettingsDialog::SaveToDocument(mq::Document& document) const {
+    ExtraSettings& ext = document.extra;
+    ext.copyFields = copyFieldsBox_->isChecked();
+    ext.ipInformation = ipInformationBox_->isChecked();
+    ext.hideEmptyFields = hideEmptyFieldsBox_->isChecked();
+    ext.errorPages.ipErrorPage = ToUtf8(ipErrorPageEdit_->text());
+    ext.errorPages.fileErrorPage = ToUtf8(fileErrorPageEdit_->text());
+    ext.errorPages.captchaErrorPage = ToUtf8(captchaErrorPageEdit_->text());
+    ext.encoding = ToUtf8(encodingList_->currentText());
+    ext.standardTemplate = ToDocumentText(standardTemplateEdit_->toPlainText());
+    ext.bootstrapTemplate = ToDocumentText(bootstrapTemplateEdit_->toPlainText());
 }
 
-void TfrmErwEinstellungen::RestoreTemplate(bool bootstrap) {
+void ExtendedSettingsDialog::RestoreTemplate(bool bootstrap) {
     if (Ui().Ask(this, QuestionKind::Information, LanguageText("MsgInformation"),
                  LanguageText("txtStandardTemplateRecover"), false) != Answer::Yes)
         return;
@@ -208,29 +213,29 @@ void TfrmErwEinstellungen::RestoreTemplate(bool bootstrap) {
         Ui().ShowMessage(this, ErrorText(e));
         return;
     }
-    (bootstrap ? memoBootstrap_ : memoStandard_)->setPlainText(FromDocumentText(text));
+    (bootstrap ? bootstrapTemplateEdit_ : standardTemplateEdit_)->setPlainText(FromDocumentText(text));
 }
 
 // ---------------------------------------------------------------- project properties
 
-TfrmProjectSettings::TfrmProjectSettings(const mq::TProjectSettings& settings, QWidget* parent) : QDialog(parent) {
+ProjectSettingsDialog::ProjectSettingsDialog(const mq::ProjectProperties& settings, QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmProjectSettings");
     setWindowTitle("Formulareigenschaften");
     SetTag(this, 224);
     setSizeGripEnabled(true);
 
     auto* grid = new QGridLayout;
-    edtTitle_ = AddEdit(grid, 0, "edtTitle", "Titel:", 68, this);
-    edtAuthor_ = AddEdit(grid, 1, "edtAuthor", "Autor:", 225, this);
-    edtCompany_ = AddEdit(grid, 2, "edtCompany", "Firma:", 226, this);
-    edtURL_ = AddEdit(grid, 3, "edtURL", "URL:", 190, this);
-    grid->addWidget(LinkTestButton("btTestURL", edtURL_, this), 3, 2);
+    titleEdit_ = AddEdit(grid, 0, "edtTitle", "Titel:", 68, this);
+    authorEdit_ = AddEdit(grid, 1, "edtAuthor", "Autor:", 225, this);
+    companyEdit_ = AddEdit(grid, 2, "edtCompany", "Firma:", 226, this);
+    urlEdit_ = AddEdit(grid, 3, "edtURL", "URL:", 190, this);
+    grid->addWidget(LinkTestButton("btTestURL", urlEdit_, this), 3, 2);
     auto* commentLabel = Caption("Kommentar:", 227, this);
-    edtComment_ = new QPlainTextEdit(this);
-    edtComment_->setObjectName("edtComment");
-    edtComment_->setTabChangesFocus(true);
+    commentEdit_ = new QPlainTextEdit(this);
+    commentEdit_->setObjectName("edtComment");
+    commentEdit_->setTabChangesFocus(true);
     grid->addWidget(commentLabel, 4, 0, Qt::AlignTop);
-    grid->addWidget(edtComment_, 4, 1, 1, 2);
+    grid->addWidget(commentEdit_, 4, 1, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(4, 1);
 
@@ -240,24 +245,24 @@ TfrmProjectSettings::TfrmProjectSettings(const mq::TProjectSettings& settings, Q
     resize(460, 320);
 
     SetLanguage(this);
-    edtTitle_->setText(ToQString(settings.ProjectSettings_title));
-    edtAuthor_->setText(ToQString(settings.ProjectSettings_author));
-    edtURL_->setText(ToQString(settings.ProjectSettings_url));
-    edtCompany_->setText(ToQString(settings.ProjectSettings_company));
-    edtComment_->setPlainText(FromDocumentText(settings.ProjectSettings_comment));
+    titleEdit_->setText(ToQString(settings.title));
+    authorEdit_->setText(ToQString(settings.author));
+    urlEdit_->setText(ToQString(settings.url));
+    companyEdit_->setText(ToQString(settings.company));
+    commentEdit_->setPlainText(FromDocumentText(settings.comment));
 }
 
-void TfrmProjectSettings::SaveToObject(mq::TProjectSettings& settings) const {
-    settings.ProjectSettings_title = ToUtf8(edtTitle_->text());
-    settings.ProjectSettings_author = ToUtf8(edtAuthor_->text());
-    settings.ProjectSettings_url = ToUtf8(edtURL_->text());
-    settings.ProjectSettings_company = ToUtf8(edtCompany_->text());
-    settings.ProjectSettings_comment = ToDocumentText(edtComment_->toPlainText());
+void ProjectSettingsDialog::SaveToObject(mq::ProjectProperties& settings) const {
+    settings.title = ToUtf8(titleEdit_->text());
+    settings.author = ToUtf8(authorEdit_->text());
+    settings.url = ToUtf8(urlEdit_->text());
+    settings.company = ToUtf8(companyEdit_->text());
+    settings.comment = ToDocumentText(commentEdit_->toPlainText());
 }
 
 // ---------------------------------------------------------------- program settings
 
-TfrmProgramSet::TfrmProgramSet(QWidget* parent) : QDialog(parent) {
+ProgramSettingsDialog::ProgramSettingsDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmProgramSet");
     setWindowTitle("Programmeinstellungen");
     SetTag(this, 269);
@@ -282,27 +287,27 @@ TfrmProgramSet::TfrmProgramSet(QWidget* parent) : QDialog(parent) {
     QLabel* countLabel = nullptr;
     QLabel* keyLabel = nullptr;
     QLabel* pageLabel = nullptr;
-    edtNumLastUsed_ = number("Anzahl zuletzt verwendeter Dateien:", 271, "edtNumLastUsed", 1, 20, &countLabel);
+    recentFilesEdit_ = number("Anzahl zuletzt verwendeter Dateien:", 271, "edtNumLastUsed", 1, 20, &countLabel);
     // The key the page scrambles addresses with: the form mailer must use the same.
-    edtKey_ = number("Schl\xC3\xBCssel f\xC3\xBCr die Verschl\xC3\xBCsselung (0 bis 255):", 702, "edtKey", 0, 255,
-                     &keyLabel);
+    keyEdit_ = number("Schl\xC3\xBCssel f\xC3\xBCr die Verschl\xC3\xBCsselung (0 bis 255):", 702, "edtKey", 0, 255,
+                      &keyLabel);
     keyWarning_ = Caption("Der FormMailer auf dem Server muss denselben Schl\xC3\xBCssel verwenden. Ein neuer "
                           "Schl\xC3\xBCssel gilt f\xC3\xBC" "r Seiten und FormMailer, die Sie danach exportieren "
                           "oder schreiben.", 703, nullptr, this);
     keyWarning_->setObjectName("lblKeyWarning");
     keyWarning_->setWordWrap(true);
-    edtMaxPageMB_ = number("Gr\xC3\xB6\xC3\x9Fte Seite beim Export (MB):", 704, "edtMaxPageMB", 1, 4096, &pageLabel);
+    maxPageMbEdit_ = number("Gr\xC3\xB6\xC3\x9Fte Seite beim Export (MB):", 704, "edtMaxPageMB", 1, 4096, &pageLabel);
 
     auto* grid = new QGridLayout;
     grid->addWidget(languageLabel, 0, 0);
     grid->addWidget(cmbLanguage_, 0, 1);
     grid->addWidget(countLabel, 1, 0);
-    grid->addWidget(edtNumLastUsed_, 1, 1, Qt::AlignLeft);
+    grid->addWidget(recentFilesEdit_, 1, 1, Qt::AlignLeft);
     grid->addWidget(keyLabel, 2, 0);
-    grid->addWidget(edtKey_, 2, 1, Qt::AlignLeft);
+    grid->addWidget(keyEdit_, 2, 1, Qt::AlignLeft);
     grid->addWidget(keyWarning_, 3, 0, 1, 2);
     grid->addWidget(pageLabel, 4, 0);
-    grid->addWidget(edtMaxPageMB_, 4, 1, Qt::AlignLeft);
+    grid->addWidget(maxPageMbEdit_, 4, 1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -312,35 +317,35 @@ TfrmProgramSet::TfrmProgramSet(QWidget* parent) : QDialog(parent) {
     setMinimumWidth(460);
 }
 
-void TfrmProgramSet::PrepareShow() {
+void ProgramSettingsDialog::PrepareShow() {
     SetLanguage(this);
-    TProgramSettings& settings = ProgramSetting();
+    ProgramSettings& settings = ProgramSetting();
     cmbLanguage_->clear();
     for (const std::string& language : settings.Languages()) cmbLanguage_->addItem(ToQString(language));
     const QString current = ToQString(settings.GetLanguage());
     cmbLanguage_->setCurrentIndex(cmbLanguage_->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    shownNumLastUsed_ = settings.NumLastUsed();
-    shownKey_ = settings.FormMailerKey();
-    shownMaxPageMB_ = settings.MaxPageMB();
-    edtNumLastUsed_->setValue(shownNumLastUsed_);
-    edtKey_->setValue(shownKey_);
-    edtMaxPageMB_->setValue(shownMaxPageMB_);
+    shownNumLastUsed_ = settings.Read(kRecentFilesShown);
+    shownKey_ = settings.Read(kFormMailerKey);
+    shownMaxPageMB_ = settings.Read(kMaxPageMB);
+    recentFilesEdit_->setValue(shownNumLastUsed_);
+    keyEdit_->setValue(shownKey_);
+    maxPageMbEdit_->setValue(shownMaxPageMB_);
 }
 
-QString TfrmProgramSet::SelectedLanguage() const {
+QString ProgramSettingsDialog::SelectedLanguage() const {
     return cmbLanguage_->currentIndex() >= 0 ? cmbLanguage_->currentText() : QString();
 }
 
-int TfrmProgramSet::NumLastUsed() const { return edtNumLastUsed_->value(); }
+int ProgramSettingsDialog::NumLastUsed() const { return recentFilesEdit_->value(); }
 
-void TfrmProgramSet::Apply() {
-    TProgramSettings& settings = ProgramSetting();
+void ProgramSettingsDialog::Apply() {
+    ProgramSettings& settings = ProgramSetting();
     const QString language = SelectedLanguage();
     if (!language.isEmpty()) settings.SetLanguage(ToUtf8(language));
     // Only what the user changed is written: a file without a key keeps meaning the built-in one.
-    if (NumLastUsed() != shownNumLastUsed_) settings.SetNumLastUsed(NumLastUsed());
-    if (edtKey_->value() != shownKey_) settings.SetFormMailerKey(edtKey_->value());
-    if (edtMaxPageMB_->value() != shownMaxPageMB_) settings.SetMaxPageMB(edtMaxPageMB_->value());
+    if (NumLastUsed() != shownNumLastUsed_) settings.Write(kRecentFilesShown, NumLastUsed());
+    if (keyEdit_->value() != shownKey_) settings.Write(kFormMailerKey, keyEdit_->value());
+    if (maxPageMbEdit_->value() != shownMaxPageMB_) settings.Write(kMaxPageMB, maxPageMbEdit_->value());
     SetLanguage();
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) SetToolkitLanguage(*app);
 }

@@ -22,10 +22,10 @@ class QTabWidget;
 
 namespace mq::ui {
 
-class TfrmErwEinstellungen : public QDialog {
+class ExtendedSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmErwEinstellungen(QWidget* parent = nullptr);
+    explicit ExtendedSettingsDialog(QWidget* parent = nullptr);
 
     // Shows the document's values. The encoding list selects the item equal to
     // the document's encoding and otherwise keeps its selection (the first
@@ -46,43 +46,43 @@ public:
 
 private:
     QWidget* CreateSettingsPage();
-    QWidget* CreateTemplatePage(const char* pageName, int key, const char* memoName, const char* restoreName,
+    QWidget* CreateTemplatePage(const char* pageName, int key, const char* editorName, const char* restoreName,
                                 bool bootstrap);
 
     QTabWidget* pages_ = nullptr;
-    QComboBox* cboEncoding_ = nullptr;
-    QCheckBox* chkEmptyFields_ = nullptr;
-    QCheckBox* chkIP_ = nullptr;
-    QCheckBox* chkMailFelder_ = nullptr;
-    QLineEdit* edtIPSperre_ = nullptr;
-    QLineEdit* edtDateiUpload_ = nullptr;
-    QLineEdit* edtCaptcha_ = nullptr;
-    QPlainTextEdit* memoStandard_ = nullptr;
-    QPlainTextEdit* memoBootstrap_ = nullptr;
+    QComboBox* encodingList_ = nullptr;
+    QCheckBox* hideEmptyFieldsBox_ = nullptr;
+    QCheckBox* ipInformationBox_ = nullptr;
+    QCheckBox* copyFieldsBox_ = nullptr;
+    QLineEdit* ipErrorPageEdit_ = nullptr;
+    QLineEdit* fileErrorPageEdit_ = nullptr;
+    QLineEdit* captchaErrorPageEdit_ = nullptr;
+    QPlainTextEdit* standardTemplateEdit_ = nullptr;
+    QPlainTextEdit* bootstrapTemplateEdit_ = nullptr;
 };
 
 // The five descriptive project properties; made for one use.
-class TfrmProjectSettings : public QDialog {
+class ProjectSettingsDialog : public QDialog {
     Q_OBJECT
 public:
     // Translates its captions and shows the given properties.
-    explicit TfrmProjectSettings(const mq::TProjectSettings& settings, QWidget* parent = nullptr);
+    explicit ProjectSettingsDialog(const mq::ProjectProperties& settings, QWidget* parent = nullptr);
     // Writes the five edits back (OK).
-    void SaveToObject(mq::TProjectSettings& settings) const;
+    void SaveToObject(mq::ProjectProperties& settings) const;
 
 private:
-    QLineEdit* edtTitle_ = nullptr;
-    QLineEdit* edtAuthor_ = nullptr;
-    QLineEdit* edtCompany_ = nullptr;
-    QLineEdit* edtURL_ = nullptr;
-    QPlainTextEdit* edtComment_ = nullptr;
+    QLineEdit* titleEdit_ = nullptr;
+    QLineEdit* authorEdit_ = nullptr;
+    QLineEdit* companyEdit_ = nullptr;
+    QLineEdit* urlEdit_ = nullptr;
+    QPlainTextEdit* commentEdit_ = nullptr;
 };
 
 // The interface language (and a hidden recently-used count that stays 5).
-class TfrmProgramSet : public QDialog {
+class ProgramSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmProgramSet(QWidget* parent = nullptr);
+    explicit ProgramSettingsDialog(QWidget* parent = nullptr);
 
     // Before each showing: translates the dialog, offers the program's
     // languages and selects the current one, and shows the other settings as they are.
@@ -96,9 +96,9 @@ public:
 
 private:
     QComboBox* cmbLanguage_ = nullptr;
-    QSpinBox* edtNumLastUsed_ = nullptr;
-    QSpinBox* edtKey_ = nullptr;
-    QSpinBox* edtMaxPageMB_ = nullptr;
+    QSpinBox* recentFilesEdit_ = nullptr;
+    QSpinBox* keyEdit_ = nullptr;
+    QSpinBox* maxPageMbEdit_ = nullptr;
     QLabel* keyWarning_ = nullptr;
     // The values shown, to store only what changed.
     int shownNumLastUsed_ = 0;

@@ -20,7 +20,7 @@
 
 namespace mq::ui {
 
-TfrmVorlagen::TfrmVorlagen(QWidget* parent) : QDialog(parent) {
+FieldTemplatesDialog::FieldTemplatesDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmVorlagen");
     setWindowTitle("Vorlagen verwalten");
     SetTag(this, 17);
@@ -44,7 +44,7 @@ TfrmVorlagen::TfrmVorlagen(QWidget* parent) : QDialog(parent) {
     btClose_->setObjectName("btClose");
     SetTag(btClose_, 138);
     btClose_->setDefault(true);
-    connect(btDelete_, &QPushButton::clicked, this, &TfrmVorlagen::DeleteSelected);
+    connect(btDelete_, &QPushButton::clicked, this, &FieldTemplatesDialog::DeleteSelected);
     connect(btClose_, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* buttons = new QHBoxLayout;
@@ -57,7 +57,7 @@ TfrmVorlagen::TfrmVorlagen(QWidget* parent) : QDialog(parent) {
 }
 
 template <class F>
-void TfrmVorlagen::Guarded(F&& step) {
+void FieldTemplatesDialog::Guarded(F&& step) {
     try {
         step();
     } catch (const std::exception& e) {
@@ -65,13 +65,13 @@ void TfrmVorlagen::Guarded(F&& step) {
     }
 }
 
-void TfrmVorlagen::RefreshList() {
-    const std::vector<std::string> names = TFormFieldTemplateManager::Load(ProgramSetting().Platform());
+void FieldTemplatesDialog::RefreshList() {
+    const std::vector<std::string> names = FieldTemplateStore::Load(ProgramSetting().Platform());
     lstVorlagen_->clear();
     for (const std::string& name : names) lstVorlagen_->addItem(ToQString(name));
 }
 
-void TfrmVorlagen::DeleteSelected() {
+void FieldTemplatesDialog::DeleteSelected() {
     const int index = lstVorlagen_->currentRow();
     if (index < 0 || lstVorlagen_->selectedItems().isEmpty()) return;
     // Fixed texts: this question is not translated.
@@ -79,12 +79,12 @@ void TfrmVorlagen::DeleteSelected() {
                                    QString::fromUtf8("Diesen Eintrag l\xC3\xB6schen?"), false);
     if (answer != Answer::Yes) return;
     Guarded([&] {
-        TFormFieldTemplateManager::DeleteField(ProgramSetting().Platform(), index);
+        FieldTemplateStore::DeleteField(ProgramSetting().Platform(), index);
         RefreshList();
     });
 }
 
-void TfrmVorlagen::showEvent(QShowEvent* event) {
+void FieldTemplatesDialog::showEvent(QShowEvent* event) {
     SetLanguage(this);
     Guarded([this] { RefreshList(); });
     QDialog::showEvent(event);

@@ -10,10 +10,10 @@ class QPushButton;
 
 namespace mq::ui {
 
-class TfrmVorlagen : public QDialog {
+class FieldTemplatesDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmVorlagen(QWidget* parent = nullptr);
+    explicit FieldTemplatesDialog(QWidget* parent = nullptr);
 
     // Empties the list and fills it with the stored templates' names in order.
     // Raises what the store raises (a missing or broken file).

@@ -143,7 +143,7 @@ QFormLayout* FieldGroup(QWidget* page, std::initializer_list<EditRow> rows, QChe
 }
 
 // The dialog's frame: the pages above, OK and Abbrechen below.
-void Frame(TFieldDialog* dialog, QTabWidget* pages, QDialogButtonBox* buttons) {
+void Frame(FieldDialog* dialog, QTabWidget* pages, QDialogButtonBox* buttons) {
     dialog->setMinimumWidth(460);
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(pages);
@@ -177,7 +177,7 @@ int MinLengthOf(const QString& text) {
 // ---------------------------------------------------------------------------
 // Single-line text
 
-TfrmEinzField::TfrmEinzField(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+SingleLineFieldDialog::SingleLineFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmEinzField");
     SetTag(this, kTitleEinz);
     setWindowTitle("Einzeiliges Feld");
@@ -188,14 +188,14 @@ TfrmEinzField::TfrmEinzField(const Document& doc, QWidget* parent) : TFieldDialo
                                    {{"edtName", "Name", kName, &Common.name},
                                     {"edtBeschriftung", "Beschriftung", kLabel, &Common.label},
                                     {"edtTextNach", "Text nach Feld:", kTextAfter, &Common.textAfter},
-                                    {"edtVorgabewert", "Vorgabewert", kDefault, &edtVorgabewert},
-                                    {"edtGroesse", "Gr\xC3\xB6\xC3\x9F" "e", kSize, &edtGroesse, &lblGroesse},
-                                    {"edtLaenge", "max. L\xC3\xA4nge", kMaxLength, &edtLaenge}},
-                                   &chkVorgabeLoeschen);
+                                    {"edtVorgabewert", "Vorgabewert", kDefault, &defaultValueEdit},
+                                    {"edtGroesse", "Gr\xC3\xB6\xC3\x9F" "e", kSize, &sizeEdit, &lblGroesse},
+                                    {"edtLaenge", "max. L\xC3\xA4nge", kMaxLength, &maxLengthEdit}},
+                                   &clearDefaultBox);
     Common.name->setMaxLength(100);
     InstallNameFilter(Common.name);
-    NumberProperty(edtGroesse, kMinSize, kMaxSize);
-    NumberProperty(edtLaenge, kMinSize, kMaxCharacters);
+    NumberProperty(sizeEdit, kMinSize, kMaxSize);
+    NumberProperty(maxLengthEdit, kMinSize, kMaxCharacters);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->addWidget(form->parentWidget());
 
@@ -203,29 +203,29 @@ TfrmEinzField::TfrmEinzField(const Document& doc, QWidget* parent) : TFieldDialo
     QGroupBox* checkGroup = Group("\xC3\x9C" "berpr\xC3\xBC" "fung", kCheckGroup, page);
     checkGroup->setObjectName("grpCheck");
     auto* checkLayout = new QVBoxLayout(checkGroup);
-    auto* chkPflicht = Check("chkPflicht", "Pflichtfeld", kMandatory, checkGroup);
-    Common.mandatory = chkPflicht;
-    checkLayout->addWidget(chkPflicht);
+    auto* requiredBox = Check("chkPflicht", "Pflichtfeld", kMandatory, checkGroup);
+    Common.mandatory = requiredBox;
+    checkLayout->addWidget(requiredBox);
     auto* checkForm = new QFormLayout;
     checkForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    cboCheckType = new QComboBox(checkGroup);
-    cboCheckType->setObjectName("cboCheckType");
-    cboCheckType->addItems(kCheckTypes);
+    checkTypeList = new QComboBox(checkGroup);
+    checkTypeList->setObjectName("cboCheckType");
+    checkTypeList->addItems(kCheckTypes);
     // The list's key translates its items; its caption carries the same key for the caption text.
-    SetTag(cboCheckType, kCheckType);
-    checkForm->addRow(Caption("\xC3\x9C" "berpr\xC3\xBC" "fung auf:", kCheckType, cboCheckType, checkGroup),
-                      cboCheckType);
+    SetTag(checkTypeList, kCheckType);
+    checkForm->addRow(Caption("\xC3\x9C" "berpr\xC3\xBC" "fung auf:", kCheckType, checkTypeList, checkGroup),
+                      checkTypeList);
     Common.message = Edit("edtMeldung", checkGroup);
     checkForm->addRow(Caption("Fehlermeldung:", kMessageColon, Common.message, checkGroup), Common.message);
-    edtMindestLaenge = Edit("edtMindestLaenge", checkGroup);
-    edtMindestLaenge->setText("0");
-    edtMindestLaenge->setValidator(
-        new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), edtMindestLaenge));
-    FilterKeys(edtMindestLaenge, RefusedInMinLength);
-    edtMindestLaenge->setMaximumWidth(edtMindestLaenge->fontMetrics().horizontalAdvance("0000") + 24);
-    lblMindestLaenge = Caption("Mindestl\xC3\xA4nge:", kMinLengthColon, edtMindestLaenge, checkGroup);
+    minLengthEdit = Edit("edtMindestLaenge", checkGroup);
+    minLengthEdit->setText("0");
+    minLengthEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), minLengthEdit));
+    FilterKeys(minLengthEdit, RefusedInMinLength);
+    minLengthEdit->setMaximumWidth(minLengthEdit->fontMetrics().horizontalAdvance("0000") + 24);
+    lblMindestLaenge = Caption("Mindestl\xC3\xA4nge:", kMinLengthColon, minLengthEdit, checkGroup);
     lblMindestLaenge->setObjectName("lblMindestLaenge");
-    checkForm->addRow(lblMindestLaenge, edtMindestLaenge);
+    checkForm->addRow(lblMindestLaenge, minLengthEdit);
     checkLayout->addLayout(checkForm);
     auto* hint = Caption("Geben Sie eine Fehlermeldung ein. Wenn leer erscheint eine Standardmeldung.", kMessageHint,
                          nullptr, checkGroup);
@@ -237,63 +237,64 @@ TfrmEinzField::TfrmEinzField(const Document& doc, QWidget* parent) : TFieldDialo
     AddCookiePage(kPageAdvanced);
     Frame(this, pages, MakeButtons());
 
-    connect(cboCheckType, &QComboBox::currentIndexChanged, this, [this] { UpdateMinLengthRow(); });
+    connect(checkTypeList, &QComboBox::currentIndexChanged, this, [this] { UpdateMinLengthRow(); });
     ClearAll();
     UpdateMinLengthRow();
 }
 
-void TfrmEinzField::UpdateMinLengthRow() {
-    const bool visible = cboCheckType->currentIndex() == 3;
-    edtMindestLaenge->setVisible(visible);
+void SingleLineFieldDialog::UpdateMinLengthRow() {
+    const bool visible = checkTypeList->currentIndex() == 3;
+    minLengthEdit->setVisible(visible);
     lblMindestLaenge->setVisible(visible);
 }
 
-void TfrmEinzField::ClearAll() {
+void SingleLineFieldDialog::ClearAll() {
     // The check type and the minimum length stay as the last use left them.
     ClearCommon();
-    edtVorgabewert->clear();
-    edtGroesse->setText("15");
-    edtLaenge->setText("100");
-    chkVorgabeLoeschen->setChecked(false);
+    defaultValueEdit->clear();
+    sizeEdit->setText("15");
+    maxLengthEdit->setText("100");
+    clearDefaultBox->setChecked(false);
 }
 
-void TfrmEinzField::LoadFromObject(const TFormField& field) {
+void SingleLineFieldDialog::LoadFromObject(const FormField& field) {
     LoadCommon(field);
-    if (const auto* f = dynamic_cast<const TEinzFieldData*>(&field)) {
-        edtVorgabewert->setText(ToQString(f->vorgabewert));
-        edtGroesse->setText(ToQString(f->groesse));
-        edtLaenge->setText(ToQString(f->maxLaenge));
-        chkVorgabeLoeschen->setChecked(f->vorgabeloeschen);
+    if (const auto* f = dynamic_cast<const SingleLineFieldData*>(&field)) {
+        defaultValueEdit->setText(ToQString(f->defaultValue));
+        sizeEdit->setText(ToQString(f->size));
+        maxLengthEdit->setText(ToQString(f->maxLength));
+        clearDefaultBox->setChecked(f->clearDefault);
         // An index beyond the list leaves no selection; showing the dialog then selects "Eingabe".
-        cboCheckType->setCurrentIndex(f->pflichttyp >= 0 && f->pflichttyp < cboCheckType->count() ? f->pflichttyp : -1);
-        edtMindestLaenge->setText(QString::number(f->mindestLaenge));
+        const int type = f->requiredType;
+        checkTypeList->setCurrentIndex(type >= 0 && type < checkTypeList->count() ? type : -1);
+        minLengthEdit->setText(QString::number(f->minLength));
     }
     UpdateMinLengthRow();
 }
 
-void TfrmEinzField::SaveToObject(TFormField& field) {
+void SingleLineFieldDialog::SaveToObject(FormField& field) {
     SaveCommon(field);
-    if (auto* f = dynamic_cast<TEinzFieldData*>(&field)) {
-        f->vorgabewert = ToUtf8(edtVorgabewert->text());
-        f->groesse = ToUtf8(edtGroesse->text());
-        f->maxLaenge = ToUtf8(edtLaenge->text());
-        f->vorgabeloeschen = chkVorgabeLoeschen->isChecked();
+    if (auto* f = dynamic_cast<SingleLineFieldData*>(&field)) {
+        f->defaultValue = ToUtf8(defaultValueEdit->text());
+        f->size = ToUtf8(sizeEdit->text());
+        f->maxLength = ToUtf8(maxLengthEdit->text());
+        f->clearDefault = clearDefaultBox->isChecked();
         // Without a selection the check falls back to any input, as a newly shown dialog would offer.
-        f->pflichttyp = cboCheckType->currentIndex() < 0 ? 0 : cboCheckType->currentIndex();
-        f->mindestLaenge = MinLengthOf(edtMindestLaenge->text());
+        f->requiredType = checkTypeList->currentIndex() < 0 ? 0 : checkTypeList->currentIndex();
+        f->minLength = MinLengthOf(minLengthEdit->text());
     }
 }
 
-void TfrmEinzField::showEvent(QShowEvent* event) {
-    TFieldDialog::showEvent(event);
-    if (cboCheckType->currentIndex() < 0) cboCheckType->setCurrentIndex(0);
-    ShowForStandardDesignOnly({edtGroesse, lblGroesse});
+void SingleLineFieldDialog::showEvent(QShowEvent* event) {
+    FieldDialog::showEvent(event);
+    if (checkTypeList->currentIndex() < 0) checkTypeList->setCurrentIndex(0);
+    ShowForStandardDesignOnly({sizeEdit, lblGroesse});
 }
 
 // ---------------------------------------------------------------------------
 // Multi-line text
 
-TfrmMehrzField::TfrmMehrzField(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+MultiLineFieldDialog::MultiLineFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmMehrzField");
     SetTag(this, kTitleMehrz);
     setWindowTitle("Mehrzeiliges Textfeld");
@@ -303,14 +304,14 @@ TfrmMehrzField::TfrmMehrzField(const Document& doc, QWidget* parent) : TFieldDia
     QFormLayout* form = FieldGroup(page,
                                    {{"edtName", "Name", kName, &Common.name},
                                     {"edtBeschriftung", "Beschriftung", kLabel, &Common.label},
-                                    {"edtVorgabewert", "Vorgabewert", kDefault, &edtVorgabewert},
-                                    {"edtHoehe", "H\xC3\xB6he", kHeight, &edtHoehe},
-                                    {"edtBreite", "Breite", kWidth, &edtBreite, &lblBreite},
+                                    {"edtVorgabewert", "Vorgabewert", kDefault, &defaultValueEdit},
+                                    {"edtHoehe", "H\xC3\xB6he", kHeight, &heightEdit},
+                                    {"edtBreite", "Breite", kWidth, &widthEdit, &lblBreite},
                                     {"edtTextNach", "Text nach Feld:", kTextAfter, &Common.textAfter}},
-                                   &chkVorgabeLoeschen);
+                                   &clearDefaultBox);
     InstallNameFilter(Common.name);
-    NumberProperty(edtHoehe, kMinSize, kMaxSize);
-    NumberProperty(edtBreite, kMinSize, kMaxSize);
+    NumberProperty(heightEdit, kMinSize, kMaxSize);
+    NumberProperty(widthEdit, kMinSize, kMaxSize);
     AddMandatoryCheck(page, form->parentWidget());
 
     // "Erweitert" holds the character limit above the cookie panel.
@@ -319,19 +320,19 @@ TfrmMehrzField::TfrmMehrzField(const Document& doc, QWidget* parent) : TFieldDia
     grpZeichen = Group("Zeichenbegrenzung", kCharLimitGroup, advanced);
     grpZeichen->setObjectName("grpZeichenbegrenzung");
     auto* limitLayout = new QGridLayout(grpZeichen);
-    edtMaxZeichen = Edit("edtMaxZeichen", grpZeichen);
-    NumberProperty(edtMaxZeichen, kMinSize, kMaxCharacters);
-    limitLayout->addWidget(Caption("Anzahl Zeichen:", kCharCountColon, edtMaxZeichen, grpZeichen), 0, 0);
-    limitLayout->addWidget(edtMaxZeichen, 0, 1);
+    maxCharsEdit = Edit("edtMaxZeichen", grpZeichen);
+    NumberProperty(maxCharsEdit, kMinSize, kMaxCharacters);
+    limitLayout->addWidget(Caption("Anzahl Zeichen:", kCharCountColon, maxCharsEdit, grpZeichen), 0, 0);
+    limitLayout->addWidget(maxCharsEdit, 0, 1);
     limitLayout->addWidget(Caption("* leer f\xC3\xBCr keine Begrenzung", kCharCountNote, nullptr, grpZeichen), 0, 2);
-    chkZeichenUebrig = Check("chkZeichenUebrig", "Anzeige verbleibender Zeichen", kShowCharsLeft, grpZeichen);
-    limitLayout->addWidget(chkZeichenUebrig, 1, 0, 1, 3);
-    edtZeichenUebrig = Edit("edtZeichenUebrig", grpZeichen);
-    limitLayout->addWidget(Caption("Beschriftung:", kLabelColon, edtZeichenUebrig, grpZeichen), 2, 0);
-    limitLayout->addWidget(edtZeichenUebrig, 2, 1, 1, 2);
+    charCountBox = Check("chkZeichenUebrig", "Anzeige verbleibender Zeichen", kShowCharsLeft, grpZeichen);
+    limitLayout->addWidget(charCountBox, 1, 0, 1, 3);
+    charCountTextEdit = Edit("edtZeichenUebrig", grpZeichen);
+    limitLayout->addWidget(Caption("Beschriftung:", kLabelColon, charCountTextEdit, grpZeichen), 2, 0);
+    limitLayout->addWidget(charCountTextEdit, 2, 1, 1, 2);
     limitLayout->setColumnStretch(1, 1);
     advancedLayout->addWidget(grpZeichen);
-    auto* cookie = new TFrameCookie(advanced);
+    auto* cookie = new CookieFrame(advanced);
     Common.cookie = cookie->CheckBox();
     advancedLayout->addWidget(cookie);
     advancedLayout->addStretch();
@@ -339,57 +340,57 @@ TfrmMehrzField::TfrmMehrzField(const Document& doc, QWidget* parent) : TFieldDia
     Frame(this, pages, MakeButtons());
 
     // The counter label proposed for a new field comes from the language table; ClearAll puts it in.
-    edtHoehe->setText("5");
-    edtBreite->setText("40");
+    heightEdit->setText("5");
+    widthEdit->setText("40");
 }
 
-void TfrmMehrzField::ClearAll() {
+void MultiLineFieldDialog::ClearAll() {
     ClearCommon();
-    edtVorgabewert->clear();
-    edtHoehe->setText("5");
-    edtBreite->setText("40");
-    chkVorgabeLoeschen->setChecked(false);
-    edtMaxZeichen->clear();
-    chkZeichenUebrig->setChecked(false);
-    edtZeichenUebrig->setText(LanguageText("txtMultiline0"));
+    defaultValueEdit->clear();
+    heightEdit->setText("5");
+    widthEdit->setText("40");
+    clearDefaultBox->setChecked(false);
+    maxCharsEdit->clear();
+    charCountBox->setChecked(false);
+    charCountTextEdit->setText(LanguageText("txtMultiline0"));
 }
 
-void TfrmMehrzField::LoadFromObject(const TFormField& field) {
+void MultiLineFieldDialog::LoadFromObject(const FormField& field) {
     LoadCommon(field);
-    if (const auto* f = dynamic_cast<const TMehrzFieldData*>(&field)) {
-        edtVorgabewert->setText(ToQString(f->vorgabewert));
-        edtHoehe->setText(ToQString(f->hoehe));
-        edtBreite->setText(ToQString(f->breite));
-        chkVorgabeLoeschen->setChecked(f->vorgabeloeschen);
-        edtMaxZeichen->setText(ToQString(f->maxLaenge));
-        chkZeichenUebrig->setChecked(f->zeichenAnzeige);
-        edtZeichenUebrig->setText(ToQString(f->zeichenAnzeigeText));
+    if (const auto* f = dynamic_cast<const MultiLineFieldData*>(&field)) {
+        defaultValueEdit->setText(ToQString(f->defaultValue));
+        heightEdit->setText(ToQString(f->height));
+        widthEdit->setText(ToQString(f->width));
+        clearDefaultBox->setChecked(f->clearDefault);
+        maxCharsEdit->setText(ToQString(f->maxLength));
+        charCountBox->setChecked(f->showCharCount);
+        charCountTextEdit->setText(ToQString(f->charCountText));
     }
 }
 
-void TfrmMehrzField::SaveToObject(TFormField& field) {
+void MultiLineFieldDialog::SaveToObject(FormField& field) {
     SaveCommon(field);
-    if (auto* f = dynamic_cast<TMehrzFieldData*>(&field)) {
-        f->vorgabewert = ToUtf8(edtVorgabewert->text());
-        f->hoehe = ToUtf8(edtHoehe->text());
-        f->breite = ToUtf8(edtBreite->text());
-        f->vorgabeloeschen = chkVorgabeLoeschen->isChecked();
-        f->maxLaenge = ToUtf8(edtMaxZeichen->text());
-        f->zeichenAnzeige = chkZeichenUebrig->isChecked();
-        f->zeichenAnzeigeText = ToUtf8(edtZeichenUebrig->text());
+    if (auto* f = dynamic_cast<MultiLineFieldData*>(&field)) {
+        f->defaultValue = ToUtf8(defaultValueEdit->text());
+        f->height = ToUtf8(heightEdit->text());
+        f->width = ToUtf8(widthEdit->text());
+        f->clearDefault = clearDefaultBox->isChecked();
+        f->maxLength = ToUtf8(maxCharsEdit->text());
+        f->showCharCount = charCountBox->isChecked();
+        f->charCountText = ToUtf8(charCountTextEdit->text());
     }
 }
 
-void TfrmMehrzField::showEvent(QShowEvent* event) {
-    TFieldDialog::showEvent(event);
+void MultiLineFieldDialog::showEvent(QShowEvent* event) {
+    FieldDialog::showEvent(event);
     // The Bootstrap text area spans its column and has no counter.
-    ShowForStandardDesignOnly({edtBreite, lblBreite, grpZeichen});
+    ShowForStandardDesignOnly({widthEdit, lblBreite, grpZeichen});
 }
 
 // ---------------------------------------------------------------------------
 // Password
 
-TfrmPassField::TfrmPassField(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+PasswordFieldDialog::PasswordFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmPassField");
     SetTag(this, kTitlePass);
     setWindowTitle("Passwort Textfeld");
@@ -400,13 +401,13 @@ TfrmPassField::TfrmPassField(const Document& doc, QWidget* parent) : TFieldDialo
                                    {{"edtName", "Name", kName, &Common.name},
                                     {"edtBeschriftung", "Beschriftung", kLabel, &Common.label},
                                     {"edtTextNach", "Text nach Feld:", kTextAfter, &Common.textAfter},
-                                    {"edtVorgabewert", "Vorgabewert", kDefault, &edtVorgabewert},
-                                    {"edtGroesse", "Gr\xC3\xB6\xC3\x9F" "e", kSize, &edtGroesse, &lblGroesse},
-                                    {"edtLaenge", "max. L\xC3\xA4nge", kMaxLength, &edtLaenge}},
-                                   &chkVorgabeLoeschen);
+                                    {"edtVorgabewert", "Vorgabewert", kDefault, &defaultValueEdit},
+                                    {"edtGroesse", "Gr\xC3\xB6\xC3\x9F" "e", kSize, &sizeEdit, &lblGroesse},
+                                    {"edtLaenge", "max. L\xC3\xA4nge", kMaxLength, &maxLengthEdit}},
+                                   &clearDefaultBox);
     InstallNameFilter(Common.name);
-    NumberProperty(edtGroesse, kMinSize, kMaxSize);
-    NumberProperty(edtLaenge, kMinSize, kMaxCharacters);
+    NumberProperty(sizeEdit, kMinSize, kMaxSize);
+    NumberProperty(maxLengthEdit, kMinSize, kMaxCharacters);
     AddMandatoryCheck(page, form->parentWidget());
 
     AddCookiePage(kPageAdvanced);
@@ -414,43 +415,43 @@ TfrmPassField::TfrmPassField(const Document& doc, QWidget* parent) : TFieldDialo
     ClearAll();
 }
 
-void TfrmPassField::ClearAll() {
+void PasswordFieldDialog::ClearAll() {
     ClearCommon();
-    edtVorgabewert->clear();
-    edtGroesse->setText("15");
-    edtLaenge->setText("100");
-    chkVorgabeLoeschen->setChecked(false);
+    defaultValueEdit->clear();
+    sizeEdit->setText("15");
+    maxLengthEdit->setText("100");
+    clearDefaultBox->setChecked(false);
 }
 
-void TfrmPassField::LoadFromObject(const TFormField& field) {
+void PasswordFieldDialog::LoadFromObject(const FormField& field) {
     LoadCommon(field);
-    if (const auto* f = dynamic_cast<const TPassFieldData*>(&field)) {
-        edtVorgabewert->setText(ToQString(f->vorgabewert));
-        edtGroesse->setText(ToQString(f->groesse));
-        edtLaenge->setText(ToQString(f->maxLaenge));
-        chkVorgabeLoeschen->setChecked(f->vorgabeloeschen);
+    if (const auto* f = dynamic_cast<const PasswordFieldData*>(&field)) {
+        defaultValueEdit->setText(ToQString(f->defaultValue));
+        sizeEdit->setText(ToQString(f->size));
+        maxLengthEdit->setText(ToQString(f->maxLength));
+        clearDefaultBox->setChecked(f->clearDefault);
     }
 }
 
-void TfrmPassField::SaveToObject(TFormField& field) {
+void PasswordFieldDialog::SaveToObject(FormField& field) {
     SaveCommon(field);
-    if (auto* f = dynamic_cast<TPassFieldData*>(&field)) {
-        f->vorgabewert = ToUtf8(edtVorgabewert->text());
-        f->groesse = ToUtf8(edtGroesse->text());
-        f->maxLaenge = ToUtf8(edtLaenge->text());
-        f->vorgabeloeschen = chkVorgabeLoeschen->isChecked();
+    if (auto* f = dynamic_cast<PasswordFieldData*>(&field)) {
+        f->defaultValue = ToUtf8(defaultValueEdit->text());
+        f->size = ToUtf8(sizeEdit->text());
+        f->maxLength = ToUtf8(maxLengthEdit->text());
+        f->clearDefault = clearDefaultBox->isChecked();
     }
 }
 
-void TfrmPassField::showEvent(QShowEvent* event) {
-    TFieldDialog::showEvent(event);
-    ShowForStandardDesignOnly({edtGroesse, lblGroesse});
+void PasswordFieldDialog::showEvent(QShowEvent* event) {
+    FieldDialog::showEvent(event);
+    ShowForStandardDesignOnly({sizeEdit, lblGroesse});
 }
 
 // ---------------------------------------------------------------------------
 // Calendar
 
-TfrmCalender::TfrmCalender(const Document& doc, QWidget* parent) : TFieldDialog(doc, parent) {
+CalendarFieldDialog::CalendarFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmCalender");
     SetTag(this, kTitleCalender);
     setWindowTitle("Kalenderfeld bearbeiten");
@@ -461,8 +462,8 @@ TfrmCalender::TfrmCalender(const Document& doc, QWidget* parent) : TFieldDialog(
                                    {{"edtName", "Name:", kNameColon, &Common.name},
                                     {"edtBeschriftung", "Beschriftung:", kLabelColon, &Common.label},
                                     {"edtTextNach", "Text nach Feld:", kTextAfter, &Common.textAfter},
-                                    {"edtVorgabewert", "Vorgabewert:", kDefaultColon, &edtVorgabewert}},
-                                   &chkVorgabeLoeschen);
+                                    {"edtVorgabewert", "Vorgabewert:", kDefaultColon, &defaultValueEdit}},
+                                   &clearDefaultBox);
     InstallNameFilter(Common.name);
     auto year = [group = form->parentWidget()](const char* name) {
         auto* spin = new QSpinBox(group);
@@ -470,10 +471,10 @@ TfrmCalender::TfrmCalender(const Document& doc, QWidget* parent) : TFieldDialog(
         spin->setRange(kFirstYear, kLastYear);
         return spin;
     };
-    edtStartYear = year("edtStartYear");
-    Row(form, "Startjahr:", kStartYear, edtStartYear);
-    edtEndYear = year("edtEndYear");
-    Row(form, "Endjahr:", kEndYear, edtEndYear);
+    startYearEdit = year("edtStartYear");
+    Row(form, "Startjahr:", kStartYear, startYearEdit);
+    endYearEdit = year("edtEndYear");
+    Row(form, "Endjahr:", kEndYear, endYearEdit);
     AddMandatoryCheck(page, form->parentWidget());
 
     QWidget* design = AddPage("Design", kPageDesign);
@@ -485,39 +486,39 @@ TfrmCalender::TfrmCalender(const Document& doc, QWidget* parent) : TFieldDialog(
         grid->addWidget(control, row, 1, Qt::AlignLeft);
         ++row;
     };
-    cboFont = EditableList("cboFont", FontFamilies(), design);
-    add(Caption("Schriftart", kFont, cboFont, design), cboFont);
-    edtFontSize = new TNumberEdit(1, 99, design);
-    edtFontSize->setObjectName("edtFontSize");
-    add(Caption("Gr\xC3\xB6\xC3\x9F" "e", kSize, edtFontSize, design), edtFontSize);
+    fontList = EditableList("cboFont", FontFamilies(), design);
+    add(Caption("Schriftart", kFont, fontList, design), fontList);
+    fontSizeEdit = new NumberEdit(1, 99, design);
+    fontSizeEdit->setObjectName("edtFontSize");
+    add(Caption("Gr\xC3\xB6\xC3\x9F" "e", kSize, fontSizeEdit, design), fontSizeEdit);
     auto colour = [&](const char* name, const char* caption, int key) {
-        auto* entry = new TColorSelection(design);
+        auto* entry = new ColorSelection(design);
         entry->setObjectName(name);
         add(Caption(caption, key, entry->ColorText(), design), entry);
         return entry;
     };
-    edtTextColorHeader = colour("edtTextColorHeader", "Textfarbe \xC3\x9C" "berschrift", kTextColourHeader);
-    edtBGColorHeader = colour("edtBGColorHeader", "Hintergrundfarbe \xC3\x9C" "berschrift", kBackgroundHeader);
-    edtTextColor = colour("edtTextColor", "Textfarbe", kTextColour);
-    edtBGColorDay = colour("edtBGColorDay", "Hintergrundfarbe Tag", kBackgroundDay);
-    edtBGColorCal = colour("edtBGColorCal", "Hintergrundfarbe Kalender", kBackgroundCalendar);
-    edtBorderSize = new TNumberEdit(1, 99, design);
-    edtBorderSize->setObjectName("edtBorderSize");
-    add(Caption("Rahmendicke", kBorderSize, edtBorderSize, design), edtBorderSize);
-    edtBorderType = EditableList("edtBorderType", BorderStyles(), design);
-    edtBorderType->setMinimumContentsLength(8);  // "outset" must fit while the value is empty
-    add(Caption("Typ", kType, edtBorderType, design), edtBorderType);
-    edtBorderColor = new TColorSelection(design);
-    edtBorderColor->setObjectName("edtBorderColor");
+    headerTextColorEdit = colour("edtTextColorHeader", "Textfarbe \xC3\x9C" "berschrift", kTextColourHeader);
+    headerBackgroundEdit = colour("edtBGColorHeader", "Hintergrundfarbe \xC3\x9C" "berschrift", kBackgroundHeader);
+    textColorEdit = colour("edtTextColor", "Textfarbe", kTextColour);
+    dayBackgroundEdit = colour("edtBGColorDay", "Hintergrundfarbe Tag", kBackgroundDay);
+    backgroundEdit = colour("edtBGColorCal", "Hintergrundfarbe Kalender", kBackgroundCalendar);
+    borderWidthEdit = new NumberEdit(1, 99, design);
+    borderWidthEdit->setObjectName("edtBorderSize");
+    add(Caption("Rahmendicke", kBorderSize, borderWidthEdit, design), borderWidthEdit);
+    borderStyleList = EditableList("edtBorderType", BorderStyles(), design);
+    borderStyleList->setMinimumContentsLength(8);  // "outset" must fit while the value is empty
+    add(Caption("Typ", kType, borderStyleList, design), borderStyleList);
+    borderColorEdit = new ColorSelection(design);
+    borderColorEdit->setObjectName("edtBorderColor");
     lblBorderColor = new QLabel("Farbe", design);
-    lblBorderColor->setBuddy(edtBorderColor->ColorText());
-    add(lblBorderColor, edtBorderColor);
-    cboDateFormat = new QComboBox(design);
-    cboDateFormat->setObjectName("cboDateFormat");
-    cboDateFormat->addItems(kDateFormats);
+    lblBorderColor->setBuddy(borderColorEdit->ColorText());
+    add(lblBorderColor, borderColorEdit);
+    dateFormatList = new QComboBox(design);
+    dateFormatList->setObjectName("cboDateFormat");
+    dateFormatList->addItems(kDateFormats);
     lblDateFormat = new QLabel("Datumsformat:", design);
-    lblDateFormat->setBuddy(cboDateFormat);
-    add(lblDateFormat, cboDateFormat);
+    lblDateFormat->setBuddy(dateFormatList);
+    add(lblDateFormat, dateFormatList);
     grid->setColumnStretch(1, 1);
     designLayout->addLayout(grid);
     lblDesignNote = new QLabel(
@@ -532,92 +533,92 @@ TfrmCalender::TfrmCalender(const Document& doc, QWidget* parent) : TFieldDialog(
     ClearAll();
 }
 
-void TfrmCalender::ClearAll() {
+void CalendarFieldDialog::ClearAll() {
     pages->setCurrentIndex(0);
     ClearCommon();
-    edtVorgabewert->clear();
-    chkVorgabeLoeschen->setChecked(false);
+    defaultValueEdit->clear();
+    clearDefaultBox->setChecked(false);
     const int thisYear = QDate::currentDate().year();
-    edtStartYear->setValue(thisYear);
-    edtEndYear->setValue(thisYear + 5);
+    startYearEdit->setValue(thisYear);
+    endYearEdit->setValue(thisYear + 5);
 }
 
-void TfrmCalender::LoadFromObject(const TFormField& field) {
+void CalendarFieldDialog::LoadFromObject(const FormField& field) {
     LoadCommon(field);
-    if (const auto* f = dynamic_cast<const TEinzFieldData*>(&field)) {
-        edtVorgabewert->setText(ToQString(f->vorgabewert));
-        chkVorgabeLoeschen->setChecked(f->vorgabeloeschen);
+    if (const auto* f = dynamic_cast<const SingleLineFieldData*>(&field)) {
+        defaultValueEdit->setText(ToQString(f->defaultValue));
+        clearDefaultBox->setChecked(f->clearDefault);
     }
-    if (const auto* f = dynamic_cast<const TCalField*>(&field)) {
-        edtStartYear->setValue(f->StartYear);
-        edtEndYear->setValue(f->EndYear);
+    if (const auto* f = dynamic_cast<const CalendarField*>(&field)) {
+        startYearEdit->setValue(f->StartYear);
+        endYearEdit->setValue(f->EndYear);
     }
 }
 
-void TfrmCalender::SaveToObject(TFormField& field) {
+void CalendarFieldDialog::SaveToObject(FormField& field) {
     // Size, maximum length, check type and minimum length have no control here and keep their values.
     SaveCommon(field);
-    if (auto* f = dynamic_cast<TEinzFieldData*>(&field)) {
-        f->vorgabewert = ToUtf8(edtVorgabewert->text());
-        f->vorgabeloeschen = chkVorgabeLoeschen->isChecked();
+    if (auto* f = dynamic_cast<SingleLineFieldData*>(&field)) {
+        f->defaultValue = ToUtf8(defaultValueEdit->text());
+        f->clearDefault = clearDefaultBox->isChecked();
     }
-    if (auto* f = dynamic_cast<TCalField*>(&field)) {
-        f->StartYear = edtStartYear->value();
-        f->EndYear = edtEndYear->value();
+    if (auto* f = dynamic_cast<CalendarField*>(&field)) {
+        f->StartYear = startYearEdit->value();
+        f->EndYear = endYearEdit->value();
     }
 }
 
-void TfrmCalender::ShowDesign() {
+void CalendarFieldDialog::ShowDesign() {
     if (!Design) return;
-    cboFont->setEditText(ToQString(Design->CalendarDesign_cboFont));
-    edtFontSize->SetText(ToQString(Design->CalendarDesign_edtFontSize));
-    edtTextColorHeader->SetText(ToQString(Design->CalendarDesign_edtTextColorHeader));
-    edtBGColorHeader->SetText(ToQString(Design->CalendarDesign_edtBGColorHeader));
-    edtTextColor->SetText(ToQString(Design->CalendarDesign_edtTextColor));
-    edtBGColorDay->SetText(ToQString(Design->CalendarDesign_edtBGColorDay));
-    edtBGColorCal->SetText(ToQString(Design->CalendarDesign_edtBGColorCal));
-    edtBorderSize->SetText(ToQString(Design->CalendarDesign_edtBorderSize));
-    edtBorderType->setEditText(ToQString(Design->CalendarDesign_edtBorderType));
-    edtBorderColor->SetText(ToQString(Design->CalendarDesign_edtBorderColor));
-    const int format = Design->CalendarDesign_cboDateFormat;
-    cboDateFormat->setCurrentIndex(format >= 0 && format < cboDateFormat->count() ? format : -1);
+    fontList->setEditText(ToQString(Design->font));
+    fontSizeEdit->SetText(ToQString(Design->fontSize));
+    headerTextColorEdit->SetText(ToQString(Design->headerTextColor));
+    headerBackgroundEdit->SetText(ToQString(Design->headerBackground));
+    textColorEdit->SetText(ToQString(Design->textColor));
+    dayBackgroundEdit->SetText(ToQString(Design->dayBackground));
+    backgroundEdit->SetText(ToQString(Design->background));
+    borderWidthEdit->SetText(ToQString(Design->borderWidth));
+    borderStyleList->setEditText(ToQString(Design->borderStyle));
+    borderColorEdit->SetText(ToQString(Design->borderColor));
+    const int format = Design->dateFormat;
+    dateFormatList->setCurrentIndex(format >= 0 && format < dateFormatList->count() ? format : -1);
 }
 
-void TfrmCalender::WriteDesign() {
+void CalendarFieldDialog::WriteDesign() {
     if (!Design) return;
-    Design->CalendarDesign_cboFont = ToUtf8(cboFont->currentText());
-    Design->CalendarDesign_edtFontSize = ToUtf8(edtFontSize->Text());
-    Design->CalendarDesign_edtTextColorHeader = ToUtf8(edtTextColorHeader->Text());
-    Design->CalendarDesign_edtBGColorHeader = ToUtf8(edtBGColorHeader->Text());
-    Design->CalendarDesign_edtTextColor = ToUtf8(edtTextColor->Text());
-    Design->CalendarDesign_edtBGColorDay = ToUtf8(edtBGColorDay->Text());
-    Design->CalendarDesign_edtBGColorCal = ToUtf8(edtBGColorCal->Text());
-    Design->CalendarDesign_edtBorderSize = ToUtf8(edtBorderSize->Text());
-    Design->CalendarDesign_edtBorderType = ToUtf8(edtBorderType->currentText());
-    Design->CalendarDesign_edtBorderColor = ToUtf8(edtBorderColor->Text());
+    Design->font = ToUtf8(fontList->currentText());
+    Design->fontSize = ToUtf8(fontSizeEdit->Text());
+    Design->headerTextColor = ToUtf8(headerTextColorEdit->Text());
+    Design->headerBackground = ToUtf8(headerBackgroundEdit->Text());
+    Design->textColor = ToUtf8(textColorEdit->Text());
+    Design->dayBackground = ToUtf8(dayBackgroundEdit->Text());
+    Design->background = ToUtf8(backgroundEdit->Text());
+    Design->borderWidth = ToUtf8(borderWidthEdit->Text());
+    Design->borderStyle = ToUtf8(borderStyleList->currentText());
+    Design->borderColor = ToUtf8(borderColorEdit->Text());
     // A stored format the list does not offer stays as it is rather than turning into "no selection".
-    if (cboDateFormat->currentIndex() >= 0) Design->CalendarDesign_cboDateFormat = cboDateFormat->currentIndex();
+    if (dateFormatList->currentIndex() >= 0) Design->dateFormat = dateFormatList->currentIndex();
 }
 
-void TfrmCalender::done(int result) {
+void CalendarFieldDialog::done(int result) {
     // The design is written on every OK, even when a test then keeps the dialog open.
     if (result == QDialog::Accepted) WriteDesign();
-    TFieldDialog::done(result);
+    FieldDialog::done(result);
 }
 
-bool TfrmCalender::ValidateInput() {
+bool CalendarFieldDialog::ValidateInput() {
     bool accepted = NameTests();
-    if (edtStartYear->value() > edtEndYear->value()) {
+    if (startYearEdit->value() > endYearEdit->value()) {
         Ui().ShowMessage(this, LanguageText("txtCalender2"));
         pages->setCurrentIndex(0);  // the page that holds the year
-        edtStartYear->setFocus();
+        startYearEdit->setFocus();
         accepted = false;
     }
     return accepted;
 }
 
-void TfrmCalender::showEvent(QShowEvent* event) {
-    TFieldDialog::showEvent(event);
+void CalendarFieldDialog::showEvent(QShowEvent* event) {
+    FieldDialog::showEvent(event);
     lblBorderColor->setText(LanguageText(kBorderColourKey));
     lblDateFormat->setText(LanguageText(kDateFormatKey));
     lblDesignNote->setText(LanguageText(kDesignNoteKey));

@@ -13,24 +13,24 @@ class QLineEdit;
 class QSpinBox;
 
 namespace mq {
-struct TCalendarDesign;
+struct CalendarStyle;
 }
 
 namespace mq::ui {
 
-class TColorSelection;
-class TNumberEdit;
+class ColorSelection;
+class NumberEdit;
 
-// "Einzeiliges Feld": a TEinzField. Lives for the program; the check type and
+// "Einzeiliges Feld": a SingleLineField. Lives for the program; the check type and
 // the minimum length stay as the last use left them.
-class TfrmEinzField : public TFieldDialog {
+class SingleLineFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
-    explicit TfrmEinzField(const Document& doc, QWidget* parent = nullptr);
+    explicit SingleLineFieldDialog(const Document& doc, QWidget* parent = nullptr);
 
     void ClearAll() override;
-    void LoadFromObject(const TFormField& field) override;
-    void SaveToObject(TFormField& field) override;
+    void LoadFromObject(const FormField& field) override;
+    void SaveToObject(FormField& field) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -38,77 +38,77 @@ protected:
 private:
     void UpdateMinLengthRow();
 
-    QLineEdit* edtVorgabewert = nullptr;
+    QLineEdit* defaultValueEdit = nullptr;
     QLabel* lblGroesse = nullptr;
-    QLineEdit* edtGroesse = nullptr;
-    QLineEdit* edtLaenge = nullptr;
-    QCheckBox* chkVorgabeLoeschen = nullptr;
-    QComboBox* cboCheckType = nullptr;
+    QLineEdit* sizeEdit = nullptr;
+    QLineEdit* maxLengthEdit = nullptr;
+    QCheckBox* clearDefaultBox = nullptr;
+    QComboBox* checkTypeList = nullptr;
     QLabel* lblMindestLaenge = nullptr;
-    QLineEdit* edtMindestLaenge = nullptr;
+    QLineEdit* minLengthEdit = nullptr;
 };
 
-// "Mehrzeiliges Textfeld": a TMehrzField. Lives for the program.
-class TfrmMehrzField : public TFieldDialog {
+// "Mehrzeiliges Textfeld": a MultiLineField. Lives for the program.
+class MultiLineFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
-    explicit TfrmMehrzField(const Document& doc, QWidget* parent = nullptr);
+    explicit MultiLineFieldDialog(const Document& doc, QWidget* parent = nullptr);
 
     void ClearAll() override;
-    void LoadFromObject(const TFormField& field) override;
-    void SaveToObject(TFormField& field) override;
+    void LoadFromObject(const FormField& field) override;
+    void SaveToObject(FormField& field) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLineEdit* edtVorgabewert = nullptr;
-    QLineEdit* edtHoehe = nullptr;
+    QLineEdit* defaultValueEdit = nullptr;
+    QLineEdit* heightEdit = nullptr;
     QLabel* lblBreite = nullptr;
-    QLineEdit* edtBreite = nullptr;
-    QCheckBox* chkVorgabeLoeschen = nullptr;
+    QLineEdit* widthEdit = nullptr;
+    QCheckBox* clearDefaultBox = nullptr;
     QGroupBox* grpZeichen = nullptr;
-    QLineEdit* edtMaxZeichen = nullptr;
-    QCheckBox* chkZeichenUebrig = nullptr;
-    QLineEdit* edtZeichenUebrig = nullptr;
+    QLineEdit* maxCharsEdit = nullptr;
+    QCheckBox* charCountBox = nullptr;
+    QLineEdit* charCountTextEdit = nullptr;
 };
 
-// "Passwort Textfeld": a TPassField. Lives for the program.
-class TfrmPassField : public TFieldDialog {
+// "Passwort Textfeld": a PasswordField. Lives for the program.
+class PasswordFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
-    explicit TfrmPassField(const Document& doc, QWidget* parent = nullptr);
+    explicit PasswordFieldDialog(const Document& doc, QWidget* parent = nullptr);
 
     void ClearAll() override;
-    void LoadFromObject(const TFormField& field) override;
-    void SaveToObject(TFormField& field) override;
+    void LoadFromObject(const FormField& field) override;
+    void SaveToObject(FormField& field) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLineEdit* edtVorgabewert = nullptr;
+    QLineEdit* defaultValueEdit = nullptr;
     QLabel* lblGroesse = nullptr;
-    QLineEdit* edtGroesse = nullptr;
-    QLineEdit* edtLaenge = nullptr;
-    QCheckBox* chkVorgabeLoeschen = nullptr;
+    QLineEdit* sizeEdit = nullptr;
+    QLineEdit* maxLengthEdit = nullptr;
+    QCheckBox* clearDefaultBox = nullptr;
 };
 
-// "Kalenderfeld bearbeiten": a TCalField, plus the form's calendar design on
+// "Kalenderfeld bearbeiten": a CalendarField, plus the form's calendar design on
 // the page "Design". Made anew for every add or edit.
-class TfrmCalender : public TFieldDialog {
+class CalendarFieldDialog : public FieldDialog {
     Q_OBJECT
 public:
-    explicit TfrmCalender(const Document& doc, QWidget* parent = nullptr);
+    explicit CalendarFieldDialog(const Document& doc, QWidget* parent = nullptr);
 
     // The design the "Design" page shows when the dialog is shown and writes
     // on every press of OK. Without one the page edits nothing.
-    void SetCalendarDesign(TCalendarDesign* design) { Design = design; }
+    void SetCalendarDesign(CalendarStyle* design) { Design = design; }
 
     // A new calendar dialog already shows a new field; this puts it back there.
     void ClearAll() override;
-    void LoadFromObject(const TFormField& field) override;
-    void SaveToObject(TFormField& field) override;
+    void LoadFromObject(const FormField& field) override;
+    void SaveToObject(FormField& field) override;
 
     void done(int result) override;
 
@@ -120,24 +120,24 @@ private:
     void ShowDesign();
     void WriteDesign();
 
-    TCalendarDesign* Design = nullptr;
+    CalendarStyle* Design = nullptr;
 
-    QLineEdit* edtVorgabewert = nullptr;
-    QCheckBox* chkVorgabeLoeschen = nullptr;
-    QSpinBox* edtStartYear = nullptr;
-    QSpinBox* edtEndYear = nullptr;
+    QLineEdit* defaultValueEdit = nullptr;
+    QCheckBox* clearDefaultBox = nullptr;
+    QSpinBox* startYearEdit = nullptr;
+    QSpinBox* endYearEdit = nullptr;
 
-    QComboBox* cboFont = nullptr;
-    TNumberEdit* edtFontSize = nullptr;
-    TColorSelection* edtTextColorHeader = nullptr;
-    TColorSelection* edtBGColorHeader = nullptr;
-    TColorSelection* edtTextColor = nullptr;
-    TColorSelection* edtBGColorDay = nullptr;
-    TColorSelection* edtBGColorCal = nullptr;
-    TNumberEdit* edtBorderSize = nullptr;
-    QComboBox* edtBorderType = nullptr;
-    TColorSelection* edtBorderColor = nullptr;
-    QComboBox* cboDateFormat = nullptr;
+    QComboBox* fontList = nullptr;
+    NumberEdit* fontSizeEdit = nullptr;
+    ColorSelection* headerTextColorEdit = nullptr;
+    ColorSelection* headerBackgroundEdit = nullptr;
+    ColorSelection* textColorEdit = nullptr;
+    ColorSelection* dayBackgroundEdit = nullptr;
+    ColorSelection* backgroundEdit = nullptr;
+    NumberEdit* borderWidthEdit = nullptr;
+    QComboBox* borderStyleList = nullptr;
+    ColorSelection* borderColorEdit = nullptr;
+    QComboBox* dateFormatList = nullptr;
     QLabel* lblBorderColor = nullptr;
     QLabel* lblDateFormat = nullptr;
     QLabel* lblDesignNote = nullptr;

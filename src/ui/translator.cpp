@@ -75,7 +75,7 @@ QString StripAccelerators(const QString& text) {
 }
 
 Translator Translator::Current() {
-    TProgramSettings& settings = TProgramSettings::GetInstance();
+    ProgramSettings& settings = ProgramSettings::GetInstance();
     return Translator(LanguageTable::LoadFile(settings.Platform().GetApplicationFolder("lang.ini")),
                       settings.GetLanguage());
 }
@@ -153,7 +153,7 @@ void Translator::TranslateObject(QObject* object) const {
 }
 
 QString LanguageText(const std::string& key) {
-    TProgramSettings& settings = TProgramSettings::GetInstance();
+    ProgramSettings& settings = ProgramSettings::GetInstance();
     return FromUtf8(ReadLanguageIniFile(settings.Platform(), settings.GetReporter(), settings.GetLanguage(), key));
 }
 
@@ -171,7 +171,7 @@ void SetToolkitLanguage(QApplication& app) {
         delete installed;
         installed = nullptr;
     }
-    const QString code = QString::fromStdString(TProgramSettings::GetInstance().LanguageShort());
+    const QString code = QString::fromStdString(ProgramSettings::GetInstance().LanguageShort());
     auto* translator = new QTranslator(&app);
     // A missing catalogue keeps Qt's built-in texts; nothing to report.
     if (translator->load("qtbase_" + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

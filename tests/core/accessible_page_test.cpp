@@ -15,8 +15,8 @@
 #include "export/standard_generators.h"
 #include "model/document.h"
 #include "model/reporter.h"
+#include "settings/app_folders.h"
 #include "settings/language.h"
-#include "settings/platform.h"
 #include "test_paths.h"
 #include "test_support.h"
 
@@ -29,17 +29,17 @@ namespace {
 
 class AccessibleMarkup : public ::testing::Test {
 protected:
-    AccessibleMarkup() { doc.chkAccessiblePage = true; }
+    AccessibleMarkup() { doc.accessiblePage = true; }
 
-    std::string Code(const TFormField& field, int design) {
-        doc.ComboFormType = design;
+    std::string Code(const FormField& field, int design) {
+        doc.formType = design;
         return GenCode(field, ctx, design == 0);
     }
-    std::string Script(const TFormField& field) { return GenScript(field, ctx); }
+    std::string Script(const FormField& field) { return GenScript(field, ctx); }
 
     mqtest::TempDir dir;
     Document doc;
-    TQVPlatform platform{dir.Folder(), dir.Folder()};
+    AppFolders platform{dir.Folder(), dir.Folder()};
     RecordingReporter reporter;
     ExportContext ctx{doc, platform, LanguageTable::LoadFile(MQ_FIXTURE_DIR "/export/lang.ini"), "Deutsch", 77,
                       reporter};
@@ -56,25 +56,25 @@ size_t Count(const std::string& text, const std::string& part) {
 // Every control is labelled by an id no field name can take, says whether it
 // is required and is described by its text after it, in both designs.
 TEST_F(AccessibleMarkup, EachKindIsLabelledRequiredAndDescribed) {
-    auto& single = AddField<TEinzField>(doc, "email");
-    single.beschriftung = "E-Mail";
-    single.beschriftungnach = "Wir antworten dorthin.";
-    single.pflicht = true;
-    auto& password = AddField<TPassField>(doc, "pin");
-    auto& multi = AddField<TMehrzField>(doc, "text");
-    multi.pflicht = true;
-    auto& list = AddField<TDropDownField>(doc, "choice");
-    list.felder = "a#b";
-    list.beschriftungnach = "optional";
-    auto& upload = AddField<TFileField>(doc, "file");
-    auto& box = AddField<TCheckBoxField>(doc, "ok");
-    box.pflicht = true;
-    box.beschriftungnach = "Ja, bitte.";
-    auto& date = AddField<TCalField>(doc, "when");
-    date.beschriftungnach = "TT.MM.JJJJ";
+    auto& single = AddField<SingleLineField>(doc, "email");
+    single.label = "E-Mail";
+    single.labelAfter = "Wir antworten dorthin.";
+    single.required = true;
+    auto& password = AddField<PasswordField>(doc, "pin");
+    auto& multi = AddField<MultiLineField>(doc, "text");
+    multi.required = true;
+    auto& list = AddField<DropDownField>(doc, "choice");
+    list.options = "a#b";
+    list.labelAfter = "optional";
+    auto& upload = AddField<FileUploadField>(doc, "file");
+    auto& box = AddField<CheckBoxField>(doc, "ok");
+    box.required = true;
+    box.labelAfter = "Ja, bitte.";
+    auto& date = AddField<CalendarField>(doc, "when");
+    date.labelAfter = "TT.MM.JJJJ";
 
     const struct {
-        const TFormField& field;
+        const FormField& field;
         bool required;
         bool described;
     } cases[] = {
@@ -95,11 +95,11 @@ TEST_F(AccessibleMarkup, EachKindIsLabelledRequiredAndDescribed) {
             EXPECT_EQ(code.find("aria-required=\"true\"") != std::string::npos, c.required) << code;
             const std::string after = id + "-after";
             EXPECT_EQ(code.find("aria-describedby=\"" + after + "\"") != std::string::npos,
-                      c.described && !(design == 1 && c.field.Kind() == fkCheckBoxField))
+                      c.described && !(design == 1 && c.field.Kind() == fkCheckBox))
                 << code;
             // A checkbox's text after it stands in its label on the Bootstrap page.
-            if (c.described && !(design == 1 && c.field.Kind() == fkCheckBoxField))
-                EXPECT_EQ(Count(code, "id=\"" + after + "\">" + c.field.beschriftungnach), 1u) << code;
+            if (c.described && !(design == 1 && c.field.Kind() == fkCheckBox))
+                EXPECT_EQ(Count(code, "id=\"" + after + "\">" + c.field.labelAfter), 1u) << code;
             if (!c.described) EXPECT_EQ(code.find(after), std::string::npos) << code;
         }
     }
@@ -112,9 +112,9 @@ TEST_F(AccessibleMarkup, TheCalendarRowKeepsItsInputWholeBeforeItsScript) {
     for (const std::string after : {"", "(TT.MM.JJJJ)"}) {
         SCOPED_TRACE(after);
         doc.fields.Clear();
-        auto& date = AddField<TCalField>(doc, "when");
-        date.beschriftung = "Termin";
-        date.beschriftungnach = after;
+        auto& date = AddField<CalendarField>(doc, "when");
+        date.label = "Termin";
+        date.labelAfter = after;
         date.StartYear = 2020;
         date.EndYear = 2030;
         const std::string code = Code(date, 0);
@@ -131,18 +131,18 @@ TEST_F(AccessibleMarkup, TheCalendarRowKeepsItsInputWholeBeforeItsScript) {
 // Radio buttons and checkbox lists are groups named by their caption; each
 // button or box is labelled by its own text.
 TEST_F(AccessibleMarkup, RadioButtonsAndCheckboxListsAreNamedGroups) {
-    auto& radio = AddField<TRadioField>(doc, "salutation");
-    radio.beschriftung = "Anrede";
-    radio.felder = "Frau#Herr";
-    radio.pflicht = true;
-    auto& boxes = AddField<TCheckBoxList>(doc, "topics");
-    boxes.beschriftung = "Themen";
-    boxes.pflicht = true;
+    auto& radio = AddField<RadioField>(doc, "salutation");
+    radio.label = "Anrede";
+    radio.options = "Frau#Herr";
+    radio.required = true;
+    auto& boxes = AddField<CheckBoxListField>(doc, "topics");
+    boxes.label = "Themen";
+    boxes.required = true;
     for (const char* name : {"t1", "t2"}) {
-        auto member = std::make_unique<TCheckBoxFieldSimple>();
+        auto member = std::make_unique<CheckBoxListItem>();
         member->name = name;
-        member->beschriftung = std::string("Thema ") + name;
-        member->pflicht = std::string(name) == "t2";
+        member->label = std::string("Thema ") + name;
+        member->required = std::string(name) == "t2";
         boxes.ItemList.push_back(std::move(member));
     }
     for (int design : {0, 1}) {
@@ -171,19 +171,19 @@ TEST_F(AccessibleMarkup, RadioButtonsAndCheckboxListsAreNamedGroups) {
 // A refused field is marked and takes the focus; a group marks all its
 // controls. Only a page for every visitor has the lines.
 TEST_F(AccessibleMarkup, ARefusedFieldIsMarkedInvalid) {
-    auto& single = AddField<TEinzField>(doc, "name");
-    auto& list = AddField<TDropDownField>(doc, "choice");
-    auto& box = AddField<TCheckBoxField>(doc, "ok");
-    auto& radio = AddField<TRadioField>(doc, "salutation");
-    auto& boxes = AddField<TCheckBoxList>(doc, "topics");
-    boxes.pflicht = true;
+    auto& single = AddField<SingleLineField>(doc, "name");
+    auto& list = AddField<DropDownField>(doc, "choice");
+    auto& box = AddField<CheckBoxField>(doc, "ok");
+    auto& radio = AddField<RadioField>(doc, "salutation");
+    auto& boxes = AddField<CheckBoxListField>(doc, "topics");
+    boxes.required = true;
     for (const char* name : {"t1", "t2"}) {
-        auto member = std::make_unique<TCheckBoxFieldSimple>();
+        auto member = std::make_unique<CheckBoxListItem>();
         member->name = name;
         boxes.ItemList.push_back(std::move(member));
     }
     const struct {
-        const TFormField& field;
+        const FormField& field;
         const char* mark;
     } cases[] = {
         {single, "mqMarkInvalid(document.QVFORM.name);\r\ndocument.QVFORM.name.focus();"},
@@ -194,24 +194,24 @@ TEST_F(AccessibleMarkup, ARefusedFieldIsMarkedInvalid) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field.name);
-        doc.chkAccessiblePage = true;
+        doc.accessiblePage = true;
         EXPECT_NE(Script(c.field).find(c.mark), std::string::npos) << Script(c.field);
-        doc.chkAccessiblePage = false;
+        doc.accessiblePage = false;
         EXPECT_EQ(Script(c.field).find("mqMarkInvalid"), std::string::npos);
     }
 }
 
 TEST_F(AccessibleMarkup, TheCounterOfAMultiLineFieldIsLabelledByItsTextOrKeptFromScreenReaders) {
-    auto& multi = AddField<TMehrzField>(doc, "text");
-    multi.maxLaenge = "100";
-    multi.zeichenAnzeige = true;
-    multi.zeichenAnzeigeText = "Zeichen frei";
+    auto& multi = AddField<MultiLineField>(doc, "text");
+    multi.maxLength = "100";
+    multi.showCharCount = true;
+    multi.charCountText = "Zeichen frei";
     std::string code = Code(multi, 0);
     EXPECT_NE(code.find("id=\"mq-text-count\" type=\"text\" size=\"8\" readonly value=\"100\" class=\"field\"> "
                         "<label for=\"mq-text-count\">Zeichen frei</label>"),
               std::string::npos)
         << code;
-    multi.zeichenAnzeigeText.clear();
+    multi.charCountText.clear();
     code = Code(multi, 0);
     EXPECT_NE(code.find("class=\"field\" aria-hidden=\"true\" tabindex=\"-1\">"), std::string::npos) << code;
     EXPECT_EQ(code.find("<label for=\"mq-text-count\""), std::string::npos);
@@ -235,7 +235,7 @@ class AccessibleFrame : public ::testing::TestWithParam<int> {};
 // in each export language; with the setting off the placeholders vanish.
 TEST_P(AccessibleFrame, LanguageLandmarkAndLayoutTable) {
     const int design = GetParam();
-    const TQVPlatform platform(MQ_RESOURCE_DIR "/", MQ_RESOURCE_DIR "/");
+    const AppFolders platform(MQ_RESOURCE_DIR "/", MQ_RESOURCE_DIR "/");
     RecordingReporter reporter;
     const struct {
         const char* language;
@@ -245,11 +245,11 @@ TEST_P(AccessibleFrame, LanguageLandmarkAndLayoutTable) {
         for (const auto& l : languages) {
             SCOPED_TRACE(std::string(l.language) + (on ? " on" : " off"));
             Document doc;
-            doc.chkAccessiblePage = on;
+            doc.accessiblePage = on;
             ExportContext ctx(doc, platform, LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini"), l.language, 77,
                               reporter);
             ctx.fixedFormId = "1";
-            const std::string page = TExportFactory::GenerateHTML(design, ctx);
+            const std::string page = ExportFactory::GenerateHTML(design, ctx);
             for (const char* placeholder : {"<!-- HTMLLANG -->", "<!-- MAINSTART -->", "<!-- MAINEND -->", "<!-- TABLEROLE -->"})
                 EXPECT_EQ(page.find(placeholder), std::string::npos) << placeholder;
             EXPECT_EQ(page.find(std::string("<html lang=\"") + l.code + "\">") != std::string::npos, on);

@@ -25,8 +25,8 @@ namespace {
 class BootstrapPageTest : public ::testing::Test {
 protected:
     BootstrapPageTest() {
-        doc.ComboFormType = 1;
-        doc.ExtSettings.encoding = "utf-8";
+        doc.formType = 1;
+        doc.extra.encoding = "utf-8";
     }
     ExportContext Context() {
         ExportContext ctx(doc, platform, LanguageTable::LoadFile(MQ_FIXTURE_DIR "/pipeline/lang.ini"), "Deutsch", 77,
@@ -35,68 +35,68 @@ protected:
         return ctx;
     }
     std::string Page(const std::string& templateText) {
-        doc.ExtSettings.HtmlTemplateBootstrap = templateText;
+        doc.extra.bootstrapTemplate = templateText;
         const ExportContext ctx = Context();
-        return TExportFactory::GenerateHTML(1, ctx);
+        return ExportFactory::GenerateHTML(1, ctx);
     }
     std::string Fill(const std::string& placeholder) { return Page("[" + placeholder + "]"); }
-    TCalField& AddCalendar(const std::string& name, int start, int end) {
-        auto cal = std::make_unique<TCalField>();
+    CalendarField& AddCalendar(const std::string& name, int start, int end) {
+        auto cal = std::make_unique<CalendarField>();
         cal->name = name;
         cal->StartYear = start;
         cal->EndYear = end;
-        return static_cast<TCalField&>(doc.fields.Add(std::move(cal)));
+        return static_cast<CalendarField&>(doc.fields.Add(std::move(cal)));
     }
 
     Document doc;
     mqtest::TempDir tmp;
-    TQVPlatform platform{MQ_FIXTURE_DIR "/pipeline/", tmp.Folder()};
+    AppFolders platform{MQ_FIXTURE_DIR "/pipeline/", tmp.Folder()};
     RecordingReporter reporter;
 };
 
 }  // namespace
 
 TEST_F(BootstrapPageTest, WidthFieldSizeAndButtons) {
-    doc.edtTabWidth = "500px";
+    doc.tableWidth = "500px";
     EXPECT_EQ(Fill("<!-- WIDTH -->"), "[ style=\"width:500px\"]");
-    doc.edtTabWidth = "";
+    doc.tableWidth = "";
     EXPECT_EQ(Fill("<!-- WIDTH -->"), "[]");
 
     const struct { int index; const char* expected; } sizes[] = {
         {0, "[]"}, {1, "[ form-group-sm]"}, {2, "[ form-group-lg]"}, {3, "[<!-- FORMFIELDSIZE -->]"},
     };
     for (const auto& s : sizes) {
-        doc.Bootstrap_ComboFormFieldSize = s.index;
+        doc.bootstrapFieldSize = s.index;
         EXPECT_EQ(Fill("<!-- FORMFIELDSIZE -->"), s.expected) << s.index;
     }
 
-    doc.edtSendenButton = "Senden";
-    doc.edtCancelButton = "Leeren";
-    doc.edtPrint = "Drucken";
-    doc.chkResetButton = true;
-    doc.chkPrintButton = false;
+    doc.sendButtonText = "Senden";
+    doc.resetButtonText = "Leeren";
+    doc.printButtonText = "Drucken";
+    doc.resetButton = true;
+    doc.printButton = false;
     EXPECT_EQ(Page("<!-- SENDBUTTON -->|<!-- RESETBUTTON -->|<!-- PRINTBUTTON -->"),
               "Senden|<button type=\"reset\" class=\"btn btn-danger\">Leeren</button>\r\n|<!-- PRINTBUTTON -->");
-    doc.chkResetButton = false;
-    doc.chkPrintButton = true;
+    doc.resetButton = false;
+    doc.printButton = true;
     EXPECT_EQ(Page("<!-- RESETBUTTON -->|<!-- PRINTBUTTON -->"),
               "<!-- RESETBUTTON -->|<button class=\"btn btn-print\" type=\"button\" "
               "onClick=\"javascript:window.print()\">Drucken</button>\r\n");
 }
 
 TEST_F(BootstrapPageTest, ButtonStyleSheetForButtonsOutOfTheStandardLook) {
-    doc.Bootstrap_PrintButtonBackgroundMouseOver = "P1";
-    doc.Bootstrap_PrintButtonFontMouseOver = "P2";
-    doc.Bootstrap_PrintButtonBackgroundStandard = "P3";
-    doc.Bootstrap_PrintButtonFontColorStandard = "P4";
-    doc.Bootstrap_SendButtonBackgroundMouseOver = "S1";
-    doc.Bootstrap_SendButtonFontMouseOver = "S2";
-    doc.Bootstrap_SendButtonBackgroundStandard = "S3";
-    doc.Bootstrap_SendButtonFontColorStandard = "S4";
-    doc.Bootstrap_ResetButtonBackgroundMouseOver = "R1";
-    doc.Bootstrap_ResetButtonFontMouseOver = "R2";
-    doc.Bootstrap_ResetButtonBackgroundStandard = "R3";
-    doc.Bootstrap_ResetButtonFontColorStandard = "R4";
+    doc.bootstrapPrintButtonHoverBackground = "P1";
+    doc.bootstrapPrintButtonHoverText = "P2";
+    doc.bootstrapPrintButtonBackground = "P3";
+    doc.bootstrapPrintButtonText = "P4";
+    doc.bootstrapSendButtonHoverBackground = "S1";
+    doc.bootstrapSendButtonHoverText = "S2";
+    doc.bootstrapSendButtonBackground = "S3";
+    doc.bootstrapSendButtonText = "S4";
+    doc.bootstrapResetButtonHoverBackground = "R1";
+    doc.bootstrapResetButtonHoverText = "R2";
+    doc.bootstrapResetButtonBackground = "R3";
+    doc.bootstrapResetButtonText = "R4";
     auto pair = [](const std::string& hover, const std::string& cls, const std::string& c) {
         return hover + "\r\n   background: #" + c + "1;\r\n\tcolor: #" + c + "2;\r\n\tborder-color: transparent;\r\n}\r\n" +
                cls + "\r\n\tbackground: #" + c + "3;\r\n\tcolor: #" + c + "4;\r\n\tborder-color: transparent;\r\n}\r\n";
@@ -115,16 +115,16 @@ TEST_F(BootstrapPageTest, ButtonStyleSheetForButtonsOutOfTheStandardLook) {
         {false, false, false, print + send + reset},  // print first, then send, then reset
     };
     for (const auto& c : cases) {
-        doc.Bootstrap_CheckBoxPrintButton = c.print;
-        doc.Bootstrap_CheckBoxSendButton = c.send;
-        doc.Bootstrap_CheckBoxResetButton = c.reset;
+        doc.bootstrapPrintButtonColors = c.print;
+        doc.bootstrapSendButtonColors = c.send;
+        doc.bootstrapResetButtonColors = c.reset;
         EXPECT_EQ(Fill("<!-- BUTTONSTYLESHEET -->"), "[" + c.expected + "]") << c.print << c.send << c.reset;
     }
 }
 
 TEST_F(BootstrapPageTest, GridWidthsNeverSubstituteTheirOwnOutput) {
     const std::string tmpl = "<div class=\"col-md-2\"></div><div class=\"col-md-10 col-md-offset-2\"></div><!-- FORMTITLE -->";
-    doc.edtFormTitel = "col-md-2";  // user text is rewritten like the template's
+    doc.formTitle = "col-md-2";  // user text is rewritten like the template's
     const struct { const char* left; std::string expected; } cases[] = {
         {"2", "<div class=\"col-md-2\"></div><div class=\"col-md-10 col-md-offset-2\"></div>col-md-2"},
         {"4", "<div class=\"col-md-4\"></div><div class=\"col-md-8 col-md-offset-4\"></div>col-md-4"},
@@ -134,21 +134,21 @@ TEST_F(BootstrapPageTest, GridWidthsNeverSubstituteTheirOwnOutput) {
         {"11", "<div class=\"col-md-11\"></div><div class=\"col-md-1 col-md-offset-11\"></div>col-md-11"},
     };
     for (const auto& c : cases) {
-        doc.Bootstrap_SpinBoxLeftColumn = c.left;
+        doc.bootstrapLabelColumns = c.left;
         EXPECT_EQ(Page(tmpl), c.expected) << c.left;
     }
     for (const char* bad : {"x", "2.5", ""}) {
-        doc.Bootstrap_SpinBoxLeftColumn = bad;
-        EXPECT_THROW(Page(tmpl), EConvertError) << bad;
+        doc.bootstrapLabelColumns = bad;
+        EXPECT_THROW(Page(tmpl), ConversionError) << bad;
     }
     // Whole numbers outside the grid stop the export with the setting and its range named,
     // before any arithmetic on them (the lowest ones used to overflow).
     for (const char* outside : {"0", "12", "13", "-5", "-2147483637", "-2147483648", "2147483647"}) {
-        doc.Bootstrap_SpinBoxLeftColumn = outside;
+        doc.bootstrapLabelColumns = outside;
         try {
             Page(tmpl);
             ADD_FAILURE() << outside << " was accepted";
-        } catch (const EConvertError& e) {
+        } catch (const ConversionError& e) {
             const std::string message = e.what();
             EXPECT_NE(message.find("Bootstrap_SpinBoxLeftColumn"), std::string::npos) << message;
             EXPECT_NE(message.find("from 1 to 11"), std::string::npos) << message;
@@ -162,7 +162,7 @@ TEST_F(BootstrapPageTest, GridWidthsNeverSubstituteTheirOwnOutput) {
 TEST_F(BootstrapPageTest, TheDesignsStepsFollowTheSharedOnesInThisOrder) {
     auto ownSteps = [this] {
         const ExportContext ctx = Context();
-        TBootstrapExport exporter(ctx);
+        BootstrapExport exporter(ctx);
         const PageSteps steps = exporter.Steps();
         auto own = std::find_if(steps.begin(), steps.end(),
                                 [](const PageStep& s) { return s.from == "<!-- TABLEROLE -->"; });
@@ -176,11 +176,11 @@ TEST_F(BootstrapPageTest, TheDesignsStepsFollowTheSharedOnesInThisOrder) {
                                                     "<!-- JSCRIPT -->", "<!-- FORMMAIL -->",
                                                     "<!-- BootstrapFormFieldBackground -->"}));
 
-    doc.Bootstrap_ComboFormFieldSize = 3;
-    doc.chkResetButton = false;
-    doc.chkPrintButton = true;
-    doc.chkCaptcha = true;
-    doc.Bootstrap_SpinBoxLeftColumn = "3";
+    doc.bootstrapFieldSize = 3;
+    doc.resetButton = false;
+    doc.printButton = true;
+    doc.captcha = true;
+    doc.bootstrapLabelColumns = "3";
     EXPECT_EQ(ownSteps(), (std::vector<std::string>{"<!-- WIDTH -->", "<!-- SENDBUTTON -->", "<!-- PRINTBUTTON -->",
                                                     "<!-- BUTTONSTYLESHEET -->", "<!-- FIELDS -->", "<!-- JSCRIPT -->",
                                                     "<!-- CAPTCHA -->", "<!-- FORMMAIL -->",
@@ -188,13 +188,13 @@ TEST_F(BootstrapPageTest, TheDesignsStepsFollowTheSharedOnesInThisOrder) {
 }
 
 TEST_F(BootstrapPageTest, StyleSheetAndCalendarStyles) {
-    doc.Bootstrap_edtHGColor = "FFFFFF";
-    doc.Bootstrap_edtTextColor = "111111";
-    doc.Bootstrap_cboFontForm = "Arial";
-    doc.Bootstrap_edtSizeForm = "12";
-    doc.Bootstrap_edtHeaderColor = "222222";
-    doc.Bootstrap_cboFontHeader = "Verdana";
-    doc.Bootstrap_edtSizeHeader = "18";
+    doc.bootstrapBackgroundColor = "FFFFFF";
+    doc.bootstrapTextColor = "111111";
+    doc.bootstrapFormFont = "Arial";
+    doc.bootstrapFormFontSize = "12";
+    doc.bootstrapHeaderColor = "222222";
+    doc.bootstrapHeaderFont = "Verdana";
+    doc.bootstrapHeaderFontSize = "18";
     const std::string css =
         "body { background-color:#FFFFFF; color:#111111; font-family: Arial; font-size: 12pt; }\r\n"
         "h1 { color:#222222; font-family:Verdana; font-size:18pt; }\r\n"
@@ -202,7 +202,7 @@ TEST_F(BootstrapPageTest, StyleSheetAndCalendarStyles) {
         ".control-label { color:#111111; font-family:Arial; font-size:12pt; }\r\n";
     EXPECT_EQ(Fill("<!-- CSS -->"), "[" + css + "]");
     AddCalendar("d", 2020, 2021);
-    doc.ExtSettings.CalendarDesign = {"Tahoma", "9", "010101", "", "", "", "", "2", "dashed", "060606", 0};
+    doc.extra.calendarStyle = {"Tahoma", "9", "010101", "", "", "", "", "2", "dashed", "060606", 0};
     EXPECT_EQ(Fill("<!-- CSS -->"),
               "[" + css + ".ui-datepicker { font:9pt Tahoma; color:#010101; border:2px dashed #060606; }\r\n]");
 }
@@ -211,37 +211,37 @@ TEST_F(BootstrapPageTest, OneCalendarScriptPerCalendarFieldWithTheTextsAndDateFo
     EXPECT_EQ(Fill("<!-- JSCAL -->"), "[<!-- JSCAL -->]");
     AddCalendar("from", 2020, 2025);
     AddCalendar("until", 2026, 2030);
-    doc.ExtSettings.CalendarDesign.CalendarDesign_cboDateFormat = 4;
+    doc.extra.calendarStyle.dateFormat = 4;
     EXPECT_EQ(Fill("<!-- JSCAL -->"),
               "[cal {Januar|Dezember|Mo|Sonntag|Zur\xC3\xBC" "ck|Okt|yy-mm-dd} field from 2020-2025\r\n\r\n"
               "cal {Januar|Dezember|Mo|Sonntag|Zur\xC3\xBC" "ck|Okt|yy-mm-dd} field until 2026-2030\r\n\r\n]");
     const struct { int index; const char* format; } formats[] = {
         {0, "dd.mm.yy"}, {1, "dd-mm-yy"}, {2, "mm/dd/yy"}, {3, "dd/mm/yy"}, {4, "yy-mm-dd"}, {7, "dd.mm.yy"},
     };
-    for (const auto& f : formats) EXPECT_STREQ(TBootstrapExport::DateFormat(f.index), f.format);
+    for (const auto& f : formats) EXPECT_STREQ(BootstrapExport::DateFormat(f.index), f.format);
 }
 
 TEST_F(BootstrapPageTest, TextsHoldingLaterPlaceholdersAreFilledByTheLaterSteps) {
-    doc.memoTextEnde = "<!-- FORMMAIL --> col-md-2";
-    doc.cboFormMailer = "https://example.com/m.php";
-    doc.edtSendenButton = "<!-- BootstrapFormFieldBackground -->";
-    doc.BootstrapFormFieldBackground = "F0F0F0";
-    doc.Bootstrap_SpinBoxLeftColumn = "4";
+    doc.closingText = "<!-- FORMMAIL --> col-md-2";
+    doc.formMailer = "https://example.com/m.php";
+    doc.sendButtonText = "<!-- BootstrapFormFieldBackground -->";
+    doc.bootstrapFieldBackground = "F0F0F0";
+    doc.bootstrapLabelColumns = "4";
     EXPECT_EQ(Page("<!-- TEXTENDE -->|<!-- SENDBUTTON -->|<!-- FORMMAIL -->"),
               "https://example.com/m.php col-md-4|F0F0F0|https://example.com/m.php");
 }
 
 TEST_F(BootstrapPageTest, CaptchaFormMailerAndFieldBackground) {
-    doc.chkCaptcha = true;
-    doc.edtCaptchaText1 = "Code";
-    doc.cboFormMailer = "https://example.com/cgi/formmail.php";
-    doc.BootstrapFormFieldBackground = "F0F0F0";
+    doc.captcha = true;
+    doc.captchaLabel = "Code";
+    doc.formMailer = "https://example.com/cgi/formmail.php";
+    doc.bootstrapFieldBackground = "F0F0F0";
     EXPECT_EQ(Page("<!-- CAPTCHA -->|<!-- FORMMAIL -->|#<!-- BootstrapFormFieldBackground -->"),
               "<div class=\"form-group\"><label>Code</label>"
               "<img src=\"https://example.com/cgi/formmail.php?action=captcha&amp;id=7654321\">"
               "<a href=\"https://example.com/cgi/\">x</a></div>\r\n"
               "|https://example.com/cgi/formmail.php|#F0F0F0");
-    doc.chkCaptcha = false;
+    doc.captcha = false;
     EXPECT_EQ(Fill("<!-- CAPTCHA -->"), "[<!-- CAPTCHA -->]");
 }
 
@@ -252,22 +252,22 @@ TEST_F(BootstrapPageTest, CheckFunctionFrameWithoutFields) {
 }
 
 TEST_F(BootstrapPageTest, TheDocumentsOwnTemplateOrTheFileAndMissingResources) {
-    doc.ExtSettings.HtmlTemplate = "the Standard template is not used";
-    doc.ExtSettings.HtmlTemplateBootstrap.clear();
+    doc.extra.standardTemplate = "the Standard template is not used";
+    doc.extra.bootstrapTemplate.clear();
     const ExportContext ctx = Context();
-    EXPECT_EQ(TExportFactory::GenerateHTML(1, ctx), "<div class=\"col-md-2\"></div>\r\n");
+    EXPECT_EQ(ExportFactory::GenerateHTML(1, ctx), "<div class=\"col-md-2\"></div>\r\n");
 
-    TQVPlatform empty(tmp.Folder(), tmp.Folder());
+    AppFolders empty(tmp.Folder(), tmp.Folder());
     ExportContext broken(doc, empty, LanguageTable(), "Deutsch", 77, reporter);
     try {
-        TExportFactory::GenerateHTML(1, broken);
+        ExportFactory::GenerateHTML(1, broken);
         ADD_FAILURE() << "exported without a template";
-    } catch (const EInOutError& e) {
+    } catch (const FileAccessError& e) {
         EXPECT_NE(std::string(e.what()).find("template_bootstrap.htm"), std::string::npos) << e.what();
     }
-    doc.ExtSettings.HtmlTemplateBootstrap = "x";
+    doc.extra.bootstrapTemplate = "x";
     AddCalendar("d", 2020, 2021);
-    EXPECT_THROW(TExportFactory::GenerateHTML(1, broken), EInOutError);  // cal/cal_bootstrap.css
+    EXPECT_THROW(ExportFactory::GenerateHTML(1, broken), FileAccessError);  // cal/cal_bootstrap.css
 }
 
 }  // namespace bootstrap_export_test

@@ -19,8 +19,8 @@
 #include "model/form_fields.h"
 #include "model/reporter.h"
 #include "persistence/base64.h"
+#include "settings/app_folders.h"
 #include "settings/language.h"
-#include "settings/platform.h"
 #include "test_paths.h"
 #include "test_support.h"
 
@@ -51,69 +51,69 @@ class BootstrapGenerators : public ::testing::Test {
 protected:
     mqtest::TempDir dir;
     mq::Document doc;
-    mq::TQVPlatform platform{dir.Folder(), dir.Folder()};
+    mq::AppFolders platform{dir.Folder(), dir.Folder()};
     mq::RecordingReporter reporter;
     mq::ExportContext ctx{doc, platform, mq::LanguageTable::LoadFile(MQ_FIXTURE_DIR "/export/lang.ini"), "Deutsch",
                           kKey, reporter};
 };
 
 // Properties that the Bootstrap markup must not show are set too.
-mq::TEinzField Firma() {
-    mq::TEinzField f;
+mq::SingleLineField Firma() {
+    mq::SingleLineField f;
     f.name = "firma";
-    f.beschriftung = "Firma";
-    f.vorgabewert = "Ihre Firma";
-    f.vorgabeloeschen = true;
-    f.maxLaenge = "40";
-    f.groesse = "30";
-    f.pflicht = true;
-    f.pflichttyp = 1;
+    f.label = "Firma";
+    f.defaultValue = "Ihre Firma";
+    f.clearDefault = true;
+    f.maxLength = "40";
+    f.size = "30";
+    f.required = true;
+    f.requiredType = 1;
     return f;
 }
 
-mq::TMehrzField Nachricht() {
-    mq::TMehrzField f;
+mq::MultiLineField Nachricht() {
+    mq::MultiLineField f;
     f.name = "nachricht";
-    f.beschriftung = "Nachricht";
-    f.vorgabewert = "Ihre Nachricht";
-    f.breite = "40";
-    f.maxLaenge = "500";
-    f.zeichenAnzeige = true;
-    f.zeichenAnzeigeText = "Zeichen frei";
+    f.label = "Nachricht";
+    f.defaultValue = "Ihre Nachricht";
+    f.width = "40";
+    f.maxLength = "500";
+    f.showCharCount = true;
+    f.charCountText = "Zeichen frei";
     return f;
 }
 
-mq::TDropDownField Land(const std::string& felder) {
-    mq::TDropDownField f;
+mq::DropDownField Land(const std::string& options) {
+    mq::DropDownField f;
     f.name = "land";
-    f.beschriftung = "Land";
-    f.groesse = "1";
-    f.felder = felder;
+    f.label = "Land";
+    f.size = "1";
+    f.options = options;
     return f;
 }
 
-mq::TRadioField Farbe(const std::string& felder) {
-    mq::TRadioField f;
+mq::RadioField Farbe(const std::string& options) {
+    mq::RadioField f;
     f.name = "farbe";
-    f.beschriftung = "Farbe";
-    f.felder = felder;
+    f.label = "Farbe";
+    f.options = options;
     return f;
 }
 
-mq::TCheckBoxList Interessen() {
-    mq::TCheckBoxList list;
+mq::CheckBoxListField Interessen() {
+    mq::CheckBoxListField list;
     list.name = "interessen";
-    list.beschriftung = "Interessen";
-    list.beschriftungnach = "nicht gezeigt";
-    list.pflicht = true;
+    list.label = "Interessen";
+    list.labelAfter = "nicht gezeigt";
+    list.required = true;
     for (const auto& [name, value] : {std::pair{"sport", "x"}, std::pair{"musik", "ja"}}) {
-        auto box = std::make_unique<mq::TCheckBoxFieldSimple>();
+        auto box = std::make_unique<mq::CheckBoxListItem>();
         box->name = name;
-        box->beschriftung = name == std::string("sport") ? "Sport" : "Musik";
-        box->vorgabewert = value;
-        box->beschriftungnach = "nie";
-        box->Cookie = true;
-        box->pflicht = true;
+        box->label = name == std::string("sport") ? "Sport" : "Musik";
+        box->defaultValue = value;
+        box->labelAfter = "nie";
+        box->cookie = true;
+        box->required = true;
         list.ItemList.push_back(std::move(box));
     }
     return list;
@@ -124,8 +124,8 @@ mq::TCheckBoxList Interessen() {
 // ---------------------------------------------------------------- single line and its family
 
 TEST_F(BootstrapGenerators, CommonFrameAroundTheFirmaExample) {
-    mq::TEinzField f = Firma();
-    mq::TBootstrapSingleLine gen(f, ctx);
+    mq::SingleLineField f = Firma();
+    mq::BootstrapSingleLine gen(f, ctx);
     gen.UseFieldClass = true;  // the Bootstrap markup has no field style class
     EXPECT_EQ(gen.GenCode(),
               "<div class=\"row\">\r\n"
@@ -143,10 +143,10 @@ TEST_F(BootstrapGenerators, SingleLineMarkup) {
     const std::string input = "\t\t<input type=\"text\" name=\"firma\" class=\"form-control\" id=\"firma\" ";
     const struct {
         const char* what;
-        std::string vorgabewert;
-        bool vorgabeloeschen;
-        std::string maxLaenge;
-        std::string beschriftungnach;
+        std::string defaultValue;
+        bool clearDefault;
+        std::string maxLength;
+        std::string labelAfter;
         std::string content;
     } cases[] = {
         {"value", "Ihre Firma", false, "40", "", input + "value=\"Ihre Firma\" maxLength=\"40\">\r\n"},
@@ -159,24 +159,24 @@ TEST_F(BootstrapGenerators, SingleLineMarkup) {
          input + "value=\"\">\r\n<p class=\"help-block\">z. B. \"Muster\" GmbH</p>\r\n"},
     };
     for (const auto& c : cases) {
-        mq::TEinzField f = Firma();
-        f.vorgabewert = c.vorgabewert;
-        f.vorgabeloeschen = c.vorgabeloeschen;
-        f.maxLaenge = c.maxLaenge;
-        f.beschriftungnach = c.beschriftungnach;
-        mq::TBootstrapSingleLine gen(f, ctx);
+        mq::SingleLineField f = Firma();
+        f.defaultValue = c.defaultValue;
+        f.clearDefault = c.clearDefault;
+        f.maxLength = c.maxLength;
+        f.labelAfter = c.labelAfter;
+        mq::BootstrapSingleLine gen(f, ctx);
         EXPECT_EQ(gen.GenCode(), Frame("firma", "Firma", c.content)) << c.what;
     }
 }
 
 TEST_F(BootstrapGenerators, LabelAndDefaultGoInVerbatim) {
-    mq::TEinzField f = Firma();
+    mq::SingleLineField f = Firma();
     f.name = "x";
-    f.beschriftung = "Sag \"hi\" <b>&amp;</b> ";
-    f.vorgabewert = " a\"b ";
-    f.vorgabeloeschen = false;
-    f.maxLaenge.clear();
-    mq::TBootstrapSingleLine gen(f, ctx);
+    f.label = "Sag \"hi\" <b>&amp;</b> ";
+    f.defaultValue = " a\"b ";
+    f.clearDefault = false;
+    f.maxLength.clear();
+    mq::BootstrapSingleLine gen(f, ctx);
     EXPECT_EQ(gen.GenCode(),
               Frame("x", "Sag \"hi\" <b>&amp;</b> ",
                     "\t\t<input type=\"text\" name=\"x\" class=\"form-control\" id=\"x\" value=\" a\"b \">\r\n"));
@@ -185,9 +185,9 @@ TEST_F(BootstrapGenerators, LabelAndDefaultGoInVerbatim) {
 TEST_F(BootstrapGenerators, CalendarNeverWritesAMaximumLength) {
     const std::string input = "\t\t<input type=\"text\" name=\"datum\" class=\"form-control\" id=\"datum\" ";
     const struct {
-        bool vorgabeloeschen;
-        std::string maxLaenge;
-        std::string beschriftungnach;
+        bool clearDefault;
+        std::string maxLength;
+        std::string labelAfter;
         std::string content;
     } cases[] = {
         {false, "10", "", input + "value=\"\">\r\n"},
@@ -195,25 +195,25 @@ TEST_F(BootstrapGenerators, CalendarNeverWritesAMaximumLength) {
         {true, "0", "TT.MM.JJJJ", input + "placeholder=\"\">\r\n<p class=\"help-block\">TT.MM.JJJJ</p>\r\n"},
     };
     for (const auto& c : cases) {
-        mq::TCalField f;
+        mq::CalendarField f;
         f.name = "datum";
-        f.beschriftung = "Datum";
-        f.vorgabeloeschen = c.vorgabeloeschen;
-        f.maxLaenge = c.maxLaenge;
-        f.beschriftungnach = c.beschriftungnach;
+        f.label = "Datum";
+        f.clearDefault = c.clearDefault;
+        f.maxLength = c.maxLength;
+        f.labelAfter = c.labelAfter;
         f.StartYear = 2000;
         f.EndYear = 2030;
-        mq::TBootstrapCalendar gen(f, ctx);
-        EXPECT_EQ(gen.GenCode(), Frame("datum", "Datum", c.content)) << c.maxLaenge;
+        mq::BootstrapCalendar gen(f, ctx);
+        EXPECT_EQ(gen.GenCode(), Frame("datum", "Datum", c.content)) << c.maxLength;
     }
 }
 
 TEST_F(BootstrapGenerators, PasswordMarkup) {
     const std::string input = "\t\t<input type=\"password\" name=\"pw\" class=\"form-control\" id=\"pw\" ";
     const struct {
-        bool vorgabeloeschen;
-        std::string maxLaenge;
-        std::string beschriftungnach;
+        bool clearDefault;
+        std::string maxLength;
+        std::string labelAfter;
         std::string content;
     } cases[] = {
         {false, "12", "", input + "value=\"geheim\" maxLength=\"12\">\r\n"},
@@ -221,16 +221,16 @@ TEST_F(BootstrapGenerators, PasswordMarkup) {
          input + "placeholder=\"geheim\">\r\n<p class=\"help-block\">mind. 8 Zeichen</p>\r\n"},
     };
     for (const auto& c : cases) {
-        mq::TPassField f;
+        mq::PasswordField f;
         f.name = "pw";
-        f.beschriftung = "Passwort";
-        f.vorgabewert = "geheim";
-        f.groesse = "20";
-        f.vorgabeloeschen = c.vorgabeloeschen;
-        f.maxLaenge = c.maxLaenge;
-        f.beschriftungnach = c.beschriftungnach;
-        mq::TBootstrapPassword gen(f, ctx);
-        EXPECT_EQ(gen.GenCode(), Frame("pw", "Passwort", c.content)) << c.maxLaenge;
+        f.label = "Passwort";
+        f.defaultValue = "geheim";
+        f.size = "20";
+        f.clearDefault = c.clearDefault;
+        f.maxLength = c.maxLength;
+        f.labelAfter = c.labelAfter;
+        mq::BootstrapPassword gen(f, ctx);
+        EXPECT_EQ(gen.GenCode(), Frame("pw", "Passwort", c.content)) << c.maxLength;
     }
 }
 
@@ -240,10 +240,10 @@ TEST_F(BootstrapGenerators, MultiLineMarkup) {
     const std::string area = "\t\t<textarea id=\"textarea\" class=\"form-control\" name=\"nachricht\"";
     const struct {
         const char* what;
-        bool vorgabeloeschen;
-        std::string vorgabewert;
-        std::string hoehe;
-        std::string beschriftungnach;
+        bool clearDefault;
+        std::string defaultValue;
+        std::string height;
+        std::string labelAfter;
         std::string content;
     } cases[] = {
         {"placeholder, no height: one blank before the attribute", true, "Ihre Nachricht", "", "",
@@ -259,12 +259,12 @@ TEST_F(BootstrapGenerators, MultiLineMarkup) {
          area + " placeholder=\"Text\"></textarea><p class=\"help-block\">Hilfe</p>\r\n\r\n"},
     };
     for (const auto& c : cases) {
-        mq::TMehrzField f = Nachricht();
-        f.vorgabeloeschen = c.vorgabeloeschen;
-        f.vorgabewert = c.vorgabewert;
-        f.hoehe = c.hoehe;
-        f.beschriftungnach = c.beschriftungnach;
-        mq::TBootstrapMultiLine gen(f, ctx);
+        mq::MultiLineField f = Nachricht();
+        f.clearDefault = c.clearDefault;
+        f.defaultValue = c.defaultValue;
+        f.height = c.height;
+        f.labelAfter = c.labelAfter;
+        mq::BootstrapMultiLine gen(f, ctx);
         EXPECT_EQ(gen.GenCode(), Frame("nachricht", "Nachricht", c.content)) << c.what;
     }
 }
@@ -273,8 +273,8 @@ TEST_F(BootstrapGenerators, MultiLineMarkup) {
 
 TEST_F(BootstrapGenerators, DropdownOptionItems) {
     const struct {
-        std::string felder;
         std::string options;
+        std::string markup;
     } cases[] = {
         {"", ""},
         {"Deutschland|DE", "\t\t\t<option value=\"DE\">Deutschland</option>\r\n"},
@@ -287,22 +287,22 @@ TEST_F(BootstrapGenerators, DropdownOptionItems) {
          "\t\t\t<option>Schweiz</option>\r\n"},
     };
     for (const auto& c : cases) {
-        mq::TDropDownField f = Land(c.felder);
-        f.vorgabewert = "DE";  // never preselects anything
-        mq::TBootstrapDropdown gen(f, ctx);
+        mq::DropDownField f = Land(c.options);
+        f.defaultValue = "DE";  // never preselects anything
+        mq::BootstrapDropdown gen(f, ctx);
         EXPECT_EQ(gen.GenCode(),
                   Frame("land", "Land",
-                        "\t\t<select id=\"land\" name=\"land\" class=\"form-control\" size=\"1\">\r\n" + c.options +
+                        "\t\t<select id=\"land\" name=\"land\" class=\"form-control\" size=\"1\">\r\n" + c.markup +
                             "\t\t</select> \r\n"))
-            << c.felder;
+            << c.options;
     }
 }
 
 TEST_F(BootstrapGenerators, DropdownSizeAndTextAfter) {
-    mq::TDropDownField f = Land("Herr#Frau");
-    f.groesse.clear();
-    f.beschriftungnach = "(Pflicht)";
-    mq::TBootstrapDropdown gen(f, ctx);
+    mq::DropDownField f = Land("Herr#Frau");
+    f.size.clear();
+    f.labelAfter = "(Pflicht)";
+    mq::BootstrapDropdown gen(f, ctx);
     // The size is written even when empty; the text after the list stays on its line.
     EXPECT_EQ(gen.GenCode(), Frame("land", "Land",
                                    "\t\t<select id=\"land\" name=\"land\" class=\"form-control\" size=\"\">\r\n"
@@ -324,10 +324,10 @@ TEST_F(BootstrapGenerators, DropdownRecipientListScramblesItsValues) {
         {"land", true, "vertrieb@example.com"},
     };
     for (const auto& c : cases) {
-        doc.cbCryptAddr = c.crypt;
-        mq::TDropDownField f = Land("Vertrieb|vertrieb@example.com#Support");
+        doc.scrambleAddresses = c.crypt;
+        mq::DropDownField f = Land("Vertrieb|vertrieb@example.com#Support");
         f.name = c.name;
-        mq::TBootstrapDropdown gen(f, ctx);
+        mq::BootstrapDropdown gen(f, ctx);
         EXPECT_EQ(gen.GenCode(),
                   Frame(c.name, "Land",
                         "\t\t<select id=\"" + c.name + "\" name=\"" + c.name +
@@ -343,12 +343,12 @@ TEST_F(BootstrapGenerators, DropdownRecipientListScramblesItsValues) {
 
 TEST_F(BootstrapGenerators, CheckboxMarkup) {
     for (const std::string nach : {"Ich habe die AGB gelesen", ""}) {
-        mq::TCheckBoxField f;
+        mq::CheckBoxField f;
         f.name = "agb";
-        f.beschriftung = "AGB";
-        f.vorgabewert = "ja";
-        f.beschriftungnach = nach;
-        mq::TBootstrapCheckbox gen(f, ctx);
+        f.label = "AGB";
+        f.defaultValue = "ja";
+        f.labelAfter = nach;
+        mq::BootstrapCheckbox gen(f, ctx);
         EXPECT_EQ(gen.GenCode(),
                   Frame("agb", "AGB",
                         "\t\t<div class=\"checkbox\">\r\n"
@@ -362,24 +362,24 @@ TEST_F(BootstrapGenerators, CheckboxMarkup) {
 }
 
 TEST_F(BootstrapGenerators, SimpleCheckboxIsOneBareLineWithItsCaption) {
-    mq::TCheckBoxFieldSimple box;
+    mq::CheckBoxListItem box;
     box.name = "sport";
-    box.beschriftung = "Sport";
-    box.beschriftungnach = "nie";
-    mq::TBootstrapSimpleCheckbox gen(box, ctx);
+    box.label = "Sport";
+    box.labelAfter = "nie";
+    mq::BootstrapSimpleCheckbox gen(box, ctx);
     EXPECT_EQ(gen.GenCode(), "<input type=\"checkbox\" name=\"sport\" value=\"x\" class=\"checkbox\"> Sport\r\n");
 }
 
 TEST_F(BootstrapGenerators, CheckboxListMarkup) {
-    mq::TCheckBoxList empty;
+    mq::CheckBoxListField empty;
     empty.name = "leer";
-    empty.beschriftung = "Leer";
-    mq::TBootstrapCheckboxList emptyGen(empty, ctx);
+    empty.label = "Leer";
+    mq::BootstrapCheckboxList emptyGen(empty, ctx);
     EXPECT_EQ(emptyGen.GenCode(), Frame("leer", "Leer", "\t\t<div class=\"checkbox\">\r\n\t\t</div>\r\n"));
 
-    mq::TCheckBoxList list = Interessen();
+    mq::CheckBoxListField list = Interessen();
     for (const bool useFieldClass : {false, true}) {
-        mq::TBootstrapCheckboxList gen(list, ctx);
+        mq::BootstrapCheckboxList gen(list, ctx);
         gen.UseFieldClass = useFieldClass;
         EXPECT_EQ(gen.GenCode(),
                   Frame("interessen", "Interessen",
@@ -402,9 +402,9 @@ TEST_F(BootstrapGenerators, CheckboxListMarkup) {
 TEST_F(BootstrapGenerators, RadioMarkup) {
     const struct {
         const char* what;
-        std::string felder;
+        std::string options;
         bool singleline;
-        std::string beschriftungnach;
+        std::string labelAfter;
         std::string content;
     } cases[] = {
         {"one per line", "rot#gr\xC3\xBCn#blau", false, "",
@@ -426,11 +426,11 @@ TEST_F(BootstrapGenerators, RadioMarkup) {
         {"no options, help block", "", true, "Hilfe", "<p class=\"help-block\">Hilfe</p>\r\n\r\n"},
     };
     for (const auto& c : cases) {
-        mq::TRadioField f = Farbe(c.felder);
+        mq::RadioField f = Farbe(c.options);
         f.singleline = c.singleline;
-        f.beschriftungnach = c.beschriftungnach;
-        f.vorgabewert = "rot";  // never preselects a button
-        mq::TBootstrapRadio gen(f, ctx);
+        f.labelAfter = c.labelAfter;
+        f.defaultValue = "rot";  // never preselects a button
+        mq::BootstrapRadio gen(f, ctx);
         EXPECT_EQ(gen.GenCode(), Frame("farbe", "Farbe", c.content)) << c.what;
     }
 }
@@ -441,25 +441,25 @@ TEST_F(BootstrapGenerators, FileUploadMarkup) {
     const std::string input =
         "\t\t<input id=\"datei\" name=\"datei\" class=\"input-file form-control\" type=\"file\">\r\n";
     for (const std::string nach : {"", "max. 2 MB"}) {
-        mq::TFileField f;
+        mq::FileUploadField f;
         f.name = "datei";
-        f.beschriftung = "Anhang";
-        f.groesse = "30";
-        f.beschriftungnach = nach;
-        mq::TBootstrapFileUpload gen(f, ctx);
+        f.label = "Anhang";
+        f.size = "30";
+        f.labelAfter = nach;
+        mq::BootstrapFileUpload gen(f, ctx);
         const std::string help = nach.empty() ? "" : "<p class=\"help-block\">max. 2 MB</p>\r\n";
         EXPECT_EQ(gen.GenCode(), Frame("datei", "Anhang", input + help)) << nach;
     }
 }
 
 TEST_F(BootstrapGenerators, IntermediateTextStandsUnderAnEmptyLabel) {
-    mq::TZwField f;
+    mq::TextBlockField f;
     f.name = "zw1";
-    f.beschriftung = "<b>Adresse</b>";
-    f.beschriftungnach = "nie";
-    f.Cookie = true;
-    f.pflicht = true;
-    mq::TBootstrapText gen(f, ctx);
+    f.label = "<b>Adresse</b>";
+    f.labelAfter = "nie";
+    f.cookie = true;
+    f.required = true;
+    mq::BootstrapText gen(f, ctx);
     EXPECT_EQ(gen.GenCode(),
               "<div class=\"row\">\r\n"
               "\t<div class=\"col-md-2\">\r\n"
@@ -481,7 +481,7 @@ namespace {
 // Both designs must check and remember a field alike. The outputs are checked
 // for being non-empty too, so that an equality of two empty texts proves nothing.
 template <class Bootstrap, class Standard>
-void ExpectScriptsOfTheStandardGenerator(const mq::TFormField& f, const mq::ExportContext& ctx) {
+void ExpectScriptsOfTheStandardGenerator(const mq::FormField& f, const mq::ExportContext& ctx) {
     Bootstrap bootstrap(f, ctx);
     Standard standard(f, ctx);
     const std::string script = standard.GenScript();
@@ -501,55 +501,55 @@ TEST_F(BootstrapGenerators, ScriptsAndCookieCodeComeFromTheStandardGenerator) {
     for (const char* language : {"Deutsch", "English"}) {
         mq::ExportContext lctx(doc, platform, mq::LanguageTable::LoadFile(MQ_FIXTURE_DIR "/export/lang.ini"), language,
                                kKey, reporter);
-        mq::TEinzField single = Firma();
-        single.Cookie = true;
-        ExpectScriptsOfTheStandardGenerator<mq::TBootstrapSingleLine, mq::TStandardSingleLine>(single, lctx);
-        single.pflichttyp = 3;
-        single.mindestLaenge = 4;
-        single.meldung = "Zu kurz";
-        ExpectScriptsOfTheStandardGenerator<mq::TBootstrapSingleLine, mq::TStandardSingleLine>(single, lctx);
+        mq::SingleLineField single = Firma();
+        single.cookie = true;
+        ExpectScriptsOfTheStandardGenerator<mq::BootstrapSingleLine, mq::StandardSingleLine>(single, lctx);
+        single.requiredType = 3;
+        single.minLength = 4;
+        single.errorMessage = "Zu kurz";
+        ExpectScriptsOfTheStandardGenerator<mq::BootstrapSingleLine, mq::StandardSingleLine>(single, lctx);
 
-        mq::TPassField pass;
+        mq::PasswordField pass;
         pass.name = "pw";
-        pass.beschriftung = "Passwort";
-        ExpectScriptsOfTheStandardGenerator<mq::TBootstrapPassword, mq::TStandardPassword>(pass, lctx);
+        pass.label = "Passwort";
+        ExpectScriptsOfTheStandardGenerator<mq::BootstrapPassword, mq::StandardPassword>(pass, lctx);
 
-        mq::TMehrzField multi = Nachricht();
-        ExpectScriptsOfTheStandardGenerator<mq::TBootstrapMultiLine, mq::TStandardMultiLine>(multi, lctx);
-        mq::TBootstrapMultiLine multiGen(multi, lctx);
-        mq::TStandardMultiLine multiStandard(multi, lctx);
+        mq::MultiLineField multi = Nachricht();
+        ExpectScriptsOfTheStandardGenerator<mq::BootstrapMultiLine, mq::StandardMultiLine>(multi, lctx);
+        mq::BootstrapMultiLine multiGen(multi, lctx);
+        mq::StandardMultiLine multiStandard(multi, lctx);
         EXPECT_NE(multiStandard.GenScriptLength(), "");
         EXPECT_EQ(multiGen.GenScriptLength(), multiStandard.GenScriptLength());
-        multi.maxLaenge.clear();
-        EXPECT_EQ(mq::TBootstrapMultiLine(multi, lctx).GenScriptLength(), "");
+        multi.maxLength.clear();
+        EXPECT_EQ(mq::BootstrapMultiLine(multi, lctx).GenScriptLength(), "");
 
-        mq::TDropDownField list = Land("Deutschland|DE#Frankreich|FR");
-        ExpectScriptsOfTheStandardGenerator<mq::TBootstrapDropdown, mq::TStandardDropdown>(list, lctx);
+        mq::DropDownField list = Land("Deutschland|DE#Frankreich|FR");
+        ExpectScriptsOfTheStandardGenerator<mq::BootstrapDropdown, mq::StandardDropdown>(list, lctx);
 
-        mq::TCheckBoxField box;
+        mq::CheckBoxField box;
         box.name = "agb";
-        box.beschriftung = "AGB";
-        ExpectScriptsOfTheStandardGenerator<mq::TBootstrapCheckbox, mq::TStandardCheckbox>(box, lctx);
+        box.label = "AGB";
+        ExpectScriptsOfTheStandardGenerator<mq::BootstrapCheckbox, mq::StandardCheckbox>(box, lctx);
 
-        mq::TCheckBoxList boxes = Interessen();
-        ExpectScriptsOfTheStandardGenerator<mq::TBootstrapCheckboxList, mq::TStandardCheckboxList>(boxes, lctx);
-        ExpectScriptsOfTheStandardGenerator<mq::TBootstrapSimpleCheckbox, mq::TStandardSimpleCheckbox>(
+        mq::CheckBoxListField boxes = Interessen();
+        ExpectScriptsOfTheStandardGenerator<mq::BootstrapCheckboxList, mq::StandardCheckboxList>(boxes, lctx);
+        ExpectScriptsOfTheStandardGenerator<mq::BootstrapSimpleCheckbox, mq::StandardSimpleCheckbox>(
             *boxes.ItemList[0], lctx);
 
-        mq::TRadioField radio = Farbe("rot#blau");
-        radio.meldung = "Farbe?";
-        ExpectScriptsOfTheStandardGenerator<mq::TBootstrapRadio, mq::TStandardRadio>(radio, lctx);
+        mq::RadioField radio = Farbe("rot#blau");
+        radio.errorMessage = "Farbe?";
+        ExpectScriptsOfTheStandardGenerator<mq::BootstrapRadio, mq::StandardRadio>(radio, lctx);
     }
 }
 
 TEST_F(BootstrapGenerators, CalendarTakesTheStandardCalendarsCode) {
-    mq::TCalField cal;
+    mq::CalendarField cal;
     cal.name = "datum";
-    cal.beschriftung = "Datum";
-    cal.Cookie = true;
-    cal.pflichttyp = 1;  // a date is only checked for being there
-    ExpectScriptsOfTheStandardGenerator<mq::TBootstrapCalendar, mq::TStandardCalendar>(cal, ctx);
-    mq::TBootstrapCalendar gen(cal, ctx);
+    cal.label = "Datum";
+    cal.cookie = true;
+    cal.requiredType = 1;  // a date is only checked for being there
+    ExpectScriptsOfTheStandardGenerator<mq::BootstrapCalendar, mq::StandardCalendar>(cal, ctx);
+    mq::BootstrapCalendar gen(cal, ctx);
     EXPECT_EQ(gen.GenSetCookieValues(), "   document.QVFORM.datum.value = GetCookie(\"datum\");\r\n\r\n");
     EXPECT_EQ(gen.GenSetCookie(), "   cookie_datum = 'datum=' + escape(document.QVFORM.datum.value);\r\n"
                                   "   document.cookie = cookie_datum;\r\n\r\n");
@@ -559,13 +559,13 @@ TEST_F(BootstrapGenerators, CalendarTakesTheStandardCalendarsCode) {
 }
 
 TEST_F(BootstrapGenerators, FileUploadChecksLikeTheStandardButStoresNothing) {
-    mq::TFileField f;
+    mq::FileUploadField f;
     f.name = "datei";
-    f.beschriftung = "Anhang";
-    f.meldung = "Bitte eine Datei anh\xC3\xA4ngen";
-    f.Cookie = true;
-    mq::TBootstrapFileUpload gen(f, ctx);
-    mq::TStandardFileUpload standard(f, ctx);
+    f.label = "Anhang";
+    f.errorMessage = "Bitte eine Datei anh\xC3\xA4ngen";
+    f.cookie = true;
+    mq::BootstrapFileUpload gen(f, ctx);
+    mq::StandardFileUpload standard(f, ctx);
     EXPECT_NE(standard.GenScript(), "");
     EXPECT_EQ(gen.GenScript(), standard.GenScript());
     EXPECT_EQ(gen.GenSetCookieValues(), "");
@@ -576,71 +576,71 @@ TEST_F(BootstrapGenerators, FileUploadChecksLikeTheStandardButStoresNothing) {
 
 TEST_F(BootstrapGenerators, FactoryMapsEveryKindToItsBootstrapClass) {
     // Constructing a generator only stores the field, so one field serves every kind here.
-    mq::TEinzField f = Firma();
+    mq::SingleLineField f = Firma();
     const struct {
         int kind;
         const std::type_info& type;
     } cases[] = {
-        {mq::fkEinzField, typeid(mq::TBootstrapSingleLine)},  {mq::fkPassField, typeid(mq::TBootstrapPassword)},
-        {mq::fkDropDownField, typeid(mq::TBootstrapDropdown)}, {mq::fkCheckBoxField, typeid(mq::TBootstrapCheckbox)},
-        {mq::fkRadioField, typeid(mq::TBootstrapRadio)},       {mq::fkMehrzField, typeid(mq::TBootstrapMultiLine)},
-        {mq::fkZwField, typeid(mq::TBootstrapText)},           {mq::fkCalField, typeid(mq::TBootstrapCalendar)},
-        {mq::fkFileField, typeid(mq::TBootstrapFileUpload)},   {mq::fkCheckBoxList, typeid(mq::TBootstrapCheckboxList)},
+        {mq::fkSingleLine, typeid(mq::BootstrapSingleLine)},  {mq::fkPassword, typeid(mq::BootstrapPassword)},
+        {mq::fkDropDown, typeid(mq::BootstrapDropdown)}, {mq::fkCheckBox, typeid(mq::BootstrapCheckbox)},
+        {mq::fkRadio, typeid(mq::BootstrapRadio)},       {mq::fkMultiLine, typeid(mq::BootstrapMultiLine)},
+        {mq::fkTextBlock, typeid(mq::BootstrapText)},           {mq::fkCalendar, typeid(mq::BootstrapCalendar)},
+        {mq::fkFileUpload, typeid(mq::BootstrapFileUpload)},   {mq::fkCheckBoxList, typeid(mq::BootstrapCheckboxList)},
     };
     for (const auto& c : cases) {
-        const std::unique_ptr<mq::TFormFieldGenerator> generators[] = {
-            mq::TFormFieldGeneratorFactory::GetBootstrapGenerator(c.kind, f, ctx),
-            mq::TFormFieldGeneratorFactory::GetGenerator(c.kind, 1, f, ctx)};
+        const std::unique_ptr<mq::FieldGenerator> generators[] = {
+            mq::FieldGeneratorFactory::GetBootstrapGenerator(c.kind, f, ctx),
+            mq::FieldGeneratorFactory::GetGenerator(c.kind, 1, f, ctx)};
         for (const auto& gen : generators) {
             ASSERT_NE(gen, nullptr) << c.kind;
-            const mq::TFormFieldGenerator& made = *gen;
+            const mq::FieldGenerator& made = *gen;
             EXPECT_EQ(typeid(made), c.type) << c.kind;
         }
     }
-    for (const int kind : {int{mq::fkCheckBoxFieldSimple}, -1, 11}) {
-        EXPECT_EQ(mq::TFormFieldGeneratorFactory::GetBootstrapGenerator(kind, f, ctx), nullptr) << kind;
-        EXPECT_EQ(mq::TFormFieldGeneratorFactory::GetGenerator(kind, 1, f, ctx), nullptr) << kind;
+    for (const int kind : {int{mq::fkCheckBoxListItem}, -1, 11}) {
+        EXPECT_EQ(mq::FieldGeneratorFactory::GetBootstrapGenerator(kind, f, ctx), nullptr) << kind;
+        EXPECT_EQ(mq::FieldGeneratorFactory::GetGenerator(kind, 1, f, ctx), nullptr) << kind;
     }
 }
 
 class FieldExportBootstrap : public BootstrapGenerators {};
 
 TEST_F(FieldExportBootstrap, FormTypeOneGivesTheBootstrapMarkup) {
-    mq::TEinzField f = Firma();
-    f.Cookie = true;
-    doc.ComboFormType = 1;
+    mq::SingleLineField f = Firma();
+    f.cookie = true;
+    doc.formType = 1;
     const std::string bootstrap =
         Frame("firma", "Firma",
               "\t\t<input type=\"text\" name=\"firma\" class=\"form-control\" id=\"firma\" placeholder=\"Ihre Firma\" "
               "maxLength=\"40\">\r\n");
     EXPECT_EQ(mq::GenCode(f, ctx, true), bootstrap);
     EXPECT_EQ(mq::GenCode(f, ctx, false), bootstrap);
-    mq::TStandardSingleLine standard(f, ctx);
+    mq::StandardSingleLine standard(f, ctx);
     EXPECT_EQ(mq::GenScript(f, ctx), standard.GenScript());
     EXPECT_EQ(mq::GenSetCookieValues(f, ctx), "   document.QVFORM.firma.value = GetCookie(\"firma\");\r\n\r\n");
     EXPECT_EQ(mq::GenSetCookie(f, ctx), standard.GenSetCookie());
 
     // The form type is read at every call.
-    doc.ComboFormType = 0;
+    doc.formType = 0;
     EXPECT_TRUE(mq::GenCode(f, ctx, false).starts_with("<tr>"));
-    doc.ComboFormType = 1;
+    doc.formType = 1;
     EXPECT_EQ(mq::GenCode(f, ctx, false), bootstrap);
 }
 
 TEST_F(FieldExportBootstrap, EveryKindHandsOver) {
-    doc.ComboFormType = 1;
-    mq::TMehrzField multi = Nachricht();
+    doc.formType = 1;
+    mq::MultiLineField multi = Nachricht();
     const std::string length = mq::GenScriptLength(multi, ctx);
     EXPECT_NE(length, "");
-    EXPECT_EQ(length, mq::TStandardMultiLine(multi, ctx).GenScriptLength());
+    EXPECT_EQ(length, mq::StandardMultiLine(multi, ctx).GenScriptLength());
     EXPECT_TRUE(mq::GenCode(multi, ctx, false).find("<textarea id=\"textarea\"") != std::string::npos);
 
-    mq::TCheckBoxList boxes = Interessen();
-    EXPECT_EQ(mq::GenCode(boxes, ctx, false), mq::TBootstrapCheckboxList(boxes, ctx).GenCode());
-    EXPECT_EQ(mq::GenSetCookie(boxes, ctx), mq::TStandardCheckboxList(boxes, ctx).GenSetCookie());
+    mq::CheckBoxListField boxes = Interessen();
+    EXPECT_EQ(mq::GenCode(boxes, ctx, false), mq::BootstrapCheckboxList(boxes, ctx).GenCode());
+    EXPECT_EQ(mq::GenSetCookie(boxes, ctx), mq::StandardCheckboxList(boxes, ctx).GenSetCookie());
 
-    doc.cbCryptAddr = true;
-    mq::TDropDownField admin = Land("Chef|chef@example.com");
+    doc.scrambleAddresses = true;
+    mq::DropDownField admin = Land("Chef|chef@example.com");
     admin.name = "admin";
     EXPECT_NE(mq::GenCode(admin, ctx, false).find("<option value=\"" + Scrambled("chef@example.com") + "\">Chef"),
               std::string::npos);
@@ -651,20 +651,20 @@ TEST_F(FieldExportBootstrap, EveryKindHandsOver) {
 }
 
 TEST_F(FieldExportBootstrap, FileUploadAndIntermediateTextHaveNoCookieCode) {
-    doc.ComboFormType = 1;
-    mq::TFileField file;
+    doc.formType = 1;
+    mq::FileUploadField file;
     file.name = "datei";
-    file.Cookie = true;
-    mq::TZwField text;
-    text.beschriftung = "Zwischentext";
-    text.Cookie = true;
-    for (const mq::TFormField* f : std::initializer_list<const mq::TFormField*>{&file, &text}) {
+    file.cookie = true;
+    mq::TextBlockField text;
+    text.label = "Zwischentext";
+    text.cookie = true;
+    for (const mq::FormField* f : std::initializer_list<const mq::FormField*>{&file, &text}) {
         EXPECT_TRUE(mq::GenCode(*f, ctx, false).starts_with("<div class=\"row\">")) << f->ClassName();
         EXPECT_EQ(mq::GenSetCookieValues(*f, ctx), "") << f->ClassName();
         EXPECT_EQ(mq::GenSetCookie(*f, ctx), "") << f->ClassName();
     }
     EXPECT_EQ(mq::GenScript(text, ctx), "");
-    EXPECT_EQ(mq::GenScript(file, ctx), mq::TStandardFileUpload(file, ctx).GenScript());
+    EXPECT_EQ(mq::GenScript(file, ctx), mq::StandardFileUpload(file, ctx).GenScript());
 }
 
 }  // namespace bootstrap_generators_test

@@ -266,11 +266,11 @@ TEST_F(CliExportTest, StandardOutputThatCannotBeWrittenIsReported) {
 
 TEST_F(CliExportTest, ThePageSizeLimitComesFromTheProgramSettings) {
     mq::Document doc;
-    doc.ComboFormType = 0;
-    for (int i = 0; i < 20000; ++i) doc.ExtSettings.HtmlTemplate += "<!-- TEXTENDE -->";
-    doc.memoTextEnde = std::string(100, 'e');  // a page of 2 MB
+    doc.formType = 0;
+    for (int i = 0; i < 20000; ++i) doc.extra.standardTemplate += "<!-- TEXTENDE -->";
+    doc.closingText = std::string(100, 'e');  // a page of 2 MB
     const std::string project = tmp_.Path("repeats.qvf"), out = tmp_.Path("form.html");
-    mq::TSaveLoadLogic::Save(doc, project);
+    mq::ProjectFile::Write(doc, project);
 
     std::filesystem::create_directories(dataFolder());
     mq::WriteFileAtomically(dataFolder() + "/ProgramSettings.ini",
@@ -330,18 +330,18 @@ TEST_F(CliExportTest, WarningsGoToStandardErrorAndThePageStillGoesOut) {
         << r.err;
 
     mq::Document own;
-    own.ComboFormType = 0;
-    own.edtEMail = "info@firma.de";
-    own.cboFormMailer = "https://www.firma.de/formmail.php";
-    own.edtDanke = "https://www.firma.de/danke.html";
-    own.ExtSettings.HtmlTemplate = "<!-- FIELDS -->";
-    mq::TSaveLoadLogic::Save(own, tmp_.Path("own.qvf"));
+    own.formType = 0;
+    own.recipient = "info@firma.de";
+    own.formMailer = "https://www.firma.de/formmail.php";
+    own.thanksPage = "https://www.firma.de/danke.html";
+    own.extra.standardTemplate = "<!-- FIELDS -->";
+    mq::ProjectFile::Write(own, tmp_.Path("own.qvf"));
     const CliResult ownTemplate = Export({tmp_.Path("own.qvf"), "-o", tmp_.Path("own.html")});
     ASSERT_EQ(ownTemplate.exitCode, 0) << ownTemplate.err;
     EXPECT_EQ(ownTemplate.err, "mailquill-cli: warning: The form's own page template lacks the robot filter inputs mq_hp "
                                "and mq_elapsed: the form mailer cannot tell robots by them, so more spam gets through.\n");
-    own.ExtSettings.HtmlTemplate = "<input name=\"mq_hp\"><input name=\"mq_elapsed\"><!-- FIELDS -->";
-    mq::TSaveLoadLogic::Save(own, tmp_.Path("own.qvf"));
+    own.extra.standardTemplate = "<input name=\"mq_hp\"><input name=\"mq_elapsed\"><!-- FIELDS -->";
+    mq::ProjectFile::Write(own, tmp_.Path("own.qvf"));
     EXPECT_EQ(Export({tmp_.Path("own.qvf"), "-o", tmp_.Path("own.html")}).err, "");
 }
 
@@ -366,11 +366,11 @@ protected:
     // A project of the firm's own addresses, saved as `name`.
     std::string Project(const std::string& name, bool captcha) {
         mq::Document doc;
-        doc.edtEMail = "info@firma.de";
-        doc.cboFormMailer = "https://www.firma.de/formmail.php";
-        doc.edtDanke = "https://www.firma.de/danke.html";
-        doc.chkCaptcha = captcha;
-        mq::TSaveLoadLogic::Save(doc, tmp_.Path(name));
+        doc.recipient = "info@firma.de";
+        doc.formMailer = "https://www.firma.de/formmail.php";
+        doc.thanksPage = "https://www.firma.de/danke.html";
+        doc.captcha = captcha;
+        mq::ProjectFile::Write(doc, tmp_.Path(name));
         return tmp_.Path(name);
     }
     void Settings(const std::string& language) {
@@ -419,17 +419,17 @@ TEST_F(CliReceiverTest, WarningsGoToStandardErrorWithTheFormsTheMergedRulesWould
 
     // A second form without a captcha for a shared recipient: its posts would now be refused.
     mq::Document second;
-    second.edtEMail = "info@example.com";
-    second.cboFormMailer = "https://www.firma.de/formmail.php";
-    second.edtDanke = "https://www.firma.de/danke.html";
-    second.chkCaptcha = false;
-    mq::TSaveLoadLogic::Save(second, tmp_.Path("ohne.qvf"));
+    second.recipient = "info@example.com";
+    second.formMailer = "https://www.firma.de/formmail.php";
+    second.thanksPage = "https://www.firma.de/danke.html";
+    second.captcha = false;
+    mq::ProjectFile::Write(second, tmp_.Path("ohne.qvf"));
     mq::Document first;
-    first.edtEMail = "info@example.com";
-    first.cboFormMailer = second.cboFormMailer;
-    first.edtDanke = second.edtDanke;
-    first.chkCaptcha = true;
-    mq::TSaveLoadLogic::Save(first, tmp_.Path("mit.qvf"));
+    first.recipient = "info@example.com";
+    first.formMailer = second.formMailer;
+    first.thanksPage = second.thanksPage;
+    first.captcha = true;
+    mq::ProjectFile::Write(first, tmp_.Path("mit.qvf"));
     const std::string shared = tmp_.Path("shared");
     ASSERT_EQ(Receiver({tmp_.Path("ohne.qvf"), "-o", shared}).exitCode, 0);
     const CliResult merged = Receiver({tmp_.Path("mit.qvf"), "-o", shared});

@@ -11,8 +11,8 @@
 #include "export/code_export.h"
 #include "export/export_factory.h"
 #include "export/field_export.h"
-#include "export/gen_html.h"
 #include "export/html_tools.h"
+#include "export/standard_export.h"
 #include "model/errors.h"
 #include "persistence/base64.h"
 #include "test_paths.h"
@@ -30,7 +30,7 @@ std::string Unscramble(const std::string& text) { return CryptXOR(Base64Decode(t
 
 class PipelineTest : public ::testing::Test {
 protected:
-    PipelineTest() { doc.ExtSettings.encoding = "utf-8"; }
+    PipelineTest() { doc.extra.encoding = "utf-8"; }
 
     ExportContext Context(const char* language = "Deutsch") {
         ExportContext ctx(doc, platform, LanguageTable::LoadFile(MQ_FIXTURE_DIR "/pipeline/lang.ini"), language, kKey,
@@ -40,9 +40,9 @@ protected:
     }
     // The Standard page for a template held by the document.
     std::string Page(const std::string& templateText) {
-        doc.ExtSettings.HtmlTemplate = templateText;
+        doc.extra.standardTemplate = templateText;
         const ExportContext ctx = Context();
-        return TExportFactory::GenerateHTML(0, ctx);
+        return ExportFactory::GenerateHTML(0, ctx);
     }
     // What one placeholder becomes, alone in a template.
     std::string Fill(const std::string& placeholder) { return Page("[" + placeholder + "]"); }
@@ -51,33 +51,33 @@ protected:
     T& Add(const std::string& name, bool required = false) {
         auto field = std::make_unique<T>();
         field->name = name;
-        field->beschriftung = "Label " + name;
-        field->pflicht = required;
+        field->label = "Label " + name;
+        field->required = required;
         return static_cast<T&>(doc.fields.Add(std::move(field)));
     }
 
     Document doc;
     mqtest::TempDir tmp;
-    TQVPlatform platform{MQ_FIXTURE_DIR "/pipeline/", tmp.Folder()};
+    AppFolders platform{MQ_FIXTURE_DIR "/pipeline/", tmp.Folder()};
     RecordingReporter reporter;
 };
 
 }  // namespace
 
 TEST_F(PipelineTest, SharedPlaceholdersTakeTheSettingsVerbatim) {
-    doc.edtTitel = "Kontakt & <mehr>";
-    doc.cboTarget = "_blank";
-    doc.edtDanke = "https://example.com/danke.html?a=1&b=2";
-    doc.edtBetreff = "Anfrage \"Web\"";
-    doc.ExtSettings.kopie_absender = true;
-    doc.ExtSettings.ip_informationen = false;
-    doc.ExtSettings.hide_empty_fields = true;
-    doc.ExtSettings.encoding = "iso-8859-1";
-    doc.cboMailFormat = 1;
-    doc.edtTabWidth = "75 %";
-    doc.edtFormTitel = "Formular";
-    doc.memoEinleitung = "Hallo\r\nWelt";
-    doc.memoTextEnde = "Ende";
+    doc.pageTitle = "Kontakt & <mehr>";
+    doc.target = "_blank";
+    doc.thanksPage = "https://example.com/danke.html?a=1&b=2";
+    doc.subject = "Anfrage \"Web\"";
+    doc.extra.copyFields = true;
+    doc.extra.ipInformation = false;
+    doc.extra.hideEmptyFields = true;
+    doc.extra.encoding = "iso-8859-1";
+    doc.mailFormat = 1;
+    doc.tableWidth = "75 %";
+    doc.formTitle = "Formular";
+    doc.introduction = "Hallo\r\nWelt";
+    doc.closingText = "Ende";
     const struct { const char* placeholder; const char* expected; } cases[] = {
         {"<!-- VERSION -->", "[3.2.6]"},
         {"<!-- FORMID -->", "[1234567]"},
@@ -106,7 +106,7 @@ TEST_F(PipelineTest, SharedPlaceholdersTakeTheSettingsVerbatim) {
         {"<!-- unknown -->", "[<!-- unknown -->]"},
     };
     for (const auto& c : cases) EXPECT_EQ(Fill(c.placeholder), c.expected) << c.placeholder;
-    doc.chkAbsender = true;
+    doc.senderCopy = true;
     EXPECT_EQ(Fill("<!-- RETURNTOSENDER -->"), "[<input type=\"hidden\" name=\"ReturnToSender\" value=\"-1\">\r\n]");
 }
 
@@ -115,26 +115,26 @@ TEST_F(PipelineTest, AlignmentFollowsTheIndexAndLeavesOthers) {
         {0, "[center]"}, {1, "[right]"}, {2, "[left]"}, {-1, "[<!-- AUSRICHTUNG -->]"}, {3, "[<!-- AUSRICHTUNG -->]"},
     };
     for (const auto& c : cases) {
-        doc.cboTabAusrichtung = c.index;
+        doc.tableAlignment = c.index;
         EXPECT_EQ(Fill("<!-- AUSRICHTUNG -->"), c.expected) << c.index;
     }
 }
 
 TEST_F(PipelineTest, ValuesForTheFormMailerAreScrambledWithTheKey) {
-    doc.edtEMail = "a@example.com";
-    doc.edtEMail1 = "";
-    doc.edtEMail2 = "c@example.com";
-    doc.memoMailtext = "Zeile 1\r\nZeile 2\nbleibt";
+    doc.recipient = "a@example.com";
+    doc.recipient1 = "";
+    doc.recipient2 = "c@example.com";
+    doc.mailText = "Zeile 1\r\nZeile 2\nbleibt";
     const std::string tmpl = "<!-- CRYPTMAIL -->|<!-- ADMIN -->|<!-- ADMIN1 -->|<!-- ADMIN2 -->|<!-- EINLEITTEXT -->|<!-- SETTINGS -->";
 
-    doc.cbCryptAddr = false;
-    doc.chkCaptcha = false;
+    doc.scrambleAddresses = false;
+    doc.captcha = false;
     std::string page = Page(tmpl);
     const std::string mailText = HtmlTools::CryptString("Zeile 1#br#Zeile 2\nbleibt", kKey);
     EXPECT_EQ(page, "0|a@example.com||c@example.com|" + mailText + "|" + HtmlTools::CryptString("false", kKey));
 
-    doc.cbCryptAddr = true;
-    doc.chkCaptcha = true;
+    doc.scrambleAddresses = true;
+    doc.captcha = true;
     page = Page(tmpl);
     EXPECT_EQ(page, "1|" + HtmlTools::CryptString("a@example.com", kKey) + "||" +
                         HtmlTools::CryptString("c@example.com", kKey) + "|" + mailText + "|" +
@@ -146,14 +146,14 @@ TEST_F(PipelineTest, OptionalPartsAreRemovedByTheirOwnTests) {
     const std::string tmpl =
         "A<!-- FORMTITLE_BEGIN --><h1><!-- FORMTITLE --></h1><!-- FORMTITLE_END -->\r\n"
         "B<!-- EINLEITUNGTEXT_BEGIN --><p><!-- EINLEITUNGTEXT --></p><!-- EINLEITUNGTEXT_END -->C";
-    doc.edtTitel = "";
-    doc.edtFormTitel = "Heading";
-    doc.memoEinleitung = "";
+    doc.pageTitle = "";
+    doc.formTitle = "Heading";
+    doc.introduction = "";
     EXPECT_EQ(Page(tmpl), "A\r\nBC");  // the page title decides about the heading part
 
-    doc.edtTitel = "Title";
-    doc.edtFormTitel = "";
-    doc.memoEinleitung = "Intro";
+    doc.pageTitle = "Title";
+    doc.formTitle = "";
+    doc.introduction = "Intro";
     EXPECT_EQ(Page(tmpl),
               "A<!-- FORMTITLE_BEGIN --><h1></h1><!-- FORMTITLE_END -->\r\n"
               "B<!-- EINLEITUNGTEXT_BEGIN --><p>Intro</p><!-- EINLEITUNGTEXT_END -->C");
@@ -165,17 +165,17 @@ TEST_F(PipelineTest, OptionalPartsAreRemovedByTheirOwnTests) {
 TEST_F(PipelineTest, TextsHoldingLaterPlaceholdersAreFilledByTheLaterSteps) {
     const std::string tmpl =
         "<!-- TITLE -->|<!-- DANKE -->|<!-- SUBJECT -->|<!-- EINLEITUNGTEXT_END -->|<!-- TEXTENDE -->|<!-- FORMMAIL -->";
-    doc.edtTitel = "T<!-- DANKE -->";
-    doc.edtDanke = "thanks";
-    doc.edtBetreff = "<!-- EINLEITUNGTEXT_BEGIN -->";
-    doc.memoEinleitung = "";
-    doc.memoTextEnde = "<!-- FORMMAIL -->";
-    doc.cboFormMailer = "https://example.com/m.php";
+    doc.pageTitle = "T<!-- DANKE -->";
+    doc.thanksPage = "thanks";
+    doc.subject = "<!-- EINLEITUNGTEXT_BEGIN -->";
+    doc.introduction = "";
+    doc.closingText = "<!-- FORMMAIL -->";
+    doc.formMailer = "https://example.com/m.php";
     EXPECT_EQ(Page(tmpl), "Tthanks|thanks||https://example.com/m.php|https://example.com/m.php");
 
     // An empty value whose neighbours form a later placeholder.
-    doc.edtTitel = "Title";
-    doc.edtDanke = "";
+    doc.pageTitle = "Title";
+    doc.thanksPage = "";
     EXPECT_EQ(Page("<!-- SUB<!-- DANKE -->JECT -->"), "<!-- EINLEITUNGTEXT_BEGIN -->");
 }
 
@@ -204,19 +204,19 @@ TEST_F(PipelineTest, TheStandardPageRunsItsStepsInThisOrder) {
         expected.push_back(own);
     {
         const ExportContext ctx = Context();
-        TGenHTML exporter(ctx);
+        StandardExport exporter(ctx);
         EXPECT_EQ(StepNames(exporter.Steps()), expected);
     }
 
     // Every step that depends on the document, each where it belongs.
-    doc.edtTitel = "";
-    doc.memoEinleitung = "";
-    doc.cboTabAusrichtung = 3;
-    doc.chkResetButton = false;
-    doc.chkPrintButton = true;
-    doc.chkCaptcha = true;
-    Add<TEinzField>("admin1");
-    Add<TCalField>("date");
+    doc.pageTitle = "";
+    doc.introduction = "";
+    doc.tableAlignment = 3;
+    doc.resetButton = false;
+    doc.printButton = true;
+    doc.captcha = true;
+    Add<SingleLineField>("admin1");
+    Add<CalendarField>("date");
     expected = shared;
     auto after = [&expected](const std::string& step, const std::string& inserted) {
         expected.insert(std::find(expected.begin(), expected.end(), step) + 1, inserted);
@@ -231,7 +231,7 @@ TEST_F(PipelineTest, TheStandardPageRunsItsStepsInThisOrder) {
                             "<!-- JSCRIPT -->", "<!-- CAPTCHA -->", "<!-- FORMMAIL -->"})
         expected.push_back(own);
     const ExportContext ctx = Context();
-    TGenHTML exporter(ctx);
+    StandardExport exporter(ctx);
     const PageSteps steps = exporter.Steps();
     EXPECT_EQ(StepNames(steps), expected);
     for (const PageStep& step : steps) EXPECT_EQ(step.edit != nullptr, step.from.rfind("remove ", 0) == 0) << step.from;
@@ -248,7 +248,7 @@ TEST(RemovePart, CutsFromTheStartMarkerThroughTheEndMarker) {
         {"\r\n<!-- X_BEGIN -->\r\n<!-- X_END -->\r\n", "\r\n\r\n"},
         {"<!-- x_BEGIN -->b<!-- x_END -->", "<!-- x_BEGIN -->b<!-- x_END -->"},
     };
-    for (const auto& c : cases) EXPECT_EQ(TCodeExport::RemovePart("X", c.page), c.expected) << c.page;
+    for (const auto& c : cases) EXPECT_EQ(CodeExport::RemovePart("X", c.page), c.expected) << c.page;
 }
 
 TEST_F(PipelineTest, FieldsNamedLikeARecipientRemoveThatHiddenInputOnly) {
@@ -256,29 +256,29 @@ TEST_F(PipelineTest, FieldsNamedLikeARecipientRemoveThatHiddenInputOnly) {
         "<input type=\"hidden\" name=\"admin\" value=\"<!-- ADMIN -->\">|"
         "<input type=\"hidden\" name=\"admin1\" value=\"<!-- ADMIN1 -->\">|"
         "<input type=\"hidden\" name=\"admin2\" value=\"<!-- ADMIN2 -->\">";
-    doc.edtEMail = "a@x";
-    doc.edtEMail1 = "b@x";
-    doc.edtEMail2 = "c@x";
-    auto& list = Add<TCheckBoxList>("recipients");
-    auto box = std::make_unique<TCheckBoxFieldSimple>();
+    doc.recipient = "a@x";
+    doc.recipient1 = "b@x";
+    doc.recipient2 = "c@x";
+    auto& list = Add<CheckBoxListField>("recipients");
+    auto box = std::make_unique<CheckBoxListItem>();
     box->name = "admin";  // a box of a list does not count
     list.ItemList.push_back(std::move(box));
-    Add<TDropDownField>("Admin");  // nor does another letter case
+    Add<DropDownField>("Admin");  // nor does another letter case
     EXPECT_EQ(Page(tmpl),
               "<input type=\"hidden\" name=\"admin\" value=\"a@x\">|"
               "<input type=\"hidden\" name=\"admin1\" value=\"b@x\">|"
               "<input type=\"hidden\" name=\"admin2\" value=\"c@x\">");
-    Add<TDropDownField>("admin1");
+    Add<DropDownField>("admin1");
     EXPECT_EQ(Page(tmpl),
               "<input type=\"hidden\" name=\"admin\" value=\"a@x\">||"
               "<input type=\"hidden\" name=\"admin2\" value=\"c@x\">");
 }
 
 TEST_F(PipelineTest, ErrorPagesAreBase64WithoutTheKey) {
-    doc.ExtSettings.ErrorPages.FileErrorPage = "https://example.com/file.htm";
+    doc.extra.errorPages.fileErrorPage = "https://example.com/file.htm";
     EXPECT_EQ(Fill("<!-- ERRORPAGES -->"), "[  <input type=\"hidden\" name=\"settings_error_fileerror\" value=\"" +
                                                Base64Encode("https://example.com/file.htm") + "\">\r\n]");
-    doc.ExtSettings.ErrorPages = {"ip", "file", "captcha"};
+    doc.extra.errorPages = {"ip", "file", "captcha"};
     EXPECT_EQ(Fill("<!-- ERRORPAGES -->"),
               "[  <input type=\"hidden\" name=\"settings_error_iplock\" value=\"aXA=\">\r\n"
               "  <input type=\"hidden\" name=\"settings_error_fileerror\" value=\"ZmlsZQ==\">\r\n"
@@ -286,36 +286,36 @@ TEST_F(PipelineTest, ErrorPagesAreBase64WithoutTheKey) {
 }
 
 TEST_F(PipelineTest, CaptchaScriptAndBlock) {
-    doc.chkCaptcha = true;
-    doc.cboFormMailer = "https://example.com/cgi/formmail.php";
-    doc.edtCaptchaText1 = "Code:";
+    doc.captcha = true;
+    doc.formMailer = "https://example.com/cgi/formmail.php";
+    doc.captchaLabel = "Code:";
     EXPECT_EQ(Fill("<!-- JSCAPTCHAREFRESH -->"),
               "[<script>refresh(\"https://example.com/cgi/formmail.php?action=captcha&id=1234567\");</script>\r\n]");
-    doc.cboStandardFeld = true;
+    doc.standardFields = true;
     EXPECT_EQ(Fill("<!-- CAPTCHA -->"),
               "[<tr><td>Code:</td><td><img src=\"https://example.com/cgi/formmail.php?action=captcha&amp;id=1234567\">"
               "<img src=\"https://example.com/cgi/reload.png\"><input name=\"code\"></td></tr>\r\n]");
-    doc.cboStandardFeld = false;
+    doc.standardFields = false;
     EXPECT_NE(Fill("<!-- CAPTCHA -->").find("<input name=\"code\" class=\"field\">"), std::string::npos);
 
-    doc.chkCaptcha = false;
+    doc.captcha = false;
     EXPECT_EQ(Fill("<!-- CAPTCHA -->"), "[<!-- CAPTCHA -->]");
 }
 
 TEST_F(PipelineTest, ButtonsAndTheirStyleClass) {
     const std::string tmpl = "<!-- SENDBUTTON -->|<!-- CLASS -->|<!-- RESETBUTTON -->|<!-- PRINTBUTTON -->";
-    doc.edtSendenButton = "Senden";
-    doc.edtCancelButton = "Leeren";
-    doc.edtPrint = "Drucken";
-    doc.chkResetButton = false;
-    doc.chkPrintButton = true;
-    doc.cboStandardButton = true;
+    doc.sendButtonText = "Senden";
+    doc.resetButtonText = "Leeren";
+    doc.printButtonText = "Drucken";
+    doc.resetButton = false;
+    doc.printButton = true;
+    doc.standardButtons = true;
     EXPECT_EQ(Page(tmpl),
               "Senden||<!-- RESETBUTTON -->|<input type=\"button\" name=\"print\" value=\"Drucken\" "
               "onClick=\"javascript:window.print()\" class=\"button\">\r\n");
-    doc.chkResetButton = true;
-    doc.chkPrintButton = false;
-    doc.cboStandardButton = false;
+    doc.resetButton = true;
+    doc.printButton = false;
+    doc.standardButtons = false;
     EXPECT_EQ(Page(tmpl),
               "Senden|class=\"button\"|<input type=\"reset\" name=\"next\" value=\"Leeren\" class=\"button\">\r\n|"
               "<!-- PRINTBUTTON -->");
@@ -326,10 +326,10 @@ TEST_F(PipelineTest, FieldBlockAndCheckFunction) {
     const std::string frameEnd = " return(true); }\r\n//-->\r\n</script>\r\n";
     EXPECT_EQ(Page("<!-- FIELDS -->|<!-- JSCRIPT -->"), "|" + frameStart + frameEnd);
 
-    auto& required = Add<TEinzField>("name", true);
-    Add<TEinzField>("phone", false);
-    auto& list = Add<TCheckBoxList>("topics", false);
-    doc.cboStandardFeld = false;
+    auto& required = Add<SingleLineField>("name", true);
+    Add<SingleLineField>("phone", false);
+    auto& list = Add<CheckBoxListField>("topics", false);
+    doc.standardFields = false;
     const ExportContext ctx = Context();
     const std::string expectedFields = GenCode(required, ctx, true) + "\r\n" + GenCode(doc.fields[1], ctx, true) +
                                        "\r\n" + GenCode(list, ctx, true) + "\r\n";
@@ -339,16 +339,16 @@ TEST_F(PipelineTest, FieldBlockAndCheckFunction) {
 }
 
 TEST_F(PipelineTest, StyleSheetFollowsTheStandardDesign) {
-    doc.edtHGColor = "FFFFFF";
-    doc.edtHeaderColor = "000080";
-    doc.cboFontHeader = "Verdana";
-    doc.edtSizeHeader = "14";
-    doc.edtTextColor = "333333";
-    doc.cboFontForm = "Arial";
-    doc.edtSizeForm = "10";
-    doc.edtTabColor = "EEEEEE";
-    doc.cboStandardButton = true;
-    doc.cboStandardFeld = true;
+    doc.backgroundColor = "FFFFFF";
+    doc.headerColor = "000080";
+    doc.headerFont = "Verdana";
+    doc.headerFontSize = "14";
+    doc.textColor = "333333";
+    doc.formFont = "Arial";
+    doc.formFontSize = "10";
+    doc.tableColor = "EEEEEE";
+    doc.standardButtons = true;
+    doc.standardFields = true;
     const std::string head = "<style type=\"text/css\">\r\n<!--\r\n";
     const std::string common =
         "h1 { color:#000080; font-family:Verdana; font-size:14pt; }\r\n"
@@ -358,26 +358,26 @@ TEST_F(PipelineTest, StyleSheetFollowsTheStandardDesign) {
     const std::string tail = "-->\r\n</style>\r\n";
     EXPECT_EQ(Fill("<!-- CSS -->"), "[" + head + "body { background-color:#FFFFFF;  }\r\n" + common + tail + "]");
 
-    doc.edtBGPicture = "bg.png";
-    doc.cboStandardButton = false;
-    doc.edtHintergrundButton = "CCCCCC";
-    doc.edtFarbeButton = "111111";
-    doc.cboRahmenButton = "dashed";
-    doc.edtStaerkeButton = "2";
-    doc.cboStaerkeRahmen = "px";
-    doc.cboStandardFeld = false;
-    doc.edtHGFormField = "FAFAFA";
-    doc.edtColorFormField = "999999";
-    doc.edtRahmenFormField = "solid";
-    doc.edtStaerkeFormField = "";
-    doc.cboRahmenFormField = "em";
-    doc.cboFontFormField = "Courier";
-    doc.edtSizeFormField = "12";
-    doc.cboSchriftFormEinheit = "px";
-    doc.edtFontColorFormField = "000000";
-    Add<TCalField>("date");
-    doc.ExtSettings.CalendarDesign = {"Tahoma", "9", "010101", "020202", "030303", "040404", "050505", "1", "dotted",
-                                      "060606", 0};
+    doc.backgroundPicture = "bg.png";
+    doc.standardButtons = false;
+    doc.buttonBackground = "CCCCCC";
+    doc.buttonColor = "111111";
+    doc.buttonBorderStyle = "dashed";
+    doc.buttonBorderWidth = "2";
+    doc.buttonBorderUnit = "px";
+    doc.standardFields = false;
+    doc.fieldBackground = "FAFAFA";
+    doc.fieldBorderColor = "999999";
+    doc.fieldBorderStyle = "solid";
+    doc.fieldBorderWidth = "";
+    doc.fieldBorderUnit = "em";
+    doc.fieldFont = "Courier";
+    doc.fieldFontSize = "12";
+    doc.fieldFontUnit = "px";
+    doc.fieldTextColor = "000000";
+    Add<CalendarField>("date");
+    doc.extra.calendarStyle = {"Tahoma", "9", "010101", "020202", "030303", "040404", "050505", "1", "dotted",
+                               "060606", 0};
     EXPECT_EQ(Fill("<!-- CSS -->"),
               "[" + head + "body { background-color:#FFFFFF; background-image:url(bg.png); }\r\n" + common +
                   "input.button {background-color: #CCCCCC;border-color: #111111;\r\n"
@@ -400,8 +400,8 @@ TEST_F(PipelineTest, StyleSheetFollowsTheStandardDesign) {
 }
 
 TEST_F(PipelineTest, CalendarScriptTakesTheLanguageAndTheDateFormat) {
-    Add<TCalField>("date");
-    doc.cboFormMailer = "https://example.com/formmail.php";
+    Add<CalendarField>("date");
+    doc.formMailer = "https://example.com/formmail.php";
     const struct { int format; const char* expression; } cases[] = {
         {0, "day + \".\" + month + \".\" + year"}, {1, "day + \"-\" + month + \"-\" + year"},
         {2, "month + \"/\" + day + \"/\" + year"}, {3, "day + \"/\" + month + \"/\" + year"},
@@ -409,7 +409,7 @@ TEST_F(PipelineTest, CalendarScriptTakesTheLanguageAndTheDateFormat) {
         {-1, "day + \".\" + month + \".\" + year"},
     };
     for (const auto& c : cases) {
-        doc.ExtSettings.CalendarDesign.CalendarDesign_cboDateFormat = c.format;
+        doc.extra.calendarStyle.dateFormat = c.format;
         const std::string page = Fill("<!-- JSCAL -->");
         EXPECT_NE(page.find(std::string("return ") + c.expression + ";"), std::string::npos) << c.format;
         EXPECT_NE(page.find("\"Januar\",\"Februar\",\"M\xC3\xA4rz\""), std::string::npos);
@@ -420,38 +420,38 @@ TEST_F(PipelineTest, CalendarScriptTakesTheLanguageAndTheDateFormat) {
 }
 
 TEST_F(PipelineTest, TheTemplateComesFromTheDocumentOrTheProgramFolder) {
-    doc.ExtSettings.HtmlTemplate.clear();
+    doc.extra.standardTemplate.clear();
     const ExportContext ctx = Context();
-    EXPECT_EQ(TExportFactory::GenerateHTML(0, ctx), "<html></html>\r\n");  // the fixture's template.htm
+    EXPECT_EQ(ExportFactory::GenerateHTML(0, ctx), "<html></html>\r\n");  // the fixture's template.htm
     EXPECT_EQ(Page("own <!-- FIELDS -->"), "own ");
 
     // A missing resource file stops the export with an error naming it.
-    TQVPlatform empty(tmp.Folder(), tmp.Folder());
-    doc.ExtSettings.HtmlTemplate.clear();
+    AppFolders empty(tmp.Folder(), tmp.Folder());
+    doc.extra.standardTemplate.clear();
     ExportContext broken(doc, empty, LanguageTable(), "Deutsch", kKey, reporter);
     try {
-        TExportFactory::GenerateHTML(0, broken);
+        ExportFactory::GenerateHTML(0, broken);
         ADD_FAILURE() << "exported without a template";
-    } catch (const EInOutError& e) {
+    } catch (const FileAccessError& e) {
         EXPECT_NE(std::string(e.what()).find("template.htm"), std::string::npos) << e.what();
     }
-    doc.ExtSettings.HtmlTemplate = "x";
-    doc.chkCaptcha = true;
-    EXPECT_THROW(TExportFactory::GenerateHTML(0, broken), EInOutError);  // captcha/captcha_refresh.js
+    doc.extra.standardTemplate = "x";
+    doc.captcha = true;
+    EXPECT_THROW(ExportFactory::GenerateHTML(0, broken), FileAccessError);  // captcha/captcha_refresh.js
 }
 
 TEST_F(PipelineTest, OnlyTheTwoFormTypesMakeAPage) {
-    doc.ExtSettings.HtmlTemplate = "x";
-    doc.ExtSettings.HtmlTemplateBootstrap = "y";
+    doc.extra.standardTemplate = "x";
+    doc.extra.bootstrapTemplate = "y";
     const ExportContext ctx = Context();
-    EXPECT_NE(TExportFactory::GenerateHTML(0, ctx), "");
-    EXPECT_NE(TExportFactory::GenerateHTML(1, ctx), "");
+    EXPECT_NE(ExportFactory::GenerateHTML(0, ctx), "");
+    EXPECT_NE(ExportFactory::GenerateHTML(1, ctx), "");
     // Any other type is an error with a message, never an empty page that looks like success.
     for (int formType : {2, -1, 100}) {
         try {
-            TExportFactory::GenerateHTML(formType, ctx);
+            ExportFactory::GenerateHTML(formType, ctx);
             ADD_FAILURE() << formType << " made a page";
-        } catch (const EConvertError& e) {
+        } catch (const ConversionError& e) {
             EXPECT_NE(std::string(e.what()).find("ComboFormType) is " + std::to_string(formType)), std::string::npos)
                 << e.what();
         }
@@ -462,36 +462,37 @@ TEST_F(PipelineTest, APageThatWouldGrowPastTheLimitIsRefusedInBothDesigns) {
     // A template that repeats a placeholder is filled at every occurrence, as designed...
     std::string repeated;
     for (int i = 0; i < 20000; ++i) repeated += "<!-- TEXTENDE -->";
-    doc.memoTextEnde = std::string(100, 'e');
-    doc.ExtSettings.HtmlTemplate = repeated;
-    doc.ExtSettings.HtmlTemplateBootstrap = repeated;
+    doc.closingText = std::string(100, 'e');
+    doc.extra.standardTemplate = repeated;
+    doc.extra.bootstrapTemplate = repeated;
     ExportContext ctx = Context();
-    EXPECT_EQ(TExportFactory::GenerateHTML(0, ctx).size(), 2000000u);
+    EXPECT_EQ(ExportFactory::GenerateHTML(0, ctx).size(), 2000000u);
     // ...until the page would pass the limit: then nothing is made, with a message.
     ctx.maxPageBytes = 1999999;
-    for (int formType : {0, 1}) EXPECT_THROW(TExportFactory::GenerateHTML(formType, ctx), EPageTooLarge) << formType;
+    for (int formType : {0, 1}) EXPECT_THROW(ExportFactory::GenerateHTML(formType, ctx), PageTooLargeError) << formType;
     ctx.maxPageBytes = 2000000;
-    EXPECT_NO_THROW(TExportFactory::GenerateHTML(0, ctx));
+    EXPECT_NO_THROW(ExportFactory::GenerateHTML(0, ctx));
 
     // A setting that repeats placeholders of later steps, under the default limit of 64 MB.
     std::string title;
     for (int i = 0; i < 100000; ++i) title += "<!-- TEXTENDE -->";
-    doc.edtFormTitel = title;
-    doc.memoTextEnde = std::string(1000, 'e');  // 100 MB
-    doc.ExtSettings.HtmlTemplate = "<!-- FORMTITLE -->";
-    doc.ExtSettings.HtmlTemplateBootstrap = "<!-- FORMTITLE -->";
+    doc.formTitle = title;
+    doc.closingText = std::string(1000, 'e');  // 100 MB
+    doc.extra.standardTemplate = "<!-- FORMTITLE -->";
+    doc.extra.bootstrapTemplate = "<!-- FORMTITLE -->";
     const ExportContext defaults = Context();
     EXPECT_EQ(defaults.maxPageBytes, size_t{64} << 20);
-    for (int formType : {0, 1}) EXPECT_THROW(TExportFactory::GenerateHTML(formType, defaults), EPageTooLarge) << formType;
+    for (int formType : {0, 1})
+        EXPECT_THROW(ExportFactory::GenerateHTML(formType, defaults), PageTooLargeError) << formType;
 }
 
 TEST_F(PipelineTest, EveryExportDrawsAFreshFormId) {
-    doc.ExtSettings.HtmlTemplate = "<!-- FORMID -->";
+    doc.extra.standardTemplate = "<!-- FORMID -->";
     ExportContext ctx = Context();
     ctx.fixedFormId.reset();
     std::set<std::string> ids;
     for (int i = 0; i < 5; ++i) {
-        const std::string id = TExportFactory::GenerateHTML(0, ctx);
+        const std::string id = ExportFactory::GenerateHTML(0, ctx);
         ASSERT_FALSE(id.empty());
         EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos) << id;
         EXPECT_LE(std::stol(id), 9999999);

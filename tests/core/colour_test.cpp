@@ -12,10 +12,10 @@ using mq::ContrastRatio;
 using mq::HTMLToRGB;
 using mq::kReadableContrast;
 using mq::RGBToHTML;
-using mq::TQVRGBToHTML;
+using mq::ColourValue;
 
 TEST(Colour, NewConverterHoldsBlack) {
-    const TQVRGBToHTML c;
+    const ColourValue c;
     EXPECT_EQ(c.RGBColor, 0u);
     EXPECT_EQ(c.HTMLColor, "000000");
 }
@@ -32,14 +32,14 @@ TEST(Colour, RgbValueToSixCapitalDigits) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RGBToHTML(c.rgb), c.html) << std::hex << c.rgb;
-        TQVRGBToHTML conv;
+        ColourValue conv;
         conv.SetRGBColor(c.rgb);
         EXPECT_EQ(conv.RGBColor, c.rgb);
         EXPECT_EQ(conv.HTMLColor, c.html);
         EXPECT_EQ(HTMLToRGB(RGBToHTML(c.rgb)), c.rgb);
     }
     // A value with a high byte is kept as given; the text shows its red, green and blue.
-    TQVRGBToHTML conv;
+    ColourValue conv;
     conv.SetRGBColor(0x80123456u);
     EXPECT_EQ(conv.RGBColor, 0x80123456u);
     EXPECT_EQ(conv.HTMLColor, "563412");
@@ -56,7 +56,7 @@ TEST(Colour, SixHexDigitsToRgbValue) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HTMLToRGB(c.html), c.rgb) << c.html;
-        TQVRGBToHTML conv;
+        ColourValue conv;
         conv.SetHTMLColor(c.html);
         EXPECT_EQ(conv.RGBColor, c.rgb) << c.html;
         EXPECT_EQ(conv.HTMLColor, c.html);  // ... and kept as written
@@ -79,7 +79,7 @@ TEST(Colour, MalformedTextChangesNothing) {
     };
     for (const auto& text : cases) {
         EXPECT_EQ(HTMLToRGB(text), 0u) << text;  // black
-        TQVRGBToHTML conv;
+        ColourValue conv;
         conv.SetHTMLColor("123456");
         conv.SetHTMLColor(text);
         EXPECT_EQ(conv.RGBColor, 0x563412u) << text;

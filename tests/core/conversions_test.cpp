@@ -13,11 +13,11 @@ namespace conversions_test {
 
 namespace {
 
-// The value, or nothing where the conversion raised EConvertError.
+// The value, or nothing where the conversion raised ConversionError.
 std::optional<int> IntOf(const std::string& text) {
     try {
         return mq::StrToInt(text);
-    } catch (const mq::EConvertError&) {
+    } catch (const mq::ConversionError&) {
         return std::nullopt;
     }
 }
@@ -25,7 +25,7 @@ std::optional<int> IntOf(const std::string& text) {
 std::optional<bool> BoolOf(const std::string& text) {
     try {
         return mq::StrToBool(text);
-    } catch (const mq::EConvertError&) {
+    } catch (const mq::ConversionError&) {
         return std::nullopt;
     }
 }
@@ -72,14 +72,14 @@ TEST(Conversions, TheErrorNamesTheText) {
     try {
         mq::StrToInt("zwölf");
         FAIL() << "no error";
-    } catch (const mq::EConvertError& e) {
+    } catch (const mq::ConversionError& e) {
         EXPECT_STREQ(e.what(), "\"zwölf\" is not a valid integer value");
         EXPECT_STREQ(e.ClassName(), "EConvertError");
     }
     try {
         mq::StrToBool("ja");
         FAIL() << "no error";
-    } catch (const mq::EConvertError& e) {
+    } catch (const mq::ConversionError& e) {
         EXPECT_STREQ(e.what(), "\"ja\" is not a valid boolean value");
     }
 }

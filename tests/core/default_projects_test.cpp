@@ -12,8 +12,8 @@
 #include "model/reporter.h"
 #include "persistence/file_io.h"
 #include "persistence/project_file.h"
+#include "settings/app_folders.h"
 #include "settings/language.h"
-#include "settings/platform.h"
 #include "test_paths.h"
 #include "test_support.h"
 
@@ -49,7 +49,7 @@ void LoadDefault(Document& doc, const DefaultProject& project) {
     LoadContext context;
     context.captchaErrorMessageDefault = [&] { return texts.Text(project.language, "154"); };
     context.firstFormMailerLink = [] { return std::string("https://fallback.example/formmail.php"); };
-    TSaveLoadLogic::Load(doc, ResourcePath(project.file), context);
+    ProjectFile::Read(doc, ResourcePath(project.file), context);
 }
 
 class DefaultProjectTest : public ::testing::TestWithParam<DefaultProject> {};
@@ -60,54 +60,54 @@ TEST_P(DefaultProjectTest, IsAContactFormWithTheExpectedFieldsAndSettings) {
     ASSERT_NO_THROW(LoadDefault(doc, project));
 
     ASSERT_EQ(doc.fields.Count(), 5);
-    const std::vector<TFieldKind> kinds = {fkEinzField, fkEinzField, fkEinzField, fkMehrzField, fkCheckBoxField};
+    const std::vector<FieldKind> kinds = {fkSingleLine, fkSingleLine, fkSingleLine, fkMultiLine, fkCheckBox};
     const std::vector<bool> required = {true, true, false, true, true};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(project.names[i]);
-        const TFormField& field = doc.fields[i];
+        const FormField& field = doc.fields[i];
         EXPECT_EQ(field.name, project.names[i]);
         EXPECT_EQ(field.Kind(), kinds[i]);
-        EXPECT_EQ(field.pflicht, required[i]);
-        EXPECT_FALSE(field.beschriftung.empty());
-        if (field.pflicht) {
-            EXPECT_FALSE(field.meldung.empty());
+        EXPECT_EQ(field.required, required[i]);
+        EXPECT_FALSE(field.label.empty());
+        if (field.required) {
+            EXPECT_FALSE(field.errorMessage.empty());
         }
     }
-    EXPECT_EQ(static_cast<const TEinzField&>(doc.fields[0]).pflichttyp, 0);
-    EXPECT_EQ(static_cast<const TEinzField&>(doc.fields[1]).pflichttyp, 1);  // checked as an e-mail address
+    EXPECT_EQ(static_cast<const SingleLineField&>(doc.fields[0]).requiredType, 0);
+    EXPECT_EQ(static_cast<const SingleLineField&>(doc.fields[1]).requiredType, 1);  // checked as an e-mail address
 
-    const auto& message = static_cast<const TMehrzField&>(doc.fields[3]);
-    EXPECT_TRUE(message.zeichenAnzeige);
-    EXPECT_EQ(message.maxLaenge, "2000");
-    EXPECT_FALSE(message.hoehe.empty());
-    EXPECT_FALSE(message.breite.empty());
+    const auto& message = static_cast<const MultiLineField&>(doc.fields[3]);
+    EXPECT_TRUE(message.showCharCount);
+    EXPECT_EQ(message.maxLength, "2000");
+    EXPECT_FALSE(message.height.empty());
+    EXPECT_FALSE(message.width.empty());
     // The counter says what the multi-line dialog proposes in that language.
-    EXPECT_EQ(message.zeichenAnzeigeText, Texts().Text(project.language, "txtMultiline0"));
+    EXPECT_EQ(message.charCountText, Texts().Text(project.language, "txtMultiline0"));
 
-    const auto& consent = static_cast<const TCheckBoxField&>(doc.fields[4]);
-    EXPECT_FALSE(consent.beschriftungnach.empty());
-    EXPECT_FALSE(consent.vorgabewert.empty());
+    const auto& consent = static_cast<const CheckBoxField&>(doc.fields[4]);
+    EXPECT_FALSE(consent.labelAfter.empty());
+    EXPECT_FALSE(consent.defaultValue.empty());
 
-    EXPECT_EQ(doc.edtEMail, "info@example.com");
-    EXPECT_EQ(doc.edtDanke.rfind("https://www.example.com/", 0), 0u) << doc.edtDanke;
-    EXPECT_EQ(doc.cboFormMailer, "https://www.example.com/cgi-bin/formmail.php");
-    EXPECT_EQ(doc.ExtSettings.encoding, "utf-8");
-    EXPECT_EQ(doc.ComboFormType, 0);
+    EXPECT_EQ(doc.recipient, "info@example.com");
+    EXPECT_EQ(doc.thanksPage.rfind("https://www.example.com/", 0), 0u) << doc.thanksPage;
+    EXPECT_EQ(doc.formMailer, "https://www.example.com/cgi-bin/formmail.php");
+    EXPECT_EQ(doc.extra.encoding, "utf-8");
+    EXPECT_EQ(doc.formType, 0);
     // A new document's page is fit to publish: for every visitor, with its libraries beside it.
-    EXPECT_TRUE(doc.chkAccessiblePage);
-    EXPECT_TRUE(doc.chkLocalLibraries);
-    EXPECT_EQ(doc.ExtSettings.ErrorMessages.CaptchaErrorMessage, Texts().Text(project.language, "154"));
-    for (const std::string* text : {&doc.edtFormTitel, &doc.memoEinleitung, &doc.edtSendenButton,
-                                    &doc.edtCancelButton, &doc.edtPrint, &doc.edtTitel, &doc.edtBetreff,
-                                    &doc.edtCaptchaText1}) {
+    EXPECT_TRUE(doc.accessiblePage);
+    EXPECT_TRUE(doc.localLibraries);
+    EXPECT_EQ(doc.extra.errorMessages.captchaErrorMessage, Texts().Text(project.language, "154"));
+    for (const std::string* text : {&doc.formTitle, &doc.introduction, &doc.sendButtonText,
+                                    &doc.resetButtonText, &doc.printButtonText, &doc.pageTitle, &doc.subject,
+                                    &doc.captchaLabel}) {
         EXPECT_FALSE(text->empty());
     }
     // Readable colours: every colour of both designs and the calendar is set.
     for (const std::string* colour :
-         {&doc.edtHGColor, &doc.edtHeaderColor, &doc.edtTextColor, &doc.edtTabColor, &doc.edtHintergrundButton,
-          &doc.edtFarbeButton, &doc.edtHGFormField, &doc.edtColorFormField, &doc.edtFontColorFormField,
-          &doc.Bootstrap_SendButtonBackgroundStandard, &doc.ExtSettings.CalendarDesign.CalendarDesign_edtBGColorDay,
-          &doc.ExtSettings.CalendarDesign.CalendarDesign_edtBGColorHeader}) {
+         {&doc.backgroundColor, &doc.headerColor, &doc.textColor, &doc.tableColor, &doc.buttonBackground,
+          &doc.buttonColor, &doc.fieldBackground, &doc.fieldBorderColor, &doc.fieldTextColor,
+          &doc.bootstrapSendButtonBackground, &doc.extra.calendarStyle.dayBackground,
+          &doc.extra.calendarStyle.headerBackground}) {
         EXPECT_EQ(colour->size(), 6u) << *colour;
     }
 }
@@ -116,7 +116,7 @@ TEST_P(DefaultProjectTest, IsAContactFormWithTheExpectedFieldsAndSettings) {
 TEST_P(DefaultProjectTest, IsStoredInTheProgramsOwnForm) {
     Document doc;
     LoadDefault(doc, GetParam());
-    EXPECT_EQ(TSaveLoadLogic::SaveToString(doc), ReadWholeFile(ResourcePath(GetParam().file)));
+    EXPECT_EQ(ProjectFile::WriteToString(doc), ReadWholeFile(ResourcePath(GetParam().file)));
 }
 
 // The page of one design, exported from the built resources as the designer would.
@@ -124,23 +124,23 @@ std::string Export(const DefaultProject& project, int formType, Document& doc) {
     const std::string appFolder = MQ_BIN_DIR;
     LoadDefault(doc, project);
     mqtest::TempDir data;
-    const TQVPlatform platform(appFolder, data.path);
+    const AppFolders platform(appFolder, data.path);
     RecordingReporter reporter;
     ExportContext context(doc, platform, LanguageTable::LoadFile(appFolder + "/lang.ini"), project.language, 77,
                           reporter);
     context.fixedFormId = "1234567";
-    std::string page = TExportFactory::GenerateHTML(formType, context);
+    std::string page = ExportFactory::GenerateHTML(formType, context);
     EXPECT_TRUE(reporter.messages.empty());
     return page;
 }
 
 void ExpectCompletePage(const std::string& page, const Document& doc) {
-    EXPECT_NE(page.find(doc.edtFormTitel), std::string::npos);
-    EXPECT_NE(page.find(doc.edtSendenButton), std::string::npos);
-    EXPECT_NE(page.find(doc.cboFormMailer), std::string::npos);
+    EXPECT_NE(page.find(doc.formTitle), std::string::npos);
+    EXPECT_NE(page.find(doc.sendButtonText), std::string::npos);
+    EXPECT_NE(page.find(doc.formMailer), std::string::npos);
     for (const auto& field : doc.fields) {
         EXPECT_NE(page.find("\"" + field->name + "\""), std::string::npos) << field->name;
-        EXPECT_NE(page.find(field->beschriftung), std::string::npos) << field->beschriftung;
+        EXPECT_NE(page.find(field->label), std::string::npos) << field->label;
     }
     EXPECT_EQ(page.find("<!-- FIELDS -->"), std::string::npos);
 }
@@ -175,13 +175,13 @@ TEST(DefaultProjects, TheTextsDifferBetweenLanguages) {
     for (int i = 0; i < 4; ++i) {
         Document doc;
         LoadDefault(doc, kProjects[i]);
-        titles.insert(doc.edtFormTitel);
-        sendButtons.insert(doc.edtSendenButton);
-        resetButtons.insert(doc.edtCancelButton);
-        introductions.insert(doc.memoEinleitung);
-        subjects.insert(doc.edtBetreff);
-        messageLabels.insert(doc.fields[1].meldung);
-        consentTexts.insert(doc.fields[4].beschriftungnach);
+        titles.insert(doc.formTitle);
+        sendButtons.insert(doc.sendButtonText);
+        resetButtons.insert(doc.resetButtonText);
+        introductions.insert(doc.introduction);
+        subjects.insert(doc.subject);
+        messageLabels.insert(doc.fields[1].errorMessage);
+        consentTexts.insert(doc.fields[4].labelAfter);
     }
     for (const auto* texts : {&titles, &sendButtons, &resetButtons, &introductions, &subjects, &messageLabels,
                               &consentTexts}) {

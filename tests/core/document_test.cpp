@@ -12,8 +12,8 @@ using mqtest::AddField;
 
 namespace {
 
-void AddBox(TCheckBoxList& list, const std::string& name) {
-    auto box = std::make_unique<TCheckBoxFieldSimple>();
+void AddBox(CheckBoxListField& list, const std::string& name) {
+    auto box = std::make_unique<CheckBoxListItem>();
     box->name = name;
     list.ItemList.push_back(std::move(box));
 }
@@ -21,40 +21,40 @@ void AddBox(TCheckBoxList& list, const std::string& name) {
 }  // namespace
 
 TEST(FormFields, NewFieldsStartWithTheirClassDefaults) {
-    TEinzField einz;
-    EXPECT_EQ(einz.vorgabewert, "");
-    EXPECT_EQ(einz.groesse, "");
-    EXPECT_EQ(einz.maxLaenge, "");
-    EXPECT_EQ(einz.pflichttyp, 0);
-    EXPECT_FALSE(einz.pflicht);
-    EXPECT_EQ(TCheckBoxField().vorgabewert, "x");
-    EXPECT_EQ(TCheckBoxFieldSimple().vorgabewert, "x");
-    EXPECT_TRUE(TCheckBoxList().ItemList.empty());
-    TCalField cal;
+    SingleLineField einz;
+    EXPECT_EQ(einz.defaultValue, "");
+    EXPECT_EQ(einz.size, "");
+    EXPECT_EQ(einz.maxLength, "");
+    EXPECT_EQ(einz.requiredType, 0);
+    EXPECT_FALSE(einz.required);
+    EXPECT_EQ(CheckBoxField().defaultValue, "x");
+    EXPECT_EQ(CheckBoxListItem().defaultValue, "x");
+    EXPECT_TRUE(CheckBoxListField().ItemList.empty());
+    CalendarField cal;
     EXPECT_EQ(cal.StartYear, 0);
     EXPECT_EQ(cal.EndYear, 0);
 }
 
 TEST(FormFields, CalendarIsASingleLineFieldAndABoxIsACheckbox) {
-    TCalField cal;
-    EXPECT_NE(dynamic_cast<TEinzField*>(&cal), nullptr);
-    TCheckBoxFieldSimple box;
-    EXPECT_NE(dynamic_cast<TCheckBoxField*>(&box), nullptr);
+    CalendarField cal;
+    EXPECT_NE(dynamic_cast<SingleLineField*>(&cal), nullptr);
+    CheckBoxListItem box;
+    EXPECT_NE(dynamic_cast<CheckBoxField*>(&box), nullptr);
 }
 
 TEST(FormFields, CloningACheckboxListCopiesItsBoxes) {
-    TCheckBoxList list;
+    CheckBoxListField list;
     list.name = "news";
     AddBox(list, "a");
     AddBox(list, "b");
     auto copy = list.Clone();
-    auto& copied = static_cast<TCheckBoxList&>(*copy);
+    auto& copied = static_cast<CheckBoxListField&>(*copy);
     ASSERT_EQ(copied.ItemList.size(), 2u);
     EXPECT_NE(copied.ItemList[0].get(), list.ItemList[0].get());
     copied.ItemList[0]->name = "changed";
     EXPECT_EQ(list.ItemList[0]->name, "a");
 
-    TCheckBoxList assigned;
+    CheckBoxListField assigned;
     AddBox(assigned, "old");
     assigned = list;
     ASSERT_EQ(assigned.ItemList.size(), 2u);
@@ -64,9 +64,9 @@ TEST(FormFields, CloningACheckboxListCopiesItsBoxes) {
 
 TEST(FieldListTest, DeleteExchangeAndClear) {
     Document doc;
-    AddField<TEinzField>(doc, "a");
-    AddField<TEinzField>(doc, "b");
-    AddField<TEinzField>(doc, "c");
+    AddField<SingleLineField>(doc, "a");
+    AddField<SingleLineField>(doc, "b");
+    AddField<SingleLineField>(doc, "c");
     doc.fields.Exchange(0, 2);
     EXPECT_EQ(doc.fields[0].name, "c");
     EXPECT_EQ(doc.fields[2].name, "a");
@@ -88,7 +88,7 @@ std::string Names(const Document& doc) {
 
 TEST(FieldListTest, InsertTakeAndMove) {
     Document doc;
-    for (const char* name : {"a", "b", "c", "d"}) AddField<TEinzField>(doc, name);
+    for (const char* name : {"a", "b", "c", "d"}) AddField<SingleLineField>(doc, name);
     const struct { int from, to; const char* names; } moves[] = {
         {0, 3, "bcda"}, {3, 0, "abcd"}, {1, 2, "acbd"}, {2, 1, "abcd"}, {2, 2, "abcd"},
     };
@@ -100,18 +100,18 @@ TEST(FieldListTest, InsertTakeAndMove) {
         EXPECT_THROW(doc.fields.Move(from, to), std::out_of_range) << from << "->" << to;
     EXPECT_EQ(Names(doc), "abcd");
 
-    const TFormField* taken = &doc.fields[1];
-    std::unique_ptr<TFormField> b = doc.fields.Take(1);
+    const FormField* taken = &doc.fields[1];
+    std::unique_ptr<FormField> b = doc.fields.Take(1);
     EXPECT_EQ(b.get(), taken);
     EXPECT_EQ(Names(doc), "acd");
     EXPECT_EQ(&doc.fields.Insert(3, std::move(b)), taken);  // at the end
     EXPECT_EQ(Names(doc), "acdb");
-    auto e = std::make_unique<TEinzField>();
+    auto e = std::make_unique<SingleLineField>();
     e->name = "e";
     doc.fields.Insert(0, std::move(e));
     EXPECT_EQ(Names(doc), "eacdb");
-    EXPECT_THROW(doc.fields.Insert(6, std::make_unique<TEinzField>()), std::out_of_range);
-    EXPECT_THROW(doc.fields.Insert(-1, std::make_unique<TEinzField>()), std::out_of_range);
+    EXPECT_THROW(doc.fields.Insert(6, std::make_unique<SingleLineField>()), std::out_of_range);
+    EXPECT_THROW(doc.fields.Insert(-1, std::make_unique<SingleLineField>()), std::out_of_range);
     EXPECT_THROW(doc.fields.Insert(0, nullptr), std::invalid_argument);
     EXPECT_THROW(doc.fields.Take(5), std::out_of_range);
     EXPECT_EQ(Names(doc), "eacdb");
@@ -119,11 +119,11 @@ TEST(FieldListTest, InsertTakeAndMove) {
 
 TEST(DocumentTest, GetFieldNrFindsFieldsAndBoxesAndTheLastMatchWins) {
     Document doc;
-    AddField<TEinzField>(doc, "email");
-    auto& list = AddField<TCheckBoxList>(doc, "interests");
+    AddField<SingleLineField>(doc, "email");
+    auto& list = AddField<CheckBoxListField>(doc, "interests");
     AddBox(list, "news");
     AddBox(list, "offers");
-    AddField<TEinzField>(doc, "email");  // a template inserted twice
+    AddField<SingleLineField>(doc, "email");  // a template inserted twice
 
     const struct { const char* name; int expected; } cases[] = {
         {"email", 2},       // the last of two matches
@@ -139,42 +139,43 @@ TEST(DocumentTest, GetFieldNrFindsFieldsAndBoxesAndTheLastMatchWins) {
 TEST(DocumentTest, ContainsCalendarField) {
     Document doc;
     EXPECT_FALSE(doc.ContainsCalendarField());
-    AddField<TEinzField>(doc, "a");
-    AddField<TCheckBoxList>(doc, "b");
+    AddField<SingleLineField>(doc, "a");
+    AddField<CheckBoxListField>(doc, "b");
     EXPECT_FALSE(doc.ContainsCalendarField());
-    AddField<TCalField>(doc, "date");
+    AddField<CalendarField>(doc, "date");
     EXPECT_TRUE(doc.ContainsCalendarField());
 }
 
 TEST(DocumentTest, HasFieldWithNameIgnoresBoxesOfLists) {
     Document doc;
-    auto& list = AddField<TCheckBoxList>(doc, "recipients");
+    auto& list = AddField<CheckBoxListField>(doc, "recipients");
     AddBox(list, "admin");
     EXPECT_FALSE(ModelHelper::HasFieldWithName(doc.fields, "admin"));
-    AddField<TDropDownField>(doc, "admin1");
+    AddField<DropDownField>(doc, "admin1");
     EXPECT_TRUE(ModelHelper::HasFieldWithName(doc.fields, "admin1"));
     EXPECT_FALSE(ModelHelper::HasFieldWithName(doc.fields, "Admin1"));
 }
 
 TEST(DocumentTest, InitialSettings) {
     const Document doc;
-    EXPECT_EQ(doc.edtFormTitel, "Kontaktformular");
-    EXPECT_EQ(doc.memoEinleitung.rfind("Mit diesem Formular k\xC3\xB6nnen Sie mit uns Kontakt \r\naufnehmen.\r\n", 0), 0u);
-    EXPECT_TRUE(doc.chkResetButton);
-    EXPECT_FALSE(doc.chkPrintButton);
+    EXPECT_EQ(doc.formTitle, "Kontaktformular");
+    EXPECT_EQ(doc.introduction.rfind("Mit diesem Formular k\xC3\xB6nnen Sie mit uns Kontakt \r\naufnehmen.\r\n", 0),
+              0u);
+    EXPECT_TRUE(doc.resetButton);
+    EXPECT_FALSE(doc.printButton);
     EXPECT_STREQ(doc.MailFormatText(), "html");
-    EXPECT_EQ(doc.edtTabWidth, "500px");
-    EXPECT_EQ(doc.cboTarget, "_self");
-    EXPECT_TRUE(doc.cboStandardButton);
-    EXPECT_TRUE(doc.cboStandardFeld);
-    EXPECT_EQ(doc.edtFontColorFormField, "");
-    EXPECT_FALSE(doc.Bootstrap_CheckBoxSendButton);
-    EXPECT_EQ(doc.Bootstrap_SpinBoxLeftColumn, "2");
-    EXPECT_EQ(doc.Bootstrap_edtSizeHeader, "14");
-    EXPECT_EQ(doc.ExtSettings.encoding, "");
-    EXPECT_EQ(doc.ExtSettings.CalendarDesign.CalendarDesign_cboDateFormat, 0);
-    EXPECT_FALSE(doc.edtEMail.empty());
-    EXPECT_FALSE(doc.cboFormMailer.empty());
+    EXPECT_EQ(doc.tableWidth, "500px");
+    EXPECT_EQ(doc.target, "_self");
+    EXPECT_TRUE(doc.standardButtons);
+    EXPECT_TRUE(doc.standardFields);
+    EXPECT_EQ(doc.fieldTextColor, "");
+    EXPECT_FALSE(doc.bootstrapSendButtonColors);
+    EXPECT_EQ(doc.bootstrapLabelColumns, "2");
+    EXPECT_EQ(doc.bootstrapHeaderFontSize, "14");
+    EXPECT_EQ(doc.extra.encoding, "");
+    EXPECT_EQ(doc.extra.calendarStyle.dateFormat, 0);
+    EXPECT_FALSE(doc.recipient.empty());
+    EXPECT_FALSE(doc.formMailer.empty());
     EXPECT_TRUE(doc.fields.Empty());
 }
 
@@ -190,12 +191,12 @@ TEST(DocumentTest, FieldNamesThePagesScriptsCanAddress) {
 
 TEST(DocumentTest, FreeNamesForAFieldThatJoinsTheForm) {
     Document doc;
-    AddField<TEinzField>(doc, "kunde");
-    AddField<TEinzField>(doc, "kunde2");
-    auto& list = AddField<TCheckBoxList>(doc, "themen");
+    AddField<SingleLineField>(doc, "kunde");
+    AddField<SingleLineField>(doc, "kunde2");
+    auto& list = AddField<CheckBoxListField>(doc, "themen");
     AddBox(list, "a");
 
-    TEinzField single;
+    SingleLineField single;
     single.name = "kunde";
     GiveFreeNames(doc, single);
     EXPECT_EQ(single.name, "kunde3");
@@ -209,10 +210,10 @@ TEST(DocumentTest, FreeNamesForAFieldThatJoinsTheForm) {
     GiveFreeNames(doc, single);
     EXPECT_EQ(single.name, "");
 
-    TCheckBoxList copy;
+    CheckBoxListField copy;
     copy.name = "themen";
     for (const char* box : {"a", "b", "b"}) {
-        copy.ItemList.push_back(std::make_unique<TCheckBoxFieldSimple>());
+        copy.ItemList.push_back(std::make_unique<CheckBoxListItem>());
         copy.ItemList.back()->name = box;
     }
     GiveFreeNames(doc, copy);

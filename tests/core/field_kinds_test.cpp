@@ -16,8 +16,8 @@
 #include "model/field_kinds.h"
 #include "model/reporter.h"
 #include "persistence/project_file.h"
+#include "settings/app_folders.h"
 #include "settings/language.h"
-#include "settings/platform.h"
 #include "test_paths.h"
 #include "test_support.h"
 
@@ -29,7 +29,7 @@ namespace {
 
 // The numbers, tags and keys written in project files and language tables.
 struct Expected {
-    TFieldKind kind;
+    FieldKind kind;
     const char* className;
     const char* typ;
     int captionKey;
@@ -38,17 +38,17 @@ struct Expected {
 
 // In menu order, the boxes of a checkbox list last.
 const Expected kExpected[] = {
-    {fkEinzField, "TEinzField", "TEinzField", 39, true},
-    {fkPassField, "TPassField", "TPassField", 40, true},
-    {fkMehrzField, "TMehrzField", "TMehrzField", 41, true},
-    {fkDropDownField, "TDropDownField", "TDropDownField", 42, true},
-    {fkCheckBoxField, "TCheckBoxField", "TCheckBoxField", 43, true},
-    {fkZwField, "TZwField", "TZwField", 44, false},
-    {fkRadioField, "TRadioField", "TRadioField", 45, true},
-    {fkFileField, "TFileField", "TFileField", 46, false},
+    {fkSingleLine, "TEinzField", "TEinzField", 39, true},
+    {fkPassword, "TPassField", "TPassField", 40, true},
+    {fkMultiLine, "TMehrzField", "TMehrzField", 41, true},
+    {fkDropDown, "TDropDownField", "TDropDownField", 42, true},
+    {fkCheckBox, "TCheckBoxField", "TCheckBoxField", 43, true},
+    {fkTextBlock, "TZwField", "TZwField", 44, false},
+    {fkRadio, "TRadioField", "TRadioField", 45, true},
+    {fkFileUpload, "TFileField", "TFileField", 46, false},
     {fkCheckBoxList, "TCheckBoxList", "TCheckBoxList", 47, false},
-    {fkCalField, "TCalField", "TCalField", 48, true},
-    {fkCheckBoxFieldSimple, "TCheckBoxFieldSimple", "TCheckBoxField", 43, true},
+    {fkCalendar, "TCalField", "TCalField", 48, true},
+    {fkCheckBoxListItem, "TCheckBoxFieldSimple", "TCheckBoxField", 43, true},
 };
 
 }  // namespace
@@ -67,7 +67,7 @@ TEST(FieldKinds, EveryKindNumberHasOneRowWithTheNamesInUse) {
         EXPECT_STREQ(row.typ, e.typ);
         EXPECT_EQ(row.captionKey, e.captionKey);
         EXPECT_EQ(row.hasPlaceholder, e.hasPlaceholder);
-        EXPECT_EQ(row.inList, e.kind == fkCheckBoxFieldSimple);
+        EXPECT_EQ(row.inList, e.kind == fkCheckBoxListItem);
         EXPECT_EQ(&FieldKindOf(row.kind), &row);
     }
     // The kinds are numbered without a gap.
@@ -85,12 +85,12 @@ TEST(FieldKinds, EachRowMakesAnEmptyFieldOfItsClass) {
         EXPECT_EQ(field->Clone()->Kind(), row.kind) << row.className;
     }
     // The defaults are the class's: a checkbox sends "x" when ticked.
-    EXPECT_EQ(static_cast<TCheckBoxField&>(*FieldKindOf(fkCheckBoxField).create()).vorgabewert, "x");
+    EXPECT_EQ(static_cast<CheckBoxField&>(*FieldKindOf(fkCheckBox).create()).defaultValue, "x");
 }
 
 TEST(FieldKinds, ANumberWithoutRowIsRefused) {
     for (const int kind : {-1, static_cast<int>(FieldKinds().size())})
-        EXPECT_THROW(FieldKindOf(static_cast<TFieldKind>(kind)), std::invalid_argument) << kind;
+        EXPECT_THROW(FieldKindOf(static_cast<FieldKind>(kind)), std::invalid_argument) << kind;
 }
 
 TEST(FieldKinds, CaptionsAreTheGermanTextsOfTheirKeysAndIconsLieBesideTheProgram) {
@@ -108,7 +108,7 @@ TEST(FieldKinds, CaptionsAreTheGermanTextsOfTheirKeysAndIconsLieBesideTheProgram
 }
 
 TEST(FieldKinds, ABoxOfAListIsShownAsAPlainCheckbox) {
-    EXPECT_EQ(ShownKindOf(fkCheckBoxFieldSimple).kind, fkCheckBoxField);
+    EXPECT_EQ(ShownKindOf(fkCheckBoxListItem).kind, fkCheckBox);
     for (const FieldKindInfo& row : FieldKinds()) {
         if (!row.inList) {
             EXPECT_EQ(&ShownKindOf(row.kind), &row) << row.className;
@@ -125,8 +125,8 @@ TEST(FieldKinds, TypTagsFindTheirKindInsideAndOutsideACheckboxList) {
         EXPECT_EQ(CreateFieldForTyp(row.typ, row.inList)->Kind(), row.kind) << row.className;
     }
     // A list holds only boxes, and a box never stands alone.
-    EXPECT_EQ(CreateFieldForTyp("TCheckBoxField", true)->Kind(), fkCheckBoxFieldSimple);
-    EXPECT_EQ(CreateFieldForTyp("TCheckBoxField", false)->Kind(), fkCheckBoxField);
+    EXPECT_EQ(CreateFieldForTyp("TCheckBoxField", true)->Kind(), fkCheckBoxListItem);
+    EXPECT_EQ(CreateFieldForTyp("TCheckBoxField", false)->Kind(), fkCheckBox);
     EXPECT_EQ(CreateFieldForTyp("TEinzField", true), nullptr);
     EXPECT_EQ(CreateFieldForTyp("TCheckBoxFieldSimple", false), nullptr);
     EXPECT_EQ(CreateFieldForTyp("TCheckBoxFieldSimple", true), nullptr);
@@ -136,12 +136,12 @@ TEST(FieldKinds, TypTagsFindTheirKindInsideAndOutsideACheckboxList) {
 
 TEST(FieldKinds, EveryKindComesBackFromAProjectFile) {
     Document doc;
-    auto list = std::make_unique<TCheckBoxList>();
+    auto list = std::make_unique<CheckBoxListField>();
     for (const FieldKindInfo& row : FieldKinds()) {
         auto field = row.create();
         field->name = std::string("f_") + row.className;
         if (row.inList)
-            list->ItemList.emplace_back(static_cast<TCheckBoxFieldSimple*>(field.release()));
+            list->ItemList.emplace_back(static_cast<CheckBoxListItem*>(field.release()));
         else
             doc.fields.Add(std::move(field));
     }
@@ -149,17 +149,17 @@ TEST(FieldKinds, EveryKindComesBackFromAProjectFile) {
     list->name = "boxes";
     doc.fields.Add(std::move(list));
 
-    const std::string xml = TSaveLoadLogic::SaveToString(doc);
+    const std::string xml = ProjectFile::WriteToString(doc);
     Document loaded;
-    TSaveLoadLogic::LoadFromString(loaded, xml);
+    ProjectFile::ReadFromString(loaded, xml);
     ASSERT_EQ(loaded.fields.Count(), doc.fields.Count());
     for (int i = 0; i < doc.fields.Count(); ++i) {
         EXPECT_EQ(loaded.fields[i].Kind(), doc.fields[i].Kind()) << doc.fields[i].name;
         EXPECT_EQ(loaded.fields[i].name, doc.fields[i].name);
     }
-    const auto& boxes = static_cast<const TCheckBoxList&>(loaded.fields[doc.fields.Count() - 1]).ItemList;
+    const auto& boxes = static_cast<const CheckBoxListField&>(loaded.fields[doc.fields.Count() - 1]).ItemList;
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0]->Kind(), fkCheckBoxFieldSimple);
+    EXPECT_EQ(boxes[0]->Kind(), fkCheckBoxListItem);
     EXPECT_EQ(boxes[0]->name, "f_TCheckBoxFieldSimple");
     // The box is stored under the plain checkbox's tag.
     EXPECT_EQ(xml.find("TCheckBoxFieldSimple</typ>"), std::string::npos);
@@ -168,19 +168,19 @@ TEST(FieldKinds, EveryKindComesBackFromAProjectFile) {
 TEST(FieldKinds, EveryKindHasAGeneratorInBothDesignsExceptTheBoxesOfAList) {
     mqtest::TempDir dir;
     Document doc;
-    TQVPlatform platform{dir.Folder(), dir.Folder()};
+    AppFolders platform{dir.Folder(), dir.Folder()};
     RecordingReporter reporter;
     const ExportContext context{doc, platform, LanguageTable::LoadFile(MQ_FIXTURE_DIR "/export/lang.ini"),
                                 "Deutsch", 0x2A, reporter};
     for (const FieldKindInfo& row : FieldKinds()) {
         const auto field = row.create();
         for (const int formType : {0, 1}) {
-            const auto generator = TFormFieldGeneratorFactory::GetGenerator(row.kind, formType, *field, context);
+            const auto generator = FieldGeneratorFactory::GetGenerator(row.kind, formType, *field, context);
             // A list's boxes are written by the list's own generator.
             EXPECT_EQ(generator != nullptr, !row.inList) << row.className << " in design " << formType;
         }
-        EXPECT_EQ(TFormFieldGeneratorFactory::GetGenerator(row.kind, 2, *field, context), nullptr) << row.className;
-        EXPECT_EQ(TFormFieldGeneratorFactory::GetGenerator(row.kind, -1, *field, context), nullptr) << row.className;
+        EXPECT_EQ(FieldGeneratorFactory::GetGenerator(row.kind, 2, *field, context), nullptr) << row.className;
+        EXPECT_EQ(FieldGeneratorFactory::GetGenerator(row.kind, -1, *field, context), nullptr) << row.className;
     }
 }
 

@@ -62,7 +62,7 @@ TEST(FileIo, AFileWithoutWriteBitsIsRefusedAndKept) {
             try {
                 WriteFileAtomically(path, "new");
                 ADD_FAILURE() << std::oct << c.mode << " was overwritten";
-            } catch (const EInOutError& e) {
+            } catch (const FileAccessError& e) {
                 EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
                 EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
             }
@@ -89,7 +89,7 @@ TEST(FileIo, AFileErrorNamesItsStepItsFileAndItsReason) {
     const std::string readOnly = tmp.Path("locked.qvf");
     WriteFileAtomically(readOnly, "old");
     ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
-    using Step = EInOutError::Step;
+    using Step = FileAccessError::Step;
     const struct {
         const char* what;
         std::function<void()> run;
@@ -103,7 +103,7 @@ TEST(FileIo, AFileErrorNamesItsStepItsFileAndItsReason) {
         {"a folder", [&] { ReadWholeFile(tmp.Path("")); }, tmp.Path(""), Step::Read, EISDIR,
          "Cannot read file \"%s\": it is a folder"},
         {"read-only file", [&] { WriteFileAtomically(readOnly, "new"); }, readOnly, Step::Write,
-         EInOutError::kReadOnlyFile, "Cannot write file \"%s\": the file is read-only"},
+         FileAccessError::kReadOnlyFile, "Cannot write file \"%s\": the file is read-only"},
         {"folder that is a file", [&] { WriteFileAtomically(plain + "/form.qvf", "new"); }, plain + "/form.qvf",
          Step::Create, ENOTDIR, "Cannot create file \"%s\": Not a directory"},
         {"missing folder", [&] { WriteFileAtomically(tmp.Path("nowhere/form.qvf"), "new"); },
@@ -113,7 +113,7 @@ TEST(FileIo, AFileErrorNamesItsStepItsFileAndItsReason) {
         try {
             c.run();
             ADD_FAILURE() << c.what << ": no error";
-        } catch (const EInOutError& e) {
+        } catch (const FileAccessError& e) {
             EXPECT_EQ(e.FailedStep(), c.step) << c.what;
             EXPECT_EQ(e.Path(), c.path) << c.what;
             EXPECT_EQ(e.Error(), c.error) << c.what;
@@ -123,7 +123,7 @@ TEST(FileIo, AFileErrorNamesItsStepItsFileAndItsReason) {
         }
     }
     // Errors raised with a message alone have no step.
-    EXPECT_EQ(EInOutError("x").FailedStep(), Step::Unknown);
+    EXPECT_EQ(FileAccessError("x").FailedStep(), Step::Unknown);
 }
 
 TEST(FileIo, ANewFileFollowsTheUmaskAndAnExistingOneKeepsItsMode) {

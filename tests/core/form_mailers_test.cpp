@@ -19,8 +19,8 @@
 namespace form_mailers_test {
 
 namespace fs = std::filesystem;
-using mq::TFormMailerManager;
-using mq::TQVPlatform;
+using mq::FormMailerLinkStore;
+using mq::AppFolders;
 using Links = std::vector<std::string>;
 
 using mqtest::TempDir;
@@ -30,7 +30,7 @@ namespace {
 // A data folder that exists, and a platform pointing at it.
 struct DataFolder {
     TempDir dir;
-    TQVPlatform platform{dir.path + "app", dir.path};
+    AppFolders platform{dir.path + "app", dir.path};
     std::string File() const { return dir.path + "formmailers.xml"; }
     void Use(const char* fixture) const { fs::copy_file(std::string(MQ_FIXTURE_DIR "/settings/") + fixture, File()); }
 };
@@ -38,8 +38,8 @@ struct DataFolder {
 }  // namespace
 
 TEST(FormMailers, FileLiesInTheDataFolder) {
-    const TQVPlatform p("/app", "/home/u/.config/mailquill");
-    EXPECT_EQ(TFormMailerManager::GetFileName(p), "/home/u/.config/mailquill/formmailers.xml");
+    const AppFolders p("/app", "/home/u/.config/mailquill");
+    EXPECT_EQ(FormMailerLinkStore::GetFileName(p), "/home/u/.config/mailquill/formmailers.xml");
 }
 
 TEST(FormMailers, RoundTripKeepsEveryLinkAsEntered) {
@@ -56,14 +56,14 @@ TEST(FormMailers, RoundTripKeepsEveryLinkAsEntered) {
     };
     for (const auto& c : cases) {
         DataFolder d;
-        TFormMailerManager::SaveFormMailers(d.platform, c.links);
-        EXPECT_EQ(TFormMailerManager::LoadFormMailers(d.platform), c.links) << c.name;
+        FormMailerLinkStore::SaveFormMailers(d.platform, c.links);
+        EXPECT_EQ(FormMailerLinkStore::LoadFormMailers(d.platform), c.links) << c.name;
     }
 }
 
 TEST(FormMailers, WrittenFileHasTheProgramsLayout) {
     DataFolder d;
-    TFormMailerManager::SaveFormMailers(d.platform, {"https://a.example/?x=1&y=<2>", ""});
+    FormMailerLinkStore::SaveFormMailers(d.platform, {"https://a.example/?x=1&y=<2>", ""});
     EXPECT_EQ(mq::ReadWholeFile(d.File()),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<xml>\n"
@@ -73,15 +73,15 @@ TEST(FormMailers, WrittenFileHasTheProgramsLayout) {
               "  </formmailers>\n"
               "</xml>\n");
 
-    TFormMailerManager::SaveFormMailers(d.platform, {});
+    FormMailerLinkStore::SaveFormMailers(d.platform, {});
     EXPECT_NE(mq::ReadWholeFile(d.File()).find("<formmailers/>"), std::string::npos);
-    EXPECT_TRUE(TFormMailerManager::LoadFormMailers(d.platform).empty());
+    EXPECT_TRUE(FormMailerLinkStore::LoadFormMailers(d.platform).empty());
 }
 
 TEST(FormMailers, ReadsEveryChildOfTheFirstListOnly) {
     DataFolder d;
     d.Use("formmailers_mixed.xml");
-    EXPECT_EQ(TFormMailerManager::LoadFormMailers(d.platform),
+    EXPECT_EQ(FormMailerLinkStore::LoadFormMailers(d.platform),
               (Links{"https://www.example.com/formmail.php?a=1&b=2", "", "https://www.example.com/other-name.php",
                      "https://www.example.com/<cdata>.php", "  https://www.example.com/spaces.php "}));
 }
@@ -103,13 +103,13 @@ TEST(FormMailers, ALinkOfBlanksAndLineBreaksLoadsAsSaved) {
     for (const auto& c : cases) {
         DataFolder d;
         std::ofstream(d.File(), std::ios::binary) << c.file;
-        const Links loaded = TFormMailerManager::LoadFormMailers(d.platform);
+        const Links loaded = FormMailerLinkStore::LoadFormMailers(d.platform);
         EXPECT_EQ(loaded, c.loaded) << c.name;
-        TFormMailerManager::SaveFormMailers(d.platform, loaded);
+        FormMailerLinkStore::SaveFormMailers(d.platform, loaded);
         const std::string saved = mq::ReadWholeFile(d.File());
-        const Links reloaded = TFormMailerManager::LoadFormMailers(d.platform);
+        const Links reloaded = FormMailerLinkStore::LoadFormMailers(d.platform);
         EXPECT_EQ(reloaded, c.reloaded) << c.name;
-        TFormMailerManager::SaveFormMailers(d.platform, reloaded);
+        FormMailerLinkStore::SaveFormMailers(d.platform, reloaded);
         EXPECT_EQ(mq::ReadWholeFile(d.File()), saved) << c.name;
     }
 }
@@ -117,17 +117,17 @@ TEST(FormMailers, ALinkOfBlanksAndLineBreaksLoadsAsSaved) {
 TEST(FormMailers, RootWithoutListGivesNoLinks) {
     DataFolder d;
     d.Use("formmailers_no_list.xml");
-    EXPECT_TRUE(TFormMailerManager::LoadFormMailers(d.platform).empty());
+    EXPECT_TRUE(FormMailerLinkStore::LoadFormMailers(d.platform).empty());
 }
 
 TEST(FormMailers, BrokenOrMissingFileRaises) {
     DataFolder d;
-    EXPECT_THROW(TFormMailerManager::LoadFormMailers(d.platform), mq::EInOutError);
+    EXPECT_THROW(FormMailerLinkStore::LoadFormMailers(d.platform), mq::FileAccessError);
     d.Use("formmailers_broken.xml");
     try {
-        TFormMailerManager::LoadFormMailers(d.platform);
+        FormMailerLinkStore::LoadFormMailers(d.platform);
         ADD_FAILURE() << "no error for a broken file";
-    } catch (const mq::EXMLReadError& e) {
+    } catch (const mq::XmlReadError& e) {
         EXPECT_NE(std::string(e.what()).find(d.File()), std::string::npos) << e.what();
     }
 }
@@ -136,31 +136,31 @@ TEST(FormMailers, SaveIntoAFileInsteadOfAFolderFails) {
     TempDir dir;
     const std::string notAFolder = dir.path + "data";
     std::ofstream(notAFolder, std::ios::binary) << "keep me";
-    const TQVPlatform p(dir.path + "app", notAFolder);
-    EXPECT_THROW(TFormMailerManager::SaveFormMailers(p, {"https://a.example/"}), mq::EInOutError);
+    const AppFolders p(dir.path + "app", notAFolder);
+    EXPECT_THROW(FormMailerLinkStore::SaveFormMailers(p, {"https://a.example/"}), mq::FileAccessError);
     EXPECT_EQ(mq::ReadWholeFile(notAFolder), "keep me");
 }
 
 TEST(FormMailers, FailedSaveKeepsTheOldList) {
     DataFolder d;
     const Links old = {"https://a.example/formmail.php", "https://b.example/formmail.php"};
-    TFormMailerManager::SaveFormMailers(d.platform, old);
+    FormMailerLinkStore::SaveFormMailers(d.platform, old);
     const std::string before = mq::ReadWholeFile(d.File());
 
     // Every write beyond 64 bytes fails, as on a full disk (root ignores permissions).
     {
         mqtest::FileSizeLimit limit(64);
         const Links longer(5, "https://c.example/a-rather-long-form-mailer-address.php");
-        EXPECT_THROW(TFormMailerManager::SaveFormMailers(d.platform, longer), mq::EInOutError);
+        EXPECT_THROW(FormMailerLinkStore::SaveFormMailers(d.platform, longer), mq::FileAccessError);
     }
 
     EXPECT_EQ(mq::ReadWholeFile(d.File()), before);
-    EXPECT_EQ(TFormMailerManager::LoadFormMailers(d.platform), old);
+    EXPECT_EQ(FormMailerLinkStore::LoadFormMailers(d.platform), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(d.dir.path), fs::directory_iterator()), 1);  // no temporary left
 }
 
 TEST(FormMailers, SeedListOffersExampleAddresses) {
-    const Links seed = TFormMailerManager::LoadFormMailers(TQVPlatform("/unused", MQ_RESOURCE_DIR));
+    const Links seed = FormMailerLinkStore::LoadFormMailers(AppFolders("/unused", MQ_RESOURCE_DIR));
     ASSERT_GE(seed.size(), 3u);
     ASSERT_LE(seed.size(), 4u);
     for (const std::string& link : seed) {
@@ -175,7 +175,7 @@ TEST(FormMailers, SeedListOffersExampleAddresses) {
 TEST(FormMailers, ACommentOrCdataInsideALinkLosesNothing) {
     DataFolder d;
     d.Use("formmailers_split_link.xml");
-    EXPECT_EQ(TFormMailerManager::LoadFormMailers(d.platform),
+    EXPECT_EQ(FormMailerLinkStore::LoadFormMailers(d.platform),
               (Links{"https://www.example.com/cgi-bin/formmail.php", "https://www.example.org/formmail.php"}));
 }
 

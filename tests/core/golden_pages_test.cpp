@@ -22,13 +22,13 @@ namespace golden_pages_test {
 using namespace mq;
 
 TEST(GoldenPages, ExportsMatchTheCommittedPages) {
-    const TQVPlatform platform(MQ_RESOURCE_DIR "/", MQ_RESOURCE_DIR "/");
+    const AppFolders platform(MQ_RESOURCE_DIR "/", MQ_RESOURCE_DIR "/");
     RecordingReporter reporter;
     int compared = 0;
     for (const auto& entry : std::filesystem::directory_iterator(MQ_FIXTURE_DIR "/golden")) {
         if (entry.path().extension() != ".qvf") continue;
         Document doc;
-        TSaveLoadLogic::Load(doc, entry.path().string());
+        ProjectFile::Read(doc, entry.path().string());
         for (const int formType : {0, 1}) {
             const std::string golden =
                 entry.path().parent_path() / (entry.path().stem().string() + (formType == 0 ? ".standard.html" : ".bootstrap.html"));
@@ -38,7 +38,7 @@ TEST(GoldenPages, ExportsMatchTheCommittedPages) {
             context.formTypeOverride = formType;
             // A page exported to a file links the libraries folder beside it, when it keeps one.
             context.librariesFolder = LibrariesAddressFor(doc, formType, golden);
-            const std::string page = EncodePageForFile(doc, TExportFactory::GenerateHTML(formType, context)) + "\n";
+            const std::string page = EncodePageForFile(doc, ExportFactory::GenerateHTML(formType, context)) + "\n";
             EXPECT_EQ(page, ReadWholeFile(golden)) << golden << " differs; after a deliberate change run scripts/update-golden.sh";
             ++compared;
         }

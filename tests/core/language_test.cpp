@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using mq::LanguageTable;
 using mq::ReadLanguageIniFile;
 using mq::RecordingReporter;
-using mq::TQVPlatform;
+using mq::AppFolders;
 
 using mqtest::TempDir;
 
@@ -31,7 +31,7 @@ void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstre
 // An application folder holding a copy of the fixture table.
 struct AppWithTable {
     TempDir app;
-    TQVPlatform platform{app.path, app.path + "data"};
+    AppFolders platform{app.path, app.path + "data"};
     AppWithTable() { fs::copy_file(MQ_FIXTURE_DIR "/settings/lang.ini", app.path + "lang.ini"); }
 };
 
@@ -83,7 +83,7 @@ TEST(Language, TableAnswersLikeTheSingleLookup) {
 
 TEST(Language, MissingTableIsReported) {
     TempDir app;
-    const TQVPlatform p(app.path, app.path + "data");
+    const AppFolders p(app.path, app.path + "data");
     RecordingReporter r;
     EXPECT_EQ(ReadLanguageIniFile(p, r, "Deutsch", "155"), "");
     EXPECT_EQ(r.messages, std::vector<std::string>{kMissing});

@@ -34,21 +34,21 @@ const std::string kEnglish = "The security code is wrong.";
 class OpenProjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mq::TProgramSettings::SetInstance(std::make_unique<mq::TProgramSettings>(
-            mq::TQVPlatform(MQ_FIXTURE_DIR "/cli/app/", tmp_.Path("data/")), reporter_));
+        mq::ProgramSettings::SetInstance(std::make_unique<mq::ProgramSettings>(
+            mq::AppFolders(MQ_FIXTURE_DIR "/cli/app/", tmp_.Path("data/")), reporter_));
     }
-    void TearDown() override { mq::TProgramSettings::SetInstance(nullptr); }
+    void TearDown() override { mq::ProgramSettings::SetInstance(nullptr); }
 
     void StoreLinks(const std::string& xml) { mq::WriteFileAtomically(tmp_.Path("data/formmailers.xml"), xml); }
 
     // A project whose captcha message and form-mailer address are as given.
     std::string Project(const std::string& captchaMessage, const std::string& formMailer) {
         mq::Document doc;
-        doc.ExtSettings.ErrorMessages.CaptchaErrorMessage = captchaMessage;
-        doc.cboFormMailer = formMailer;
-        mqtest::AddField<mq::TEinzField>(doc, "name");
+        doc.extra.errorMessages.captchaErrorMessage = captchaMessage;
+        doc.formMailer = formMailer;
+        mqtest::AddField<mq::SingleLineField>(doc, "name");
         const std::string path = tmp_.Path("project.qvf");
-        mq::TSaveLoadLogic::Save(doc, path);
+        mq::ProjectFile::Write(doc, path);
         return path;
     }
 
@@ -87,8 +87,8 @@ TEST_F(OpenProjectTest, WhatTheFileLeavesOpenIsAnsweredByTheProgram) {
 
         mq::Document doc;
         mq::OpenProject(doc, Project("", ""), c.designersList);
-        EXPECT_EQ(doc.ExtSettings.ErrorMessages.CaptchaErrorMessage, c.captchaMessage);
-        EXPECT_EQ(doc.cboFormMailer, c.formMailer);
+        EXPECT_EQ(doc.extra.errorMessages.captchaErrorMessage, c.captchaMessage);
+        EXPECT_EQ(doc.formMailer, c.formMailer);
         EXPECT_EQ(doc.fields.Count(), 1);  // the rest of the file loaded all the same
         ASSERT_EQ(reporter_.messages.size(), c.messages);
         if (c.messages) {
@@ -105,8 +105,8 @@ TEST_F(OpenProjectTest, TheFilesOwnValuesAreKeptAndNothingIsAsked) {
         askedTheList = true;
         return std::string("https://list.example/");
     });
-    EXPECT_EQ(doc.ExtSettings.ErrorMessages.CaptchaErrorMessage, "Falscher Code!");
-    EXPECT_EQ(doc.cboFormMailer, "https://own.example/fm.php");
+    EXPECT_EQ(doc.extra.errorMessages.captchaErrorMessage, "Falscher Code!");
+    EXPECT_EQ(doc.formMailer, "https://own.example/fm.php");
     EXPECT_FALSE(askedTheList);
     EXPECT_TRUE(reporter_.messages.empty());
 }
@@ -115,9 +115,9 @@ TEST_F(OpenProjectTest, TheFileIsAppliedToTheDocumentGiven) {
     // What the file cannot say stays as the document held it: a mail format the
     // program does not know, and an empty own template.
     mq::Document doc;
-    doc.cboMailFormat = 2;
-    doc.ExtSettings.HtmlTemplate = "<html>own</html>";
-    mqtest::AddField<mq::TZwField>(doc, "replaced");
+    doc.mailFormat = 2;
+    doc.extra.standardTemplate = "<html>own</html>";
+    mqtest::AddField<mq::TextBlockField>(doc, "replaced");
     const std::string path = tmp_.Path("odd.qvf");
     std::string text = mq::ReadWholeFile(Project("", ""));
     const std::string plain = "<cboMailFormat>html</cboMailFormat>";
@@ -126,8 +126,8 @@ TEST_F(OpenProjectTest, TheFileIsAppliedToTheDocumentGiven) {
     mq::WriteFileAtomically(path, text);
 
     mq::OpenProject(doc, path);
-    EXPECT_EQ(doc.cboMailFormat, 2);
-    EXPECT_EQ(doc.ExtSettings.HtmlTemplate, "<html>own</html>");
+    EXPECT_EQ(doc.mailFormat, 2);
+    EXPECT_EQ(doc.extra.standardTemplate, "<html>own</html>");
     ASSERT_EQ(doc.fields.Count(), 1);
     EXPECT_EQ(doc.fields[0].name, "name");
 }
@@ -136,15 +136,15 @@ TEST_F(OpenProjectTest, AFileThatIsNoProjectRaisesAndChangesNothing) {
     const std::string path = tmp_.Path("other.qvf");
     mq::WriteFileAtomically(path, "<xml><FileInfo><Prog>Other</Prog></FileInfo><FileContent/></xml>");
     mq::Document doc;
-    doc.edtFormTitel = "mine";
+    doc.formTitle = "mine";
     try {
         mq::OpenProject(doc, path);
         FAIL() << "no error";
     } catch (const mq::Exception& e) {
         EXPECT_STREQ(e.what(), "Wrong File");
     }
-    EXPECT_EQ(doc.edtFormTitel, "mine");
-    EXPECT_THROW(mq::OpenProject(doc, tmp_.Path("missing.qvf")), mq::EInOutError);
+    EXPECT_EQ(doc.formTitle, "mine");
+    EXPECT_THROW(mq::OpenProject(doc, tmp_.Path("missing.qvf")), mq::FileAccessError);
     EXPECT_TRUE(reporter_.messages.empty());
 }
 

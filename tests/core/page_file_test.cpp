@@ -32,7 +32,7 @@ TEST(PageFile, TheDocumentsEncodingDecidesTheBytes) {
     };
     for (const auto& c : cases) {
         Document doc;
-        doc.ExtSettings.encoding = c.encoding;
+        doc.extra.encoding = c.encoding;
         EXPECT_EQ(EncodePageForFile(doc, page), c.expected) << c.encoding;
     }
 }
@@ -40,7 +40,7 @@ TEST(PageFile, TheDocumentsEncodingDecidesTheBytes) {
 TEST(PageFile, ExportWritesTheEncodedPageAndReportsWriteErrors) {
     mqtest::TempDir tmp;
     Document doc;
-    doc.ExtSettings.encoding = "iso-8859-1";
+    doc.extra.encoding = "iso-8859-1";
     RecordingReporter reporter;
     ASSERT_TRUE(ExportHTMLFile(doc, tmp.Path("form.html"), "<p>\xC3\xA4</p>", reporter));
     EXPECT_EQ(ReadWholeFile(tmp.Path("form.html")), "<p>&auml;</p>\n");
@@ -53,7 +53,7 @@ TEST(PageFile, ExportWritesTheEncodedPageAndReportsWriteErrors) {
 
 TEST(PageFile, ScriptsKeepTheirCharactersOnSingleBytePages) {
     Document doc;
-    doc.ExtSettings.encoding = "iso-8859-1";
+    doc.extra.encoding = "iso-8859-1";
     const std::string page =
         "<p>F\xC3\xBClle</p>\r\n"
         "<SCRIPT type=\"text/javascript\">\r\nalert(\"Bitte f\xC3\xBClle \xE2\x86\x92 \xF0\x9F\x98\x80 aus\");\r\n</script>\r\n"
@@ -62,7 +62,7 @@ TEST(PageFile, ScriptsKeepTheirCharactersOnSingleBytePages) {
               "<p>F&uuml;lle</p>\r\n"
               "<SCRIPT type=\"text/javascript\">\r\nalert(\"Bitte f\xFClle \\u2192 \\ud83d\\ude00 aus\");\r\n</script>\r\n"
               "<p>&szlig;</p><script>var a=\"\xE4\";");
-    doc.ExtSettings.encoding = "utf-8";
+    doc.extra.encoding = "utf-8";
     EXPECT_EQ(EncodePageForFile(doc, page), page);
 }
 

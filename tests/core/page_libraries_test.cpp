@@ -12,7 +12,7 @@
 #include "model/document.h"
 #include "model/errors.h"
 #include "persistence/file_io.h"
-#include "settings/platform.h"
+#include "settings/app_folders.h"
 #include "test_paths.h"
 #include "test_support.h"
 
@@ -115,7 +115,7 @@ TEST(PageLibraries, FolderNameAndAddress) {
 TEST(PageLibraries, OnlyABootstrapPageThatAsksKeepsThemBeside) {
     Document doc;
     for (const bool asks : {false, true}) {
-        doc.chkLocalLibraries = asks;
+        doc.localLibraries = asks;
         for (const int formType : {0, 1, 2}) {
             const bool beside = asks && formType == 1;
             EXPECT_EQ(KeepsLibrariesBeside(doc, formType), beside) << asks << " " << formType;
@@ -151,7 +151,7 @@ TEST(PageLibraries, TheBuildCopiedEveryLibraryFile) {
 
 TEST(PageLibraries, AnExportWritesWhatThePageLinksAndNothingWhenASourceIsMissing) {
     mqtest::TempDir out;
-    const TQVPlatform built(MQ_BIN_DIR "/", out.Folder());
+    const AppFolders built(MQ_BIN_DIR "/", out.Folder());
     const std::string page = "<link rel=\"stylesheet\" href=\"seite_files/bootstrap/css/bootstrap.min.css\">"
                              "<script src=\"seite_files/jquery/jquery.min.js\"></script>";
     const size_t written = WritePageLibraries(built, page, out.Path("seite.html"));
@@ -169,11 +169,11 @@ TEST(PageLibraries, AnExportWritesWhatThePageLinksAndNothingWhenASourceIsMissing
 
     // A program folder without the libraries: the error names the file, and nothing is written.
     mqtest::TempDir empty;
-    const TQVPlatform bare(empty.Folder(), empty.Folder());
+    const AppFolders bare(empty.Folder(), empty.Folder());
     try {
         WritePageLibraries(bare, ReplaceAll(page, "seite_files", "other_files"), out.Path("other.html"));
         ADD_FAILURE() << "no error for a missing library";
-    } catch (const EInOutError& e) {
+    } catch (const FileAccessError& e) {
         EXPECT_NE(std::string(e.what()).find("bootstrap.min.css"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(fs::exists(out.Path("other_files")));

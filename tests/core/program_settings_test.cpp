@@ -27,9 +27,9 @@ namespace program_settings_test {
 
 namespace fs = std::filesystem;
 using mq::RecordingReporter;
-using mq::TConfigFile;
-using mq::TProgramSettings;
-using mq::TQVPlatform;
+using mq::ConfigFile;
+using mq::ProgramSettings;
+using mq::AppFolders;
 
 using mqtest::TempDir;
 
@@ -50,17 +50,17 @@ struct Folders {
     std::string app = root.path + "app/";
     std::string data = root.path + "data/";
     Folders() { fs::create_directories(app); }
-    TQVPlatform Platform() const { return TQVPlatform(app, data); }
+    AppFolders Platform() const { return AppFolders(app, data); }
     std::string SettingsFile() const { return data + "ProgramSettings.ini"; }
 };
 
 // A settings object over a settings file that holds exactly `ini`.
 struct WithSettingsFile : Folders {
     RecordingReporter reporter;
-    std::unique_ptr<TProgramSettings> settings;
+    std::unique_ptr<ProgramSettings> settings;
     explicit WithSettingsFile(const std::string& ini) {
         WriteBytes(SettingsFile(), ini);
-        settings = std::make_unique<TProgramSettings>(Platform(), reporter);
+        settings = std::make_unique<ProgramSettings>(Platform(), reporter);
     }
 };
 
@@ -69,7 +69,7 @@ struct WithSettingsFile : Folders {
 TEST(ProgramSettings, FreshDataFolderGetsTheDefaultSettingsFile) {
     Folders f;
     RecordingReporter reporter;
-    TProgramSettings s(f.Platform(), reporter);
+    ProgramSettings s(f.Platform(), reporter);
 
     EXPECT_EQ(s.SettingsFilePath(), f.SettingsFile());
     ASSERT_TRUE(fs::is_regular_file(f.SettingsFile()));
@@ -78,7 +78,7 @@ TEST(ProgramSettings, FreshDataFolderGetsTheDefaultSettingsFile) {
     EXPECT_NE(written.find("[FormMailer]\nKey=77\n"), std::string::npos) << written;
     EXPECT_EQ(s.ReadSettingsIniFile("Language", "lang"), "Deutsch");
     EXPECT_TRUE(s.IsFirstStart());
-    EXPECT_EQ(s.FormMailerKey(), mq::kDefaultFormMailerKey);
+    EXPECT_EQ(s.Read(mq::kFormMailerKey), mq::kDefaultFormMailerKey);
     EXPECT_EQ(mq::kDefaultFormMailerKey, 77);
     EXPECT_TRUE(reporter.messages.empty());
     EXPECT_TRUE(s.Languages().empty());  // no lang.ini in the application folder
@@ -115,7 +115,7 @@ TEST(ProgramSettings, ReadAndWriteSingleValues) {
     EXPECT_EQ(w.settings->ReadSettingsIniFile("NoSection", "lang"), "Error");
 
     w.settings->WriteSetting("Other", "Value", "  x = y  ");
-    w.settings->SetNumLastUsed(12);
+    w.settings->Write(mq::kRecentFilesShown, 12);
     EXPECT_EQ(w.settings->ReadSettingsIniFile("LastUsed", "ShownNumber"), "12");
     EXPECT_EQ(w.settings->ReadSettingsIniFile("Language", "lang"), "Italiano");  // other values kept
     EXPECT_NE(mq::ReadWholeFile(w.SettingsFile()).find("[LastUsed]\nShownNumber=12\n"), std::string::npos);
@@ -159,8 +159,8 @@ TEST(ProgramSettings, LanguageShortAndHelpPage) {
 
 TEST(ProgramSettings, RecentFilesNewestFirstOnceAndAsManyAsShown) {
     WithSettingsFile w("[Language]\nlang=Deutsch\n");
-    TProgramSettings& s = *w.settings;
-    EXPECT_EQ(s.NumLastUsed(), 5);
+    ProgramSettings& s = *w.settings;
+    EXPECT_EQ(s.Read(mq::kRecentFilesShown), 5);
     EXPECT_TRUE(s.RecentFiles().empty());
     for (const char* path : {"/a.qvf", "/b.qvf", "/c.qvf", "/d.qvf", "/e.qvf", "/f.qvf"}) s.AddRecentFile(path);
     EXPECT_EQ(s.RecentFiles(), (std::vector<std::string>{"/f.qvf", "/e.qvf", "/d.qvf", "/c.qvf", "/b.qvf"}));
@@ -168,10 +168,10 @@ TEST(ProgramSettings, RecentFilesNewestFirstOnceAndAsManyAsShown) {
     EXPECT_EQ(s.RecentFiles(), (std::vector<std::string>{"/c.qvf", "/f.qvf", "/e.qvf", "/d.qvf", "/b.qvf"}));
     s.RemoveRecentFile("/e.qvf");
     EXPECT_EQ(s.RecentFiles(), (std::vector<std::string>{"/c.qvf", "/f.qvf", "/d.qvf", "/b.qvf"}));
-    s.SetNumLastUsed(2);
+    s.Write(mq::kRecentFilesShown, 2);
     EXPECT_EQ(s.RecentFiles(), (std::vector<std::string>{"/c.qvf", "/f.qvf"}));
     s.AddRecentFile("/g.qvf");
-    s.SetNumLastUsed(5);
+    s.Write(mq::kRecentFilesShown, 5);
     EXPECT_EQ(s.RecentFiles(), (std::vector<std::string>{"/g.qvf", "/c.qvf"})) << "only the shown ones are kept";
     const std::string file = mq::ReadWholeFile(w.SettingsFile());
     EXPECT_EQ(file.find("File3"), std::string::npos) << file;
@@ -180,7 +180,8 @@ TEST(ProgramSettings, RecentFilesNewestFirstOnceAndAsManyAsShown) {
         {"[LastUsed]\nShownNumber=1\n", 1}, {"[LastUsed]\nShownNumber=20\n", 20},
         {"[LastUsed]\nShownNumber=0\n", 5}, {"[LastUsed]\nShownNumber=21\n", 5}, {"[LastUsed]\nShownNumber=x\n", 5},
     };
-    for (const auto& c : counts) EXPECT_EQ(WithSettingsFile(c.ini).settings->NumLastUsed(), c.shown) << c.ini;
+    for (const auto& c : counts)
+        EXPECT_EQ(WithSettingsFile(c.ini).settings->Read(mq::kRecentFilesShown), c.shown) << c.ini;
 }
 
 TEST(ProgramSettings, MaxPageMB) {
@@ -197,7 +198,7 @@ TEST(ProgramSettings, MaxPageMB) {
     };
     for (const auto& c : cases) {
         WithSettingsFile w(c.ini);
-        EXPECT_EQ(w.settings->MaxPageMB(), c.mb) << c.ini;
+        EXPECT_EQ(w.settings->Read(mq::kMaxPageMB), c.mb) << c.ini;
         EXPECT_TRUE(w.reporter.messages.empty()) << c.ini;
     }
     EXPECT_EQ(mq::kDefaultMaxPageMB, 64);
@@ -222,7 +223,7 @@ TEST(ProgramSettings, FormMailerKey) {
     };
     for (const auto& c : cases) {
         WithSettingsFile w(c.ini);
-        EXPECT_EQ(w.settings->FormMailerKey(), c.key) << c.ini;
+        EXPECT_EQ(w.settings->Read(mq::kFormMailerKey), c.key) << c.ini;
         EXPECT_TRUE(w.reporter.messages.empty()) << c.ini;
     }
 }
@@ -231,7 +232,7 @@ TEST(ProgramSettings, LanguagesAreTheSectionsOfLangIniInFileOrder) {
     Folders f;
     fs::copy_file(MQ_FIXTURE_DIR "/settings/lang.ini", f.app + "lang.ini");
     RecordingReporter reporter;
-    TProgramSettings s(f.Platform(), reporter);
+    ProgramSettings s(f.Platform(), reporter);
     EXPECT_EQ(s.Languages(), (std::vector<std::string>{"Italiano", "Deutsch", kFrancais, "English", "deutsch"}));
 }
 
@@ -240,20 +241,20 @@ TEST(ProgramSettings, WithoutSettingsFile) {
     TempDir root;
     WriteBytes(root.path + "missing", "a file");
     RecordingReporter reporter;
-    TProgramSettings s(TQVPlatform(root.path + "app", root.path + "missing/data"), reporter);
+    ProgramSettings s(AppFolders(root.path + "app", root.path + "missing/data"), reporter);
     ASSERT_TRUE(fs::is_regular_file(root.path + "missing"));
     EXPECT_TRUE(reporter.messages.empty());
 
     // Quiet reads answer their defaults.
     EXPECT_EQ(s.GetLanguage(), "Deutsch");
     EXPECT_EQ(s.LanguageShort(), "de");
-    EXPECT_EQ(s.FormMailerKey(), 77);
+    EXPECT_EQ(s.Read(mq::kFormMailerKey), 77);
     EXPECT_TRUE(reporter.messages.empty());
 
     // Writes are skipped silently.
     s.SetLanguage("English");
     s.SetInitialLanguage("English");
-    s.SetNumLastUsed(3);
+    s.Write(mq::kRecentFilesShown, 3);
     s.WriteSetting("A", "b", "c");
     EXPECT_EQ(mq::ReadWholeFile(root.path + "missing"), "a file");
     EXPECT_TRUE(reporter.messages.empty());
@@ -268,7 +269,7 @@ TEST(ProgramSettings, DataFolderPathThatIsAFileLeavesItAlone) {
     TempDir root;
     WriteBytes(root.path + "data", "not a folder");
     RecordingReporter reporter;
-    TProgramSettings s(TQVPlatform(root.path + "app", root.path + "data"), reporter);
+    ProgramSettings s(AppFolders(root.path + "app", root.path + "data"), reporter);
     EXPECT_EQ(mq::ReadWholeFile(root.path + "data"), "not a folder");
     EXPECT_EQ(s.ReadSettingsIniFile("Language", "first"), "");
     EXPECT_EQ(reporter.messages, std::vector<std::string>{kMissing});
@@ -280,7 +281,7 @@ TEST(ProgramSettings, FailedWriteKeepsTheOldFile) {
     WithSettingsFile w(ini);
     {
         mqtest::FileSizeLimit limit(64);
-        EXPECT_THROW(w.settings->SetLanguage("English"), mq::EInOutError);
+        EXPECT_THROW(w.settings->SetLanguage("English"), mq::FileAccessError);
     }
     EXPECT_EQ(mq::ReadWholeFile(w.SettingsFile()), ini);
     EXPECT_EQ(std::distance(fs::directory_iterator(w.data), fs::directory_iterator()), 1);  // no temporary left
@@ -292,19 +293,19 @@ TEST(ProgramSettings, InstanceIsInstalledOrCreatedOnce) {
     const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
     ::setenv("XDG_CONFIG_HOME", cfg.path.c_str(), 1);  // never the real home folder
 
-    TProgramSettings::SetInstance(nullptr);
-    TProgramSettings& created = TProgramSettings::GetInstance();
-    EXPECT_EQ(&created, &TProgramSettings::GetInstance());
+    ProgramSettings::SetInstance(nullptr);
+    ProgramSettings& created = ProgramSettings::GetInstance();
+    EXPECT_EQ(&created, &ProgramSettings::GetInstance());
     EXPECT_EQ(&created, &mq::ProgramSetting());
     EXPECT_EQ(created.SettingsFilePath(), cfg.path + "mailquill/ProgramSettings.ini");
     EXPECT_TRUE(fs::is_regular_file(cfg.path + "mailquill/ProgramSettings.ini"));
 
     Folders f;
     RecordingReporter reporter;
-    TProgramSettings::SetInstance(std::make_unique<TProgramSettings>(f.Platform(), reporter));
-    EXPECT_EQ(TProgramSettings::GetInstance().SettingsFilePath(), f.SettingsFile());
-    EXPECT_EQ(&TProgramSettings::GetInstance().GetReporter(), &reporter);
-    TProgramSettings::SetInstance(nullptr);
+    ProgramSettings::SetInstance(std::make_unique<ProgramSettings>(f.Platform(), reporter));
+    EXPECT_EQ(ProgramSettings::GetInstance().SettingsFilePath(), f.SettingsFile());
+    EXPECT_EQ(&ProgramSettings::GetInstance().GetReporter(), &reporter);
+    ProgramSettings::SetInstance(nullptr);
 
     if (saved) ::setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
     else ::unsetenv("XDG_CONFIG_HOME");
@@ -314,7 +315,7 @@ TEST(ConfigFile, FreshDataFolderGetsCopiesOfTheSeedFiles) {
     Folders f;
     WriteBytes(f.app + "formmailers.xml", "<xml>seed links</xml>\n");
     WriteBytes(f.app + "vorlagen.xml", "<xml>seed templates</xml>\n");
-    TConfigFile::Init(f.Platform());
+    ConfigFile::Init(f.Platform());
     EXPECT_EQ(mq::ReadWholeFile(f.data + "formmailers.xml"), "<xml>seed links</xml>\n");
     EXPECT_EQ(mq::ReadWholeFile(f.data + "vorlagen.xml"), "<xml>seed templates</xml>\n");
 }
@@ -331,7 +332,7 @@ TEST(ConfigFile, TheFieldTemplatesComeInTheUsersLanguage) {
         WriteBytes(f.app + "vorlagen.xml", "seed templates");
         WriteBytes(f.app + "vorlagen_en.xml", "english templates");
         WriteBytes(f.app + "vorlagen_fr.xml", "french templates");
-        TConfigFile::Init(f.Platform(), c.language);
+        ConfigFile::Init(f.Platform(), c.language);
         EXPECT_EQ(mq::ReadWholeFile(f.data + "vorlagen.xml"), c.expected) << c.language;
         EXPECT_EQ(mq::ReadWholeFile(f.data + "formmailers.xml"), "seed links") << c.language;
     }
@@ -349,7 +350,7 @@ TEST(ConfigFile, TheProgramsTemplateListsHoldTheSameFieldsInEveryLanguage) {
     const std::string german = mq::ReadWholeFile(MQ_RESOURCE_DIR "/vorlagen.xml");
     for (const char* language : {"en", "fr", "it"}) {
         Folders f;
-        TConfigFile::Init(TQVPlatform(MQ_RESOURCE_DIR, f.data), language);
+        ConfigFile::Init(AppFolders(MQ_RESOURCE_DIR, f.data), language);
         const std::string list = mq::ReadWholeFile(f.data + "vorlagen.xml");
         EXPECT_NE(list, german) << language;
         EXPECT_EQ(kinds(list), kinds(german)) << language;
@@ -365,17 +366,17 @@ TEST(ConfigFile, NeverOverwritesTheUsersFiles) {
     WriteBytes(f.app + "formmailers.xml", "seed links");
     WriteBytes(f.app + "vorlagen.xml", "seed templates");
     WriteBytes(f.data + "formmailers.xml", "my links");
-    TConfigFile::Init(f.Platform());
+    ConfigFile::Init(f.Platform());
     EXPECT_EQ(mq::ReadWholeFile(f.data + "formmailers.xml"), "my links");
     EXPECT_EQ(mq::ReadWholeFile(f.data + "vorlagen.xml"), "seed templates");  // only the missing one is copied
     WriteBytes(f.data + "vorlagen.xml", "my templates");
-    TConfigFile::Init(f.Platform());
+    ConfigFile::Init(f.Platform());
     EXPECT_EQ(mq::ReadWholeFile(f.data + "vorlagen.xml"), "my templates");
 }
 
 TEST(ConfigFile, MissingSeedOrFolderIsNotReported) {
     Folders f;
-    EXPECT_NO_THROW(TConfigFile::Init(f.Platform()));
+    EXPECT_NO_THROW(ConfigFile::Init(f.Platform()));
     EXPECT_TRUE(fs::is_directory(f.data));
     EXPECT_FALSE(fs::exists(f.data + "formmailers.xml"));
 
@@ -387,10 +388,10 @@ TEST(ConfigFile, MissingParentsAreCreatedPrivateToTheUser) {
     WriteBytes(f.app + "formmailers.xml", "seed links");
     WriteBytes(f.app + "vorlagen.xml", "seed templates");
     const mode_t mask = ::umask(022);
-    const TQVPlatform deep(f.app, f.root.path + "home/.config/mailquill/");
-    TConfigFile::Init(deep);
+    const AppFolders deep(f.app, f.root.path + "home/.config/mailquill/");
+    ConfigFile::Init(deep);
     RecordingReporter reporter;
-    TProgramSettings settings(deep, reporter);
+    ProgramSettings settings(deep, reporter);
     ::umask(mask);
     for (const char* folder : {"home", "home/.config", "home/.config/mailquill"}) {
         EXPECT_TRUE(fs::is_directory(f.root.path + folder)) << folder;
@@ -403,14 +404,14 @@ TEST(ConfigFile, MissingParentsAreCreatedPrivateToTheUser) {
 
     // An existing folder keeps its own permissions.
     fs::permissions(f.root.path + "home", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-    TConfigFile::Init(TQVPlatform(f.app, f.root.path + "home/other/"));
+    ConfigFile::Init(AppFolders(f.app, f.root.path + "home/other/"));
     EXPECT_EQ(fs::status(f.root.path + "home").permissions(),
               fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
 TEST(ConfigFile, TheProgramsSeedListIsCopied) {
     Folders f;
-    TConfigFile::Init(TQVPlatform(MQ_RESOURCE_DIR, f.data));
+    ConfigFile::Init(AppFolders(MQ_RESOURCE_DIR, f.data));
     EXPECT_EQ(mq::ReadWholeFile(f.data + "formmailers.xml"), mq::ReadWholeFile(MQ_RESOURCE_DIR "/formmailers.xml"));
 }
 

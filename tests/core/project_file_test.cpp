@@ -21,149 +21,149 @@ namespace {
 // field of every kind, with every property set.
 Document MakeRichDocument() {
     Document d;
-    d.edtFormTitel = "Anfrage & <Kontakt>";
-    d.memoEinleitung = "Zeile 1\r\nZeile 2\r\n";
-    d.memoTextEnde = "Ende";
-    d.edtTabWidth = "75 %";
-    d.cboTabAusrichtung = 2;
-    d.chkPrintButton = true;
-    d.chkResetButton = false;
-    d.edtPrint = "Print";
-    d.edtSendenButton = "Send";
-    d.edtCancelButton = "Reset";
-    d.ComboFormType = 1;
-    d.cboFontHeader = "Verdana,Arial,Geneva";
-    d.edtSizeHeader = "20";
-    d.edtHGColor = "A0B0C0";
-    d.cboStandardButton = false;
-    d.cboStandardFeld = false;
-    d.edtFontColorFormField = "112233";
-    d.Bootstrap_edtHGColor = "F0F0F0";
-    d.Bootstrap_SpinBoxLeftColumn = "4";
-    d.Bootstrap_ComboFormFieldSize = 2;
-    d.Bootstrap_CheckBoxSendButton = false;
-    d.Bootstrap_CheckBoxResetButton = true;
+    d.formTitle = "Anfrage & <Kontakt>";
+    d.introduction = "Zeile 1\r\nZeile 2\r\n";
+    d.closingText = "Ende";
+    d.tableWidth = "75 %";
+    d.tableAlignment = 2;
+    d.printButton = true;
+    d.resetButton = false;
+    d.printButtonText = "Print";
+    d.sendButtonText = "Send";
+    d.resetButtonText = "Reset";
+    d.formType = 1;
+    d.headerFont = "Verdana,Arial,Geneva";
+    d.headerFontSize = "20";
+    d.backgroundColor = "A0B0C0";
+    d.standardButtons = false;
+    d.standardFields = false;
+    d.fieldTextColor = "112233";
+    d.bootstrapBackgroundColor = "F0F0F0";
+    d.bootstrapLabelColumns = "4";
+    d.bootstrapFieldSize = 2;
+    d.bootstrapSendButtonColors = false;
+    d.bootstrapResetButtonColors = true;
     // Settings with a default cannot be stored empty, so give each one a value of its own.
-    for (std::string* colour : {&d.Bootstrap_edtHeaderColor, &d.Bootstrap_edtTextColor, &d.BootstrapFormFieldBackground,
-                                &d.Bootstrap_SendButtonFontColorStandard, &d.Bootstrap_SendButtonBackgroundStandard,
-                                &d.Bootstrap_SendButtonFontMouseOver, &d.Bootstrap_SendButtonBackgroundMouseOver,
-                                &d.Bootstrap_ResetButtonFontColorStandard, &d.Bootstrap_ResetButtonBackgroundStandard,
-                                &d.Bootstrap_ResetButtonFontMouseOver, &d.Bootstrap_ResetButtonBackgroundMouseOver,
-                                &d.Bootstrap_PrintButtonFontColorStandard, &d.Bootstrap_PrintButtonBackgroundStandard,
-                                &d.Bootstrap_PrintButtonFontMouseOver, &d.Bootstrap_PrintButtonBackgroundMouseOver})
+    for (std::string* colour : {&d.bootstrapHeaderColor, &d.bootstrapTextColor, &d.bootstrapFieldBackground,
+                                &d.bootstrapSendButtonText, &d.bootstrapSendButtonBackground,
+                                &d.bootstrapSendButtonHoverText, &d.bootstrapSendButtonHoverBackground,
+                                &d.bootstrapResetButtonText, &d.bootstrapResetButtonBackground,
+                                &d.bootstrapResetButtonHoverText, &d.bootstrapResetButtonHoverBackground,
+                                &d.bootstrapPrintButtonText, &d.bootstrapPrintButtonBackground,
+                                &d.bootstrapPrintButtonHoverText, &d.bootstrapPrintButtonHoverBackground})
         *colour = "123456";
-    d.edtEMail = "a@example.com";
-    d.edtEMail1 = "b@example.com";
-    d.edtEMail2 = "c@example.com";
-    d.cbCryptAddr = true;
-    d.cboMailFormat = 2;
-    d.edtBetreff = "Betreff";
-    d.edtTitel = "Titel";
-    d.edtDanke = "https://example.com/thanks";
-    d.chkAbsender = true;
-    d.cboTarget = "_blank";
-    d.chkCaptcha = true;
-    d.edtCaptchaText1 = "Code";
-    d.memoMailtext = "Mail [name]\r\n";
-    d.chkAccessiblePage = true;
-    d.chkLocalLibraries = true;
-    d.cboFormMailer = "https://example.com/formmail.php?x=1&y=2";
-    auto& e = d.ExtSettings;
-    e.kopie_absender = true;
-    e.ip_informationen = true;
-    e.hide_empty_fields = true;
-    e.HTMLExportFileName = "out.htm";
+    d.recipient = "a@example.com";
+    d.recipient1 = "b@example.com";
+    d.recipient2 = "c@example.com";
+    d.scrambleAddresses = true;
+    d.mailFormat = 2;
+    d.subject = "Betreff";
+    d.pageTitle = "Titel";
+    d.thanksPage = "https://example.com/thanks";
+    d.senderCopy = true;
+    d.target = "_blank";
+    d.captcha = true;
+    d.captchaLabel = "Code";
+    d.mailText = "Mail [name]\r\n";
+    d.accessiblePage = true;
+    d.localLibraries = true;
+    d.formMailer = "https://example.com/formmail.php?x=1&y=2";
+    auto& e = d.extra;
+    e.copyFields = true;
+    e.ipInformation = true;
+    e.hideEmptyFields = true;
+    e.exportFileName = "out.htm";
     e.tax = "netto";
     e.encoding = "utf-8";
-    e.ProjectSettings = {"Autor", "Kommentar\r\nzweite Zeile", "Titel", "Firma", "https://example.com"};
-    e.ErrorPages = {"ip.htm", "file.htm", "captcha.htm"};
-    e.ErrorMessages.CaptchaErrorMessage = "Falscher Code";
-    e.CalendarDesign = {"Verdana", "11", "111111", "222222", "333333", "444444", "555555", "2", "dashed", "666666", 4};
-    e.HtmlTemplate = "<html>\r\n<!-- FORM -->\r\n<p>\xC3\xA4\xE2\x82\xAC</p>\r\n</html>\r\n";
-    e.HtmlTemplateBootstrap = "<html>bootstrap</html>";
+    e.properties = {"Autor", "Kommentar\r\nzweite Zeile", "Titel", "Firma", "https://example.com"};
+    e.errorPages = {"ip.htm", "file.htm", "captcha.htm"};
+    e.errorMessages.captchaErrorMessage = "Falscher Code";
+    e.calendarStyle = {"Verdana", "11", "111111", "222222", "333333", "444444", "555555", "2", "dashed", "666666", 4};
+    e.standardTemplate = "<html>\r\n<!-- FORM -->\r\n<p>\xC3\xA4\xE2\x82\xAC</p>\r\n</html>\r\n";
+    e.bootstrapTemplate = "<html>bootstrap</html>";
 
-    auto einz = std::make_unique<TEinzField>();
+    auto einz = std::make_unique<SingleLineField>();
     einz->name = "email";
-    einz->beschriftung = "E-Mail <b>*</b>";
-    einz->beschriftungnach = "after";
-    einz->pflicht = true;
-    einz->meldung = "Bitte \"E-Mail\" angeben";
-    einz->Cookie = true;
-    einz->vorgabewert = "you@example.com";
-    einz->groesse = "30";
-    einz->maxLaenge = "80";
-    einz->vorgabeloeschen = true;
-    einz->pflichttyp = 3;
-    einz->mindestLaenge = 5;
+    einz->label = "E-Mail <b>*</b>";
+    einz->labelAfter = "after";
+    einz->required = true;
+    einz->errorMessage = "Bitte \"E-Mail\" angeben";
+    einz->cookie = true;
+    einz->defaultValue = "you@example.com";
+    einz->size = "30";
+    einz->maxLength = "80";
+    einz->clearDefault = true;
+    einz->requiredType = 3;
+    einz->minLength = 5;
     d.fields.Add(std::move(einz));
 
-    auto cal = std::make_unique<TCalField>();
+    auto cal = std::make_unique<CalendarField>();
     cal->name = "date";
-    cal->vorgabewert = "01.01.2027";
+    cal->defaultValue = "01.01.2027";
     cal->StartYear = 2020;
     cal->EndYear = 2030;
-    cal->pflichttyp = 1;
+    cal->requiredType = 1;
     d.fields.Add(std::move(cal));
 
-    auto mehrz = std::make_unique<TMehrzField>();
+    auto mehrz = std::make_unique<MultiLineField>();
     mehrz->name = "message";
-    mehrz->vorgabewert = "Line 1\r\nLine 2";
-    mehrz->hoehe = "5";
-    mehrz->breite = "40";
-    mehrz->maxLaenge = "500";
-    mehrz->vorgabeloeschen = true;
-    mehrz->zeichenAnzeige = true;
-    mehrz->zeichenAnzeigeText = "Zeichen \xC3\xBC" "brig";
+    mehrz->defaultValue = "Line 1\r\nLine 2";
+    mehrz->height = "5";
+    mehrz->width = "40";
+    mehrz->maxLength = "500";
+    mehrz->clearDefault = true;
+    mehrz->showCharCount = true;
+    mehrz->charCountText = "Zeichen \xC3\xBC" "brig";
     d.fields.Add(std::move(mehrz));
 
-    auto pass = std::make_unique<TPassField>();
+    auto pass = std::make_unique<PasswordField>();
     pass->name = "pw";
-    pass->vorgabewert = "secret";
-    pass->groesse = "10";
-    pass->maxLaenge = "20";
-    pass->vorgabeloeschen = true;
+    pass->defaultValue = "secret";
+    pass->size = "10";
+    pass->maxLength = "20";
+    pass->clearDefault = true;
     d.fields.Add(std::move(pass));
 
-    auto drop = std::make_unique<TDropDownField>();
+    auto drop = std::make_unique<DropDownField>();
     drop->name = "admin";
-    drop->vorgabewert = "unused";
-    drop->felder = "Sales|sales@example.com#Support|support@example.com";
-    drop->groesse = "1";
+    drop->defaultValue = "unused";
+    drop->options = "Sales|sales@example.com#Support|support@example.com";
+    drop->size = "1";
     d.fields.Add(std::move(drop));
 
-    auto radio = std::make_unique<TRadioField>();
+    auto radio = std::make_unique<RadioField>();
     radio->name = "salutation";
-    radio->vorgabewert = "unused";
-    radio->felder = "Herr#Frau";
+    radio->defaultValue = "unused";
+    radio->options = "Herr#Frau";
     radio->singleline = true;
     d.fields.Add(std::move(radio));
 
-    auto check = std::make_unique<TCheckBoxField>();
+    auto check = std::make_unique<CheckBoxField>();
     check->name = "consent";
-    check->vorgabewert = "yes";
-    check->pflicht = true;
+    check->defaultValue = "yes";
+    check->required = true;
     d.fields.Add(std::move(check));
 
-    auto list = std::make_unique<TCheckBoxList>();
+    auto list = std::make_unique<CheckBoxListField>();
     list->name = "topics";
-    list->pflicht = true;
+    list->required = true;
     for (const char* n : {"news", "offers"}) {
-        auto box = std::make_unique<TCheckBoxFieldSimple>();
+        auto box = std::make_unique<CheckBoxListItem>();
         box->name = n;
-        box->beschriftung = std::string("Label ") + n;
-        box->vorgabewert = n;
-        box->Cookie = true;
+        box->label = std::string("Label ") + n;
+        box->defaultValue = n;
+        box->cookie = true;
         list->ItemList.push_back(std::move(box));
     }
     d.fields.Add(std::move(list));
 
-    auto file = std::make_unique<TFileField>();
+    auto file = std::make_unique<FileUploadField>();
     file->name = "upload";
-    file->groesse = "25";
+    file->size = "25";
     d.fields.Add(std::move(file));
 
-    auto zw = std::make_unique<TZwField>();
-    zw->beschriftung = "<h3>Zwischentext</h3>\r\nmit Zeilen";
+    auto zw = std::make_unique<TextBlockField>();
+    zw->label = "<h3>Zwischentext</h3>\r\nmit Zeilen";
     d.fields.Add(std::move(zw));
     return d;
 }
@@ -174,7 +174,7 @@ std::string Wrap(const std::string& content, const std::string& items = "") {
 }
 
 // Two documents are equal when they save to the same bytes.
-std::string Canonical(const Document& d) { return TSaveLoadLogic::SaveToString(d); }
+std::string Canonical(const Document& d) { return ProjectFile::WriteToString(d); }
 
 }  // namespace
 
@@ -182,17 +182,17 @@ TEST(ProjectFile, SavingAndLoadingGivesTheSameDocumentBack) {
     const Document original = MakeRichDocument();
     const std::string saved = Canonical(original);
     Document loaded;
-    TSaveLoadLogic::LoadFromString(loaded, saved);
+    ProjectFile::ReadFromString(loaded, saved);
     EXPECT_EQ(Canonical(loaded), saved);
 
     ASSERT_EQ(loaded.fields.Count(), 10);
-    const auto& list = dynamic_cast<const TCheckBoxList&>(loaded.fields[7]);
+    const auto& list = dynamic_cast<const CheckBoxListField&>(loaded.fields[7]);
     ASSERT_EQ(list.ItemList.size(), 2u);
-    EXPECT_EQ(list.ItemList[1]->Kind(), fkCheckBoxFieldSimple);
-    EXPECT_EQ(list.ItemList[1]->vorgabewert, "offers");
-    EXPECT_EQ(dynamic_cast<const TCalField&>(loaded.fields[1]).EndYear, 2030);
-    EXPECT_EQ(loaded.ExtSettings.HtmlTemplate, original.ExtSettings.HtmlTemplate);
-    EXPECT_EQ(loaded.fields[9].beschriftung, "<h3>Zwischentext</h3>\r\nmit Zeilen");
+    EXPECT_EQ(list.ItemList[1]->Kind(), fkCheckBoxListItem);
+    EXPECT_EQ(list.ItemList[1]->defaultValue, "offers");
+    EXPECT_EQ(dynamic_cast<const CalendarField&>(loaded.fields[1]).EndYear, 2030);
+    EXPECT_EQ(loaded.extra.standardTemplate, original.extra.standardTemplate);
+    EXPECT_EQ(loaded.fields[9].label, "<h3>Zwischentext</h3>\r\nmit Zeilen");
 }
 
 TEST(ProjectFile, AFreshDocumentIsWrittenInTheCanonicalForm) {
@@ -201,8 +201,8 @@ TEST(ProjectFile, AFreshDocumentIsWrittenInTheCanonicalForm) {
 }
 
 TEST(ProjectFile, ReadOrderAppliesEveryWrittenSettingOnce) {
-    auto written = TSaveLoadLogic::SettingNamesInWriteOrder();
-    auto read = TSaveLoadLogic::SettingNamesInReadOrder();
+    auto written = ProjectFile::SettingNamesInWriteOrder();
+    auto read = ProjectFile::SettingNamesInReadOrder();
     EXPECT_EQ(written.size(), 105u);
     EXPECT_EQ(std::set<std::string>(read.begin(), read.end()).size(), read.size());
     std::sort(written.begin(), written.end());
@@ -212,25 +212,25 @@ TEST(ProjectFile, ReadOrderAppliesEveryWrittenSettingOnce) {
 
 TEST(ProjectFile, TextsAreEscapedAndLineBreaksBecomeOneLineFeed) {
     Document d;
-    d.edtFormTitel = "a & b <c> d\te\x01" "f";
-    d.memoTextEnde = "1\r\n2\r3\n4";
-    d.edtEMail1 = "";
+    d.formTitle = "a & b <c> d\te\x01" "f";
+    d.closingText = "1\r\n2\r3\n4";
+    d.recipient1 = "";
     const std::string xml = Canonical(d);
     EXPECT_NE(xml.find("<edtFormTitel>a &amp; b &lt;c&gt; d&#x9;e&#x1;f</edtFormTitel>"), std::string::npos);
     EXPECT_NE(xml.find("<memoTextEnde>1\n2\n3\n4</memoTextEnde>"), std::string::npos);
     EXPECT_NE(xml.find("<edtEMail1/>"), std::string::npos);
 
     Document back;
-    TSaveLoadLogic::LoadFromString(back, xml);
-    EXPECT_EQ(back.edtFormTitel, d.edtFormTitel);
-    EXPECT_EQ(back.memoTextEnde, "1\r\n2\r\n3\r\n4");  // every line break comes back as CR LF
+    ProjectFile::ReadFromString(back, xml);
+    EXPECT_EQ(back.formTitle, d.formTitle);
+    EXPECT_EQ(back.closingText, "1\r\n2\r\n3\r\n4");  // every line break comes back as CR LF
 }
 
 TEST(ProjectFile, TemplatesAreOneLineBase64OfTheUtf8Bytes) {
     Document d;
-    d.ExtSettings.HtmlTemplate = std::string(200, 'x') + "\xC3\xA4";
+    d.extra.standardTemplate = std::string(200, 'x') + "\xC3\xA4";
     const std::string xml = Canonical(d);
-    EXPECT_NE(xml.find("<HtmlTemplate>" + Base64Encode(d.ExtSettings.HtmlTemplate) + "</HtmlTemplate>"),
+    EXPECT_NE(xml.find("<HtmlTemplate>" + Base64Encode(d.extra.standardTemplate) + "</HtmlTemplate>"),
               std::string::npos);
     EXPECT_NE(xml.find("<HtmlTemplateBootstrap/>"), std::string::npos);
 }
@@ -240,75 +240,75 @@ TEST(ProjectFile, MissingElementsTakeTheirDefaults) {
     LoadContext ctx;
     ctx.captchaErrorMessageDefault = [] { return std::string("Text 154"); };
     ctx.firstFormMailerLink = [] { return std::string("https://first.example.com/formmail.php"); };
-    TSaveLoadLogic::LoadFromString(d, Wrap(""), ctx);
+    ProjectFile::ReadFromString(d, Wrap(""), ctx);
 
     // Standard design: empty texts and unticked boxes, but the field text colour.
-    EXPECT_EQ(d.cboFontHeader, "");
-    EXPECT_EQ(d.edtSizeHeader, "");
-    EXPECT_FALSE(d.cboStandardButton);
-    EXPECT_FALSE(d.cboStandardFeld);
-    EXPECT_EQ(d.edtFontColorFormField, "000000");
+    EXPECT_EQ(d.headerFont, "");
+    EXPECT_EQ(d.headerFontSize, "");
+    EXPECT_FALSE(d.standardButtons);
+    EXPECT_FALSE(d.standardFields);
+    EXPECT_EQ(d.fieldTextColor, "000000");
     // Bootstrap design: white page, black text, standard buttons.
-    EXPECT_EQ(d.Bootstrap_edtHGColor, "FFFFFF");
-    EXPECT_EQ(d.Bootstrap_edtTextColor, "000000");
-    EXPECT_EQ(d.Bootstrap_cboFontHeader, "Arial,Helvetica,Geneva");
-    EXPECT_EQ(d.Bootstrap_edtSizeHeader, "18");
-    EXPECT_EQ(d.Bootstrap_edtSizeForm, "12");
-    EXPECT_EQ(d.Bootstrap_SpinBoxLeftColumn, "2");
-    EXPECT_EQ(d.Bootstrap_ComboFormFieldSize, 0);
-    EXPECT_TRUE(d.Bootstrap_CheckBoxSendButton);
-    EXPECT_TRUE(d.Bootstrap_CheckBoxResetButton);
-    EXPECT_TRUE(d.Bootstrap_CheckBoxPrintButton);
-    EXPECT_EQ(d.Bootstrap_SendButtonBackgroundStandard, "016080");
-    EXPECT_EQ(d.Bootstrap_ResetButtonBackgroundMouseOver, "8A0606");
+    EXPECT_EQ(d.bootstrapBackgroundColor, "FFFFFF");
+    EXPECT_EQ(d.bootstrapTextColor, "000000");
+    EXPECT_EQ(d.bootstrapHeaderFont, "Arial,Helvetica,Geneva");
+    EXPECT_EQ(d.bootstrapHeaderFontSize, "18");
+    EXPECT_EQ(d.bootstrapFormFontSize, "12");
+    EXPECT_EQ(d.bootstrapLabelColumns, "2");
+    EXPECT_EQ(d.bootstrapFieldSize, 0);
+    EXPECT_TRUE(d.bootstrapSendButtonColors);
+    EXPECT_TRUE(d.bootstrapResetButtonColors);
+    EXPECT_TRUE(d.bootstrapPrintButtonColors);
+    EXPECT_EQ(d.bootstrapSendButtonBackground, "016080");
+    EXPECT_EQ(d.bootstrapResetButtonHoverBackground, "8A0606");
     // Mail and page.
-    EXPECT_EQ(d.edtFormTitel, "");
-    EXPECT_EQ(d.edtEMail, "");
-    EXPECT_FALSE(d.chkResetButton);
-    EXPECT_EQ(d.cboTabAusrichtung, 0);
-    EXPECT_EQ(d.cboTarget, "_self");
-    EXPECT_EQ(d.ComboFormType, 0);
-    EXPECT_EQ(d.cboMailFormat, 2);  // an absent format leaves the selection as it was
-    EXPECT_EQ(d.cboFormMailer, "https://first.example.com/formmail.php");
+    EXPECT_EQ(d.formTitle, "");
+    EXPECT_EQ(d.recipient, "");
+    EXPECT_FALSE(d.resetButton);
+    EXPECT_EQ(d.tableAlignment, 0);
+    EXPECT_EQ(d.target, "_self");
+    EXPECT_EQ(d.formType, 0);
+    EXPECT_EQ(d.mailFormat, 2);  // an absent format leaves the selection as it was
+    EXPECT_EQ(d.formMailer, "https://first.example.com/formmail.php");
     // Extended settings.
-    const auto& e = d.ExtSettings;
+    const auto& e = d.extra;
     EXPECT_EQ(e.encoding, "windows-1252");
     EXPECT_EQ(e.tax, "brutto");
-    EXPECT_EQ(e.ProjectSettings.ProjectSettings_url, "http://");
-    EXPECT_EQ(e.ProjectSettings.ProjectSettings_author, "");
-    EXPECT_EQ(e.ErrorMessages.CaptchaErrorMessage, "Text 154");
-    EXPECT_EQ(e.CalendarDesign.CalendarDesign_cboFont, "Arial,Helvetica,Geneva");
-    EXPECT_EQ(e.CalendarDesign.CalendarDesign_edtBGColorDay, "B6CDE9");
-    EXPECT_EQ(e.CalendarDesign.CalendarDesign_edtBorderType, "solid");
-    EXPECT_EQ(e.CalendarDesign.CalendarDesign_cboDateFormat, 0);
-    EXPECT_FALSE(e.kopie_absender);
+    EXPECT_EQ(e.properties.url, "http://");
+    EXPECT_EQ(e.properties.author, "");
+    EXPECT_EQ(e.errorMessages.captchaErrorMessage, "Text 154");
+    EXPECT_EQ(e.calendarStyle.font, "Arial,Helvetica,Geneva");
+    EXPECT_EQ(e.calendarStyle.dayBackground, "B6CDE9");
+    EXPECT_EQ(e.calendarStyle.borderStyle, "solid");
+    EXPECT_EQ(e.calendarStyle.dateFormat, 0);
+    EXPECT_FALSE(e.copyFields);
     // Templates: an absent template keeps the one held before.
-    EXPECT_EQ(e.HtmlTemplate, MakeRichDocument().ExtSettings.HtmlTemplate);
-    EXPECT_EQ(e.HtmlTemplateBootstrap, "<html>bootstrap</html>");
+    EXPECT_EQ(e.standardTemplate, MakeRichDocument().extra.standardTemplate);
+    EXPECT_EQ(e.bootstrapTemplate, "<html>bootstrap</html>");
     // An empty item list still replaces the old fields.
     EXPECT_TRUE(d.fields.Empty());
 }
 
 TEST(ProjectFile, EmptyValuesOfSettingsWithADefaultComeBackAsTheDefault) {
     Document d;
-    d.ExtSettings.ProjectSettings.ProjectSettings_url = "";
-    d.Bootstrap_edtHGColor = "";
-    d.cboFormMailer = "";
-    d.ExtSettings.ErrorMessages.CaptchaErrorMessage = "";
+    d.extra.properties.url = "";
+    d.bootstrapBackgroundColor = "";
+    d.formMailer = "";
+    d.extra.errorMessages.captchaErrorMessage = "";
     Document back;
-    TSaveLoadLogic::LoadFromString(back, Canonical(d));
-    EXPECT_EQ(back.ExtSettings.ProjectSettings.ProjectSettings_url, "http://");
-    EXPECT_EQ(back.Bootstrap_edtHGColor, "FFFFFF");
+    ProjectFile::ReadFromString(back, Canonical(d));
+    EXPECT_EQ(back.extra.properties.url, "http://");
+    EXPECT_EQ(back.bootstrapBackgroundColor, "FFFFFF");
     // Without a stored form-mailer list or language text the values simply stay empty.
-    EXPECT_EQ(back.cboFormMailer, "");
-    EXPECT_EQ(back.ExtSettings.ErrorMessages.CaptchaErrorMessage, "");
+    EXPECT_EQ(back.formMailer, "");
+    EXPECT_EQ(back.extra.errorMessages.captchaErrorMessage, "");
 }
 
 TEST(ProjectFile, WhitespaceOnlyTextsComeBackEmpty) {
     Document d;
-    TSaveLoadLogic::LoadFromString(d, Wrap("<edtFormTitel>  \n \n</edtFormTitel><edtBetreff> x </edtBetreff>"));
-    EXPECT_EQ(d.edtFormTitel, "");
-    EXPECT_EQ(d.edtBetreff, " x ");
+    ProjectFile::ReadFromString(d, Wrap("<edtFormTitel>  \n \n</edtFormTitel><edtBetreff> x </edtBetreff>"));
+    EXPECT_EQ(d.formTitle, "");
+    EXPECT_EQ(d.subject, " x ");
 }
 
 TEST(ProjectFile, BooleansAcceptWordsInAnyCaseAndNumbers) {
@@ -318,15 +318,15 @@ TEST(ProjectFile, BooleansAcceptWordsInAnyCaseAndNumbers) {
     };
     for (const auto& c : cases) {
         Document d;
-        d.chkCaptcha = !c.expected;
-        TSaveLoadLogic::LoadFromString(d, Wrap(std::string("<chkCaptcha>") + c.text + "</chkCaptcha>"));
-        EXPECT_EQ(d.chkCaptcha, c.expected) << c.text;
+        d.captcha = !c.expected;
+        ProjectFile::ReadFromString(d, Wrap(std::string("<chkCaptcha>") + c.text + "</chkCaptcha>"));
+        EXPECT_EQ(d.captcha, c.expected) << c.text;
     }
     Document d;
-    EXPECT_THROW(TSaveLoadLogic::LoadFromString(d, Wrap("<chkCaptcha>yes</chkCaptcha>")), EConvertError);
+    EXPECT_THROW(ProjectFile::ReadFromString(d, Wrap("<chkCaptcha>yes</chkCaptcha>")), ConversionError);
     // The Bootstrap boxes default to ticked but convert the same way.
-    TSaveLoadLogic::LoadFromString(d, Wrap("<Bootstrap_CheckBoxSendButton>False</Bootstrap_CheckBoxSendButton>"));
-    EXPECT_FALSE(d.Bootstrap_CheckBoxSendButton);
+    ProjectFile::ReadFromString(d, Wrap("<Bootstrap_CheckBoxSendButton>False</Bootstrap_CheckBoxSendButton>"));
+    EXPECT_FALSE(d.bootstrapSendButtonColors);
 }
 
 // The two publishing settings came later: a file without them reads them as
@@ -335,7 +335,7 @@ TEST(ProjectFile, PublishingSettingsAreStoredOnlyWhenOn) {
     for (const char* name : {"chkAccessiblePage", "chkLocalLibraries"}) {
         SCOPED_TRACE(name);
         auto flag = [name](Document& d) -> bool& {
-            return std::string(name) == "chkAccessiblePage" ? d.chkAccessiblePage : d.chkLocalLibraries;
+            return std::string(name) == "chkAccessiblePage" ? d.accessiblePage : d.localLibraries;
         };
         Document off;
         EXPECT_EQ(Canonical(off).find(name), std::string::npos);
@@ -357,12 +357,12 @@ TEST(ProjectFile, PublishingSettingsAreStoredOnlyWhenOn) {
         for (const auto& c : cases) {
             Document d;
             flag(d) = !c.expected;
-            TSaveLoadLogic::LoadFromString(d, Wrap(c.content));
+            ProjectFile::ReadFromString(d, Wrap(c.content));
             EXPECT_EQ(flag(d), c.expected) << c.content;
         }
         Document d;
-        EXPECT_THROW(TSaveLoadLogic::LoadFromString(d, Wrap(std::string("<") + name + ">ja</" + name + ">")),
-                     EConvertError);
+        EXPECT_THROW(ProjectFile::ReadFromString(d, Wrap(std::string("<") + name + ">ja</" + name + ">")),
+                     ConversionError);
     }
 }
 
@@ -376,16 +376,16 @@ TEST(ProjectFile, IndexesAndIntegers) {
     };
     for (const auto& c : cases) {
         Document d;
-        d.cboTabAusrichtung = 2;
-        TSaveLoadLogic::LoadFromString(d, Wrap(c.xml));
-        EXPECT_EQ(d.cboTabAusrichtung, c.tab) << c.xml;
-        EXPECT_EQ(d.ComboFormType, c.formType) << c.xml;
-        EXPECT_EQ(d.Bootstrap_SpinBoxLeftColumn, c.leftColumn) << c.xml;
+        d.tableAlignment = 2;
+        ProjectFile::ReadFromString(d, Wrap(c.xml));
+        EXPECT_EQ(d.tableAlignment, c.tab) << c.xml;
+        EXPECT_EQ(d.formType, c.formType) << c.xml;
+        EXPECT_EQ(d.bootstrapLabelColumns, c.leftColumn) << c.xml;
     }
     for (const char* bad : {"<ComboFormType>x</ComboFormType>", "<Bootstrap_SpinBoxLeftColumn>2.5</Bootstrap_SpinBoxLeftColumn>",
                             "<CalendarDesign_cboDateFormat>99999999999</CalendarDesign_cboDateFormat>"}) {
         Document d;
-        EXPECT_THROW(TSaveLoadLogic::LoadFromString(d, Wrap(bad)), EConvertError) << bad;
+        EXPECT_THROW(ProjectFile::ReadFromString(d, Wrap(bad)), ConversionError) << bad;
     }
 }
 
@@ -395,9 +395,9 @@ TEST(ProjectFile, MailFormatOnlyChangesForTheThreeKnownTexts) {
     };
     for (const auto& c : cases) {
         Document d;
-        d.cboMailFormat = 1;
-        TSaveLoadLogic::LoadFromString(d, Wrap(std::string("<cboMailFormat>") + c.text + "</cboMailFormat>"));
-        EXPECT_EQ(d.cboMailFormat, c.expected) << c.text;
+        d.mailFormat = 1;
+        ProjectFile::ReadFromString(d, Wrap(std::string("<cboMailFormat>") + c.text + "</cboMailFormat>"));
+        EXPECT_EQ(d.mailFormat, c.expected) << c.text;
     }
 }
 
@@ -414,7 +414,7 @@ TEST(ProjectFile, NotAProjectFileChangesNothing) {
         Document d = MakeRichDocument();
         const std::string before = Canonical(d);
         try {
-            TSaveLoadLogic::LoadFromString(d, c.xml);
+            ProjectFile::ReadFromString(d, c.xml);
             ADD_FAILURE() << c.what << ": loaded";
         } catch (const Exception& e) {
             EXPECT_STREQ(e.what(), "Wrong File") << c.what;
@@ -438,12 +438,12 @@ TEST(ProjectFile, BrokenFilesRaiseAClearErrorAndChangeNothing) {
         WriteFileAtomically(path, c.bytes);
         Document d = MakeRichDocument();
         const std::string before = Canonical(d);
-        EXPECT_THROW(TSaveLoadLogic::Load(d, path), EXMLReadError) << c.what;
+        EXPECT_THROW(ProjectFile::Read(d, path), XmlReadError) << c.what;
         EXPECT_EQ(Canonical(d), before) << c.what;
     }
     Document d;
-    EXPECT_THROW(TSaveLoadLogic::Load(d, tmp.Path("missing.qvf")), EInOutError);
-    EXPECT_THROW(TSaveLoadLogic::Load(d, tmp.Folder()), EInOutError);
+    EXPECT_THROW(ProjectFile::Read(d, tmp.Path("missing.qvf")), FileAccessError);
+    EXPECT_THROW(ProjectFile::Read(d, tmp.Folder()), FileAccessError);
 }
 
 TEST(ProjectFile, DeeplyNestedAndLargeFilesLoadWithoutCrashing) {
@@ -451,27 +451,27 @@ TEST(ProjectFile, DeeplyNestedAndLargeFilesLoadWithoutCrashing) {
     for (int i = 0; i < 200000; ++i) nested += "<a>";
     for (int i = 0; i < 200000; ++i) nested += "</a>";
     Document d;
-    TSaveLoadLogic::LoadFromString(d, Wrap("<edtFormTitel>t</edtFormTitel>" + nested));
-    EXPECT_EQ(d.edtFormTitel, "t");
+    ProjectFile::ReadFromString(d, Wrap("<edtFormTitel>t</edtFormTitel>" + nested));
+    EXPECT_EQ(d.formTitle, "t");
 
     // A nested element where a text belongs: only direct text counts.
-    TSaveLoadLogic::LoadFromString(d, Wrap("<edtBetreff>" + nested + "</edtBetreff>"));
-    EXPECT_EQ(d.edtBetreff, "");
+    ProjectFile::ReadFromString(d, Wrap("<edtBetreff>" + nested + "</edtBetreff>"));
+    EXPECT_EQ(d.subject, "");
 
     const std::string big(5'000'000, 'x');
-    TSaveLoadLogic::LoadFromString(d, Wrap("<memoMailtext>" + big + "</memoMailtext>"));
-    EXPECT_EQ(d.memoMailtext.size(), big.size());
+    ProjectFile::ReadFromString(d, Wrap("<memoMailtext>" + big + "</memoMailtext>"));
+    EXPECT_EQ(d.mailText.size(), big.size());
 }
 
 TEST(ProjectFile, AConversionErrorKeepsWhatWasAppliedBeforeIt) {
     Document d = MakeRichDocument();
-    // ComboFormType is applied right after the three form texts.
-    EXPECT_THROW(TSaveLoadLogic::LoadFromString(
+    // formType is applied right after the three form texts.
+    EXPECT_THROW(ProjectFile::ReadFromString(
                      d, Wrap("<edtFormTitel>neu</edtFormTitel><ComboFormType>x</ComboFormType><edtEMail>neu@x</edtEMail>")),
-                 EConvertError);
-    EXPECT_EQ(d.edtFormTitel, "neu");
-    EXPECT_EQ(d.memoTextEnde, "");           // applied (absent: empty)
-    EXPECT_EQ(d.edtEMail, "a@example.com");  // not reached
+                 ConversionError);
+    EXPECT_EQ(d.formTitle, "neu");
+    EXPECT_EQ(d.closingText, "");           // applied (absent: empty)
+    EXPECT_EQ(d.recipient, "a@example.com");  // not reached
     EXPECT_EQ(d.fields.Count(), 10);         // the field list is replaced last
 
     // Among the fields: the ones read so far stay.
@@ -480,7 +480,7 @@ TEST(ProjectFile, AConversionErrorKeepsWhatWasAppliedBeforeIt) {
         "<forms><name>a</name><typ>TEinzField</typ></forms>"
         "<forms><name>b</name><typ>TCalField</typ><StartYear>2020</StartYear></forms>"
         "<forms><name>c</name><typ>TEinzField</typ></forms>";
-    EXPECT_THROW(TSaveLoadLogic::LoadFromString(f, Wrap("", items)), EConvertError);
+    EXPECT_THROW(ProjectFile::ReadFromString(f, Wrap("", items)), ConversionError);
     ASSERT_EQ(f.fields.Count(), 1);
     EXPECT_EQ(f.fields[0].name, "a");
 }
@@ -493,11 +493,11 @@ TEST(ProjectFile, ElementOrderRootNameVersionAndUnknownElementsDoNotMatter) {
         "<edtFormTitel>late</edtFormTitel></FileContent>"
         "<FileInfo><Version>7</Version><Prog>Mailquill</Prog></FileInfo></project>";
     Document d;
-    TSaveLoadLogic::LoadFromString(d, xml);
-    EXPECT_EQ(d.edtEMail1, "first");  // the first occurrence wins
-    EXPECT_EQ(d.edtFormTitel, "late");
+    ProjectFile::ReadFromString(d, xml);
+    EXPECT_EQ(d.recipient1, "first");  // the first occurrence wins
+    EXPECT_EQ(d.formTitle, "late");
     ASSERT_EQ(d.fields.Count(), 1);
-    EXPECT_EQ(d.fields[0].beschriftung, "t");
+    EXPECT_EQ(d.fields[0].label, "t");
 }
 
 TEST(ProjectFile, FieldElements) {
@@ -514,20 +514,20 @@ TEST(ProjectFile, FieldElements) {
         // a single-line field without check type and minimum length
         "<forms><name>e</name><typ>TEinzField</typ><pflicht>True</pflicht></forms>";
     Document d;
-    TSaveLoadLogic::LoadFromString(d, Wrap("", items));
+    ProjectFile::ReadFromString(d, Wrap("", items));
     ASSERT_EQ(d.fields.Count(), 5);
-    EXPECT_EQ(dynamic_cast<const TCheckBoxField&>(d.fields[0]).vorgabewert, "");
-    EXPECT_TRUE(dynamic_cast<const TCheckBoxList&>(d.fields[1]).ItemList.empty());
-    EXPECT_TRUE(dynamic_cast<const TCheckBoxList&>(d.fields[2]).ItemList.empty());
-    const auto& l3 = dynamic_cast<const TCheckBoxList&>(d.fields[3]);
+    EXPECT_EQ(dynamic_cast<const CheckBoxField&>(d.fields[0]).defaultValue, "");
+    EXPECT_TRUE(dynamic_cast<const CheckBoxListField&>(d.fields[1]).ItemList.empty());
+    EXPECT_TRUE(dynamic_cast<const CheckBoxListField&>(d.fields[2]).ItemList.empty());
+    const auto& l3 = dynamic_cast<const CheckBoxListField&>(d.fields[3]);
     ASSERT_EQ(l3.ItemList.size(), 2u);
-    EXPECT_EQ(l3.ItemList[0]->vorgabewert, "v");
-    EXPECT_EQ(l3.ItemList[1]->vorgabewert, "");
-    EXPECT_EQ(l3.ItemList[1]->Kind(), fkCheckBoxFieldSimple);
-    const auto& e = dynamic_cast<const TEinzField&>(d.fields[4]);
-    EXPECT_TRUE(e.pflicht);
-    EXPECT_EQ(e.pflichttyp, 0);
-    EXPECT_EQ(e.mindestLaenge, 0);
+    EXPECT_EQ(l3.ItemList[0]->defaultValue, "v");
+    EXPECT_EQ(l3.ItemList[1]->defaultValue, "");
+    EXPECT_EQ(l3.ItemList[1]->Kind(), fkCheckBoxListItem);
+    const auto& e = dynamic_cast<const SingleLineField&>(d.fields[4]);
+    EXPECT_TRUE(e.required);
+    EXPECT_EQ(e.requiredType, 0);
+    EXPECT_EQ(e.minLength, 0);
 
     // The boxes are written as plain checkboxes inside the list's own item list.
     const std::string xml = Canonical(d);
@@ -544,7 +544,7 @@ TEST(ProjectFile, UnknownFieldTypesAreRejectedWithTheirName) {
     for (const auto& c : cases) {
         Document d;
         try {
-            TSaveLoadLogic::LoadFromString(d, Wrap("", c.items));
+            ProjectFile::ReadFromString(d, Wrap("", c.items));
             ADD_FAILURE() << c.what;
         } catch (const Exception& e) {
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
@@ -557,36 +557,36 @@ TEST(ProjectFile, TemplatesDecodeLenientlyAndOnlyANonEmptyOneReplaces) {
     std::string encoded = Base64Encode(text);
     encoded.insert(8, "\n  ");
     Document d;
-    d.ExtSettings.HtmlTemplateBootstrap = "kept";
-    TSaveLoadLogic::LoadFromString(
+    d.extra.bootstrapTemplate = "kept";
+    ProjectFile::ReadFromString(
         d, Wrap("<HtmlTemplate>" + encoded + "</HtmlTemplate><HtmlTemplateBootstrap></HtmlTemplateBootstrap>"));
-    EXPECT_EQ(d.ExtSettings.HtmlTemplate, text);
-    EXPECT_EQ(d.ExtSettings.HtmlTemplateBootstrap, "kept");
+    EXPECT_EQ(d.extra.standardTemplate, text);
+    EXPECT_EQ(d.extra.bootstrapTemplate, "kept");
 }
 
 TEST(ProjectFile, CalendarWithoutYearsFailsToLoad) {
     Document d;
-    EXPECT_THROW(TSaveLoadLogic::LoadFromString(d, Wrap("", "<forms><typ>TCalField</typ><EndYear>1</EndYear></forms>")),
-                 EConvertError);
+    EXPECT_THROW(ProjectFile::ReadFromString(d, Wrap("", "<forms><typ>TCalField</typ><EndYear>1</EndYear></forms>")),
+                 ConversionError);
 }
 
 TEST(ProjectFile, SaveReplacesTheFileAndAFailedSaveKeepsTheOldOne) {
     mqtest::TempDir tmp;
     const std::string path = tmp.Path("form.qvf");
-    TSaveLoadLogic::Save(Document{}, path);
+    ProjectFile::Write(Document{}, path);
     const std::string first = ReadWholeFile(path);
-    TSaveLoadLogic::Save(MakeRichDocument(), path);
+    ProjectFile::Write(MakeRichDocument(), path);
     EXPECT_EQ(ReadWholeFile(path), Canonical(MakeRichDocument()));
 
-    TSaveLoadLogic::Save(Document{}, path);
+    ProjectFile::Write(Document{}, path);
     {
         mqtest::FileSizeLimit limit(512);
-        EXPECT_THROW(TSaveLoadLogic::Save(MakeRichDocument(), path), EInOutError);
+        EXPECT_THROW(ProjectFile::Write(MakeRichDocument(), path), FileAccessError);
     }
     EXPECT_EQ(ReadWholeFile(path), first);
     EXPECT_EQ(tmp.EntryCount(), 1u);  // no temporary file left behind
 
-    EXPECT_THROW(TSaveLoadLogic::Save(Document{}, tmp.Path("missing/form.qvf")), EInOutError);
+    EXPECT_THROW(ProjectFile::Write(Document{}, tmp.Path("missing/form.qvf")), FileAccessError);
 }
 
 // Found by fuzz_field_templates. A comment or a CDATA section inside a value
@@ -596,11 +596,11 @@ TEST(ProjectFile, SaveReplacesTheFileAndAFailedSaveKeepsTheOldOne) {
 // the whole text. Disabled until the reader takes every part of the text.
 TEST(ProjectFile, ACommentOrCdataInsideAValueLosesNothing) {
     Document d;
-    TSaveLoadLogic::Load(d, MQ_FIXTURE_DIR "/project/split_texts.qvf");
-    EXPECT_EQ(d.edtBetreff, "Anfrage \xC3\xBC" "ber die Website");
+    ProjectFile::Read(d, MQ_FIXTURE_DIR "/project/split_texts.qvf");
+    EXPECT_EQ(d.subject, "Anfrage \xC3\xBC" "ber die Website");
     ASSERT_EQ(d.fields.Count(), 1);
     EXPECT_EQ(d.fields[0].name, "telefon");
-    EXPECT_EQ(d.fields[0].beschriftung, "Ihre Telefonnummer");
+    EXPECT_EQ(d.fields[0].label, "Ihre Telefonnummer");
 }
 
 }  // namespace project_file_test

@@ -22,15 +22,15 @@ using mqtest::AddField;
 
 Document ContactForm() {
     Document doc;
-    doc.edtEMail = "info@example.com";
-    doc.edtEMail1 = "";
-    doc.edtEMail2 = "office@example.org";
-    doc.cboFormMailer = "https://www.example.com/cgi-bin/formmail.php";
-    doc.edtDanke = "https://www.example.com/danke.html";
-    doc.chkCaptcha = true;
-    doc.chkAbsender = true;
-    AddField<TEinzField>(doc, "name");
-    AddField<TEinzField>(doc, "kontakt").pflichttyp = 1;
+    doc.recipient = "info@example.com";
+    doc.recipient1 = "";
+    doc.recipient2 = "office@example.org";
+    doc.formMailer = "https://www.example.com/cgi-bin/formmail.php";
+    doc.thanksPage = "https://www.example.com/danke.html";
+    doc.captcha = true;
+    doc.senderCopy = true;
+    AddField<SingleLineField>(doc, "name");
+    AddField<SingleLineField>(doc, "kontakt").requiredType = 1;
     return doc;
 }
 
@@ -63,10 +63,10 @@ TEST(ReceiverConfig, TakesEverythingThatMayBeAbusedFromTheForm) {
 
 TEST(ReceiverConfig, AListThatReplacesARecipientOffersItsOptionsInstead) {
     Document doc = ContactForm();
-    auto& list = AddField<TDropDownField>(doc, "admin");
-    list.felder = "Vertrieb|vertrieb@example.com#support@example.com#Presse|presse@example.com";
-    AddField<TRadioField>(doc, "admin2").felder = "a|chef@example.com";
-    AddField<TDropDownField>(doc, "Admin1").felder = "x@example.com";  // another letter case replaces nothing
+    auto& list = AddField<DropDownField>(doc, "admin");
+    list.options = "Vertrieb|vertrieb@example.com#support@example.com#Presse|presse@example.com";
+    AddField<RadioField>(doc, "admin2").options = "a|chef@example.com";
+    AddField<DropDownField>(doc, "Admin1").options = "x@example.com";  // another letter case replaces nothing
     std::vector<ReceiverNote> notes;
     const ReceiverConfig c = ReceiverConfigFor(doc, 77, "de", notes);
     EXPECT_EQ(c.recipients,
@@ -82,7 +82,7 @@ TEST(ReceiverConfig, WhatTheReceiverWouldRefuseIsLeftOutWithANote) {
     };
     for (const auto& r : recipients) {
         Document doc;
-        doc.edtEMail = r.address;
+        doc.recipient = r.address;
         std::vector<ReceiverNote> notes;
         const ReceiverConfig c = ReceiverConfigFor(doc, 77, "en", notes);
         EXPECT_EQ(c.recipients.size(), r.allowed ? 1u : 0u) << r.address;
@@ -106,7 +106,7 @@ TEST(ReceiverConfig, WhatTheReceiverWouldRefuseIsLeftOutWithANote) {
     };
     for (const auto& p : pages) {
         Document doc = ContactForm();
-        doc.edtDanke = p.page;
+        doc.thanksPage = p.page;
         std::vector<ReceiverNote> notes;
         const ReceiverConfig c = ReceiverConfigFor(doc, 77, "en", notes);
         EXPECT_EQ(c.redirectHosts, p.host.empty() ? Strings{} : Strings{p.host}) << p.page;
@@ -116,9 +116,9 @@ TEST(ReceiverConfig, WhatTheReceiverWouldRefuseIsLeftOutWithANote) {
 
 TEST(ReceiverConfig, TheErrorPagesAddTheirHostsOnce) {
     Document doc = ContactForm();
-    doc.ExtSettings.ErrorPages.IPErrorPage = "https://www.example.com/ip.html";
-    doc.ExtSettings.ErrorPages.FileErrorPage = "https://files.example.com/datei.html";
-    doc.ExtSettings.ErrorPages.CaptchaErrorPage = "https://www.example.com/captcha.html";
+    doc.extra.errorPages.ipErrorPage = "https://www.example.com/ip.html";
+    doc.extra.errorPages.fileErrorPage = "https://files.example.com/datei.html";
+    doc.extra.errorPages.captchaErrorPage = "https://www.example.com/captcha.html";
     std::vector<ReceiverNote> notes;
     EXPECT_EQ(ReceiverConfigFor(doc, 77, "en", notes).redirectHosts, (Strings{"www.example.com", "files.example.com"}));
 }
@@ -132,9 +132,9 @@ TEST(ReceiverConfig, TheSenderCopyNeedsACaptchaAndTheIpInformationFollowsTheForm
     };
     for (const auto& k : cases) {
         Document doc = ContactForm();
-        doc.chkAbsender = k.copy;
-        doc.chkCaptcha = k.captcha;
-        doc.ExtSettings.ip_informationen = k.ipInfo;
+        doc.senderCopy = k.copy;
+        doc.captcha = k.captcha;
+        doc.extra.ipInformation = k.ipInfo;
         std::vector<ReceiverNote> notes;
         const ReceiverConfig c = ReceiverConfigFor(doc, 77, "en", notes);
         EXPECT_EQ(c.senderCopy, k.allowed) << k.copy << k.captcha;
@@ -146,11 +146,11 @@ TEST(ReceiverConfig, TheSenderCopyNeedsACaptchaAndTheIpInformationFollowsTheForm
 
 TEST(ReceiverConfig, SenderFieldsAreTheEmailCheckedFieldsElseAFieldNamedEmail) {
     Document doc;
-    AddField<TEinzField>(doc, "EMail");
-    AddField<TCalField>(doc, "datum").pflichttyp = 1;  // a date field is no address field
+    AddField<SingleLineField>(doc, "EMail");
+    AddField<CalendarField>(doc, "datum").requiredType = 1;  // a date field is no address field
     std::vector<ReceiverNote> notes;
     EXPECT_EQ(ReceiverConfigFor(doc, 77, "en", notes).senderFields, (Strings{"EMail"}));
-    AddField<TEinzField>(doc, "mail2").pflichttyp = 1;
+    AddField<SingleLineField>(doc, "mail2").requiredType = 1;
     EXPECT_EQ(ReceiverConfigFor(doc, 77, "en", notes).senderFields, (Strings{"mail2"}));
 }
 
@@ -376,8 +376,8 @@ TEST(ReceiverConfig, WritingCopiesTheFilesAndNeverOverwritesTheConfiguration) {
 
     // A second form of the site: config.php stays, config.new.php holds both forms' rule sets
     // and the first one's data folder.
-    doc.edtEMail = "zweites@example.com";
-    doc.chkCaptcha = false;
+    doc.recipient = "zweites@example.com";
+    doc.captcha = false;
     notes = WriteReceiver(doc, source, target, 77, "de", "zweites.qvf");
     EXPECT_EQ(Keys(notes), (Strings{"txtReceiverNoCopy", "txtReceiverConfigNew", "txtReceiverMergeNeedsCaptcha"}));
     EXPECT_EQ(notes.back().arg, "zweites.qvf");
@@ -404,11 +404,12 @@ TEST(ReceiverConfig, WritingCopiesTheFilesAndNeverOverwritesTheConfiguration) {
 
 TEST(ReceiverConfig, AMissingReceiverOrAnUnwritableFolderIsAnError) {
     mqtest::TempDir tmp;
-    EXPECT_THROW(WriteReceiver(ContactForm(), tmp.Path("nothing"), tmp.Path("out"), 77, "de", "x.qvf"), EInOutError);
+    EXPECT_THROW(WriteReceiver(ContactForm(), tmp.Path("nothing"), tmp.Path("out"), 77, "de", "x.qvf"),
+                 FileAccessError);
     EXPECT_FALSE(std::filesystem::exists(tmp.Path("out")));
     WriteFileAtomically(tmp.Path("file"), "x");
     EXPECT_THROW(WriteReceiver(ContactForm(), MQ_FIXTURE_DIR "/receiver_src", tmp.Path("file/out"), 77, "de", "x.qvf"),
-                 EInOutError);
+                 FileAccessError);
 }
 
 TEST(ReceiverConfig, TheRobotInputsAreSeenInTheTemplateOfTheDesign) {
@@ -423,20 +424,20 @@ TEST(ReceiverConfig, TheRobotInputsAreSeenInTheTemplateOfTheDesign) {
     };
     for (const auto& c : cases) {
         Document doc;
-        doc.ExtSettings.HtmlTemplate = c.standard;
-        doc.ExtSettings.HtmlTemplateBootstrap = c.bootstrap;
+        doc.extra.standardTemplate = c.standard;
+        doc.extra.bootstrapTemplate = c.bootstrap;
         EXPECT_EQ(TemplateHasRobotInputs(doc, 0), c.inStandard) << c.standard;
         EXPECT_EQ(TemplateHasRobotInputs(doc, 1), c.inBootstrap) << c.bootstrap;
     }
     // The built-in templates do carry them, read as a project's own would be.
     for (const char* file : {"template.htm", "template_bootstrap.htm"}) {
         Document doc;
-        doc.ExtSettings.HtmlTemplate = ReadWholeFile(std::string(MQ_SOURCE_DIR "/resources/") + file);
+        doc.extra.standardTemplate = ReadWholeFile(std::string(MQ_SOURCE_DIR "/resources/") + file);
         EXPECT_TRUE(TemplateHasRobotInputs(doc, 0)) << file;
     }
     Document own = ContactForm();
-    own.ComboFormType = 1;
-    own.ExtSettings.HtmlTemplateBootstrap = "<form><!-- FIELDS --></form>";
+    own.formType = 1;
+    own.extra.bootstrapTemplate = "<form><!-- FIELDS --></form>";
     std::vector<ReceiverNote> notes;
     EXPECT_FALSE(ReceiverConfigFor(own, 77, "en", notes).robotInputs);
 }
@@ -444,41 +445,42 @@ TEST(ReceiverConfig, TheRobotInputsAreSeenInTheTemplateOfTheDesign) {
 TEST(ReceiverConfig, WarningsNameExampleAddressesEmptyPagesAndMissingRobotInputs) {
     auto onlyMine = [] {
         Document doc;
-        doc.edtEMail = "info@firma.de";
-        doc.edtEMail1 = "";
-        doc.edtEMail2 = "";
-        doc.cboFormMailer = "https://www.firma.de/formmail.php";
-        doc.edtDanke = "https://www.firma.de/danke.html";
+        doc.recipient = "info@firma.de";
+        doc.recipient1 = "";
+        doc.recipient2 = "";
+        doc.formMailer = "https://www.firma.de/formmail.php";
+        doc.thanksPage = "https://www.firma.de/danke.html";
         return doc;
     };
     EXPECT_EQ(Keys(FormWarnings(onlyMine(), 0)), Strings{});
 
     const struct { const char* what; std::function<void(Document&)> change; Strings keys; std::string arg; } cases[] = {
-        {"a recipient on example.com", [](Document& d) { d.edtEMail1 = "sales@example.com"; },
+        {"a recipient on example.com", [](Document& d) { d.recipient1 = "sales@example.com"; },
          {"txtReceiverExampleAddress"}, "sales@example.com"},
-        {"a subdomain of example.org", [](Document& d) { d.edtEMail2 = "a@mail.Example.ORG"; },
+        {"a subdomain of example.org", [](Document& d) { d.recipient2 = "a@mail.Example.ORG"; },
          {"txtReceiverExampleAddress"}, "a@mail.Example.ORG"},
-        {"example.net itself", [](Document& d) { d.edtDanke = "http://example.net/"; }, {"txtReceiverExampleAddress"},
+        {"example.net itself", [](Document& d) { d.thanksPage = "http://example.net/"; }, {"txtReceiverExampleAddress"},
          "http://example.net/"},
-        {"a list option", [](Document& d) { AddField<TDropDownField>(d, "admin").felder = "A|a@firma.de#B|b@example.com"; },
+        {"a list option",
+         [](Document& d) { AddField<DropDownField>(d, "admin").options = "A|a@firma.de#B|b@example.com"; },
          {"txtReceiverExampleAddress"}, "b@example.com"},
-        {"an error page", [](Document& d) { d.ExtSettings.ErrorPages.CaptchaErrorPage = "https://www.example.com/x"; },
+        {"an error page", [](Document& d) { d.extra.errorPages.captchaErrorPage = "https://www.example.com/x"; },
          {"txtReceiverExampleAddress"}, "https://www.example.com/x"},
         {"the form-mailer address, with the rest",
-         [](Document& d) { d.cboFormMailer = "https://example.com/f.php"; d.edtEMail = "x@example.com"; },
+         [](Document& d) { d.formMailer = "https://example.com/f.php"; d.recipient = "x@example.com"; },
          {"txtReceiverExampleAddress"}, "x@example.com, https://example.com/f.php"},
         {"names that only look alike",
          [](Document& d) {
-             d.edtEMail = "a@notexample.com";
-             d.edtEMail1 = "b@example.com.firma.de";
-             d.edtDanke = "https://example.community/";
+             d.recipient = "a@notexample.com";
+             d.recipient1 = "b@example.com.firma.de";
+             d.thanksPage = "https://example.community/";
          },
          {}, ""},
-        {"no thank-you page", [](Document& d) { d.edtDanke = " "; }, {"txtReceiverNoThanksPage"}, ""},
-        {"no form-mailer address", [](Document& d) { d.cboFormMailer = ""; }, {"txtReceiverNoFormMailer"}, ""},
-        {"an own template without the inputs", [](Document& d) { d.ExtSettings.HtmlTemplate = "<!-- FIELDS -->"; },
+        {"no thank-you page", [](Document& d) { d.thanksPage = " "; }, {"txtReceiverNoThanksPage"}, ""},
+        {"no form-mailer address", [](Document& d) { d.formMailer = ""; }, {"txtReceiverNoFormMailer"}, ""},
+        {"an own template without the inputs", [](Document& d) { d.extra.standardTemplate = "<!-- FIELDS -->"; },
          {"txtReceiverNoRobotInputs"}, ""},
-        {"an own template of the other design", [](Document& d) { d.ExtSettings.HtmlTemplateBootstrap = "<p/>"; }, {}, ""},
+        {"an own template of the other design", [](Document& d) { d.extra.bootstrapTemplate = "<p/>"; }, {}, ""},
     };
     for (const auto& c : cases) {
         Document doc = onlyMine();
@@ -489,7 +491,7 @@ TEST(ReceiverConfig, WarningsNameExampleAddressesEmptyPagesAndMissingRobotInputs
     }
     // The design asked for decides whose template counts.
     Document bootstrap = onlyMine();
-    bootstrap.ExtSettings.HtmlTemplateBootstrap = "<p/>";
+    bootstrap.extra.bootstrapTemplate = "<p/>";
     EXPECT_EQ(Keys(FormWarnings(bootstrap, 1)), Strings{"txtReceiverNoRobotInputs"});
 }
 
@@ -497,9 +499,10 @@ TEST(ReceiverConfig, PhpReadsTheWrittenConfiguration) {
     if (std::system("php --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "php is not installed (make test installs it)";
     mqtest::TempDir tmp;
     Document doc = ContactForm();
-    doc.edtEMail = "o'brien@example.ie";
-    AddField<TDropDownField>(doc, "admin1").felder = "a|zwei@example.com";
-    AddField<TEinzField>(doc, "back\\slash").pflichttyp = 1;  // quotes and backslashes must survive PHP's reading
+    doc.recipient = "o'brien@example.ie";
+    AddField<DropDownField>(doc, "admin1").options = "a|zwei@example.com";
+    // quotes and backslashes must survive PHP's reading
+    AddField<SingleLineField>(doc, "back\\slash").requiredType = 1;
     std::vector<ReceiverNote> notes;
     ReceiverConfig c = ReceiverConfigFor(doc, 200, "it", notes);
     c.label = "d'Artagnan.qvf";

@@ -14,8 +14,8 @@
 #include "model/form_fields.h"
 #include "model/reporter.h"
 #include "persistence/base64.h"
+#include "settings/app_folders.h"
 #include "settings/language.h"
-#include "settings/platform.h"
 #include "test_paths.h"
 #include "test_support.h"
 
@@ -41,18 +41,18 @@ class StandardChoiceGenerators : public ::testing::Test {
 protected:
     mqtest::TempDir dir;
     mq::Document doc;
-    mq::TQVPlatform platform{dir.Folder(), dir.Folder()};
+    mq::AppFolders platform{dir.Folder(), dir.Folder()};
     mq::RecordingReporter reporter;
     mq::ExportContext ctx{doc, platform, mq::LanguageTable::LoadFile(MQ_FIXTURE_DIR "/export/lang.ini"), "Deutsch",
                           kKey, reporter};
 };
 
-mq::TDropDownField Dropdown(const std::string& felder) {
-    mq::TDropDownField f;
+mq::DropDownField Dropdown(const std::string& options) {
+    mq::DropDownField f;
     f.name = "Anrede";
-    f.beschriftung = "Anrede";
-    f.groesse = "1";
-    f.felder = felder;
+    f.label = "Anrede";
+    f.size = "1";
+    f.options = options;
     return f;
 }
 
@@ -66,10 +66,10 @@ std::string DropdownRow(const std::string& options) {
 // ---------------------------------------------------------------- dropdown
 
 TEST_F(StandardChoiceGenerators, DropdownMarkup) {
-    mq::TDropDownField f = Dropdown("Herr#Frau");
-    f.beschriftungnach = "bitte w\xC3\xA4hlen";
-    f.groesse = "5";
-    mq::TStandardDropdown gen(f, ctx);
+    mq::DropDownField f = Dropdown("Herr#Frau");
+    f.labelAfter = "bitte w\xC3\xA4hlen";
+    f.size = "5";
+    mq::StandardDropdown gen(f, ctx);
     EXPECT_EQ(gen.GenCode(), Row("Anrede", "<select name=\"Anrede\" size=\"5\"><option>Herr</option>\r\n"
                                            "<option>Frau</option>\r\n</select> bitte w\xC3\xA4hlen"));
     gen.UseFieldClass = true;
@@ -79,8 +79,8 @@ TEST_F(StandardChoiceGenerators, DropdownMarkup) {
 
 TEST_F(StandardChoiceGenerators, DropdownOptionItems) {
     const struct {
-        std::string felder;
         std::string options;
+        std::string markup;
     } cases[] = {
         {"Herr#Frau# Firma", "<option>Herr</option>\r\n<option>Frau</option>\r\n<option>Firma</option>\r\n"},
         {"Bitte w\xC3\xA4hlen#Herr|m#Frau|w",
@@ -100,16 +100,16 @@ TEST_F(StandardChoiceGenerators, DropdownOptionItems) {
         {"#", ""},
     };
     for (const auto& c : cases) {
-        mq::TDropDownField f = Dropdown(c.felder);
-        mq::TStandardDropdown gen(f, ctx);
-        EXPECT_EQ(gen.GenCode(), DropdownRow(c.options)) << c.felder;
+        mq::DropDownField f = Dropdown(c.options);
+        mq::StandardDropdown gen(f, ctx);
+        EXPECT_EQ(gen.GenCode(), DropdownRow(c.markup)) << c.options;
     }
 }
 
 TEST_F(StandardChoiceGenerators, RecipientListValuesAreScrambledWhenAsked) {
     const struct {
         std::string name;
-        bool cbCryptAddr;
+        bool scrambleAddresses;
         bool scrambled;
     } cases[] = {
         {"admin", true, true},   {"admin1", true, true},  {"admin2", true, true},
@@ -117,10 +117,10 @@ TEST_F(StandardChoiceGenerators, RecipientListValuesAreScrambledWhenAsked) {
         {"Admin", true, false},  {"admin3", true, false}, {"Anrede", true, false},
     };
     for (const auto& c : cases) {
-        doc.cbCryptAddr = c.cbCryptAddr;
-        mq::TDropDownField f = Dropdown("Vertrieb|vertrieb@example.com#Support");
+        doc.scrambleAddresses = c.scrambleAddresses;
+        mq::DropDownField f = Dropdown("Vertrieb|vertrieb@example.com#Support");
         f.name = c.name;
-        mq::TStandardDropdown gen(f, ctx);
+        mq::StandardDropdown gen(f, ctx);
         const std::string code = gen.GenCode();
         const std::string head = "<select name=\"" + c.name + "\" size=\"1\"><option value=\"";
         const size_t begin = code.find(head);
@@ -132,7 +132,7 @@ TEST_F(StandardChoiceGenerators, RecipientListValuesAreScrambledWhenAsked) {
             EXPECT_NE(value, "vertrieb@example.com") << c.name;
             EXPECT_EQ(Unscramble(value), "vertrieb@example.com") << c.name;
         } else {
-            EXPECT_EQ(value, "vertrieb@example.com") << c.name << " " << c.cbCryptAddr;
+            EXPECT_EQ(value, "vertrieb@example.com") << c.name << " " << c.scrambleAddresses;
         }
         // The shown text and an item without a value are never scrambled.
         EXPECT_NE(code.find("\">Vertrieb</option>\r\n<option>Support</option>\r\n</select> "), std::string::npos)
@@ -142,41 +142,41 @@ TEST_F(StandardChoiceGenerators, RecipientListValuesAreScrambledWhenAsked) {
 
 TEST_F(StandardChoiceGenerators, DropdownCheckByListSize) {
     const struct {
-        std::string groesse;
+        std::string size;
         const char* firstAllowed;
     } cases[] = {
         {"0", "1"}, {"1", "1"}, {"5", "0"}, {"", "0"}, {"01", "0"}, {"1 ", "0"}, {"2", "0"},
     };
     for (const auto& c : cases) {
-        mq::TDropDownField f = Dropdown("a#b");
-        f.groesse = c.groesse;
-        f.beschriftung = "Ihre Anrede";
-        mq::TStandardDropdown gen(f, ctx);
+        mq::DropDownField f = Dropdown("a#b");
+        f.size = c.size;
+        f.label = "Ihre Anrede";
+        mq::StandardDropdown gen(f, ctx);
         EXPECT_EQ(gen.GenScript(), std::string("if (document.QVFORM.Anrede.selectedIndex < ") + c.firstAllowed +
                                        ")\r\n{\r\nalert(\"Bitte w\xC3\xA4hlen Sie etwas im Feld Ihre Anrede aus!\");"
                                        "\r\ndocument.QVFORM.Anrede.focus();\r\nreturn (false);\r\n}\r\n")
-            << "'" << c.groesse << "'";
+            << "'" << c.size << "'";
     }
 }
 
 TEST_F(StandardChoiceGenerators, DropdownMessageAndItsGermanDefault) {
-    mq::TDropDownField f = Dropdown("a#b");
-    f.meldung = "Anrede w\xC3\xA4hlen!";
-    mq::TStandardDropdown gen(f, ctx);
+    mq::DropDownField f = Dropdown("a#b");
+    f.errorMessage = "Anrede w\xC3\xA4hlen!";
+    mq::StandardDropdown gen(f, ctx);
     EXPECT_EQ(gen.GenScript(), "if (document.QVFORM.Anrede.selectedIndex < 1)\r\n{\r\nalert(\"Anrede w\xC3\xA4hlen!\");"
                                "\r\ndocument.QVFORM.Anrede.focus();\r\nreturn (false);\r\n}\r\n");
     // The default text is German in every interface language.
     mq::ExportContext english(doc, platform, mq::LanguageTable::LoadFile(MQ_FIXTURE_DIR "/export/lang.ini"),
                               "English", kKey, reporter);
-    f.meldung.clear();
-    mq::TStandardDropdown englishGen(f, english);
+    f.errorMessage.clear();
+    mq::StandardDropdown englishGen(f, english);
     EXPECT_NE(englishGen.GenScript().find("alert(\"Bitte w\xC3\xA4hlen Sie etwas im Feld Anrede aus!\");\r\n"),
               std::string::npos);
 }
 
 TEST_F(StandardChoiceGenerators, DropdownCookiesStoreTheSelectedIndex) {
-    mq::TDropDownField f = Dropdown("a#b");
-    mq::TStandardDropdown gen(f, ctx);
+    mq::DropDownField f = Dropdown("a#b");
+    mq::StandardDropdown gen(f, ctx);
     EXPECT_EQ(gen.GenSetCookie(), "   cookie_Anrede = 'Anrede=' + document.QVFORM.Anrede.selectedIndex;\r\n"
                                   "   document.cookie = cookie_Anrede;\r\n\r\n");
     EXPECT_EQ(gen.GenSetCookieValues(), "   document.QVFORM.Anrede.selectedIndex = GetCookie(\"Anrede\");\r\n\r\n");
@@ -194,20 +194,20 @@ const std::string kAgbCheck =
     "     return false;\r\n"
     "    }\r\n";
 
-mq::TCheckBoxField AgbBox() {
-    mq::TCheckBoxField f;
+mq::CheckBoxField AgbBox() {
+    mq::CheckBoxField f;
     f.name = "AGB";
-    f.beschriftung = "Die AGB";
-    f.beschriftungnach = "gelesen";
-    f.vorgabewert = "ja";
+    f.label = "Die AGB";
+    f.labelAfter = "gelesen";
+    f.defaultValue = "ja";
     return f;
 }
 
 }  // namespace
 
 TEST_F(StandardChoiceGenerators, CheckboxMarkup) {
-    mq::TCheckBoxField f = AgbBox();
-    mq::TStandardCheckbox gen(f, ctx);
+    mq::CheckBoxField f = AgbBox();
+    mq::StandardCheckbox gen(f, ctx);
     EXPECT_EQ(gen.GenCode(), Row("Die AGB", "<input type=\"Checkbox\" name=\"AGB\" value=\"ja\"> gelesen"));
     gen.UseFieldClass = true;
     EXPECT_EQ(gen.GenCode(),
@@ -215,10 +215,10 @@ TEST_F(StandardChoiceGenerators, CheckboxMarkup) {
 }
 
 TEST_F(StandardChoiceGenerators, CheckboxCheckAndCookies) {
-    mq::TCheckBoxField f = AgbBox();
-    mq::TStandardCheckbox gen(f, ctx);
+    mq::CheckBoxField f = AgbBox();
+    mq::StandardCheckbox gen(f, ctx);
     EXPECT_EQ(gen.GenScript(), kAgbCheck);
-    f.meldung = "Bitte \"AGB\" akzeptieren";
+    f.errorMessage = "Bitte \"AGB\" akzeptieren";
     EXPECT_EQ(gen.GenScript(), "if(document.QVFORM.AGB.checked  == false)\r\n    {\r\n"
                                "alert(\"Bitte \"AGB\" akzeptieren\");\r\n"
                                "     document.QVFORM.AGB.focus();\r\n     return false;\r\n    }\r\n");
@@ -233,26 +233,26 @@ TEST_F(StandardChoiceGenerators, CheckboxCheckAndCookies) {
 
 namespace {
 
-std::unique_ptr<mq::TCheckBoxFieldSimple> Box(const std::string& name, const std::string& value, bool pflicht,
-                                              bool cookie, const std::string& meldung = "") {
-    auto box = std::make_unique<mq::TCheckBoxFieldSimple>();
+std::unique_ptr<mq::CheckBoxListItem> Box(const std::string& name, const std::string& value, bool required,
+                                          bool cookie, const std::string& errorMessage = "") {
+    auto box = std::make_unique<mq::CheckBoxListItem>();
     box->name = name;
-    box->beschriftung = name + " gern";
-    box->vorgabewert = value;
-    box->pflicht = pflicht;
-    box->Cookie = cookie;
-    box->meldung = meldung;
+    box->label = name + " gern";
+    box->defaultValue = value;
+    box->required = required;
+    box->cookie = cookie;
+    box->errorMessage = errorMessage;
     return box;
 }
 
 // Sport: optional, remembered. Musik: must be ticked. Kunst: must be ticked, own message, remembered.
-mq::TCheckBoxList Interests(bool pflicht, const std::string& meldung = "") {
-    mq::TCheckBoxList list;
+mq::CheckBoxListField Interests(bool required, const std::string& errorMessage = "") {
+    mq::CheckBoxListField list;
     list.name = "Interessen";
-    list.beschriftung = "Interessen";
-    list.beschriftungnach = "nie gezeigt";
-    list.pflicht = pflicht;
-    list.meldung = meldung;
+    list.label = "Interessen";
+    list.labelAfter = "nie gezeigt";
+    list.required = required;
+    list.errorMessage = errorMessage;
     list.ItemList.push_back(Box("Sport", "x", false, true));
     list.ItemList.push_back(Box("Musik", "ja", true, false));
     list.ItemList.push_back(Box("Kunst", "1", true, true, "Kunst fehlt"));
@@ -286,7 +286,7 @@ std::string GroupCheck(const std::string& alert) {
 
 TEST_F(StandardChoiceGenerators, BoxOfAListHasNoRowOfItsOwn) {
     auto box = Box("News", "x", false, false);
-    mq::TStandardSimpleCheckbox gen(*box, ctx);
+    mq::StandardSimpleCheckbox gen(*box, ctx);
     EXPECT_EQ(gen.GenCode(), "<input type=\"Checkbox\" name=\"News\" value=\"x\"> News gern<br>\r\n");
     gen.UseFieldClass = true;
     EXPECT_EQ(gen.GenCode(), "<input type=\"Checkbox\" name=\"News\" value=\"x\" class=\"field\"> News gern<br>\r\n");
@@ -295,10 +295,10 @@ TEST_F(StandardChoiceGenerators, BoxOfAListHasNoRowOfItsOwn) {
 }
 
 TEST_F(StandardChoiceGenerators, CheckboxListMarkupPassesTheClassOn) {
-    mq::TCheckBoxList list = Interests(false);
+    mq::CheckBoxListField list = Interests(false);
     for (const bool useFieldClass : {false, true}) {
         const std::string cls = useFieldClass ? " class=\"field\"" : "";
-        mq::TStandardCheckboxList gen(list, ctx);
+        mq::StandardCheckboxList gen(list, ctx);
         gen.UseFieldClass = useFieldClass;
         EXPECT_EQ(gen.GenCode(), Row("Interessen", "<input type=\"Checkbox\" name=\"Sport\" value=\"x\"" + cls +
                                                        "> Sport gern<br>\r\n"
@@ -307,17 +307,17 @@ TEST_F(StandardChoiceGenerators, CheckboxListMarkupPassesTheClassOn) {
                                                        "<input type=\"Checkbox\" name=\"Kunst\" value=\"1\"" + cls +
                                                        "> Kunst gern<br>\r\n"));
     }
-    mq::TCheckBoxList empty;
-    empty.beschriftung = "Leer";
-    mq::TStandardCheckboxList gen(empty, ctx);
+    mq::CheckBoxListField empty;
+    empty.label = "Leer";
+    mq::StandardCheckboxList gen(empty, ctx);
     EXPECT_EQ(gen.GenCode(), Row("Leer", ""));
 }
 
 TEST_F(StandardChoiceGenerators, CheckboxListChecks) {
     const struct {
         const char* what;
-        bool pflicht;
-        std::string meldung;
+        bool required;
+        std::string errorMessage;
         std::string expected;
     } cases[] = {
         {"group check with the language texts around the quoted label", true, "",
@@ -329,23 +329,23 @@ TEST_F(StandardChoiceGenerators, CheckboxListChecks) {
         {"list not required: only the required boxes", false, "Mindestens eins!", kMemberChecks},
     };
     for (const auto& c : cases) {
-        mq::TCheckBoxList list = Interests(c.pflicht, c.meldung);
-        mq::TStandardCheckboxList gen(list, ctx);
+        mq::CheckBoxListField list = Interests(c.required, c.errorMessage);
+        mq::StandardCheckboxList gen(list, ctx);
         EXPECT_EQ(gen.GenScript(), c.expected) << c.what;
     }
 
-    mq::TCheckBoxList onlySecond = Interests(false);
-    onlySecond.ItemList[2]->pflicht = false;
-    mq::TStandardCheckboxList gen(onlySecond, ctx);
+    mq::CheckBoxListField onlySecond = Interests(false);
+    onlySecond.ItemList[2]->required = false;
+    mq::StandardCheckboxList gen(onlySecond, ctx);
     EXPECT_EQ(gen.GenScript(), MemberCheck("Musik", "alert(\"Bitte kreuzen Sie das Feld Musik gern an!\");\r\n"));
-    onlySecond.ItemList[1]->pflicht = false;
+    onlySecond.ItemList[1]->required = false;
     EXPECT_EQ(gen.GenScript(), "");
 }
 
 TEST_F(StandardChoiceGenerators, CheckboxListCookiesComeFromTheRememberedBoxes) {
-    mq::TCheckBoxList list = Interests(false);
-    list.Cookie = false;  // the list decides per box, not by its own flag
-    mq::TStandardCheckboxList gen(list, ctx);
+    mq::CheckBoxListField list = Interests(false);
+    list.cookie = false;  // the list decides per box, not by its own flag
+    mq::StandardCheckboxList gen(list, ctx);
     EXPECT_EQ(gen.GenSetCookie(), "   if (document.QVFORM.Sport.checked) cookie_Sport = 'Sport=true';\r\n"
                                   "   else cookie_Sport = 'Sport=false';\r\n"
                                   "   document.cookie = cookie_Sport;\r\n\r\n"
@@ -356,8 +356,8 @@ TEST_F(StandardChoiceGenerators, CheckboxListCookiesComeFromTheRememberedBoxes) 
               "   if (GetCookie(\"Sport\") == 'true') document.QVFORM.Sport.checked  = true;\r\n\r\n"
               "   if (GetCookie(\"Kunst\") == 'true') document.QVFORM.Kunst.checked  = true;\r\n\r\n");
 
-    list.Cookie = true;
-    for (auto& box : list.ItemList) box->Cookie = false;
+    list.cookie = true;
+    for (auto& box : list.ItemList) box->cookie = false;
     EXPECT_EQ(gen.GenSetCookie(), "");
     EXPECT_EQ(gen.GenSetCookieValues(), "");
 }
@@ -366,12 +366,12 @@ TEST_F(StandardChoiceGenerators, CheckboxListCookiesComeFromTheRememberedBoxes) 
 
 namespace {
 
-mq::TRadioField Colours(const std::string& felder) {
-    mq::TRadioField f;
+mq::RadioField Colours(const std::string& options) {
+    mq::RadioField f;
     f.name = "Farbe";
-    f.beschriftung = "Lieblingsfarbe";
-    f.beschriftungnach = "(eine)";
-    f.felder = felder;
+    f.label = "Lieblingsfarbe";
+    f.labelAfter = "(eine)";
+    f.options = options;
     return f;
 }
 
@@ -380,7 +380,7 @@ mq::TRadioField Colours(const std::string& felder) {
 TEST_F(StandardChoiceGenerators, RadioMarkup) {
     const struct {
         const char* what;
-        std::string felder;
+        std::string options;
         bool singleline;
         bool useFieldClass;
         std::string buttons;
@@ -398,9 +398,9 @@ TEST_F(StandardChoiceGenerators, RadioMarkup) {
         {"no items", "", false, false, ""},
     };
     for (const auto& c : cases) {
-        mq::TRadioField f = Colours(c.felder);
+        mq::RadioField f = Colours(c.options);
         f.singleline = c.singleline;
-        mq::TStandardRadio gen(f, ctx);
+        mq::StandardRadio gen(f, ctx);
         gen.UseFieldClass = c.useFieldClass;
         EXPECT_EQ(gen.GenCode(), Row("Lieblingsfarbe", c.buttons + "(eine)")) << c.what;
     }
@@ -419,17 +419,17 @@ TEST_F(StandardChoiceGenerators, RadioCheckSetsNoFocus) {
     const std::string tail =
         "    return (false);\r\n"
         "  }\r\n";
-    mq::TRadioField f = Colours("rot#blau");
-    mq::TStandardRadio gen(f, ctx);
+    mq::RadioField f = Colours("rot#blau");
+    mq::StandardRadio gen(f, ctx);
     EXPECT_EQ(gen.GenScript(),
               head + "alert(\"Bitte w\xC3\xA4hlen Sie eine Option im Feld Lieblingsfarbe \");\r\n" + tail);
-    f.meldung = "Farbe?";
+    f.errorMessage = "Farbe?";
     EXPECT_EQ(gen.GenScript(), head + "alert(\"Farbe?\");\r\n" + tail);
 }
 
 TEST_F(StandardChoiceGenerators, RadioCookiesStoreTheCheckedIndex) {
-    mq::TRadioField f = Colours("rot#blau");
-    mq::TStandardRadio gen(f, ctx);
+    mq::RadioField f = Colours("rot#blau");
+    mq::StandardRadio gen(f, ctx);
     EXPECT_EQ(gen.GenSetCookie(), "    for (i = 0;  i < document.QVFORM.Farbe.length;  i++)\r\n"
                                   "\t\t{\r\n"
                                   "\t\t  if (document.QVFORM.Farbe[i].checked)\r\n"
@@ -447,8 +447,8 @@ TEST_F(StandardChoiceGenerators, RadioCookiesStoreTheCheckedIndex) {
 class FieldExportChoices : public StandardChoiceGenerators {};
 
 TEST_F(FieldExportChoices, CheckboxListThroughTheFieldOperations) {
-    doc.ComboFormType = 0;
-    mq::TCheckBoxList list = Interests(true);
+    doc.formType = 0;
+    mq::CheckBoxListField list = Interests(true);
     EXPECT_NE(mq::GenCode(list, ctx, true).find("name=\"Kunst\" value=\"1\" class=\"field\"> Kunst gern<br>\r\n"),
               std::string::npos);
     EXPECT_EQ(mq::GenCode(list, ctx, false).find("class=\"field\""), std::string::npos);
@@ -458,25 +458,25 @@ TEST_F(FieldExportChoices, CheckboxListThroughTheFieldOperations) {
                   kMemberChecks);
     EXPECT_NE(mq::GenSetCookie(list, ctx).find("cookie_Kunst = 'Kunst=true';"), std::string::npos);
 
-    doc.ComboFormType = 5;
+    doc.formType = 5;
     EXPECT_EQ(mq::GenCode(list, ctx, true), "");
     EXPECT_EQ(mq::GenScript(list, ctx), "");
     EXPECT_EQ(mq::GenSetCookie(list, ctx), "");
 }
 
 TEST_F(FieldExportChoices, EveryChoiceKindHandsOverOnTheStandardDesign) {
-    doc.ComboFormType = 0;
-    doc.cbCryptAddr = true;
-    mq::TDropDownField admin = Dropdown("Chef|chef@example.com");
+    doc.formType = 0;
+    doc.scrambleAddresses = true;
+    mq::DropDownField admin = Dropdown("Chef|chef@example.com");
     admin.name = "admin";
     std::string xored = "chef@example.com";
     for (char& c : xored) c = static_cast<char>(static_cast<unsigned char>(c) ^ kKey);
     const std::string code = mq::GenCode(admin, ctx, false);
     EXPECT_NE(code.find("<option value=\"" + mq::Base64Encode(xored) + "\">Chef</option>\r\n"), std::string::npos)
         << code;
-    mq::TCheckBoxField box = AgbBox();
+    mq::CheckBoxField box = AgbBox();
     EXPECT_EQ(mq::GenScript(box, ctx), kAgbCheck);
-    mq::TRadioField radio = Colours("rot");
+    mq::RadioField radio = Colours("rot");
     EXPECT_EQ(mq::GenSetCookieValues(radio, ctx),
               "    iFarbe = GetCookie(\"Farbe\");\r\n"
               "if (iFarbe != \"\")   document.QVFORM.Farbe[iFarbe].checked  = true;\r\n\r\n");

@@ -13,8 +13,8 @@
 #include "model/document.h"
 #include "model/form_fields.h"
 #include "model/reporter.h"
+#include "settings/app_folders.h"
 #include "settings/language.h"
-#include "settings/platform.h"
 #include "test_paths.h"
 #include "test_support.h"
 
@@ -38,20 +38,20 @@ class StandardTextGenerators : public ::testing::Test {
 protected:
     mqtest::TempDir dir;
     mq::Document doc;
-    mq::TQVPlatform platform{dir.Folder(), dir.Folder()};
+    mq::AppFolders platform{dir.Folder(), dir.Folder()};
     mq::RecordingReporter reporter;
     mq::ExportContext ctx{doc, platform, mq::LanguageTable::LoadFile(MQ_FIXTURE_DIR "/export/lang.ini"), "Deutsch",
                           77, reporter};
 };
 
-mq::TEinzField NameField() {
-    mq::TEinzField f;
+mq::SingleLineField NameField() {
+    mq::SingleLineField f;
     f.name = "Name";
-    f.beschriftung = "Ihr Name";
-    f.beschriftungnach = "(Pflicht)";
-    f.vorgabewert = "Max";
-    f.groesse = "30";
-    f.maxLaenge = "50";
+    f.label = "Ihr Name";
+    f.labelAfter = "(Pflicht)";
+    f.defaultValue = "Max";
+    f.size = "30";
+    f.maxLength = "50";
     return f;
 }
 
@@ -62,8 +62,8 @@ mq::TEinzField NameField() {
 TEST_F(StandardTextGenerators, SingleLineMarkup) {
     // The first case spelled out in full, row included.
     {
-        mq::TEinzField f = NameField();
-        mq::TStandardSingleLine gen(f, ctx);
+        mq::SingleLineField f = NameField();
+        mq::StandardSingleLine gen(f, ctx);
         EXPECT_EQ(gen.GenCode(),
                   "<tr><td align=\"right\"  valign=\"top\" class=\"my\" nowrap>Ihr Name</td>\r\n"
                   "<td class=\"my\">\r\n"
@@ -72,7 +72,7 @@ TEST_F(StandardTextGenerators, SingleLineMarkup) {
     }
     const struct {
         const char* what;
-        bool vorgabeloeschen;
+        bool clearDefault;
         bool useFieldClass;
         std::string expectedCell;
     } cases[] = {
@@ -87,21 +87,21 @@ TEST_F(StandardTextGenerators, SingleLineMarkup) {
          "(Pflicht)"},
     };
     for (const auto& c : cases) {
-        mq::TEinzField f = NameField();
-        f.vorgabeloeschen = c.vorgabeloeschen;
-        mq::TStandardSingleLine gen(f, ctx);
+        mq::SingleLineField f = NameField();
+        f.clearDefault = c.clearDefault;
+        mq::StandardSingleLine gen(f, ctx);
         gen.UseFieldClass = c.useFieldClass;
         EXPECT_EQ(gen.GenCode(), Row("Ihr Name", c.expectedCell)) << c.what;
     }
 }
 
 TEST_F(StandardTextGenerators, TextsGoInVerbatim) {
-    mq::TEinzField f;
+    mq::SingleLineField f;
     f.name = "x";
-    f.beschriftung = "Sag \"hi\" <b>&amp;</b> ";
-    f.beschriftungnach = " \t";
-    f.vorgabewert = "a\"b ";
-    mq::TStandardSingleLine gen(f, ctx);
+    f.label = "Sag \"hi\" <b>&amp;</b> ";
+    f.labelAfter = " \t";
+    f.defaultValue = "a\"b ";
+    mq::StandardSingleLine gen(f, ctx);
     EXPECT_EQ(gen.GenCode(), "<tr><td align=\"right\"  valign=\"top\" class=\"my\" nowrap>Sag \"hi\" <b>&amp;</b> "
                              "</td>\r\n<td class=\"my\">\r\n"
                              "<input type=\"text\" name=\"x\" value=\"a\"b \" size=\"\" maxlength=\"\">  \t"
@@ -112,8 +112,8 @@ TEST_F(StandardTextGenerators, SingleLineCheckByCheckType) {
     const std::string emailTest =
         "if(!document.QVFORM.Alter" R"(.value.match(/^[A-Z0-9.!#$%&'*+\/=?^_{|}~-]+@[A-Z0-9](?:[A-Z0-9-]{0,61}[A-Z0-9])?(?:\.[A-Z0-9](?:[A-Z0-9-]{0,61}[A-Z0-9])?)+$/i))  {)" "\r\n";
     const struct {
-        int pflichttyp;
-        int mindestLaenge;
+        int requiredType;
+        int minLength;
         std::string condition;
     } cases[] = {
         {0, 0, "if(document.QVFORM.Alter.value.trim() == \"\")  {\r\n"},
@@ -130,19 +130,19 @@ TEST_F(StandardTextGenerators, SingleLineCheckByCheckType) {
     };
     for (const auto& c : cases) {
         for (const bool withMessage : {false, true}) {
-            mq::TEinzField f;
+            mq::SingleLineField f;
             f.name = "Alter";
-            f.beschriftung = "Ihr Alter";
-            f.pflichttyp = c.pflichttyp;
-            f.mindestLaenge = c.mindestLaenge;
-            if (withMessage) f.meldung = "Bitte \"Alter\" angeben";
+            f.label = "Ihr Alter";
+            f.requiredType = c.requiredType;
+            f.minLength = c.minLength;
+            if (withMessage) f.errorMessage = "Bitte \"Alter\" angeben";
             const std::string alert = withMessage ? "alert(\"Bitte \"Alter\" angeben\");\r\n"
                                                   : "alert(\"Bitte füllen Sie das Feld Ihr Alter aus!\");\r\n";
-            mq::TStandardSingleLine gen(f, ctx);
+            mq::StandardSingleLine gen(f, ctx);
             gen.UseFieldClass = true;  // never changes a script
             EXPECT_EQ(gen.GenScript(),
                       c.condition + alert + "document.QVFORM.Alter.focus();\r\nreturn false;\r\n}\r\n")
-                << "pflichttyp " << c.pflichttyp << (withMessage ? " with message" : "");
+                << "pflichttyp " << c.requiredType << (withMessage ? " with message" : "");
         }
     }
     EXPECT_TRUE(reporter.messages.empty());
@@ -151,11 +151,11 @@ TEST_F(StandardTextGenerators, SingleLineCheckByCheckType) {
 TEST_F(StandardTextGenerators, DefaultAlertUsesTheCurrentLanguage) {
     mq::ExportContext english(doc, platform, mq::LanguageTable::LoadFile(MQ_FIXTURE_DIR "/export/lang.ini"),
                               "English", 77, reporter);
-    mq::TEinzField f;
+    mq::SingleLineField f;
     f.name = "Ort";
-    f.beschriftung = "Town";
-    f.pflichttyp = 9;
-    mq::TStandardSingleLine gen(f, english);
+    f.label = "Town";
+    f.requiredType = 9;
+    mq::StandardSingleLine gen(f, english);
     EXPECT_EQ(gen.GenScript(), "alert(\"Please fill in the field Town correctly.\");\r\n"
                                "document.QVFORM.Ort.focus();\r\nreturn false;\r\n}\r\n");
 }
@@ -165,16 +165,16 @@ TEST_F(StandardTextGenerators, TextCookiePairOfSingleLineCalendarPasswordAndMult
     const std::string store =
         "   cookie_Ort = 'Ort=' + escape(document.QVFORM.Ort.value);\r\n   document.cookie = cookie_Ort;\r\n\r\n";
 
-    mq::TEinzField single;
-    mq::TCalField calendar;
-    mq::TPassField password;
-    mq::TMehrzField multi;
+    mq::SingleLineField single;
+    mq::CalendarField calendar;
+    mq::PasswordField password;
+    mq::MultiLineField multi;
     single.name = calendar.name = password.name = multi.name = "Ort";
-    mq::TStandardSingleLine g1(single, ctx);
-    mq::TStandardCalendar g2(calendar, ctx);
-    mq::TStandardPassword g3(password, ctx);
-    mq::TStandardMultiLine g4(multi, ctx);
-    for (mq::TFormFieldGenerator* gen : std::initializer_list<mq::TFormFieldGenerator*>{&g1, &g2, &g3, &g4}) {
+    mq::StandardSingleLine g1(single, ctx);
+    mq::StandardCalendar g2(calendar, ctx);
+    mq::StandardPassword g3(password, ctx);
+    mq::StandardMultiLine g4(multi, ctx);
+    for (mq::FieldGenerator* gen : std::initializer_list<mq::FieldGenerator*>{&g1, &g2, &g3, &g4}) {
         EXPECT_EQ(gen->GenSetCookieValues(), values);
         EXPECT_EQ(gen->GenSetCookie(), store);
     }
@@ -196,7 +196,7 @@ TEST_F(StandardTextGenerators, CalendarMarkupEndsTheInputWithTheScript) {
     const std::string rowStart =
         "<tr><td align=\"right\"  valign=\"top\" class=\"my\" nowrap>Datum</td>\r\n<td class=\"my\">\r\n";
     const struct {
-        std::string beschriftungnach;
+        std::string labelAfter;
         bool useFieldClass;
         std::string expected;
     } cases[] = {
@@ -215,26 +215,26 @@ TEST_F(StandardTextGenerators, CalendarMarkupEndsTheInputWithTheScript) {
              "Tag für Tag\r\n</td></tr>\r\n"},
     };
     for (const auto& c : cases) {
-        mq::TCalField f;
+        mq::CalendarField f;
         f.name = "Datum";
-        f.beschriftung = "Datum";
-        f.beschriftungnach = c.beschriftungnach;
-        f.groesse = "10";
-        f.maxLaenge = "10";
+        f.label = "Datum";
+        f.labelAfter = c.labelAfter;
+        f.size = "10";
+        f.maxLength = "10";
         f.StartYear = 2020;
         f.EndYear = 2031;
-        mq::TStandardCalendar gen(f, ctx);
+        mq::StandardCalendar gen(f, ctx);
         gen.UseFieldClass = c.useFieldClass;
-        EXPECT_EQ(gen.GenCode(), c.expected) << "'" << c.beschriftungnach << "'";
+        EXPECT_EQ(gen.GenCode(), c.expected) << "'" << c.labelAfter << "'";
     }
 }
 
 TEST_F(StandardTextGenerators, CalendarScriptAppendsToAnyMarkup) {
-    mq::TCalField f;
+    mq::CalendarField f;
     f.name = "d";
     f.StartYear = -5;
     f.EndYear = 0;
-    mq::TStandardCalendar gen(f, ctx);
+    mq::StandardCalendar gen(f, ctx);
     const std::string out = gen.GenCalJS("");
     EXPECT_TRUE(out.starts_with("\t<script language="));
     EXPECT_NE(out.find("     d_Cal = new DynCal('d_Cal', 'd_Callback',-5,0);\r\n"), std::string::npos);
@@ -243,12 +243,12 @@ TEST_F(StandardTextGenerators, CalendarScriptAppendsToAnyMarkup) {
 
 TEST_F(StandardTextGenerators, CalendarChecksOnlyForAnEmptyValue) {
     for (const int type : {0, 1, 2, 3, -1}) {
-        mq::TCalField f;
+        mq::CalendarField f;
         f.name = "Datum";
-        f.beschriftung = "Termin";
-        f.pflichttyp = type;
-        f.mindestLaenge = 4;
-        mq::TStandardCalendar gen(f, ctx);
+        f.label = "Termin";
+        f.requiredType = type;
+        f.minLength = 4;
+        mq::StandardCalendar gen(f, ctx);
         EXPECT_EQ(gen.GenScript(), "if(document.QVFORM.Datum.value == \"\")  {\r\n" + DefaultTail("Datum", "Termin"))
             << "pflichttyp " << type;
     }
@@ -258,7 +258,7 @@ TEST_F(StandardTextGenerators, CalendarChecksOnlyForAnEmptyValue) {
 
 TEST_F(StandardTextGenerators, PasswordMarkupAndCheck) {
     const struct {
-        bool vorgabeloeschen;
+        bool clearDefault;
         bool useFieldClass;
         std::string cell;
     } cases[] = {
@@ -268,25 +268,25 @@ TEST_F(StandardTextGenerators, PasswordMarkupAndCheck) {
          "mind. 8"},
     };
     for (const auto& c : cases) {
-        mq::TPassField f;
+        mq::PasswordField f;
         f.name = "pw";
-        f.beschriftung = "Kennwort";
-        f.beschriftungnach = "mind. 8";
-        f.vorgabewert = "geheim";
-        f.vorgabeloeschen = c.vorgabeloeschen;
-        f.groesse = "20";
-        f.maxLaenge = "12";
-        mq::TStandardPassword gen(f, ctx);
+        f.label = "Kennwort";
+        f.labelAfter = "mind. 8";
+        f.defaultValue = "geheim";
+        f.clearDefault = c.clearDefault;
+        f.size = "20";
+        f.maxLength = "12";
+        mq::StandardPassword gen(f, ctx);
         gen.UseFieldClass = c.useFieldClass;
         EXPECT_EQ(gen.GenCode(), Row("Kennwort", c.cell));
     }
 
-    mq::TPassField f;
+    mq::PasswordField f;
     f.name = "pw";
-    f.beschriftung = "Kennwort";
-    mq::TStandardPassword gen(f, ctx);
+    f.label = "Kennwort";
+    mq::StandardPassword gen(f, ctx);
     EXPECT_EQ(gen.GenScript(), "if(document.QVFORM.pw.value == \"\")  {\r\n" + DefaultTail("pw", "Kennwort"));
-    f.meldung = "Kennwort fehlt";
+    f.errorMessage = "Kennwort fehlt";
     EXPECT_EQ(gen.GenScript(), "if(document.QVFORM.pw.value == \"\")  {\r\nalert(\"Kennwort fehlt\");\r\n"
                                "document.QVFORM.pw.focus();\r\nreturn false;\r\n}\r\n");
 }
@@ -295,15 +295,15 @@ TEST_F(StandardTextGenerators, PasswordMarkupAndCheck) {
 
 namespace {
 
-mq::TMehrzField MessageField() {
-    mq::TMehrzField f;
+mq::MultiLineField MessageField() {
+    mq::MultiLineField f;
     f.name = "Text";
-    f.beschriftung = "Nachricht";
-    f.beschriftungnach = "max. 200";
-    f.breite = "40";
-    f.hoehe = "5";
-    f.vorgabewert = "Hallo";
-    f.zeichenAnzeigeText = "Zeichen frei";
+    f.label = "Nachricht";
+    f.labelAfter = "max. 200";
+    f.width = "40";
+    f.height = "5";
+    f.defaultValue = "Hallo";
+    f.charCountText = "Zeichen frei";
     return f;
 }
 
@@ -312,9 +312,9 @@ mq::TMehrzField MessageField() {
 TEST_F(StandardTextGenerators, MultiLineMarkup) {
     const struct {
         const char* what;
-        std::string maxLaenge;
-        bool vorgabeloeschen;
-        bool zeichenAnzeige;
+        std::string maxLength;
+        bool clearDefault;
+        bool showCharCount;
         bool useFieldClass;
         std::string cell;
     } cases[] = {
@@ -335,20 +335,20 @@ TEST_F(StandardTextGenerators, MultiLineMarkup) {
          "<textarea name=\"Text\" cols=\"40\" rows=\"5\" class=\"field\">Hallo</textarea> max. 200"},
     };
     for (const auto& c : cases) {
-        mq::TMehrzField f = MessageField();
-        f.maxLaenge = c.maxLaenge;
-        f.vorgabeloeschen = c.vorgabeloeschen;
-        f.zeichenAnzeige = c.zeichenAnzeige;
-        mq::TStandardMultiLine gen(f, ctx);
+        mq::MultiLineField f = MessageField();
+        f.maxLength = c.maxLength;
+        f.clearDefault = c.clearDefault;
+        f.showCharCount = c.showCharCount;
+        mq::StandardMultiLine gen(f, ctx);
         gen.UseFieldClass = c.useFieldClass;
         EXPECT_EQ(gen.GenCode(), Row("Nachricht", c.cell)) << c.what;
     }
 }
 
 TEST_F(StandardTextGenerators, MultiLineCheck) {
-    mq::TMehrzField f = MessageField();
-    f.maxLaenge = "200";
-    mq::TStandardMultiLine gen(f, ctx);
+    mq::MultiLineField f = MessageField();
+    f.maxLength = "200";
+    mq::StandardMultiLine gen(f, ctx);
     EXPECT_EQ(gen.GenScript(), "if(document.QVFORM.Text.value == \"\")  {\r\n" + DefaultTail("Text", "Nachricht"));
 }
 
@@ -373,8 +373,8 @@ TEST_F(StandardTextGenerators, MultiLineLengthScript) {
         "}\r\n"
         "//--></script>\r\n";
     const struct {
-        std::string maxLaenge;
-        bool zeichenAnzeige;
+        std::string maxLength;
+        bool showCharCount;
         std::string expected;
     } cases[] = {
         {"200", true, head + counter + tail},
@@ -383,23 +383,23 @@ TEST_F(StandardTextGenerators, MultiLineLengthScript) {
         {"", false, ""},
     };
     for (const auto& c : cases) {
-        mq::TMehrzField f = MessageField();
-        f.maxLaenge = c.maxLaenge;
-        f.zeichenAnzeige = c.zeichenAnzeige;
-        mq::TStandardMultiLine gen(f, ctx);
-        EXPECT_EQ(gen.GenScriptLength(), c.expected) << "'" << c.maxLaenge << "' " << c.zeichenAnzeige;
+        mq::MultiLineField f = MessageField();
+        f.maxLength = c.maxLength;
+        f.showCharCount = c.showCharCount;
+        mq::StandardMultiLine gen(f, ctx);
+        EXPECT_EQ(gen.GenScriptLength(), c.expected) << "'" << c.maxLength << "' " << c.showCharCount;
     }
 }
 
 // ---------------------------------------------------------------- file upload, intermediate text
 
 TEST_F(StandardTextGenerators, FileUpload) {
-    mq::TFileField f;
+    mq::FileUploadField f;
     f.name = "Datei";
-    f.beschriftung = "Anhang";
-    f.beschriftungnach = "max. 2 MB";
-    f.groesse = "30";
-    mq::TStandardFileUpload gen(f, ctx);
+    f.label = "Anhang";
+    f.labelAfter = "max. 2 MB";
+    f.size = "30";
+    mq::StandardFileUpload gen(f, ctx);
     EXPECT_EQ(gen.GenCode(),
               Row("Anhang", "<input type=\"file\" name=\"Datei\" value=\"\" size=\"30\"> max. 2 MB"));
     gen.UseFieldClass = true;
@@ -411,12 +411,12 @@ TEST_F(StandardTextGenerators, FileUpload) {
 }
 
 TEST_F(StandardTextGenerators, IntermediateTextSpansBothColumnsWithoutClass) {
-    mq::TZwField f;
+    mq::TextBlockField f;
     f.name = "zw";
-    f.beschriftung = "<b>Adresse</b>";
-    f.meldung = "nie";
+    f.label = "<b>Adresse</b>";
+    f.errorMessage = "nie";
     for (const bool useFieldClass : {false, true}) {
-        mq::TStandardTexts gen(f, ctx);
+        mq::StandardTexts gen(f, ctx);
         gen.UseFieldClass = useFieldClass;
         EXPECT_EQ(gen.GenCode(),
                   "<tr>\r\n<td colspan=\"2\" align=\"left\" height=\"40px\" valign=\"bottom\"><b>Adresse</b></td>\r\n"
@@ -432,9 +432,9 @@ TEST_F(StandardTextGenerators, IntermediateTextSpansBothColumnsWithoutClass) {
 class FieldExportStandard : public StandardTextGenerators {};
 
 TEST_F(FieldExportStandard, FlagReachesOnlyTheMarkup) {
-    mq::TEinzField f = NameField();
-    f.pflichttyp = 1;
-    doc.ComboFormType = 0;
+    mq::SingleLineField f = NameField();
+    f.requiredType = 1;
+    doc.formType = 0;
     const std::string cellStart = "<input type=\"text\" name=\"Name\" value=\"Max\" size=\"30\" maxlength=\"50\"";
     EXPECT_EQ(mq::GenCode(f, ctx, true), Row("Ihr Name", cellStart + " class=\"field\"> (Pflicht)"));
     EXPECT_EQ(mq::GenCode(f, ctx, false), Row("Ihr Name", cellStart + "> (Pflicht)"));
@@ -445,42 +445,42 @@ TEST_F(FieldExportStandard, FlagReachesOnlyTheMarkup) {
     EXPECT_EQ(mq::GenSetCookie(f, ctx), "   cookie_Name = 'Name=' + escape(document.QVFORM.Name.value);\r\n"
                                         "   document.cookie = cookie_Name;\r\n\r\n");
 
-    mq::TMehrzField m = MessageField();
-    m.zeichenAnzeige = true;
+    mq::MultiLineField m = MessageField();
+    m.showCharCount = true;
     EXPECT_NE(mq::GenCode(m, ctx, true).find("readonly value=\"\" class=\"field\"> Zeichen frei"), std::string::npos);
 }
 
 TEST_F(FieldExportStandard, FormTypeIsReadAtEveryCall) {
-    mq::TEinzField f = NameField();
-    doc.ComboFormType = 0;
+    mq::SingleLineField f = NameField();
+    doc.formType = 0;
     EXPECT_NE(mq::GenCode(f, ctx, false), "");
     // The Bootstrap design writes its own markup but the same scripts.
     const std::string script = mq::GenScript(f, ctx);
-    doc.ComboFormType = 1;
+    doc.formType = 1;
     EXPECT_TRUE(mq::GenCode(f, ctx, true).starts_with("<div class=\"row\">\r\n"));
     EXPECT_EQ(mq::GenScript(f, ctx), script);
     EXPECT_EQ(mq::GenSetCookieValues(f, ctx), "   document.QVFORM.Name.value = GetCookie(\"Name\");\r\n\r\n");
     // Any other form type has no generators at all.
     for (const int formType : {5, -1}) {
-        doc.ComboFormType = formType;
+        doc.formType = formType;
         EXPECT_EQ(mq::GenCode(f, ctx, true), "") << formType;
         EXPECT_EQ(mq::GenScript(f, ctx), "") << formType;
         EXPECT_EQ(mq::GenSetCookieValues(f, ctx), "") << formType;
         EXPECT_EQ(mq::GenSetCookie(f, ctx), "") << formType;
     }
-    doc.ComboFormType = 0;
+    doc.formType = 0;
     EXPECT_EQ(mq::GenSetCookieValues(f, ctx), "   document.QVFORM.Name.value = GetCookie(\"Name\");\r\n\r\n");
 }
 
 TEST_F(FieldExportStandard, FileUploadAndIntermediateTextHaveNoCookieCode) {
-    doc.ComboFormType = 0;
-    mq::TFileField file;
+    doc.formType = 0;
+    mq::FileUploadField file;
     file.name = "Datei";
-    file.Cookie = true;
-    mq::TZwField text;
-    text.beschriftung = "Zwischentext";
-    text.Cookie = true;
-    for (const mq::TFormField* f : std::initializer_list<const mq::TFormField*>{&file, &text}) {
+    file.cookie = true;
+    mq::TextBlockField text;
+    text.label = "Zwischentext";
+    text.cookie = true;
+    for (const mq::FormField* f : std::initializer_list<const mq::FormField*>{&file, &text}) {
         EXPECT_NE(mq::GenCode(*f, ctx, false), "") << f->ClassName();
         EXPECT_EQ(mq::GenSetCookieValues(*f, ctx), "") << f->ClassName();
         EXPECT_EQ(mq::GenSetCookie(*f, ctx), "") << f->ClassName();
@@ -488,12 +488,12 @@ TEST_F(FieldExportStandard, FileUploadAndIntermediateTextHaveNoCookieCode) {
 }
 
 TEST_F(FieldExportStandard, BoxOfACheckboxListHasNoGeneratorOfItsOwn) {
-    doc.ComboFormType = 0;
-    mq::TCheckBoxFieldSimple box;
+    doc.formType = 0;
+    mq::CheckBoxListItem box;
     box.name = "Sport";
-    box.beschriftung = "Sport";
-    box.pflicht = true;
-    box.Cookie = true;
+    box.label = "Sport";
+    box.required = true;
+    box.cookie = true;
     EXPECT_EQ(mq::GenCode(box, ctx, true), "");
     EXPECT_EQ(mq::GenScript(box, ctx), "");
     EXPECT_EQ(mq::GenSetCookieValues(box, ctx), "");
@@ -501,17 +501,17 @@ TEST_F(FieldExportStandard, BoxOfACheckboxListHasNoGeneratorOfItsOwn) {
 }
 
 TEST_F(FieldExportStandard, LengthScriptFromTheMultiLineGenerator) {
-    mq::TMehrzField m = MessageField();
+    mq::MultiLineField m = MessageField();
     m.name = "K";
-    m.maxLaenge = "9";
-    doc.ComboFormType = 0;
+    m.maxLength = "9";
+    doc.formType = 0;
     const std::string script = mq::GenScriptLength(m, ctx);
     EXPECT_TRUE(script.starts_with("<script type=\"text/javascript\">\r\n<!--\r\nfunction zaehle_K()\r\n")) << script;
     EXPECT_NE(script.find("\tif (window.document.QVFORM.K.value.length>9)\r\n"), std::string::npos);
-    m.maxLaenge.clear();
+    m.maxLength.clear();
     EXPECT_EQ(mq::GenScriptLength(m, ctx), "");
-    m.maxLaenge = "9";
-    doc.ComboFormType = 5;
+    m.maxLength = "9";
+    doc.formType = 5;
     EXPECT_EQ(mq::GenScriptLength(m, ctx), "");
 }
 

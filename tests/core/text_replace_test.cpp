@@ -193,7 +193,7 @@ TEST(RunSteps, NoStepMayMakeThePageLargerThanTheLimit) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RunSteps(c.text, c.steps(), 10), c.expected) << c.what;
-        EXPECT_THROW(RunSteps(c.text, c.steps(), 9), EPageTooLarge) << c.what;
+        EXPECT_THROW(RunSteps(c.text, c.steps(), 9), PageTooLargeError) << c.what;
     }
 }
 
@@ -203,7 +203,7 @@ TEST(RunSteps, TheRefusalNamesTheLimitAndTheSetting) {
     try {
         RunSteps(page, steps, size_t{3} << 20);
         ADD_FAILURE() << "4 MB passed a 3 MB limit";
-    } catch (const EPageTooLarge& e) {
+    } catch (const PageTooLargeError& e) {
         EXPECT_NE(std::string(e.what()).find("past 3 MB"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("MaxPageMB"), std::string::npos) << e.what();
     }
@@ -212,12 +212,12 @@ TEST(RunSteps, TheRefusalNamesTheLimitAndTheSetting) {
 
 TEST(ReplaceInto, TheLimitCountsWhatTheOutputAlreadyHolds) {
     std::string out = "12345";
-    EXPECT_THROW(ReplaceInto(out, "aXa", {{"X", "123"}}, 9), EPageTooLarge);
+    EXPECT_THROW(ReplaceInto(out, "aXa", {{"X", "123"}}, 9), PageTooLargeError);
     out = "12345";
     EXPECT_TRUE(ReplaceInto(out, "aXa", {{"X", "123"}}, 10));
     EXPECT_EQ(out, "12345a123a");
     out = std::string(12, 'o');  // already past the limit
-    EXPECT_THROW(ReplaceInto(out, "X", {{"X", ""}}, 10), EPageTooLarge);
+    EXPECT_THROW(ReplaceInto(out, "X", {{"X", ""}}, 10), PageTooLargeError);
 }
 
 }  // namespace

@@ -134,13 +134,13 @@ TEST(XmlWriter, ATreeBelowAnOpenElementFollowsItsIndentation) {
 
 TEST(XmlWriter, AProjectFileReadBackAsATreeWritesTheSameBytes) {
     mq::Document doc;
-    doc.memoEinleitung = "Zeile 1\r\nZeile 2 & <b>fett</b>\t\x01";
-    auto& list = mqtest::AddField<mq::TCheckBoxList>(doc, "liste");
-    list.ItemList.push_back(std::make_unique<mq::TCheckBoxFieldSimple>());
+    doc.introduction = "Zeile 1\r\nZeile 2 & <b>fett</b>\t\x01";
+    auto& list = mqtest::AddField<mq::CheckBoxListField>(doc, "liste");
+    list.ItemList.push_back(std::make_unique<mq::CheckBoxListItem>());
     list.ItemList.back()->name = "box";
-    mqtest::AddField<mq::TCalField>(doc, "datum").StartYear = 2020;
-    mqtest::AddField<mq::TZwField>(doc, "zw");
-    const std::string saved = mq::TSaveLoadLogic::SaveToString(doc);
+    mqtest::AddField<mq::CalendarField>(doc, "datum").StartYear = 2020;
+    mqtest::AddField<mq::TextBlockField>(doc, "zw");
+    const std::string saved = mq::ProjectFile::WriteToString(doc);
     EXPECT_EQ(WrittenTree(saved), saved);
 }
 
@@ -205,7 +205,7 @@ TEST(XmlHelper, AReadErrorNamesTheLineAndColumnWhereTheXmlBreaks) {
         try {
             mq::LoadXmlText(c.text, doc, "f.qvf");
             ADD_FAILURE() << c.name << ": no error";
-        } catch (const mq::EXMLReadError& e) {
+        } catch (const mq::XmlReadError& e) {
             EXPECT_EQ(e.Line(), c.line) << c.name << ": " << e.what();
             EXPECT_EQ(e.Column(), c.column) << c.name << ": " << e.what();
             const std::string where = "line " + std::to_string(c.line) + ", column " + std::to_string(c.column);

@@ -37,21 +37,21 @@ T* Add(Document& doc, const std::string& name) {
     return static_cast<T*>(&doc.fields.Add(std::move(f)));
 }
 
-std::unique_ptr<TCheckBoxFieldSimple> Box(const std::string& name, const std::string& label = "",
-                                          const std::string& value = "x", bool mandatory = false,
-                                          bool cookie = false) {
-    auto b = std::make_unique<TCheckBoxFieldSimple>();
+std::unique_ptr<CheckBoxListItem> Box(const std::string& name, const std::string& label = "",
+                                      const std::string& value = "x", bool mandatory = false,
+                                      bool cookie = false) {
+    auto b = std::make_unique<CheckBoxListItem>();
     b->name = name;
-    b->beschriftung = label;
-    b->vorgabewert = value;
-    b->pflicht = mandatory;
-    b->meldung = "msg " + name;
-    b->Cookie = cookie;
+    b->label = label;
+    b->defaultValue = value;
+    b->required = mandatory;
+    b->errorMessage = "msg " + name;
+    b->cookie = cookie;
     return b;
 }
 
-TCheckBoxList* AddList(Document& doc, const std::string& name, const std::vector<std::string>& boxes) {
-    auto* list = Add<TCheckBoxList>(doc, name);
+CheckBoxListField* AddList(Document& doc, const std::string& name, const std::vector<std::string>& boxes) {
+    auto* list = Add<CheckBoxListField>(doc, name);
     for (const auto& b : boxes) list->ItemList.push_back(Box(b));
     return list;
 }
@@ -82,9 +82,9 @@ QStringList Rows(QWidget& w) {
 }
 
 // The properties every field has, side by side, to compare two fields at once.
-QStringList CommonProperties(const TFormField& f) {
-    return {ToQString(f.name), ToQString(f.beschriftung), ToQString(f.beschriftungnach),
-            f.pflicht ? "pflicht" : "-", ToQString(f.meldung), f.Cookie ? "Cookie" : "-"};
+QStringList CommonProperties(const FormField& f) {
+    return {ToQString(f.name), ToQString(f.label), ToQString(f.labelAfter),
+            f.required ? "pflicht" : "-", ToQString(f.errorMessage), f.cookie ? "Cookie" : "-"};
 }
 
 void Select(QWidget& w, int row) {
@@ -125,7 +125,7 @@ std::function<int(QDialog&)> CancelBox(QStringList* seenNames = nullptr) {
     };
 }
 
-QStringList BoxNames(const TCheckBoxList& list) {
+QStringList BoxNames(const CheckBoxListField& list) {
     QStringList names;
     for (const auto& b : list.ItemList) names << QString::fromStdString(b->name);
     return names;
@@ -162,19 +162,19 @@ private slots:
     void listBoxNewFieldValuesAndRoundTrip() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmListBox dialog(doc);
+        DropDownFieldDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmListBox"));
 
-        TDropDownField field;
+        DropDownField field;
         field.name = "land";
-        field.beschriftung = "<b>Land</b>";
-        field.beschriftungnach = "nach";
-        field.groesse = "1";
-        field.felder = "Deutschland|de#Schweiz|ch";
-        field.pflicht = true;
-        field.meldung = "Bitte Land";
-        field.Cookie = true;
-        field.vorgabewert = "kept";
+        field.label = "<b>Land</b>";
+        field.labelAfter = "nach";
+        field.size = "1";
+        field.options = "Deutschland|de#Schweiz|ch";
+        field.required = true;
+        field.errorMessage = "Bitte Land";
+        field.cookie = true;
+        field.defaultValue = "kept";
         dialog.LoadFromObject(field);
         dialog.EditIndex = 3;
         QCOMPARE(Edit(dialog, "edtGroesse")->text(), QString("1"));
@@ -188,19 +188,19 @@ private slots:
         QVERIFY(!Check(dialog, "chkPflicht")->isChecked());
         QVERIFY(!Check(dialog, "chkCookie")->isChecked());
 
-        TDropDownField fresh;
+        DropDownField fresh;
         dialog.SaveToObject(fresh);
-        QCOMPARE(fresh.groesse, std::string("5"));
+        QCOMPARE(fresh.size, std::string("5"));
 
         // Every property there and back; the stored value is left alone.
         dialog.LoadFromObject(field);
-        TDropDownField copy;
-        copy.vorgabewert = "own";
+        DropDownField copy;
+        copy.defaultValue = "own";
         dialog.SaveToObject(copy);
         QCOMPARE(CommonProperties(copy), CommonProperties(field));
-        QCOMPARE(copy.groesse, field.groesse);
-        QCOMPARE(copy.felder, field.felder);
-        QCOMPARE(copy.vorgabewert, std::string("own"));
+        QCOMPARE(copy.size, field.size);
+        QCOMPARE(copy.options, field.options);
+        QCOMPARE(copy.defaultValue, std::string("own"));
     }
 
     // ------------------------------------------------------------ option editor
@@ -239,7 +239,7 @@ private slots:
     void theOptionEditorEditsTheChoicesOfADropdown() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmListBox dialog(doc);
+        DropDownFieldDialog dialog(doc);
         QLineEdit* choices = Edit(dialog, "edtFelder");
         auto* open = dialog.findChild<QToolButton*>("btEditChoices");
         QVERIFY(open);
@@ -343,7 +343,7 @@ private slots:
     void theRadioGroupsEditorHasNoValues() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmRadioButtons dialog(doc);
+        RadioFieldDialog dialog(doc);
         Edit(dialog, "edtFelder")->setText("Frau#Herr");
         int columns = 0;
         sandbox.fake->dialogs.push_back([&](QDialog& d) {
@@ -361,9 +361,9 @@ private slots:
     void showingBringsFirstPageAndFocusesName() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmListBox list(doc);
-        TfrmRadioButtons radio(doc);
-        TfrmCheckBox box(doc);
+        DropDownFieldDialog list(doc);
+        RadioFieldDialog radio(doc);
+        CheckBoxFieldDialog box(doc);
         for (QDialog* d : std::initializer_list<QDialog*>{&list, &radio, &box}) {
             auto* pages = d->findChild<QTabWidget*>();
             QCOMPARE(pages->count(), 2);
@@ -379,9 +379,9 @@ private slots:
     void nameTestsOnOk() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        Add<TEinzField>(doc, "email");
-        Add<TDropDownField>(doc, "land");
-        TfrmListBox dialog(doc);
+        Add<SingleLineField>(doc, "email");
+        Add<DropDownField>(doc, "land");
+        DropDownFieldDialog dialog(doc);
         struct Case { const char* name; int editIndex; bool closes; const char* message; };
         const Case cases[] = {
             {"", -1, false, "txtCalender0"},
@@ -416,27 +416,27 @@ private slots:
     void radioNewFieldKeepsSingleRowAndRoundTrips() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmRadioButtons dialog(doc);
+        RadioFieldDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmRadioButtons"));
         QVERIFY(!Check(dialog, "CheckSingleRow")->isChecked());  // unticked the first time
 
-        TRadioField field;
+        RadioField field;
         field.name = "anrede";
-        field.beschriftung = "Anrede";
-        field.beschriftungnach = "danach";
-        field.felder = "Herr#Frau";
+        field.label = "Anrede";
+        field.labelAfter = "danach";
+        field.options = "Herr#Frau";
         field.singleline = true;
-        field.pflicht = true;
-        field.meldung = "Bitte";
-        field.Cookie = true;
-        field.vorgabewert = "kept";
+        field.required = true;
+        field.errorMessage = "Bitte";
+        field.cookie = true;
+        field.defaultValue = "kept";
         dialog.LoadFromObject(field);
-        TRadioField copy;
+        RadioField copy;
         dialog.SaveToObject(copy);
         QCOMPARE(CommonProperties(copy), CommonProperties(field));
-        QCOMPARE(copy.felder, field.felder);
+        QCOMPARE(copy.options, field.options);
         QCOMPARE(copy.singleline, true);
-        QVERIFY(copy.vorgabewert.empty());
+        QVERIFY(copy.defaultValue.empty());
 
         // The next new radio field still has one row ticked, and an empty text-after edit.
         dialog.ClearAll();
@@ -456,7 +456,7 @@ private slots:
     void checkBoxNewFieldValuesAndRoundTrip() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmCheckBox dialog(doc);
+        CheckBoxFieldDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmCheckBox"));
         dialog.SetListItemMode(true);
         dialog.EditIndex = 2;
@@ -468,19 +468,19 @@ private slots:
         for (const char* e : {"edtName", "edtBeschriftung", "edtTextNach", "edtMeldung"})
             QVERIFY2(Edit(dialog, e)->text().isEmpty(), e);
 
-        TCheckBoxField field;
+        CheckBoxField field;
         field.name = "agb";
-        field.beschriftung = "AGB";
-        field.beschriftungnach = "gelesen";
-        field.vorgabewert = "akzeptiert";
-        field.pflicht = true;
-        field.meldung = "Bitte AGB";
-        field.Cookie = true;
+        field.label = "AGB";
+        field.labelAfter = "gelesen";
+        field.defaultValue = "akzeptiert";
+        field.required = true;
+        field.errorMessage = "Bitte AGB";
+        field.cookie = true;
         dialog.LoadFromObject(field);
-        TCheckBoxField copy;
+        CheckBoxField copy;
         dialog.SaveToObject(copy);
         QCOMPARE(CommonProperties(copy), CommonProperties(field));
-        QCOMPARE(copy.vorgabewert, field.vorgabewert);
+        QCOMPARE(copy.defaultValue, field.defaultValue);
 
         // The language decides the proposed value.
         ProgramSetting().SetLanguage("English");
@@ -491,8 +491,8 @@ private slots:
     void checkBoxListItemModeSkipsOnlyTheNameInUseTest() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        Add<TEinzField>(doc, "email");
-        TfrmCheckBox dialog(doc);
+        Add<SingleLineField>(doc, "email");
+        CheckBoxFieldDialog dialog(doc);
         Edit(dialog, "edtName")->setText("email");
         QCOMPARE(PressOk(dialog), int(QDialog::Rejected));
         QCOMPARE(sandbox.fake->Of("message").back().text, kNameInUse);
@@ -508,7 +508,7 @@ private slots:
     void checkBoxListLoadsCopiesAndSavesFreshCopies() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmCheckBoxList dialog(doc);
+        CheckBoxListDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmCheckBoxList"));
         QCOMPARE(dialog.EditIndex, -1);
         QVERIFY(dialog.BoxList.empty());
@@ -519,16 +519,16 @@ private slots:
         QVERIFY(!dialog.findChild<QCheckBox*>("chkCookie"));
         QVERIFY(!dialog.findChild<QLineEdit*>("edtTextNach"));
 
-        TCheckBoxList list;
+        CheckBoxListField list;
         list.name = "hobbys";
-        list.beschriftung = "Hobbys";
-        list.beschriftungnach = "after";
-        list.Cookie = true;
-        list.pflicht = true;
-        list.meldung = "mind. eins";
+        list.label = "Hobbys";
+        list.labelAfter = "after";
+        list.cookie = true;
+        list.required = true;
+        list.errorMessage = "mind. eins";
         list.ItemList.push_back(Box("lesen", "<i>Lesen</i>", "ja", true, false));
         list.ItemList.push_back(Box("reiten", "Reiten", "x", false, true));
-        list.ItemList[0]->beschriftungnach = "not carried";
+        list.ItemList[0]->labelAfter = "not carried";
         dialog.LoadFromObject(list);
         QCOMPARE(Edit(dialog, "edtName")->text(), QString("hobbys"));
         QCOMPARE(Edit(dialog, "edtBeschriftung")->text(), QString("Hobbys"));
@@ -546,20 +546,20 @@ private slots:
         Edit(dialog, "edtErrorMessage")->setText("neu");
         dialog.SaveToObject(list);
         QCOMPARE(list.name, std::string("interessen"));
-        QCOMPARE(list.beschriftung, std::string("Interessen"));
-        QCOMPARE(list.pflicht, false);
-        QCOMPARE(list.meldung, std::string("neu"));
-        QCOMPARE(list.beschriftungnach, std::string("after"));  // not edited here
-        QCOMPARE(list.Cookie, true);
+        QCOMPARE(list.label, std::string("Interessen"));
+        QCOMPARE(list.required, false);
+        QCOMPARE(list.errorMessage, std::string("neu"));
+        QCOMPARE(list.labelAfter, std::string("after"));  // not edited here
+        QCOMPARE(list.cookie, true);
         QCOMPARE(BoxNames(list), QStringList({"changed", "reiten"}));
         const auto& b0 = *list.ItemList[0];
-        QCOMPARE(b0.beschriftung, std::string("<i>Lesen</i>"));
-        QCOMPARE(b0.vorgabewert, std::string("ja"));
-        QCOMPARE(b0.pflicht, true);
-        QCOMPARE(b0.meldung, std::string("msg lesen"));
-        QCOMPARE(b0.Cookie, false);
-        QVERIFY(b0.beschriftungnach.empty());  // a box copy does not carry a text after it
-        QCOMPARE(list.ItemList[1]->Cookie, true);
+        QCOMPARE(b0.label, std::string("<i>Lesen</i>"));
+        QCOMPARE(b0.defaultValue, std::string("ja"));
+        QCOMPARE(b0.required, true);
+        QCOMPARE(b0.errorMessage, std::string("msg lesen"));
+        QCOMPARE(b0.cookie, false);
+        QVERIFY(b0.labelAfter.empty());  // a box copy does not carry a text after it
+        QCOMPARE(list.ItemList[1]->cookie, true);
         QVERIFY(list.ItemList[0].get() != dialog.BoxList[0].get());
         // The dialog's copies stay its own after saving.
         dialog.BoxList[1]->name = "later";
@@ -569,10 +569,10 @@ private slots:
     void getFieldCountByNameCountsFormOtherListsAndOwnBoxes() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        Add<TEinzField>(doc, "email");
+        Add<SingleLineField>(doc, "email");
         AddList(doc, "farben", {"rot", "blau", "rot"});
         AddList(doc, "hobbys", {"lesen", "reiten"});  // the list being edited, at 2
-        TfrmCheckBoxList dialog(doc);
+        CheckBoxListDialog dialog(doc);
         dialog.EditIndex = 2;
         dialog.LoadFromObject(doc.fields[2]);
         dialog.BoxList[1]->name = "schwimmen";  // the edited copies stand for the list
@@ -589,17 +589,17 @@ private slots:
             QVERIFY2(dialog.GetFieldCountByName(c.name, c.skip) == c.count, c.name);
 
         // A new list (EditIndex -1) counts the boxes of every list of the form.
-        TfrmCheckBoxList fresh(doc);
+        CheckBoxListDialog fresh(doc);
         QCOMPARE(fresh.GetFieldCountByName("reiten", -1), 1);
     }
 
     void newBoxStartsWithXAndRefusedNamesComeBack() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        Add<TEinzField>(doc, "email");
+        Add<SingleLineField>(doc, "email");
         AddList(doc, "farben", {"rot"});
-        TfrmCheckBox boxDialog(doc);
-        TfrmCheckBoxList dialog(doc, nullptr, &boxDialog);
+        CheckBoxFieldDialog boxDialog(doc);
+        CheckBoxListDialog dialog(doc, nullptr, &boxDialog);
         boxDialog.LoadFromObject(*Box("leftover", "alt", "v"));
         Edit(boxDialog, "edtTextNach")->setText("stale");
 
@@ -648,10 +648,10 @@ private slots:
     void editBoxKeepsOwnNameRefusesOthersAndCancelsCleanly() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmCheckBox boxDialog(doc);
-        TfrmCheckBoxList dialog(doc, nullptr, &boxDialog);
+        CheckBoxFieldDialog boxDialog(doc);
+        CheckBoxListDialog dialog(doc, nullptr, &boxDialog);
         dialog.BoxList.push_back(Box("old"));
-        TCheckBoxList list;
+        CheckBoxListField list;
         list.ItemList.push_back(Box("a", "A"));
         list.ItemList.push_back(Box("b", "B"));
         dialog.LoadFromObject(list);  // replaces whatever the dialog held
@@ -686,7 +686,7 @@ private slots:
         QCOMPARE(sandbox.fake->Of("message").size(), size_t(1));
         QCOMPARE(sandbox.fake->Of("message")[0].text, kNameInUse);
         QCOMPARE(dialog.BoxList[1]->name, std::string("b"));
-        QCOMPARE(dialog.BoxList[1]->beschriftung, std::string("Bee"));
+        QCOMPARE(dialog.BoxList[1]->label, std::string("Bee"));
         QVERIFY(!Edit(boxDialog, "edtTextNach")->isHidden());
 
         // A double click runs "Bearbeiten".
@@ -706,8 +706,8 @@ private slots:
     void deleteAsksAndMovesFollowTheSelection() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmCheckBoxList dialog(doc);
-        TCheckBoxList list;
+        CheckBoxListDialog dialog(doc);
+        CheckBoxListField list;
         for (const char* n : {"a", "b", "c"}) list.ItemList.push_back(Box(n));
         dialog.LoadFromObject(list);
 
@@ -754,8 +754,8 @@ private slots:
         mqtest::DesignerSandbox sandbox;
         Document doc;
         auto* list = AddList(doc, "hobbys", {"lesen", "reiten"});
-        const TCheckBoxFieldSimple* firstBox = list->ItemList[0].get();
-        TfrmCheckBoxList dialog(doc);
+        const CheckBoxListItem* firstBox = list->ItemList[0].get();
+        CheckBoxListDialog dialog(doc);
         dialog.EditIndex = 0;
         dialog.LoadFromObject(*list);
         dialog.show();
@@ -774,16 +774,16 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(BoxNames(*list), QStringList({"lesen", "reiten"}));
         QCOMPARE(list->ItemList[0].get(), firstBox);
-        QVERIFY(list->ItemList[0]->beschriftung.empty());
+        QVERIFY(list->ItemList[0]->label.empty());
         QCOMPARE(sandbox.fake->unexpected, 0);
     }
 
     void checkBoxListNameTestsOnOk() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        Add<TEinzField>(doc, "email");
+        Add<SingleLineField>(doc, "email");
         AddList(doc, "hobbys", {"lesen"});
-        TfrmCheckBoxList dialog(doc);
+        CheckBoxListDialog dialog(doc);
         Edit(dialog, "edtName")->setText("email");
         QCOMPARE(PressOk(dialog), int(QDialog::Rejected));
         QCOMPARE(sandbox.fake->Of("message").back().text, kNameInUse);
@@ -802,11 +802,11 @@ private slots:
     void everyCaptionTranslatesAndNothingIsCutOff() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmListBox list(doc);
-        TfrmRadioButtons radio(doc);
-        TfrmCheckBox box(doc);
-        TfrmCheckBoxList boxes(doc);
-        TCheckBoxList sample;
+        DropDownFieldDialog list(doc);
+        RadioFieldDialog radio(doc);
+        CheckBoxFieldDialog box(doc);
+        CheckBoxListDialog boxes(doc);
+        CheckBoxListField sample;
         sample.ItemList.push_back(Box("lesen", "Lesen", "ja", true));
         sample.ItemList.push_back(Box("reiten", "Reiten", "x", false, true));
         boxes.LoadFromObject(sample);

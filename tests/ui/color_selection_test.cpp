@@ -33,7 +33,7 @@ class ColorSelectionTest : public QObject {
 
     RecordingPicker* ui_ = nullptr;
 
-    static QColor PaintedColour(const TColorSelection& entry) {
+    static QColor PaintedColour(const ColorSelection& entry) {
         return entry.ColorShape()->palette().color(QPalette::Window);
     }
 
@@ -49,7 +49,7 @@ private slots:
     }
 
     void partsCarryTheirNamesAndTheEditHoldsSixCharacters() {
-        TColorSelection entry;
+        ColorSelection entry;
         auto* edit = entry.findChild<QLineEdit*>("ColorText");
         QVERIFY(edit);
         QVERIFY(entry.findChild<QWidget*>("ColorShape"));
@@ -70,7 +70,7 @@ private slots:
     void swatchFollowsTypedText() {
         QFETCH(QString, typed);
         QFETCH(QColor, expected);
-        TColorSelection entry;
+        ColorSelection entry;
         entry.SetText("FFFFFF");
         QCOMPARE(PaintedColour(entry), QColor(Qt::white));
         entry.ColorText()->clear();
@@ -81,8 +81,8 @@ private slots:
     }
 
     void settingTheTextPaintsTheSwatchAndTellsListeners() {
-        TColorSelection entry;
-        QSignalSpy changed(&entry, &TColorSelection::textChanged);
+        ColorSelection entry;
+        QSignalSpy changed(&entry, &ColorSelection::textChanged);
         entry.SetText("00FF00");
         QCOMPARE(PaintedColour(entry), QColor(Qt::green));
         QCOMPARE(changed.count(), 1);
@@ -92,12 +92,12 @@ private slots:
     }
 
     void confirmedPickerColourIsWrittenInCapitals() {
-        TColorSelection entry;
+        ColorSelection entry;
         entry.SetText("102030");
         entry.show();
         QVERIFY(QTest::qWaitForWindowExposed(&entry));
         ui_->colours.push_back(QColor(0xab, 0xcd, 0xef));
-        QSignalSpy changed(&entry, &TColorSelection::textChanged);
+        QSignalSpy changed(&entry, &ColorSelection::textChanged);
         QTest::mouseClick(entry.ColorShape(), Qt::LeftButton);
         QCOMPARE(ui_->initialColours.size(), size_t(1));
         QCOMPARE(ui_->initialColours[0], QColor(0x10, 0x20, 0x30));  // the picker starts at the shown colour
@@ -108,12 +108,12 @@ private slots:
     }
 
     void cancelledPickerChangesNothing() {
-        TColorSelection entry;
+        ColorSelection entry;
         entry.SetText("ff0000");
         entry.show();
         QVERIFY(QTest::qWaitForWindowExposed(&entry));
         ui_->colours.push_back(std::nullopt);
-        QSignalSpy changed(&entry, &TColorSelection::textChanged);
+        QSignalSpy changed(&entry, &ColorSelection::textChanged);
         QTest::mouseClick(entry.ColorShape(), Qt::LeftButton);
         QCOMPARE(ui_->initialColours.size(), size_t(1));
         QCOMPARE(entry.Text(), QString("ff0000"));
@@ -125,7 +125,7 @@ private slots:
     void bindingWritesThroughAndARefreshWritesNothingBack() {
         std::string setting = "C0C0C0";
         SettingBinder binder;
-        TColorSelection entry;
+        ColorSelection entry;
         entry.BindTo(binder, &setting);
         binder.RefreshAll();
         QCOMPARE(entry.Text(), QString("C0C0C0"));
@@ -142,7 +142,7 @@ private slots:
 
         // A refresh only shows the document: an edit made meanwhile elsewhere is not overwritten.
         std::string other = "unchanged";
-        TColorSelection second;
+        ColorSelection second;
         second.BindTo(binder, &other);
         setting = "FFFF00";
         binder.RefreshAll();
@@ -155,7 +155,7 @@ private slots:
         std::string setting = "123456";
         SettingBinder binder;
         {
-            TColorSelection entry;
+            ColorSelection entry;
             entry.BindTo(binder, &setting);
         }
         binder.RefreshAll();

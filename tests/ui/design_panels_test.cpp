@@ -44,65 +44,65 @@ struct Binding {
 };
 
 const Binding kStandard[] = {
-    {"cboFontHeader", &Document::cboFontHeader},
-    {"edtSizeHeader", &Document::edtSizeHeader},
-    {"cboFontForm", &Document::cboFontForm},
-    {"edtSizeForm", &Document::edtSizeForm},
-    {"edtBGPicture", &Document::edtBGPicture},
-    {"edtHGColor", &Document::edtHGColor},
-    {"edtHeaderColor", &Document::edtHeaderColor},
-    {"edtTextColor", &Document::edtTextColor},
-    {"edtTabColor", &Document::edtTabColor},
-    {"cboStandardButton", &Document::cboStandardButton},
-    {"edtHintergrundButton", &Document::edtHintergrundButton},
-    {"edtFarbeButton", &Document::edtFarbeButton},
-    {"cboRahmenButton", &Document::cboRahmenButton},
-    {"edtStaerkeButton", &Document::edtStaerkeButton},
-    {"cboStaerkeRahmen", &Document::cboStaerkeRahmen},
-    {"cboStandardFeld", &Document::cboStandardFeld},
-    {"edtHGFormField", &Document::edtHGFormField},
-    {"edtColorFormField", &Document::edtColorFormField},
-    {"edtRahmenFormField", &Document::edtRahmenFormField},
-    {"edtStaerkeFormField", &Document::edtStaerkeFormField},
-    {"cboRahmenFormField", &Document::cboRahmenFormField},
-    {"cboFontFormField", &Document::cboFontFormField},
-    {"edtSizeFormField", &Document::edtSizeFormField},
-    {"cboSchriftFormEinheit", &Document::cboSchriftFormEinheit},
-    {"edtFontColorFormField", &Document::edtFontColorFormField},
+    {"cboFontHeader", &Document::headerFont},
+    {"edtSizeHeader", &Document::headerFontSize},
+    {"cboFontForm", &Document::formFont},
+    {"edtSizeForm", &Document::formFontSize},
+    {"edtBGPicture", &Document::backgroundPicture},
+    {"edtHGColor", &Document::backgroundColor},
+    {"edtHeaderColor", &Document::headerColor},
+    {"edtTextColor", &Document::textColor},
+    {"edtTabColor", &Document::tableColor},
+    {"cboStandardButton", &Document::standardButtons},
+    {"edtHintergrundButton", &Document::buttonBackground},
+    {"edtFarbeButton", &Document::buttonColor},
+    {"cboRahmenButton", &Document::buttonBorderStyle},
+    {"edtStaerkeButton", &Document::buttonBorderWidth},
+    {"cboStaerkeRahmen", &Document::buttonBorderUnit},
+    {"cboStandardFeld", &Document::standardFields},
+    {"edtHGFormField", &Document::fieldBackground},
+    {"edtColorFormField", &Document::fieldBorderColor},
+    {"edtRahmenFormField", &Document::fieldBorderStyle},
+    {"edtStaerkeFormField", &Document::fieldBorderWidth},
+    {"cboRahmenFormField", &Document::fieldBorderUnit},
+    {"cboFontFormField", &Document::fieldFont},
+    {"edtSizeFormField", &Document::fieldFontSize},
+    {"cboSchriftFormEinheit", &Document::fieldFontUnit},
+    {"edtFontColorFormField", &Document::fieldTextColor},
 };
 
 const Binding kBootstrap[] = {
-    {"cboFontHeader", &Document::Bootstrap_cboFontHeader},
-    {"edtSizeHeader", &Document::Bootstrap_edtSizeHeader},
-    {"cboFontForm", &Document::Bootstrap_cboFontForm},
-    {"edtSizeForm", &Document::Bootstrap_edtSizeForm},
-    {"SpinBoxLeftColumn", &Document::Bootstrap_SpinBoxLeftColumn},
-    {"ComboFormFieldSize", &Document::Bootstrap_ComboFormFieldSize},
-    {"edtHGColor", &Document::Bootstrap_edtHGColor},
-    {"edtHeaderColor", &Document::Bootstrap_edtHeaderColor},
-    {"edtTextColor", &Document::Bootstrap_edtTextColor},
-    {"BootstrapFormFieldBackground", &Document::BootstrapFormFieldBackground},
-    {"CheckBoxSendButton", &Document::Bootstrap_CheckBoxSendButton},
-    {"SendButtonFontColorStandard", &Document::Bootstrap_SendButtonFontColorStandard},
-    {"SendButtonBackgroundStandard", &Document::Bootstrap_SendButtonBackgroundStandard},
-    {"SendButtonFontMouseOver", &Document::Bootstrap_SendButtonFontMouseOver},
-    {"SendButtonBackgroundMouseOver", &Document::Bootstrap_SendButtonBackgroundMouseOver},
-    {"CheckBoxResetButton", &Document::Bootstrap_CheckBoxResetButton},
-    {"ResetButtonFontColorStandard", &Document::Bootstrap_ResetButtonFontColorStandard},
-    {"ResetButtonBackgroundStandard", &Document::Bootstrap_ResetButtonBackgroundStandard},
-    {"ResetButtonFontMouseOver", &Document::Bootstrap_ResetButtonFontMouseOver},
-    {"ResetButtonBackgroundMouseOver", &Document::Bootstrap_ResetButtonBackgroundMouseOver},
-    {"CheckBoxPrintButton", &Document::Bootstrap_CheckBoxPrintButton},
-    {"PrintButtonFontColorStandard", &Document::Bootstrap_PrintButtonFontColorStandard},
-    {"PrintButtonBackgroundStandard", &Document::Bootstrap_PrintButtonBackgroundStandard},
-    {"PrintButtonFontMouseOver", &Document::Bootstrap_PrintButtonFontMouseOver},
-    {"PrintButtonBackgroundMouseOver", &Document::Bootstrap_PrintButtonBackgroundMouseOver},
+    {"cboFontHeader", &Document::bootstrapHeaderFont},
+    {"edtSizeHeader", &Document::bootstrapHeaderFontSize},
+    {"cboFontForm", &Document::bootstrapFormFont},
+    {"edtSizeForm", &Document::bootstrapFormFontSize},
+    {"SpinBoxLeftColumn", &Document::bootstrapLabelColumns},
+    {"ComboFormFieldSize", &Document::bootstrapFieldSize},
+    {"edtHGColor", &Document::bootstrapBackgroundColor},
+    {"edtHeaderColor", &Document::bootstrapHeaderColor},
+    {"edtTextColor", &Document::bootstrapTextColor},
+    {"BootstrapFormFieldBackground", &Document::bootstrapFieldBackground},
+    {"CheckBoxSendButton", &Document::bootstrapSendButtonColors},
+    {"SendButtonFontColorStandard", &Document::bootstrapSendButtonText},
+    {"SendButtonBackgroundStandard", &Document::bootstrapSendButtonBackground},
+    {"SendButtonFontMouseOver", &Document::bootstrapSendButtonHoverText},
+    {"SendButtonBackgroundMouseOver", &Document::bootstrapSendButtonHoverBackground},
+    {"CheckBoxResetButton", &Document::bootstrapResetButtonColors},
+    {"ResetButtonFontColorStandard", &Document::bootstrapResetButtonText},
+    {"ResetButtonBackgroundStandard", &Document::bootstrapResetButtonBackground},
+    {"ResetButtonFontMouseOver", &Document::bootstrapResetButtonHoverText},
+    {"ResetButtonBackgroundMouseOver", &Document::bootstrapResetButtonHoverBackground},
+    {"CheckBoxPrintButton", &Document::bootstrapPrintButtonColors},
+    {"PrintButtonFontColorStandard", &Document::bootstrapPrintButtonText},
+    {"PrintButtonBackgroundStandard", &Document::bootstrapPrintButtonBackground},
+    {"PrintButtonFontMouseOver", &Document::bootstrapPrintButtonHoverText},
+    {"PrintButtonBackgroundMouseOver", &Document::bootstrapPrintButtonHoverBackground},
 };
 
 // A value for the n-th control that no other control of the table gets and that the control can hold.
 QString SampleValue(QWidget* control, int n) {
-    if (qobject_cast<TColorSelection*>(control)) return QString("%1A0B%2").arg(n % 10).arg(n + 10, 2, 10, QChar('0'));
-    if (auto* number = qobject_cast<TNumberEdit*>(control)) return QString::number(number->minimum() + 1 + n % 5);
+    if (qobject_cast<ColorSelection*>(control)) return QString("%1A0B%2").arg(n % 10).arg(n + 10, 2, 10, QChar('0'));
+    if (auto* number = qobject_cast<NumberEdit*>(control)) return QString::number(number->minimum() + 1 + n % 5);
     if (auto* list = qobject_cast<QComboBox*>(control); list && list->isEditable())
         return QString("Eigene Angabe %1").arg(n);
     if (qobject_cast<QLineEdit*>(control)) return QString("bilder/hintergrund%1.png").arg(n);
@@ -111,8 +111,8 @@ QString SampleValue(QWidget* control, int n) {
 
 // What the control shows, as the document would hold it.
 QString Shown(QWidget* control) {
-    if (auto* colour = qobject_cast<TColorSelection*>(control)) return colour->Text();
-    if (auto* number = qobject_cast<TNumberEdit*>(control)) return number->Text();
+    if (auto* colour = qobject_cast<ColorSelection*>(control)) return colour->Text();
+    if (auto* number = qobject_cast<NumberEdit*>(control)) return number->Text();
     if (auto* list = qobject_cast<QComboBox*>(control)) return list->isEditable() ? list->currentText()
                                                                                   : QString::number(list->currentIndex());
     if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
@@ -129,7 +129,7 @@ QString Held(const Document& document, const Member& setting) {
 // Types the value as a user would: select what is there and type over it.
 void TypeInto(QWidget* control, const QString& value) {
     QLineEdit* edit = nullptr;
-    if (auto* colour = qobject_cast<TColorSelection*>(control)) edit = colour->ColorText();
+    if (auto* colour = qobject_cast<ColorSelection*>(control)) edit = colour->ColorText();
     else if (auto* list = qobject_cast<QComboBox*>(control)) edit = list->lineEdit();
     else if (auto* line = qobject_cast<QLineEdit*>(control)) edit = line;
     else edit = control->findChild<QLineEdit*>();  // the spin field's own edit
@@ -185,8 +185,8 @@ QStringList Captions(QWidget* window) {
 // Every value the controls show, in a fixed order.
 QStringList Values(QWidget* window) {
     QStringList values;
-    for (auto* colour : window->findChildren<TColorSelection*>()) values << colour->Text();
-    for (auto* number : window->findChildren<TNumberEdit*>()) values << number->Text();
+    for (auto* colour : window->findChildren<ColorSelection*>()) values << colour->Text();
+    for (auto* number : window->findChildren<NumberEdit*>()) values << number->Text();
     for (auto* list : window->findChildren<QComboBox*>()) values << list->currentText();
     for (auto* box : window->findChildren<QCheckBox*>()) values << (box->isChecked() ? "1" : "0");
     return values;
@@ -253,16 +253,18 @@ private slots:
     void initTestCase() { SetUiServices(std::make_unique<mqtest::FakeUiServices>()); }
     void cleanupTestCase() { SetUiServices(std::make_unique<QtUiServices>()); }
 
-    void standardPanelWritesThroughAndShowsTheDocument() { CheckWriteThroughAndRefresh<TStandardDesign>(kStandard); }
+    void standardPanelWritesThroughAndShowsTheDocument() {
+        CheckWriteThroughAndRefresh<StandardDesignPanel>(kStandard);
+    }
     void bootstrapPanelWritesThroughAndShowsTheDocument() {
-        CheckWriteThroughAndRefresh<TBootstrapDesign>(kBootstrap);
+        CheckWriteThroughAndRefresh<BootstrapDesignPanel>(kBootstrap);
     }
 
     void panelsCarryTheirNamesAndFixedItems() {
         Document document;
         SettingBinder binder;
-        TStandardDesign standard(document, binder);
-        TBootstrapDesign bootstrap(document, binder);
+        StandardDesignPanel standard(document, binder);
+        BootstrapDesignPanel bootstrap(document, binder);
         QCOMPARE(standard.objectName(), QString("StandardDesignPanel"));
         QCOMPARE(bootstrap.objectName(), QString("BootstrapDesignPanel"));
 
@@ -299,77 +301,77 @@ private slots:
             {&bootstrap, {"edtSizeForm", {1, 99}}},      {&bootstrap, {"SpinBoxLeftColumn", {2, 10}}},
         };
         for (const auto& [panel, spec] : ranges) {
-            auto* number = Find<TNumberEdit>(panel, spec.first);
+            auto* number = Find<NumberEdit>(panel, spec.first);
             QVERIFY2(number, spec.first);
             QCOMPARE(number->minimum(), spec.second.first);
             QCOMPARE(number->maximum(), spec.second.second);
         }
-        for (auto* colour : standard.findChildren<TColorSelection*>()) QCOMPARE(colour->ColorText()->maxLength(), 6);
+        for (auto* colour : standard.findChildren<ColorSelection*>()) QCOMPARE(colour->ColorText()->maxLength(), 6);
     }
 
     void aChosenBorderStyleCanBeRidge() {
         Document document;
         SettingBinder binder;
-        TStandardDesign panel(document, binder);
+        StandardDesignPanel panel(document, binder);
         auto* buttons = Find<QComboBox>(&panel, "cboRahmenButton");
         buttons->setCurrentIndex(buttons->findText("ridge"));
-        QCOMPARE(document.cboRahmenButton, std::string("ridge"));
+        QCOMPARE(document.buttonBorderStyle, std::string("ridge"));
         auto* fields = Find<QComboBox>(&panel, "edtRahmenFormField");
         fields->setCurrentIndex(fields->findText("ridge"));
-        QCOMPARE(document.edtRahmenFormField, std::string("ridge"));
+        QCOMPARE(document.fieldBorderStyle, std::string("ridge"));
     }
 
     void emptyNumbersStayEmpty() {
         Document document;
-        document.edtSizeHeader = "";
+        document.headerFontSize = "";
         SettingBinder binder;
-        TStandardDesign panel(document, binder);
+        StandardDesignPanel panel(document, binder);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        auto* header = Find<TNumberEdit>(&panel, "edtSizeHeader");
+        auto* header = Find<NumberEdit>(&panel, "edtSizeHeader");
         QCOMPARE(header->Text(), QString());
-        QCOMPARE(document.edtSizeHeader, std::string());
+        QCOMPARE(document.headerFontSize, std::string());
 
         // Clearing a field by hand, then leaving it: still empty in the field and in the document.
-        auto* form = Find<TNumberEdit>(&panel, "edtSizeForm");
+        auto* form = Find<NumberEdit>(&panel, "edtSizeForm");
         form->setFocus();
         TypeInto(form, "");
-        QCOMPARE(document.edtSizeForm, std::string());
+        QCOMPARE(document.formFontSize, std::string());
         QTest::keyClick(form, Qt::Key_Return);
         header->setFocus();
         QCOMPARE(form->Text(), QString());
-        QCOMPARE(document.edtSizeForm, std::string());
+        QCOMPARE(document.formFontSize, std::string());
 
         // A refresh of an empty value keeps it empty; one that holds a number shows it.
-        document.edtStaerkeButton = "";
-        document.edtSizeHeader = "42";
+        document.buttonBorderWidth = "";
+        document.headerFontSize = "42";
         binder.RefreshAll();
-        QCOMPARE(Find<TNumberEdit>(&panel, "edtStaerkeButton")->Text(), QString());
-        QCOMPARE(document.edtStaerkeButton, std::string());
+        QCOMPARE(Find<NumberEdit>(&panel, "edtStaerkeButton")->Text(), QString());
+        QCOMPARE(document.buttonBorderWidth, std::string());
         QCOMPARE(header->Text(), QString("42"));
 
         // A step out of an empty field brings a number back and stores it.
         form->stepBy(1);
         QCOMPARE(form->Text(), QString("1"));
-        QCOMPARE(document.edtSizeForm, std::string("1"));
+        QCOMPARE(document.formFontSize, std::string("1"));
         form->stepBy(1);
-        QCOMPARE(document.edtSizeForm, std::string("2"));
+        QCOMPARE(document.formFontSize, std::string("2"));
     }
 
     void aStoredValueOutsideTheRangeIsShownAndKept() {
         Document document;
-        document.edtSizeHeader = "150";
+        document.headerFontSize = "150";
         SettingBinder binder;
-        TStandardDesign panel(document, binder);
+        StandardDesignPanel panel(document, binder);
         binder.RefreshAll();
-        QCOMPARE(Find<TNumberEdit>(&panel, "edtSizeHeader")->Text(), QString("150"));
-        QCOMPARE(document.edtSizeHeader, std::string("150"));
+        QCOMPARE(Find<NumberEdit>(&panel, "edtSizeHeader")->Text(), QString("150"));
+        QCOMPARE(document.headerFontSize, std::string("150"));
     }
 
     void standardCheckBoxesHideTheirControls() {
         Document document;
         SettingBinder binder;
-        TStandardDesign panel(document, binder);
+        StandardDesignPanel panel(document, binder);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         auto* button = Find<QCheckBox>(&panel, "cboStandardButton");
@@ -386,18 +388,18 @@ private slots:
 
         button->click();
         QVERIFY(Hidden(&panel, "pButtonDesign"));
-        QCOMPARE(document.cboStandardButton, true);
-        QCOMPARE(document.edtHintergrundButton, std::string("112233"));  // hidden values stay
-        QCOMPARE(Find<TColorSelection>(&panel, "edtHintergrundButton")->Text(), QString("112233"));
+        QCOMPARE(document.standardButtons, true);
+        QCOMPARE(document.buttonBackground, std::string("112233"));  // hidden values stay
+        QCOMPARE(Find<ColorSelection>(&panel, "edtHintergrundButton")->Text(), QString("112233"));
 
         // A load that unticks the boxes shows the controls; one that ticks them hides them again.
-        document.cboStandardButton = false;
-        document.cboStandardFeld = false;
+        document.standardButtons = false;
+        document.standardFields = false;
         binder.RefreshAll();
         QVERIFY(!Hidden(&panel, "pButtonDesign"));
         QVERIFY(!Hidden(&panel, "pCSSFormularfeld"));
         QVERIFY(Find<QWidget>(&panel, "cboFontFormField")->isVisible());  // the font group lies on the field panel
-        document.cboStandardFeld = true;
+        document.standardFields = true;
         binder.RefreshAll();
         QVERIFY(Hidden(&panel, "pCSSFormularfeld"));
         QVERIFY(!Find<QWidget>(&panel, "cboFontFormField")->isVisible());
@@ -416,11 +418,11 @@ private slots:
         QFETCH(QString, part);
         QFETCH(QString, colour);
         Document document;
-        document.Bootstrap_CheckBoxSendButton = true;
-        document.Bootstrap_CheckBoxResetButton = true;
-        document.Bootstrap_CheckBoxPrintButton = true;
+        document.bootstrapSendButtonColors = true;
+        document.bootstrapResetButtonColors = true;
+        document.bootstrapPrintButtonColors = true;
         SettingBinder binder;
-        TBootstrapDesign panel(document, binder);
+        BootstrapDesignPanel panel(document, binder);
         const QByteArray partName = part.toLatin1();
         QVERIFY(Hidden(&panel, partName.constData()));
         QVERIFY(panel.findChild<QWidget*>(colour)->parentWidget() == panel.findChild<QWidget*>(part));
@@ -433,9 +435,9 @@ private slots:
         QVERIFY(Hidden(&panel, partName.constData()));
 
         // Loading a project whose box is unticked shows the colours; the other groups stay as they are.
-        document.Bootstrap_CheckBoxSendButton = box != "CheckBoxSendButton";
-        document.Bootstrap_CheckBoxResetButton = box != "CheckBoxResetButton";
-        document.Bootstrap_CheckBoxPrintButton = box != "CheckBoxPrintButton";
+        document.bootstrapSendButtonColors = box != "CheckBoxSendButton";
+        document.bootstrapResetButtonColors = box != "CheckBoxResetButton";
+        document.bootstrapPrintButtonColors = box != "CheckBoxPrintButton";
         binder.RefreshAll();
         for (const char* name : {"PanelSend", "PanelReset", "PanelPrint"})
             QCOMPARE(Hidden(&panel, name), part != name);
@@ -478,8 +480,8 @@ private slots:
         Document document;
         SettingBinder binder;
         std::unique_ptr<QWidget> panel;
-        if (bootstrap) panel = std::make_unique<TBootstrapDesign>(document, binder);
-        else panel = std::make_unique<TStandardDesign>(document, binder);
+        if (bootstrap) panel = std::make_unique<BootstrapDesignPanel>(document, binder);
+        else panel = std::make_unique<StandardDesignPanel>(document, binder);
         panel->show();
         QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
         auto* warning = Find<QLabel>(panel.get(), "lblContrastWarning");
@@ -487,7 +489,7 @@ private slots:
 
         for (const QString& pair : {text, background}) {
             const QStringList parts = pair.split('=');
-            Find<TColorSelection>(panel.get(), parts[0].toLatin1().constData())->SetText(parts[1]);
+            Find<ColorSelection>(panel.get(), parts[0].toLatin1().constData())->SetText(parts[1]);
         }
         QCheckBox* box2 = standardLook.isEmpty() ? nullptr : Find<QCheckBox>(panel.get(), standardLook.toLatin1().constData());
         if (box2) {
@@ -504,7 +506,7 @@ private slots:
         QVERIFY2(warning->text().contains(expected), qPrintable(warning->text()));
         QVERIFY2(warning->text().contains(QRegularExpression("\\d[.,]\\d:1")), qPrintable(warning->text()));
         // A readable colour ends the warning; nothing was refused on the way.
-        Find<TColorSelection>(panel.get(), text.split('=')[0].toLatin1().constData())->SetText("000000");
+        Find<ColorSelection>(panel.get(), text.split('=')[0].toLatin1().constData())->SetText("000000");
         QVERIFY(warning->isHidden());
     }
 
@@ -512,9 +514,9 @@ private slots:
         mqtest::DesignerSandbox box;
         Document document;
         SettingBinder binder;
-        TStandardDesign panel(document, binder);
-        Find<TColorSelection>(&panel, "edtTabColor")->SetText("FFFFFF");
-        Find<TColorSelection>(&panel, "edtTextColor")->SetText("777777");  // 4.48:1
+        StandardDesignPanel panel(document, binder);
+        Find<ColorSelection>(&panel, "edtTabColor")->SetText("FFFFFF");
+        Find<ColorSelection>(&panel, "edtTextColor")->SetText("777777");  // 4.48:1
         const QString shown = Find<QLabel>(&panel, "lblContrastWarning")->text();
         QVERIFY2(shown.contains(QRegularExpression("4[.,]4:1")), qPrintable(shown));
     }
@@ -522,17 +524,17 @@ private slots:
     void rightColumnFollowsTheLeftWithinAQuarterSecond() {
         Document document;
         SettingBinder binder;
-        TBootstrapDesign panel(document, binder);
+        BootstrapDesignPanel panel(document, binder);
         auto* right = Find<QLabel>(&panel, "LabelRightColumnValue");
-        auto* left = Find<TNumberEdit>(&panel, "SpinBoxLeftColumn");
+        auto* left = Find<NumberEdit>(&panel, "SpinBoxLeftColumn");
         QCOMPARE(right->text(), QString("10"));
 
         TypeInto(left, "4");
-        QCOMPARE(document.Bootstrap_SpinBoxLeftColumn, std::string("4"));
+        QCOMPARE(document.bootstrapLabelColumns, std::string("4"));
         // One tick of 250 ms, and a little slack for a busy test machine.
         QTRY_COMPARE_WITH_TIMEOUT(right->text(), QString("8"), 300);
 
-        document.Bootstrap_SpinBoxLeftColumn = "10";
+        document.bootstrapLabelColumns = "10";
         binder.RefreshAll();
         QTRY_COMPARE_WITH_TIMEOUT(right->text(), QString("2"), 300);
 
@@ -548,7 +550,7 @@ private slots:
     void showFirstPageBringsTheFontPageToTheFront() {
         Document document;
         SettingBinder binder;
-        TBootstrapDesign panel(document, binder);
+        BootstrapDesignPanel panel(document, binder);
         auto* pages = panel.findChild<QTabWidget*>();
         QVERIFY(pages);
         QCOMPARE(pages->count(), 2);
@@ -562,7 +564,7 @@ private slots:
     void columnGroupCarriesItsNote() {
         Document document;
         SettingBinder binder;
-        TBootstrapDesign panel(document, binder);
+        BootstrapDesignPanel panel(document, binder);
         QStringList captions = Captions(&panel);
         QVERIFY(captions.contains("* Das Bootstrap-Grid hat eine max., relative Breite von 12. Hier legen Sie die "
                                   "Aufteilung fest."));
@@ -579,11 +581,11 @@ private slots:
     void panelsTranslate() {
         QFETCH(QString, language);
         Document document;
-        document.edtHGColor = "ABCDEF";
-        document.Bootstrap_ComboFormFieldSize = 2;
+        document.backgroundColor = "ABCDEF";
+        document.bootstrapFieldSize = 2;
         SettingBinder binder;
-        TStandardDesign standard(document, binder);
-        TBootstrapDesign bootstrap(document, binder);
+        StandardDesignPanel standard(document, binder);
+        BootstrapDesignPanel bootstrap(document, binder);
         const Translator translator = TranslatorFor(language.toUtf8().constData());
         for (QWidget* panel : std::initializer_list<QWidget*>{&standard, &bootstrap}) {
             const QStringList builtIn = Captions(panel);
@@ -604,15 +606,15 @@ private slots:
                 QCOMPARE(after, values);
             }
         }
-        QCOMPARE(document.edtHGColor, std::string("ABCDEF"));
-        QCOMPARE(document.Bootstrap_ComboFormFieldSize, 2);
+        QCOMPARE(document.backgroundColor, std::string("ABCDEF"));
+        QCOMPARE(document.bootstrapFieldSize, 2);
     }
 
     void englishCaptions() {
         Document document;
         SettingBinder binder;
-        TStandardDesign standard(document, binder);
-        TBootstrapDesign bootstrap(document, binder);
+        StandardDesignPanel standard(document, binder);
+        BootstrapDesignPanel bootstrap(document, binder);
         const Translator english = TranslatorFor("English");
         english.Translate(&standard);
         english.Translate(&bootstrap);
@@ -638,26 +640,26 @@ private slots:
             const char* const language = shot.language;
             const char* const code = shot.code;
             Document document;
-            document.cboStandardButton = false;
-            document.cboStandardFeld = false;
-            document.edtHGColor = "F4F4F4";
-            document.edtHeaderColor = "016080";
-            document.edtTextColor = "333333";
-            document.edtTabColor = "FFFFFF";
-            document.edtHintergrundButton = "016080";
-            document.edtFarbeButton = "FFFFFF";
-            document.edtFontColorFormField = "000000";
-            document.Bootstrap_edtHGColor = "FFFFFF";
-            document.Bootstrap_SendButtonBackgroundStandard = "016080";
-            document.Bootstrap_ResetButtonBackgroundStandard = "AB1313";
-            document.Bootstrap_PrintButtonBackgroundStandard = "707070";
-            document.Bootstrap_SpinBoxLeftColumn = "3";
+            document.standardButtons = false;
+            document.standardFields = false;
+            document.backgroundColor = "F4F4F4";
+            document.headerColor = "016080";
+            document.textColor = "333333";
+            document.tableColor = "FFFFFF";
+            document.buttonBackground = "016080";
+            document.buttonColor = "FFFFFF";
+            document.fieldTextColor = "000000";
+            document.bootstrapBackgroundColor = "FFFFFF";
+            document.bootstrapSendButtonBackground = "016080";
+            document.bootstrapResetButtonBackground = "AB1313";
+            document.bootstrapPrintButtonBackground = "707070";
+            document.bootstrapLabelColumns = "3";
             SettingBinder binder;
             QWidget window;
             auto* layout = new QVBoxLayout(&window);
-            auto* standard = new TStandardDesign(document, binder, &window);
+            auto* standard = new StandardDesignPanel(document, binder, &window);
             layout->addWidget(standard);
-            auto* bootstrap = new TBootstrapDesign(document, binder, &window);
+            auto* bootstrap = new BootstrapDesignPanel(document, binder, &window);
             layout->addWidget(bootstrap);
             TranslatorFor(language).Translate(&window);
             const auto save = [&](QWidget* shown, const QString& name) {

@@ -35,12 +35,12 @@ private slots:
         for (const auto& l : mqtest::kScreenshotLanguages) {
             mq::ProgramSetting().SetLanguage(l.language);
 
-            mq::ui::TFormType chooser;
+            mq::ui::FormTypeDialog chooser;
             chooser.show();
             QVERIFY(QTest::qWaitForWindowExposed(&chooser));
             QVERIFY(chooser.grab().save(folder + "/form_type_" + l.code + ".png"));
 
-            mq::ui::TErrorMessageDialog error(nullptr);
+            mq::ui::ErrorDialog error(nullptr);
             mq::ui::SetLanguage(&error);
             error.SetContent(mq::ui::LanguageText("txtMainFrmNoQVFile") + "\n\n" +
                                  mq::ui::LanguageText("txtOpenErrNoXml").arg("/home/anna/kontakt.qvf").arg(12).arg(7),
@@ -53,26 +53,27 @@ private slots:
             QTest::qWait(20);
             QVERIFY(error.grab().save(folder + "/error_dialog_details_" + l.code + ".png"));
 
-            mq::ui::TReceiverWrittenDialog next("/home/anna/website/kontakt", {mq::ui::LanguageText("txtReceiverNoCopy")},
-                                                "https://www.example.org/kontakt/formmail.php", [](const QString&) {});
+            mq::ui::ReceiverWrittenDialog next("/home/anna/website/kontakt",
+                                               {mq::ui::LanguageText("txtReceiverNoCopy")},
+                                               "https://www.example.org/kontakt/formmail.php", [](const QString&) {});
             next.show();
             QVERIFY(QTest::qWaitForWindowExposed(&next));
             QVERIFY(next.grab().save(folder + "/receiver_written_" + l.code + ".png"));
 
-            mq::ui::TfrmProgramSet settings;
+            mq::ui::ProgramSettingsDialog settings;
             settings.PrepareShow();
             settings.show();
             QVERIFY(QTest::qWaitForWindowExposed(&settings));
             QVERIFY(settings.grab().save(folder + "/program_settings_" + l.code + ".png"));
 
-            mq::ui::TOptionEditor choices("Deutschland|de#Schweiz|ch#\xC3\x96sterreich|at#Andere", true);
+            mq::ui::OptionEditor choices("Deutschland|de#Schweiz|ch#\xC3\x96sterreich|at#Andere", true);
             choices.show();
             QVERIFY(QTest::qWaitForWindowExposed(&choices));
             QVERIFY(choices.grab().save(folder + "/option_editor_" + l.code + ".png"));
         }
         for (const auto& l : mqtest::kScreenshotLanguages) {
             mq::ProgramSetting().SetLanguage(l.language);
-            mq::ui::TfrmMain window;
+            mq::ui::MainWindow window;
             window.resize(1000, 720);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -86,7 +87,7 @@ private slots:
                 QVERIFY(window.grab().save(folder + "/main_tab" + QString::number(i) + "_" + l.code + ".png"));
             }
         }
-        mq::ui::TFormLanguageSelection selection;
+        mq::ui::LanguageSelectionDialog selection;
         selection.show();
         QVERIFY(QTest::qWaitForWindowExposed(&selection));
         QVERIFY(selection.grab().save(folder + "/language_selection.png"));

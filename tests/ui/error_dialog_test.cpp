@@ -13,14 +13,14 @@
 
 namespace error_dialog_test {
 
-using mq::ui::TErrorMessageDialog;
+using mq::ui::ErrorDialog;
 using mqtest::DesignerSandbox;
 
 class ErrorDialogTest : public QObject {
     Q_OBJECT
 
-    static std::unique_ptr<TErrorMessageDialog> Shown(const QString& text, const QString& details) {
-        auto dialog = std::make_unique<TErrorMessageDialog>(nullptr);
+    static std::unique_ptr<ErrorDialog> Shown(const QString& text, const QString& details) {
+        auto dialog = std::make_unique<ErrorDialog>(nullptr);
         mq::ui::SetLanguage(dialog.get());
         dialog->SetContent(text, details);
         dialog->show();

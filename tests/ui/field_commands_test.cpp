@@ -58,7 +58,7 @@ public:
 };
 
 struct KindCase {
-    TFieldKind kind;
+    FieldKind kind;
     const char* action;  // the entry of the field-kind menu
     const char* className;
     const char* dialog;  // the dialog's object name
@@ -66,19 +66,19 @@ struct KindCase {
 };
 
 const KindCase kKinds[] = {
-    {fkEinzField, "actNewEinzField", "TEinzField", "TfrmEinzField", false},
-    {fkPassField, "actNewPassField", "TPassField", "TfrmPassField", false},
-    {fkMehrzField, "actNewMehrzField", "TMehrzField", "TfrmMehrzField", false},
-    {fkDropDownField, "actNewDropDownField", "TDropDownField", "TfrmListBox", false},
-    {fkCheckBoxField, "actNewCheckBoxField", "TCheckBoxField", "TfrmCheckBox", false},
-    {fkZwField, "actNewZwField", "TZwField", "TfrmZwText", false},
-    {fkRadioField, "actNewRadioField", "TRadioField", "TfrmRadioButtons", false},
-    {fkFileField, "actNewFileField", "TFileField", "TfrmFileUpload", false},
+    {fkSingleLine, "actNewEinzField", "TEinzField", "TfrmEinzField", false},
+    {fkPassword, "actNewPassField", "TPassField", "TfrmPassField", false},
+    {fkMultiLine, "actNewMehrzField", "TMehrzField", "TfrmMehrzField", false},
+    {fkDropDown, "actNewDropDownField", "TDropDownField", "TfrmListBox", false},
+    {fkCheckBox, "actNewCheckBoxField", "TCheckBoxField", "TfrmCheckBox", false},
+    {fkTextBlock, "actNewZwField", "TZwField", "TfrmZwText", false},
+    {fkRadio, "actNewRadioField", "TRadioField", "TfrmRadioButtons", false},
+    {fkFileUpload, "actNewFileField", "TFileField", "TfrmFileUpload", false},
     {fkCheckBoxList, "actNewCheckBoxList", "TCheckBoxList", "TfrmCheckBoxList", true},
-    {fkCalField, "actNewCalField", "TCalField", "TfrmCalender", true},
+    {fkCalendar, "actNewCalField", "TCalField", "TfrmCalender", true},
 };
 
-const KindCase& Case(TFieldKind kind) {
+const KindCase& Case(FieldKind kind) {
     for (const KindCase& c : kKinds)
         if (c.kind == kind) return c;
     return kKinds[0];
@@ -126,14 +126,14 @@ template <class T>
 T& Add(Document& doc, const std::string& name) {
     auto f = std::make_unique<T>();
     f->name = name;
-    f->beschriftung = "Feld " + name;
+    f->label = "Feld " + name;
     return static_cast<T&>(doc.fields.Add(std::move(f)));
 }
 
-std::unique_ptr<TFormField> Make(TFieldKind kind, const std::string& name) {
+std::unique_ptr<FormField> Make(FieldKind kind, const std::string& name) {
     auto f = CreateFieldForTyp(Case(kind).className);
     f->name = name;
-    f->beschriftung = "Feld " + name;
+    f->label = "Feld " + name;
     return f;
 }
 
@@ -143,8 +143,8 @@ QStringList Names(const Document& doc) {
     return names;
 }
 
-QByteArray TemplateFile(const QByteArray& felder) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vorlagen>\n" + felder + "</vorlagen>\n";
+QByteArray TemplateFile(const QByteArray& options) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vorlagen>\n" + options + "</vorlagen>\n";
 }
 
 }  // namespace
@@ -152,20 +152,20 @@ QByteArray TemplateFile(const QByteArray& felder) {
 class FieldCommandsTest : public QObject {
     Q_OBJECT
 
-    static QTreeWidget* List(TfrmMain& w) { return w.findChild<QTreeWidget*>("itemList"); }
-    static QComboBox* Templates(TfrmMain& w) { return w.findChild<QComboBox*>("cboVorlagen"); }
-    static void Trigger(TfrmMain& w, const char* action) {
+    static QTreeWidget* List(MainWindow& w) { return w.findChild<QTreeWidget*>("itemList"); }
+    static QComboBox* Templates(MainWindow& w) { return w.findChild<QComboBox*>("cboVorlagen"); }
+    static void Trigger(MainWindow& w, const char* action) {
         auto* a = w.findChild<QAction*>(action);
         QVERIFY2(a, action);
         a->trigger();
     }
-    static void Select(TfrmMain& w, int row) { List(w)->setCurrentItem(List(w)->topLevelItem(row)); }
-    static int Selected(TfrmMain& w) {
+    static void Select(MainWindow& w, int row) { List(w)->setCurrentItem(List(w)->topLevelItem(row)); }
+    static int Selected(MainWindow& w) {
         const auto items = List(w)->selectedItems();
         return items.isEmpty() ? -1 : List(w)->indexOfTopLevelItem(items.first());
     }
     // Shows the document's fields in the list, as a load would.
-    static void Refresh(TfrmMain& w) { w.UpdateUI(); }
+    static void Refresh(MainWindow& w) { w.UpdateUI(); }
 
 private slots:
     // ---------------------------------------------------------------- adding
@@ -202,10 +202,10 @@ private slots:
         for (const FieldKindInfo& row : FieldKinds()) {
             const FieldKindDialog* entry = DialogOfKind(row.kind);
             QVERIFY2(entry, row.className);
-            const KindCase& c = Case(row.inList ? fkCheckBoxField : row.kind);
+            const KindCase& c = Case(row.inList ? fkCheckBox : row.kind);
             QCOMPARE(entry->kind, c.kind);
             QCOMPARE(entry->perUse, c.perUse);
-            std::unique_ptr<TFieldDialog> dialog(entry->make(doc, &parent));
+            std::unique_ptr<FieldDialog> dialog(entry->make(doc, &parent));
             QVERIFY2(dialog, row.className);
             QCOMPARE(dialog->objectName(), QString(c.dialog));
             QCOMPARE(dialog->parent(), &parent);
@@ -216,7 +216,7 @@ private slots:
         FieldSandbox box;
         auto w = ShownWindow();
         Document& doc = w->Doc();
-        Add<TEinzField>(doc, "vorhanden");
+        Add<SingleLineField>(doc, "vorhanden");
         Refresh(*w);
         int expected = 1;
         for (const KindCase& c : kKinds) {
@@ -230,11 +230,11 @@ private slots:
             Trigger(*w, c.action);
             QCOMPARE(box.fake->executedDialogs.back(), QString(c.dialog));
             QCOMPARE(doc.fields.Count(), ++expected);
-            const TFormField& added = doc.fields[expected - 1];
+            const FormField& added = doc.fields[expected - 1];
             QCOMPARE(QString(added.ClassName()), QString(c.className));
-            QCOMPARE(added.beschriftung, ToUtf8(QString("Text ") + c.className));
+            QCOMPARE(added.label, ToUtf8(QString("Text ") + c.className));
             // An intermediate text has no name.
-            QCOMPARE(QString::fromStdString(added.name), c.kind == fkZwField ? QString() : name);
+            QCOMPARE(QString::fromStdString(added.name), c.kind == fkTextBlock ? QString() : name);
             // Appended, listed, and selected.
             QCOMPARE(List(*w)->topLevelItemCount(), expected);
             QCOMPARE(Selected(*w), expected - 1);
@@ -258,11 +258,11 @@ private slots:
         FieldSandbox box;
         auto w = ShownWindow();
         box.fake->dialogs.push_back([](QDialog& d) {
-            auto* list = qobject_cast<TfrmCheckBoxList*>(&d);
+            auto* list = qobject_cast<CheckBoxListDialog*>(&d);
             if (!list) return int(QDialog::Rejected);
             FillIn(d, "interessen", "Interessen");
             for (const char* name : {"sport", "musik"}) {
-                auto b = std::make_unique<TCheckBoxFieldSimple>();
+                auto b = std::make_unique<CheckBoxListItem>();
                 b->name = name;
                 list->BoxList.push_back(std::move(b));
             }
@@ -272,10 +272,10 @@ private slots:
         });
         Trigger(*w, "actNewCheckBoxList");
         QCOMPARE(w->Doc().fields.Count(), 1);
-        auto& list = static_cast<TCheckBoxList&>(w->Doc().fields[0]);
+        auto& list = static_cast<CheckBoxListField&>(w->Doc().fields[0]);
         QCOMPARE(int(list.ItemList.size()), 2);
         QCOMPARE(list.ItemList[1]->name, std::string("musik"));
-        QVERIFY(list.pflicht);
+        QVERIFY(list.required);
         QCOMPARE(List(*w)->topLevelItem(0)->text(3), QString("X"));
     }
 
@@ -312,7 +312,7 @@ private slots:
                     return int(QDialog::Rejected);
                 });
                 Trigger(*w, c.action);
-                if (c.kind != fkZwField) QCOMPARE(nameShown, QString());
+                if (c.kind != fkTextBlock) QCOMPARE(nameShown, QString());
             }
             w->Doc().fields.Clear();
             Refresh(*w);
@@ -322,7 +322,7 @@ private slots:
     void theCalendarDialogWritesTheFormsCalendarDesign() {
         FieldSandbox box;
         auto w = ShownWindow();
-        w->Doc().ExtSettings.CalendarDesign.CalendarDesign_cboFont = "Arial";
+        w->Doc().extra.calendarStyle.font = "Arial";
         box.fake->dialogs.push_back([](QDialog& d) {
             d.show();
             FillIn(d, "datum", "Datum");
@@ -331,7 +331,7 @@ private slots:
         });
         Trigger(*w, "actNewCalField");
         QCOMPARE(w->Doc().fields.Count(), 1);
-        QCOMPARE(w->Doc().ExtSettings.CalendarDesign.CalendarDesign_cboFont, std::string("Verdana,Arial,Geneva"));
+        QCOMPARE(w->Doc().extra.calendarStyle.font, std::string("Verdana,Arial,Geneva"));
         QVERIFY(w->ContainsCalendarField());
     }
 
@@ -354,8 +354,8 @@ private slots:
         QVERIFY(!refused);
         QCOMPARE(Names(doc), (QStringList{"email", "Email"}));
         // A box inside a checkbox list counts.
-        auto& list = Add<TCheckBoxList>(doc, "liste");
-        auto news = std::make_unique<TCheckBoxFieldSimple>();
+        auto& list = Add<CheckBoxListField>(doc, "liste");
+        auto news = std::make_unique<CheckBoxListItem>();
         news->name = "news";
         list.ItemList.push_back(std::move(news));
         Refresh(*w);
@@ -372,7 +372,7 @@ private slots:
         box.fake->dialogs.push_back(Fill("Email", "neu", &refused));
         Trigger(*w, "actFieldEdit");
         QVERIFY(!refused);
-        QCOMPARE(doc.fields[1].beschriftung, std::string("neu"));
+        QCOMPARE(doc.fields[1].label, std::string("neu"));
     }
 
     void anInsertedTemplateGetsTheFirstFreeNameAndIsSelected() {
@@ -384,7 +384,7 @@ private slots:
         QCOMPARE(Names(w->Doc()), (QStringList{"kunde"}));
         QCOMPARE(List(*w)->currentItem(), List(*w)->topLevelItem(0));
         // A name of the user's in between is skipped over.
-        Add<TEinzField>(w->Doc(), "kunde3");
+        Add<SingleLineField>(w->Doc(), "kunde3");
         Refresh(*w);
         Trigger(*w, "actInsertTemplate");
         Trigger(*w, "actInsertTemplate");
@@ -398,7 +398,7 @@ private slots:
         box.fake->dialogs.push_back(Fill("kunde2", "zwei", &refused));
         Trigger(*w, "actFieldEdit");
         QVERIFY(!refused);
-        QCOMPARE(w->Doc().fields[2].beschriftung, std::string("zwei"));
+        QCOMPARE(w->Doc().fields[2].label, std::string("zwei"));
     }
 
     // ---------------------------------------------------------------- undo and redo
@@ -415,17 +415,17 @@ private slots:
         FieldSandbox box;
         box.Templates(TemplateFile("<feld><name>kunde</name><typ>TEinzField</typ></feld>\n"));
         auto w = ShownWindow();
-        for (const char* name : {"a", "b", "c"}) Add<TEinzField>(w->Doc(), name);
+        for (const char* name : {"a", "b", "c"}) Add<SingleLineField>(w->Doc(), name);
         Refresh(*w);
         QUndoStack& stack = w->UndoStack();
         auto state = [&w] {
             const Document& d = w->Doc();
             QStringList parts = Names(d);
-            parts << QString::fromStdString(d.fields.Count() > 1 ? d.fields[1].beschriftung : "")
-                  << QString::fromStdString(d.ExtSettings.encoding)
-                  << QString::fromStdString(d.ExtSettings.ProjectSettings.ProjectSettings_author) << (d.chkCaptcha ? "captcha" : "-")
-                  << QString::number(d.cboMailFormat)
-                  << QString::fromStdString(d.ExtSettings.CalendarDesign.CalendarDesign_edtFontSize);
+            parts << QString::fromStdString(d.fields.Count() > 1 ? d.fields[1].label : "")
+                  << QString::fromStdString(d.extra.encoding)
+                  << QString::fromStdString(d.extra.properties.author) << (d.captcha ? "captcha" : "-")
+                  << QString::number(d.mailFormat)
+                  << QString::fromStdString(d.extra.calendarStyle.fontSize);
             return parts.join('|');
         };
         const QString before = state();
@@ -471,7 +471,7 @@ private slots:
         } else if (step == "calendar field with its design") {
             box.fake->dialogs.push_back([](QDialog& d) {
                 FillIn(d, "termin", "Termin");
-                d.findChild<TNumberEdit*>("edtFontSize")->SetText("17");
+                d.findChild<NumberEdit*>("edtFontSize")->SetText("17");
                 return PressOk(d);
             });
             Trigger(*w, "actNewCalField");
@@ -491,8 +491,8 @@ private slots:
         QCOMPARE(state(), after);
         QCOMPARE(List(*w)->topLevelItemCount(), w->Doc().fields.Count());
         // The controls show the document again, and nothing of it went onto the stack.
-        QCOMPARE(w->findChild<QCheckBox*>("chkCaptcha")->isChecked(), w->Doc().chkCaptcha);
-        QCOMPARE(w->findChild<QComboBox*>("cboMailFormat")->currentIndex(), w->Doc().cboMailFormat);
+        QCOMPARE(w->findChild<QCheckBox*>("chkCaptcha")->isChecked(), w->Doc().captcha);
+        QCOMPARE(w->findChild<QComboBox*>("cboMailFormat")->currentIndex(), w->Doc().mailFormat);
         QCOMPARE(stack.count(), 1);
     }
 
@@ -522,14 +522,14 @@ private slots:
         box.Templates(TemplateFile("<feld><name>kunde</name><typ>TEinzField</typ></feld>\n"));
         auto w = ShownWindow();
         Document& doc = w->Doc();
-        Add<TEinzField>(doc, "a");
-        Add<TZwField>(doc, "b");
-        auto& c = Add<TEinzField>(doc, "c");
-        c.beschriftung = "<b>Feld</b> c";
-        c.pflicht = true;
-        c.meldung = "fehlt";
-        Add<TDropDownField>(doc, "d");
-        Add<TEinzField>(doc, "e");
+        Add<SingleLineField>(doc, "a");
+        Add<TextBlockField>(doc, "b");
+        auto& c = Add<SingleLineField>(doc, "c");
+        c.label = "<b>Feld</b> c";
+        c.required = true;
+        c.errorMessage = "fehlt";
+        Add<DropDownField>(doc, "d");
+        Add<SingleLineField>(doc, "e");
         Refresh(*w);
         // The rows cell by cell (a row's cells stop after its last one) and the placeholders.
         auto shown = [&w] {
@@ -602,8 +602,8 @@ private slots:
     void theKindColumnFollowsANewLanguage() {
         FieldSandbox box;
         auto w = ShownWindow();
-        Add<TEinzField>(w->Doc(), "a");
-        Add<TCalField>(w->Doc(), "b");
+        Add<SingleLineField>(w->Doc(), "a");
+        Add<CalendarField>(w->Doc(), "b");
         Refresh(*w);
         Select(*w, 1);
         box.fake->dialogs.push_back([](QDialog& d) {
@@ -626,7 +626,7 @@ private slots:
         auto w = ShownWindow();
         auto* subject = w->findChild<QLineEdit*>("edtBetreff");
         auto* title = w->findChild<QLineEdit*>("edtTitel");
-        const std::string start = w->Doc().edtBetreff;
+        const std::string start = w->Doc().subject;
         QUndoStack& stack = w->UndoStack();
         subject->setFocus();
         QApplication::processEvents();
@@ -634,7 +634,7 @@ private slots:
         subject->setText("An");
         subject->setText("Anf");
         QCOMPARE(stack.count(), 1);
-        QCOMPARE(w->Doc().edtBetreff, std::string("Anf"));
+        QCOMPARE(w->Doc().subject, std::string("Anf"));
         QCOMPARE(w->findChild<QAction*>("actUndo")->text(),
                  mq::ui::LanguageText("txtUndo") + ": " + mq::ui::LanguageText("txtUndoChange").arg("Betreff der E-Mail"));
 
@@ -649,11 +649,11 @@ private slots:
 
         w->findChild<QAction*>("actUndo")->trigger();
         QCOMPARE(subject->text(), QString("Anf"));
-        QCOMPARE(w->Doc().edtBetreff, std::string("Anf"));
+        QCOMPARE(w->Doc().subject, std::string("Anf"));
         w->findChild<QAction*>("actUndo")->trigger();
         w->findChild<QAction*>("actUndo")->trigger();
         QCOMPARE(subject->text(), QString::fromStdString(start));
-        QCOMPARE(w->Doc().edtBetreff, start);
+        QCOMPARE(w->Doc().subject, start);
         QVERIFY(!w->findChild<QAction*>("actUndo")->isEnabled());
         w->findChild<QAction*>("actRedo")->trigger();
         QCOMPARE(subject->text(), QString("Anf"));
@@ -680,11 +680,11 @@ private slots:
     void duplicatingCopiesTheFieldRightAfterItWithFreeNames() {
         FieldSandbox box;
         auto w = ShownWindow();
-        Add<TEinzField>(w->Doc(), "a");
-        auto& list = Add<TCheckBoxList>(w->Doc(), "themen");
-        list.ItemList.push_back(std::make_unique<TCheckBoxFieldSimple>());
+        Add<SingleLineField>(w->Doc(), "a");
+        auto& list = Add<CheckBoxListField>(w->Doc(), "themen");
+        list.ItemList.push_back(std::make_unique<CheckBoxListItem>());
         list.ItemList.back()->name = "presse";
-        Add<TEinzField>(w->Doc(), "c");
+        Add<SingleLineField>(w->Doc(), "c");
         Refresh(*w);
         QVERIFY(!w->findChild<QAction*>("actFieldDuplicate")->isEnabled());  // nothing selected
         Select(*w, 1);
@@ -692,7 +692,7 @@ private slots:
         QCOMPARE(w->findChild<QAction*>("actFieldDuplicate")->shortcut(), QKeySequence("Ctrl+D"));
         Trigger(*w, "actFieldDuplicate");
         QCOMPARE(Names(w->Doc()), (QStringList{"a", "themen", "themen2", "c"}));
-        QCOMPARE(static_cast<TCheckBoxList&>(w->Doc().fields[2]).ItemList[0]->name, std::string("presse2"));
+        QCOMPARE(static_cast<CheckBoxListField&>(w->Doc().fields[2]).ItemList[0]->name, std::string("presse2"));
         QCOMPARE(Selected(*w), 2);
         w->findChild<QAction*>("actUndo")->trigger();
         QCOMPARE(Names(w->Doc()), (QStringList{"a", "themen", "c"}));
@@ -701,7 +701,7 @@ private slots:
     void theListsKeysAndTheCommandsThatNeedASelection() {
         FieldSandbox box;
         auto w = ShownWindow();
-        for (const char* name : {"a", "b"}) Add<TEinzField>(w->Doc(), name);
+        for (const char* name : {"a", "b"}) Add<SingleLineField>(w->Doc(), name);
         Refresh(*w);
         auto enabled = [&w] {
             QString flags;
@@ -720,7 +720,7 @@ private slots:
         bool refused = false;
         box.fake->dialogs.push_back(Fill("b", "per Enter", &refused));
         QTest::keyClick(List(*w), Qt::Key_Return);
-        QCOMPARE(w->Doc().fields[1].beschriftung, std::string("per Enter"));
+        QCOMPARE(w->Doc().fields[1].label, std::string("per Enter"));
         box.fake->answers.push_back(Answer::Yes);
         QTest::keyClick(List(*w), Qt::Key_Delete);
         QCOMPARE(Names(w->Doc()), (QStringList{"a"}));
@@ -735,18 +735,18 @@ private slots:
         Document& doc = w->Doc();
         for (const KindCase& c : kKinds) {
             doc.fields.Clear();
-            doc.fields.Add(Make(fkEinzField, "davor"));
+            doc.fields.Add(Make(fkSingleLine, "davor"));
             doc.fields.Add(Make(c.kind, "alt"));
-            doc.fields.Add(Make(fkEinzField, "danach"));
+            doc.fields.Add(Make(fkSingleLine, "danach"));
             Refresh(*w);
-            const TFormField* object = &doc.fields[1];
+            const FormField* object = &doc.fields[1];
 
             // Cancel leaves the field as it was, the very object.
             Select(*w, 1);
             int editIndex = -2;
             QString shown;
             box.fake->dialogs.push_back([&](QDialog& d) {
-                editIndex = static_cast<TFieldDialog&>(d).EditIndex;
+                editIndex = static_cast<FieldDialog&>(d).EditIndex;
                 if (auto* e = d.findChild<QLineEdit*>("edtName")) shown = e->text();
                 if (auto* e = d.findChild<QPlainTextEdit*>("edtZwischentext")) shown = e->toPlainText();
                 FillIn(d, "verworfen", "verworfen");
@@ -756,10 +756,10 @@ private slots:
             });
             Trigger(*w, "actFieldEdit");
             QCOMPARE(box.fake->executedDialogs.back(), QString(c.dialog));
-            QCOMPARE(shown, QString(c.kind == fkZwField ? "Feld alt" : "alt"));
-            if (c.kind != fkZwField) QCOMPARE(editIndex, 1);
+            QCOMPARE(shown, QString(c.kind == fkTextBlock ? "Feld alt" : "alt"));
+            if (c.kind != fkTextBlock) QCOMPARE(editIndex, 1);
             QCOMPARE(doc.fields[1].name, std::string("alt"));
-            QCOMPARE(doc.fields[1].beschriftung, std::string("Feld alt"));
+            QCOMPARE(doc.fields[1].label, std::string("Feld alt"));
             QCOMPARE(&doc.fields[1], object);
             QCOMPARE(Selected(*w), 1);  // the edited field stays selected
 
@@ -768,8 +768,8 @@ private slots:
             Select(*w, 1);  // a double click selects the row it hits
             emit List(*w)->itemDoubleClicked(List(*w)->topLevelItem(1), 0);
             QCOMPARE(QString(doc.fields[1].ClassName()), QString(c.className));
-            QVERIFY2(doc.fields[1].beschriftung == "Neu", c.dialog);
-            if (c.kind != fkZwField) QCOMPARE(doc.fields[1].name, std::string("neu"));
+            QVERIFY2(doc.fields[1].label == "Neu", c.dialog);
+            if (c.kind != fkTextBlock) QCOMPARE(doc.fields[1].name, std::string("neu"));
             QCOMPARE(Names(doc).first(), QString("davor"));
             QCOMPARE(List(*w)->topLevelItem(1)->text(1), QString("Neu"));
         }
@@ -784,8 +784,8 @@ private slots:
     void anEditedCheckBoxStartsFromACleanDialog() {
         FieldSandbox box;
         auto w = ShownWindow();
-        auto& plain = Add<TCheckBoxField>(w->Doc(), "agb");
-        plain.beschriftungnach = "";
+        auto& plain = Add<CheckBoxField>(w->Doc(), "agb");
+        plain.labelAfter = "";
         Refresh(*w);
         // The last use leaves a text after the field in the dialog.
         box.fake->dialogs.push_back([](QDialog& d) {
@@ -798,7 +798,7 @@ private slots:
         Select(*w, 0);
         box.fake->dialogs.push_back(Fill("agb", "AGB"));
         Trigger(*w, "actFieldEdit");
-        QCOMPARE(w->Doc().fields[0].beschriftungnach, std::string());
+        QCOMPARE(w->Doc().fields[0].labelAfter, std::string());
     }
 
     // ---------------------------------------------------------------- deleting
@@ -814,9 +814,9 @@ private slots:
         QFETCH(QStringList, remaining);
         FieldSandbox box;
         auto w = ShownWindow();
-        Add<TEinzField>(w->Doc(), "a");
-        Add<TCheckBoxList>(w->Doc(), "b").ItemList.push_back(std::make_unique<TCheckBoxFieldSimple>());
-        Add<TEinzField>(w->Doc(), "c");
+        Add<SingleLineField>(w->Doc(), "a");
+        Add<CheckBoxListField>(w->Doc(), "b").ItemList.push_back(std::make_unique<CheckBoxListItem>());
+        Add<SingleLineField>(w->Doc(), "c");
         Refresh(*w);
         Select(*w, 1);
         box.fake->answers.push_back(Answer(answer));
@@ -860,7 +860,7 @@ private slots:
         QFETCH(int, selectedAfter);
         FieldSandbox box;
         auto w = ShownWindow();
-        for (const char* name : {"a", "b", "c"}) Add<TEinzField>(w->Doc(), name);
+        for (const char* name : {"a", "b", "c"}) Add<SingleLineField>(w->Doc(), name);
         Refresh(*w);
         if (selected >= 0) Select(*w, selected);
         Trigger(*w, action.toUtf8().constData());
@@ -898,7 +898,7 @@ private slots:
     void draggingARowMovesTheFieldInOneStep() {
         FieldSandbox box;
         auto w = ShownWindow();
-        for (const char* name : {"a", "b", "c", "d"}) Add<TEinzField>(w->Doc(), name);
+        for (const char* name : {"a", "b", "c", "d"}) Add<SingleLineField>(w->Doc(), name);
         Refresh(*w);
         QTreeWidget* list = List(*w);
         Select(*w, 0);
@@ -945,8 +945,8 @@ private slots:
     void theSelectedRowKeepsThePlatformsHighlightColours() {
         FieldSandbox box;
         auto w = ShownWindow();
-        Add<TEinzField>(w->Doc(), "name").beschriftung = "WWWWWWWW";
-        Add<TEinzField>(w->Doc(), "other");
+        Add<SingleLineField>(w->Doc(), "name").label = "WWWWWWWW";
+        Add<SingleLineField>(w->Doc(), "other");
         Refresh(*w);
         QTreeWidget* list = List(*w);
         const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
@@ -975,10 +975,10 @@ private slots:
         box.Templates(TemplateFile("<feld><name>erste</name><typ>TEinzField</typ></feld>\n"));
         auto w = ShownWindow();
         QCOMPARE(Templates(*w)->count(), 1);
-        auto& list = Add<TCheckBoxList>(w->Doc(), "themen");
-        list.pflicht = true;
+        auto& list = Add<CheckBoxListField>(w->Doc(), "themen");
+        list.required = true;
         for (const char* name : {"a", "b"}) {
-            auto b = std::make_unique<TCheckBoxFieldSimple>();
+            auto b = std::make_unique<CheckBoxListItem>();
             b->name = name;
             list.ItemList.push_back(std::move(b));
         }
@@ -998,15 +998,15 @@ private slots:
         Trigger(*w, "actInsertTemplate");
         // The copies and their boxes get free names: "geaendert" freed "a", the original keeps "b".
         QCOMPARE(Names(w->Doc()), (QStringList{"themen", "themen2", "themen3"}));
-        auto& one = static_cast<TCheckBoxList&>(w->Doc().fields[1]);
-        auto& two = static_cast<TCheckBoxList&>(w->Doc().fields[2]);
+        auto& one = static_cast<CheckBoxListField&>(w->Doc().fields[1]);
+        auto& two = static_cast<CheckBoxListField&>(w->Doc().fields[2]);
         QVERIFY(&one != &two);
         QCOMPARE(int(one.ItemList.size()), 2);
         QCOMPARE(one.ItemList[0]->name, std::string("a"));
         QCOMPARE(one.ItemList[1]->name, std::string("b2"));
         QCOMPARE(two.ItemList[0]->name, std::string("a2"));
         QCOMPARE(two.ItemList[1]->name, std::string("b3"));
-        QVERIFY(one.pflicht && two.pflicht);
+        QVERIFY(one.required && two.required);
         QVERIFY(one.ItemList[0].get() != two.ItemList[0].get());
         one.ItemList[0]->name = "nur_eins";
         QCOMPARE(two.ItemList[0]->name, std::string("a2"));
@@ -1067,7 +1067,7 @@ private slots:
         box.Templates(TemplateFile("<feld><name>a</name><typ>TEinzField</typ></feld>\n"));
         w->SetTemplates();
         box.Templates(file);
-        Add<TEinzField>(w->Doc(), "x");
+        Add<SingleLineField>(w->Doc(), "x");
         Refresh(*w);
         Select(*w, 0);
         Templates(*w)->setCurrentIndex(0);
@@ -1086,10 +1086,10 @@ private slots:
         auto w = ShownWindow();
         for (const KindCase& c : kKinds) {
             box.fake->dialogs.push_back([&](QDialog& d) {
-                if (auto* list = qobject_cast<TfrmCheckBoxList*>(&d)) {
-                    auto b = std::make_unique<TCheckBoxFieldSimple>();
+                if (auto* list = qobject_cast<CheckBoxListDialog*>(&d)) {
+                    auto b = std::make_unique<CheckBoxListItem>();
                     b->name = "box_in_list";
-                    b->beschriftung = "Box";
+                    b->label = "Box";
                     list->BoxList.push_back(std::move(b));
                 }
                 if (auto* e = d.findChild<QLineEdit*>("edtFelder")) e->setText("eins#zwei");
@@ -1102,15 +1102,15 @@ private slots:
         const QString file = box.WorkFile("alle.qvf");
         w->FileSave(file);
         Document loaded;
-        TSaveLoadLogic::Load(loaded, ToUtf8(file));
+        ProjectFile::Read(loaded, ToUtf8(file));
         QCOMPARE(loaded.fields.Count(), 10);
         for (int formType : {0, 1}) {
             const std::string page =
-                TExportFactory::GenerateHTML(formType, ExportContext::FromProgramSettings(loaded));
+                ExportFactory::GenerateHTML(formType, ExportContext::FromProgramSettings(loaded));
             // Every field's name; an intermediate text has none, and a checkbox list that is not
             // mandatory shows only its boxes' names: those two are found by their captions.
             for (const KindCase& c : kKinds) {
-                const bool byCaption = c.kind == fkZwField || c.kind == fkCheckBoxList;
+                const bool byCaption = c.kind == fkTextBlock || c.kind == fkCheckBoxList;
                 const std::string expected = std::string(byCaption ? "zw_" : "n_") + c.className;
                 QVERIFY2(page.find(expected) != std::string::npos, (std::to_string(formType) + " " + expected).c_str());
             }

@@ -21,9 +21,9 @@ using namespace mq::ui;
 namespace {
 
 // The smallest real field dialog: a name edit on the first of two pages.
-class NameOnlyDialog : public TFieldDialog {
+class NameOnlyDialog : public FieldDialog {
 public:
-    explicit NameOnlyDialog(const Document& doc) : TFieldDialog(doc, nullptr) {
+    explicit NameOnlyDialog(const Document& doc) : FieldDialog(doc, nullptr) {
         pages = new QTabWidget(this);
         auto* first = new QWidget;
         name = new QLineEdit(first);
@@ -37,17 +37,17 @@ public:
         layout->addWidget(MakeButtons());
     }
     void ClearAll() override { ClearCommon(); }
-    void LoadFromObject(const TFormField& f) override { LoadCommon(f); }
-    void SaveToObject(TFormField& f) override { SaveCommon(f); }
+    void LoadFromObject(const FormField& f) override { LoadCommon(f); }
+    void SaveToObject(FormField& f) override { SaveCommon(f); }
 
-    using TFieldDialog::pages;
+    using FieldDialog::pages;
     QLineEdit* name;
 };
 
 // A field dialog with both panels and an edit for each other common property.
-class PanelsDialog : public TFieldDialog {
+class PanelsDialog : public FieldDialog {
 public:
-    explicit PanelsDialog(const Document& doc) : TFieldDialog(doc, nullptr) {
+    explicit PanelsDialog(const Document& doc) : FieldDialog(doc, nullptr) {
         pages = new QTabWidget(this);
         QWidget* settings = AddPage("Einstellungen", 531);
         auto* fields = new QWidget(settings);
@@ -60,8 +60,8 @@ public:
         AddCookiePage(532);
     }
     void ClearAll() override { ClearCommon(); }
-    void LoadFromObject(const TFormField& f) override { LoadCommon(f); }
-    void SaveToObject(TFormField& f) override { SaveCommon(f); }
+    void LoadFromObject(const FormField& f) override { LoadCommon(f); }
+    void SaveToObject(FormField& f) override { SaveCommon(f); }
 };
 
 template <class T>
@@ -111,8 +111,8 @@ private slots:
     void nameTestsKeepTheDialogOpen() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        Add<TEinzField>(doc, "email");
-        Add<TZwField>(doc, "");  // an intermediate text has an empty name
+        Add<SingleLineField>(doc, "email");
+        Add<TextBlockField>(doc, "");  // an intermediate text has an empty name
 
         NameOnlyDialog dialog(doc);
         dialog.show();
@@ -196,7 +196,7 @@ private slots:
         // Projects written before the test keep their names until the user edits them.
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        Add<TEinzField>(doc, "1alt");
+        Add<SingleLineField>(doc, "1alt");
         NameOnlyDialog dialog(doc);
         dialog.LoadFromObject(doc.fields[0]);
         QCOMPARE(dialog.name->text(), QString("1alt"));
@@ -208,10 +208,10 @@ private slots:
     }
 
     void panelsHoldTheirValues() {
-        TMandatoryCheck mandatory;
+        RequiredCheck mandatory;
         QCOMPARE(mandatory.CheckBox()->objectName(), QString("chkPflicht"));
         QCOMPARE(mandatory.MessageEdit()->objectName(), QString("edtMeldung"));
-        TFrameCookie cookie;
+        CookieFrame cookie;
         QCOMPARE(cookie.CheckBox()->objectName(), QString("chkCookie"));
         QVERIFY(!cookie.CheckBox()->isChecked());
 
@@ -219,44 +219,44 @@ private slots:
         mqtest::DesignerSandbox sandbox;
         Document doc;
         PanelsDialog dialog(doc);
-        TZwField field;
+        TextBlockField field;
         field.name = "feld";
-        field.beschriftung = "Beschriftung";
-        field.beschriftungnach = "danach";
-        field.pflicht = true;
-        field.meldung = "Bitte ausf\xC3\xBCllen";
-        field.Cookie = true;
+        field.label = "Beschriftung";
+        field.labelAfter = "danach";
+        field.required = true;
+        field.errorMessage = "Bitte ausf\xC3\xBCllen";
+        field.cookie = true;
         dialog.LoadFromObject(field);
         QVERIFY(dialog.findChild<QCheckBox*>("chkPflicht")->isChecked());
         QCOMPARE(dialog.findChild<QLineEdit*>("edtMeldung")->text(), QString::fromUtf8("Bitte ausf\xC3\xBCllen"));
         QVERIFY(dialog.findChild<QCheckBox*>("chkCookie")->isChecked());
-        TZwField copy;
+        TextBlockField copy;
         dialog.SaveToObject(copy);
         QCOMPARE(copy.name, field.name);
-        QCOMPARE(copy.beschriftung, field.beschriftung);
-        QCOMPARE(copy.beschriftungnach, field.beschriftungnach);
-        QVERIFY(copy.pflicht && copy.Cookie);
-        QCOMPARE(copy.meldung, field.meldung);
+        QCOMPARE(copy.label, field.label);
+        QCOMPARE(copy.labelAfter, field.labelAfter);
+        QVERIFY(copy.required && copy.cookie);
+        QCOMPARE(copy.errorMessage, field.errorMessage);
 
         // A new field: everything empty and unticked, no edited position.
         dialog.EditIndex = 4;
         dialog.ClearAll();
         dialog.SaveToObject(copy);
-        QCOMPARE(copy.name + copy.beschriftung + copy.beschriftungnach + copy.meldung, std::string());
-        QVERIFY(!copy.pflicht && !copy.Cookie);
+        QCOMPARE(copy.name + copy.label + copy.labelAfter + copy.errorMessage, std::string());
+        QVERIFY(!copy.required && !copy.cookie);
         QCOMPARE(dialog.EditIndex, -1);
 
         // A dialog without a control for a property leaves that property alone.
         NameOnlyDialog nameOnly(doc);
         nameOnly.LoadFromObject(field);
-        TZwField kept = field;
+        TextBlockField kept = field;
         kept.name = "anders";
         nameOnly.name->setText("neu");
         nameOnly.SaveToObject(kept);
         QCOMPARE(kept.name, std::string("neu"));
-        QCOMPARE(kept.beschriftung, field.beschriftung);
-        QVERIFY(kept.pflicht && kept.Cookie);
-        QCOMPARE(kept.meldung, field.meldung);
+        QCOMPARE(kept.label, field.label);
+        QVERIFY(kept.required && kept.cookie);
+        QCOMPARE(kept.errorMessage, field.errorMessage);
     }
 };
 

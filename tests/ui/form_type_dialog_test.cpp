@@ -33,7 +33,7 @@ class FormTypeDialogTest : public QObject {
 private slots:
     void offersBootstrapFirstAndSwitchesPanelsWithTheList() {
         DesignerSandbox box(QStringList{});
-        TFormType dialog;
+        FormTypeDialog dialog;
         auto* list = dialog.findChild<QComboBox*>("ComboFormType");
         auto* standard = dialog.findChild<QWidget*>("pnlStandard");
         auto* bootstrap = dialog.findChild<QWidget*>("pnlBootstrap");
@@ -55,11 +55,11 @@ private slots:
 
     void theButtonsAndTheCloseBoxGiveThreeDistinctResults() {
         DesignerSandbox box(QStringList{});
-        QVERIFY(TFormType::kOpenResult != QDialog::Accepted && TFormType::kOpenResult != QDialog::Rejected);
+        QVERIFY(FormTypeDialog::kOpenResult != QDialog::Accepted && FormTypeDialog::kOpenResult != QDialog::Rejected);
         const std::pair<const char*, int> cases[] = {
-            {"btnNew", QDialog::Accepted}, {"btnOpen", TFormType::kOpenResult}, {nullptr, QDialog::Rejected}};
+            {"btnNew", QDialog::Accepted}, {"btnOpen", FormTypeDialog::kOpenResult}, {nullptr, QDialog::Rejected}};
         for (const auto& [button, result] : cases) {
-            TFormType dialog;
+            FormTypeDialog dialog;
             dialog.setResult(-1);
             if (button)
                 QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
@@ -78,7 +78,7 @@ private slots:
         };
         picture("formtype_bootstrap_it.png", Qt::darkCyan);
         picture("formtype_bootstrap_de.png", Qt::red);
-        TFormType dialog;
+        FormTypeDialog dialog;
         QCOMPARE(dialog.windowTitle(), Text("Italiano", "279"));
         QCOMPARE(dialog.findChild<QComboBox*>("ComboFormType")->itemText(1), Text("Italiano", "ComboFormType1"));
         QStringList texts;
@@ -92,7 +92,7 @@ private slots:
         QVERIFY(dialog.findChild<QLabel*>("pnlStandardPicture")->pixmap().isNull());
         // Without a picture of its own, a language shows the German one.
         picture("formtype_standard_de.png", Qt::magenta);
-        TFormType second;
+        FormTypeDialog second;
         const QPixmap standard = second.findChild<QLabel*>("pnlStandardPicture")->pixmap();
         QVERIFY(!standard.isNull());
         QCOMPARE(standard.toImage().pixelColor(standard.width() / 2, standard.height() / 2), QColor(Qt::magenta));
@@ -100,7 +100,7 @@ private slots:
 
     void theAboutBoxNamesProductAndVersion() {
         DesignerSandbox box(QStringList{}, "English");
-        TfrmAbout about;
+        AboutDialog about;
         QCOMPARE(about.windowTitle(), QString("Info"));
         QCOMPARE(about.findChild<QLabel*>("lblProduct")->text(), QString("Mailquill"));
         QCOMPARE(about.findChild<QLabel*>("lblVersion")->text(), QString("3.2.6"));

@@ -32,10 +32,10 @@ namespace {
 
 using Links = std::vector<std::string>;
 
-Links Stored() { return TFormMailerManager::LoadFormMailers(ProgramSetting().Platform()); }
-void Store(const Links& links) { TFormMailerManager::SaveFormMailers(ProgramSetting().Platform(), links); }
+Links Stored() { return FormMailerLinkStore::LoadFormMailers(ProgramSetting().Platform()); }
+void Store(const Links& links) { FormMailerLinkStore::SaveFormMailers(ProgramSetting().Platform(), links); }
 
-QStringList Rows(QDialog& d) { return static_cast<TfrmFormMailerTemplates&>(d).Links(); }
+QStringList Rows(QDialog& d) { return static_cast<FormMailerLinksDialog&>(d).Links(); }
 
 QTreeWidget* List(QDialog& d) { return d.findChild<QTreeWidget*>("lstLinks"); }
 
@@ -47,12 +47,12 @@ void Trigger(QDialog& d, const char* action) { d.findChild<QAction*>(action)->tr
 struct Window {
     explicit Window(const Links& links) {
         Store(links);
-        window.Doc().cboFormMailer = "http://doc.example/own.php";
+        window.Doc().formMailer = "http://doc.example/own.php";
         window.Binder().RefreshAll();
         window.LoadFormMailers();
         mailers = window.findChild<QComboBox*>("cboFormMailer");
     }
-    TfrmMain window;
+    MainWindow window;
     QComboBox* mailers = nullptr;
 };
 
@@ -131,7 +131,7 @@ private slots:
         // The main window shows the new list and keeps the document's address.
         QCOMPARE(Items(w.mailers), (QStringList{"http://a.example/fm.php", "http://c.example/fm.php?x=1&y=2"}));
         QCOMPARE(w.mailers->currentText(), QString("http://doc.example/own.php"));
-        QCOMPARE(w.window.Doc().cboFormMailer, std::string("http://doc.example/own.php"));
+        QCOMPARE(w.window.Doc().formMailer, std::string("http://doc.example/own.php"));
         QCOMPARE(sandbox.fake->executedDialogs,
                  (std::vector<QString>{"TfrmFormMailerTemplates", "TfrmFormMailLinkEdit", "TfrmFormMailLinkEdit",
                                        "TfrmFormMailLinkEdit"}));
@@ -211,7 +211,7 @@ private slots:
             QCOMPARE(Items(w.mailers), (QStringList{"http://a.example/fm.php", "http://b.example/fm.php"}));
         }
         QCOMPARE(w.mailers->currentText(), QString("http://doc.example/own.php"));
-        QCOMPARE(w.window.Doc().cboFormMailer, std::string("http://doc.example/own.php"));
+        QCOMPARE(w.window.Doc().formMailer, std::string("http://doc.example/own.php"));
         QCOMPARE(sandbox.fake->unexpected, 0);
     }
 
@@ -278,7 +278,7 @@ private slots:
         QFETCH(QString, link);
         QFETCH(QString, opened);
         DesignerSandbox sandbox;
-        TfrmFormMailLinkEdit editor;
+        FormMailerLinkDialog editor;
         auto* edit = editor.findChild<QLineEdit*>("edtFormmailLink");
         QCOMPARE(edit->text(), QString("http://"));
         editor.show();
@@ -296,11 +296,11 @@ private slots:
     void bothDialogsAreTranslated() {
         DesignerSandbox sandbox({}, "English");
         Store({"http://a.example/fm.php"});
-        TfrmFormMailerTemplates list;
+        FormMailerLinksDialog list;
         QCOMPARE(list.windowTitle(), LangText("English", "159"));
         QCOMPARE(List(list)->headerItem()->text(0), StripAccelerators(LangText("English", "162")));
         QCOMPARE(list.findChild<QAction*>("actExit")->text(), LangText("English", "160"));
-        TfrmFormMailLinkEdit editor;
+        FormMailerLinkDialog editor;
         QCOMPARE(editor.windowTitle(), LangText("English", "157"));
         QCOMPARE(editor.findChild<QLineEdit*>("edtFormmailLink")->text(), QString("http://"));
         QCOMPARE(editor.findChild<QToolButton*>("btCheckFormmail")->toolTip(), LangText("English", "652"));
@@ -315,12 +315,12 @@ private slots:
                "http://localhost/formmailer.php"});
         for (const auto& l : mqtest::kScreenshotLanguages) {
             ProgramSetting().SetLanguage(l.language);
-            TfrmFormMailerTemplates list;
+            FormMailerLinksDialog list;
             list.show();
             QVERIFY(QTest::qWaitForWindowExposed(&list));
             Select(list, 1);
             QVERIFY(list.grab().save(folder + "/formmailer_links_" + l.code + ".png"));
-            TfrmFormMailLinkEdit editor;
+            FormMailerLinkDialog editor;
             editor.SetLink("https://www.example.com/cgi-bin/formmailer.php");
             editor.show();
             QVERIFY(QTest::qWaitForWindowExposed(&editor));

@@ -45,13 +45,13 @@ class LanguageSelectionTest : public QObject {
     RecordingReporter reporter_;
 
     void UseAppFolder(const QString& appFolder) {
-        TProgramSettings::SetInstance(std::make_unique<TProgramSettings>(
-            TQVPlatform(appFolder.toStdString(), dataFolder_.path().toStdString()), reporter_));
+        ProgramSettings::SetInstance(std::make_unique<ProgramSettings>(
+            AppFolders(appFolder.toStdString(), dataFolder_.path().toStdString()), reporter_));
     }
 
 private slots:
     void init() { UseAppFolder(MQ_BIN_DIR); }
-    void cleanup() { TProgramSettings::SetInstance(nullptr); }
+    void cleanup() { ProgramSettings::SetInstance(nullptr); }
 
     void eachFlagChoosesItsLanguage_data() {
         QTest::addColumn<QString>("flag");
@@ -64,7 +64,7 @@ private slots:
     void eachFlagChoosesItsLanguage() {
         QFETCH(QString, flag);
         QFETCH(QString, language);
-        TFormLanguageSelection dialog;
+        LanguageSelectionDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* picture = dialog.findChild<QLabel*>(flag);
@@ -76,12 +76,12 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.SelectedLanguage(), language);
         // The stored name is the lang.ini section name, byte for byte.
-        const auto& sections = TProgramSettings::GetInstance().Languages();
+        const auto& sections = ProgramSettings::GetInstance().Languages();
         QVERIFY(std::find(sections.begin(), sections.end(), language.toStdString()) != sections.end());
     }
 
     void aRightClickChoosesNothing() {
-        TFormLanguageSelection dialog;
+        LanguageSelectionDialog dialog;
         dialog.show();
         QTest::mouseClick(dialog.findChild<QLabel*>("flagEnglish"), Qt::RightButton);
         QVERIFY(dialog.isVisible());
@@ -91,7 +91,7 @@ private slots:
     // As the program runs it: modally, answered from inside the event loop.
     void runModallyAClickAcceptsAndClosingRejects() {
         {
-            TFormLanguageSelection dialog;
+            LanguageSelectionDialog dialog;
             bool clicked = false;
             QTimer::singleShot(0, [&] {
                 QWidget* modal = QApplication::activeModalWidget();
@@ -106,7 +106,7 @@ private slots:
             QCOMPARE(dialog.SelectedLanguage(), QString("Italiano"));
         }
         {
-            TFormLanguageSelection dialog;
+            LanguageSelectionDialog dialog;
             QTimer::singleShot(0, [] {
                 if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
             });
@@ -114,7 +114,7 @@ private slots:
             QVERIFY(dialog.SelectedLanguage().isEmpty());
         }
         {
-            TFormLanguageSelection dialog;
+            LanguageSelectionDialog dialog;
             QTimer::singleShot(0, [] {
                 if (QWidget* modal = QApplication::activeModalWidget()) QTest::keyClick(modal, Qt::Key_Escape);
                 if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
@@ -125,7 +125,7 @@ private slots:
     }
 
     void captionAndLabelsStandAboveTheirFlags() {
-        TFormLanguageSelection dialog;
+        LanguageSelectionDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.objectName(), QString("TFormLanguageSelection"));
@@ -142,8 +142,8 @@ private slots:
     }
 
     void neverTranslated() {
-        TProgramSettings::GetInstance().SetLanguage("English");
-        TFormLanguageSelection dialog;
+        ProgramSettings::GetInstance().SetLanguage("English");
+        LanguageSelectionDialog dialog;
         dialog.show();
         SetLanguage(&dialog);
         SetLanguage();
@@ -157,7 +157,7 @@ private slots:
     void missingPicturesStillLeaveAChoice() {
         QTemporaryDir emptyAppFolder;
         UseAppFolder(emptyAppFolder.path());
-        TFormLanguageSelection dialog;
+        LanguageSelectionDialog dialog;
         dialog.show();
         auto* flag = dialog.findChild<QLabel*>("flagFrancais");
         QVERIFY(flag->pixmap().isNull());

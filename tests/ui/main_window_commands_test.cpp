@@ -70,11 +70,11 @@ QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Addresses of the site's own instead of the default project's example.com ones.
 void OwnAddresses(mq::Document& doc) {
-    doc.edtEMail = "info@firma.de";
-    doc.edtEMail1 = "";
-    doc.edtEMail2 = "";
-    doc.cboFormMailer = "https://www.firma.de/formmail.php";
-    doc.edtDanke = "https://www.firma.de/danke.html";
+    doc.recipient = "info@firma.de";
+    doc.recipient1 = "";
+    doc.recipient2 = "";
+    doc.formMailer = "https://www.firma.de/formmail.php";
+    doc.thanksPage = "https://www.firma.de/danke.html";
 }
 
 }  // namespace
@@ -82,17 +82,17 @@ void OwnAddresses(mq::Document& doc) {
 class MainWindowCommandsTest : public QObject {
     Q_OBJECT
 
-    static QTabWidget* Tabs(TfrmMain& w) { return w.findChild<QTabWidget*>("PageControl"); }
-    static CodeView* Code(TfrmMain& w) { return w.findChild<CodeView*>("memoHTMLCode"); }
-    static void ShowCodeTab(TfrmMain& w) {
+    static QTabWidget* Tabs(MainWindow& w) { return w.findChild<QTabWidget*>("PageControl"); }
+    static CodeView* Code(MainWindow& w) { return w.findChild<CodeView*>("memoHTMLCode"); }
+    static void ShowCodeTab(MainWindow& w) {
         Tabs(w)->setCurrentWidget(w.findChild<QWidget*>("tabHTMLCode"));
     }
 
     // The design and the libraries setting of the page, and "seite.html" as the next export's answer.
-    static QString PrepareExport(PageSandbox& box, TfrmMain& w, int formType, bool librariesBeside) {
+    static QString PrepareExport(PageSandbox& box, MainWindow& w, int formType, bool librariesBeside) {
         OwnAddresses(w.Doc());  // nothing to warn about
-        w.Doc().ComboFormType = formType;
-        w.Doc().chkLocalLibraries = librariesBeside;
+        w.Doc().formType = formType;
+        w.Doc().localLibraries = librariesBeside;
         const QString target = box.WorkFile("seite.html");
         box.fake->saveFileNames.push_back(target);
         return target;
@@ -227,7 +227,7 @@ private slots:
 
         Tabs(*window)->setCurrentIndex(0);
         window->findChild<QLineEdit*>("edtFormTitel")->setText("Zweite Fassung");
-        AddField<TEinzField>(window->Doc(), "strasse");
+        AddField<SingleLineField>(window->Doc(), "strasse");
         ShowCodeTab(*window);
         const QString shown = Code(*window)->toPlainText();
         QVERIFY(shown.contains("Zweite Fassung"));
@@ -276,7 +276,7 @@ private slots:
         QFETCH(QByteArray, absent);
         PageSandbox box;
         auto window = ShownWindow();
-        window->Doc().ExtSettings.encoding = encoding.toStdString();
+        window->Doc().extra.encoding = encoding.toStdString();
         window->findChild<QLineEdit*>("edtFormTitel")->setText(Text("B\xC3\xA4renhof"));
         const QString target = box.WorkFile("seite.html");
         box.fake->saveFileNames.push_back(target);
@@ -284,7 +284,7 @@ private slots:
         window->findChild<QAction*>("actExport")->trigger();
 
         QCOMPARE(box.fake->dialogTitles, std::vector<QString>{"Export"});
-        QCOMPARE(box.fake->dialogPresets, std::vector<QString>{QString::fromStdString(TQVPlatform::GetHomeDir())});
+        QCOMPARE(box.fake->dialogPresets, std::vector<QString>{QString::fromStdString(AppFolders::GetHomeDir())});
         const QByteArray written = DesignerSandbox::ReadFile(target);
         QVERIFY(written.contains(expected));
         QVERIFY(!written.contains(absent));
@@ -308,8 +308,8 @@ private slots:
 
         // With the site's own addresses and a template of its own without the robot inputs.
         OwnAddresses(window->Doc());
-        window->Doc().ExtSettings.HtmlTemplate = "<!-- FIELDS -->";
-        window->Doc().ComboFormType = 0;
+        window->Doc().extra.standardTemplate = "<!-- FIELDS -->";
+        window->Doc().formType = 0;
         box.fake->saveFileNames.push_back(box.WorkFile("seite.html"));
         window->CommandExport();
         info = box.fake->Of("information");
@@ -317,7 +317,7 @@ private slots:
         QCOMPARE(info[1].text, mq::ui::LanguageText("txtReceiverNoRobotInputs"));
 
         // Nothing to say: nothing shown.
-        window->Doc().ExtSettings.HtmlTemplate.clear();
+        window->Doc().extra.standardTemplate.clear();
         box.fake->saveFileNames.push_back(box.WorkFile("seite.html"));
         window->CommandExport();
         QCOMPARE(box.fake->Of("information").size(), size_t(2));
@@ -339,7 +339,7 @@ private slots:
         box.fake->saveFileNames.push_back(QString());
         window->CommandExport();
 
-        const QString home = QString::fromStdString(TQVPlatform::GetHomeDir());
+        const QString home = QString::fromStdString(AppFolders::GetHomeDir());
         QCOMPARE(box.fake->dialogPresets, (std::vector<QString>{home, home, box.WorkFile("exporte/")}));
         QVERIFY(QFile::exists(first));
         QCOMPARE(QDir(box.WorkFile("exporte")).entryList(QDir::Files), QStringList{"erste.html"});
@@ -381,7 +381,7 @@ private slots:
         auto window = ShownWindow();
         const QString existing = box.WorkFile("seite.html");
         DesignerSandbox::WriteFile(existing, "alt");
-        const std::string title = window->Doc().edtFormTitel;
+        const std::string title = window->Doc().formTitle;
         const QString target = box.WorkFile("fehlt/seite.html");
         box.fake->saveFileNames.push_back(target);
 
@@ -393,7 +393,7 @@ private slots:
         QVERIFY(!QFile::exists(target));
         QVERIFY(!QDir(box.WorkFile("fehlt")).exists());
         QCOMPARE(DesignerSandbox::ReadFile(existing), QByteArray("alt"));
-        QCOMPARE(window->Doc().edtFormTitel, title);
+        QCOMPARE(window->Doc().formTitle, title);
         QCOMPARE(box.fake->shown.size(), size_t(1));
     }
 
@@ -402,7 +402,7 @@ private slots:
         auto window = ShownWindow();
         const QString preview = box.TempFile("tempqvform.htm");
         DesignerSandbox::WriteFile(preview, "vorige Vorschau");
-        window->Doc().ExtSettings.encoding = "iso-8859-1";
+        window->Doc().extra.encoding = "iso-8859-1";
         window->findChild<QLineEdit*>("edtFormTitel")->setText(Text("Vorschau f\xC3\xBCr B\xC3\xA4ren"));
 
         window->findChild<QAction*>("actPreview")->trigger();
@@ -495,7 +495,7 @@ private slots:
     void theCopyHoldsThePageAsShown() {
         PageSandbox box;
         auto window = ShownWindow();
-        window->Doc().ExtSettings.encoding = "iso-8859-1";
+        window->Doc().extra.encoding = "iso-8859-1";
         window->findChild<QLineEdit*>("edtFormTitel")->setText(Text("B\xC3\xA4renhof"));
 
         window->findChild<QAction*>("actCopyHtml")->trigger();
@@ -527,8 +527,8 @@ private slots:
         insert->click();
         QCOMPARE(memo->toPlainText(), QString("Hallo Welt"));
 
-        AddField<TEinzField>(window->Doc(), "name");
-        AddField<TEinzField>(window->Doc(), "email");
+        AddField<SingleLineField>(window->Doc(), "name");
+        AddField<SingleLineField>(window->Doc(), "email");
         window->UpdateUI();
         list->setCurrentIndex(list->findText("email"));
 
@@ -545,7 +545,7 @@ private slots:
         memo->setTextCursor(cursor);
         insert->click();
         QCOMPARE(memo->toPlainText(), QString("Hallo {#email#}{#name#}"));
-        QCOMPARE(window->Doc().memoMailtext, std::string("Hallo {#email#}{#name#}"));
+        QCOMPARE(window->Doc().mailText, std::string("Hallo {#email#}{#name#}"));
         QVERIFY(box.fake->shown.empty());
     }
 
@@ -565,7 +565,7 @@ private slots:
         QFETCH(bool, accepted);
         PageSandbox box;
         auto window = ShownWindow();
-        for (const QString& name : names) AddField<TEinzField>(window->Doc(), qPrintable(name));
+        for (const QString& name : names) AddField<SingleLineField>(window->Doc(), qPrintable(name));
         window->UpdateUI();
         Tabs(*window)->setCurrentWidget(window->findChild<QWidget*>("tabEinstellungen"));
         auto* check = window->findChild<QCheckBox*>("chkAbsender");
@@ -574,7 +574,7 @@ private slots:
         QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
 
         QCOMPARE(check->isChecked(), accepted);
-        QCOMPARE(window->Doc().chkAbsender, accepted);
+        QCOMPARE(window->Doc().senderCopy, accepted);
         const auto infos = box.fake->Of("information");
         if (accepted) {
             QVERIFY(infos.empty());
@@ -589,11 +589,11 @@ private slots:
         PageSandbox box;
         auto window = ShownWindow();
         // A box inside a checkbox list is no address field.
-        auto& list = AddField<TCheckBoxList>(window->Doc(), "auswahl");
-        auto inner = std::make_unique<TCheckBoxFieldSimple>();
+        auto& list = AddField<CheckBoxListField>(window->Doc(), "auswahl");
+        auto inner = std::make_unique<CheckBoxListItem>();
         inner->name = "email";
         list.ItemList.push_back(std::move(inner));
-        window->Doc().chkAbsender = true;
+        window->Doc().senderCopy = true;
         window->Binder().RefreshAll();
         Tabs(*window)->setCurrentWidget(window->findChild<QWidget*>("tabEinstellungen"));
         auto* check = window->findChild<QCheckBox*>("chkAbsender");
@@ -602,15 +602,15 @@ private slots:
         QTest::mouseDClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
 
         QVERIFY(!check->isChecked());
-        QVERIFY(!window->Doc().chkAbsender);
+        QVERIFY(!window->Doc().senderCopy);
         QVERIFY(!box.fake->Of("information").empty());
 
         // Renamed to EMail (as a field of its own), the box can be ticked.
-        AddField<TEinzField>(window->Doc(), "EMail");
+        AddField<SingleLineField>(window->Doc(), "EMail");
         box.fake->shown.clear();
         QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
         QVERIFY(check->isChecked());
-        QVERIFY(window->Doc().chkAbsender);
+        QVERIFY(window->Doc().senderCopy);
         QVERIFY(box.fake->shown.empty());
     }
 
@@ -627,7 +627,7 @@ private slots:
                  (std::vector<QString>{"https://www.example.com/danke.html?von=formular",
                                        "https://www.example.com/fm.php?lang=de?action=checkurl"}));
         QVERIFY(box.fake->openedDocuments.empty());
-        QCOMPARE(window->Doc().cboFormMailer, std::string("https://www.example.com/fm.php?lang=de"));
+        QCOMPARE(window->Doc().formMailer, std::string("https://www.example.com/fm.php?lang=de"));
     }
 
     void theHelpFollowsTheLanguage_data() {
@@ -674,8 +674,8 @@ private slots:
             QFile::copy(QString(MQ_FIXTURE_DIR "/receiver_src/") + name, box.AppFile("receiver/") + name);
         auto window = ShownWindow();
         OwnAddresses(window->Doc());
-        window->Doc().chkCaptcha = false;
-        window->Doc().chkAbsender = true;
+        window->Doc().captcha = false;
+        window->Doc().senderCopy = true;
         window->findChild<QLineEdit*>("edtDanke")->setText("https://forms.firma.de/danke.html");
         const QString folder = box.temp.path() + "/site/formmailer";
 
@@ -710,7 +710,7 @@ private slots:
         QCOMPARE(notes, mq::ui::LanguageText("txtReceiverNoCopy"));
         QCOMPARE(upload, mq::ui::LanguageText("txtReceiverNextUpload").arg(folder));
         QCOMPARE(linkTest, QString("https://forms.firma.de/kontakt/formmail.php?action=checkurl"));
-        QCOMPARE(window->Doc().cboFormMailer, std::string("https://forms.firma.de/kontakt/formmail.php"));
+        QCOMPARE(window->Doc().formMailer, std::string("https://forms.firma.de/kontakt/formmail.php"));
         QCOMPARE(window->findChild<QComboBox*>("cboFormMailer")->currentText(),
                  QString("https://forms.firma.de/kontakt/formmail.php"));
         QCOMPARE(window->UndoStack().undoText(), QString("txtUndoChange|74"));
@@ -730,7 +730,7 @@ private slots:
         QVERIFY(notes.endsWith(mq::ui::LanguageText("txtReceiverConfigNew").replace("%1", folder)));
 
         // What the form should not go out with comes first.
-        window->Doc().edtDanke = "https://www.example.org/danke.html";
+        window->Doc().thanksPage = "https://www.example.org/danke.html";
         box.fake->folderNames.push_back(folder);
         box.fake->dialogs.push_back([&](QDialog& d) {
             notes = d.findChild<QLabel*>("lblNotes")->text();

@@ -60,14 +60,14 @@ std::function<int(QDialog&)> ChooseNewOfType(int type) {
         return int(QDialog::Accepted);
     };
 }
-int ChooseOpen(QDialog&) { return TFormType::kOpenResult; }
+int ChooseOpen(QDialog&) { return FormTypeDialog::kOpenResult; }
 int CloseBox(QDialog&) { return QDialog::Rejected; }
 
 // The error report a failed load must show: the reader's own class and message.
 QString ExpectedInternalInformation(const QString& path) {
     Document scratch;
     try {
-        TSaveLoadLogic::Load(scratch, path.toStdString());
+        ProjectFile::Read(scratch, path.toStdString());
     } catch (const std::exception& e) {
         return "Exception Class: " + QString::fromStdString(ExceptionClassName(e)) + "\r\nMessage:" +
                QString::fromUtf8(e.what());
@@ -89,33 +89,33 @@ struct Binding {
 };
 
 const Binding kBindings[] = {
-    {"edtEMail", &Document::edtEMail},
-    {"edtEMail1", &Document::edtEMail1},
-    {"edtEMail2", &Document::edtEMail2},
-    {"edtBetreff", &Document::edtBetreff},
-    {"cboMailFormat", &Document::cboMailFormat},
-    {"chkAbsender", &Document::chkAbsender},
-    {"cbCryptAddr", &Document::cbCryptAddr},
-    {"edtTitel", &Document::edtTitel},
-    {"edtDanke", &Document::edtDanke},
-    {"edtTabWidth", &Document::edtTabWidth},
-    {"cboTabAusrichtung", &Document::cboTabAusrichtung},
-    {"cboTarget", &Document::cboTarget, true},
-    {"cboFormMailer", &Document::cboFormMailer, true},
-    {"chkCaptcha", &Document::chkCaptcha},
-    {"chkAccessiblePage", &Document::chkAccessiblePage},
-    {"chkLocalLibraries", &Document::chkLocalLibraries},
-    {"edtCaptchaText1", &Document::edtCaptchaText1},
-    {"edtFormTitel", &Document::edtFormTitel},
-    {"memoEinleitung", &Document::memoEinleitung},
-    {"memoTextEnde", &Document::memoTextEnde},
-    {"edtSendenButton", &Document::edtSendenButton},
-    {"chkResetButton", &Document::chkResetButton},
-    {"edtCancelButton", &Document::edtCancelButton},
-    {"chkPrintButton", &Document::chkPrintButton},
-    {"edtPrint", &Document::edtPrint},
-    {"ComboFormType", &Document::ComboFormType},
-    {"memoMailtext", &Document::memoMailtext},
+    {"edtEMail", &Document::recipient},
+    {"edtEMail1", &Document::recipient1},
+    {"edtEMail2", &Document::recipient2},
+    {"edtBetreff", &Document::subject},
+    {"cboMailFormat", &Document::mailFormat},
+    {"chkAbsender", &Document::senderCopy},
+    {"cbCryptAddr", &Document::scrambleAddresses},
+    {"edtTitel", &Document::pageTitle},
+    {"edtDanke", &Document::thanksPage},
+    {"edtTabWidth", &Document::tableWidth},
+    {"cboTabAusrichtung", &Document::tableAlignment},
+    {"cboTarget", &Document::target, true},
+    {"cboFormMailer", &Document::formMailer, true},
+    {"chkCaptcha", &Document::captcha},
+    {"chkAccessiblePage", &Document::accessiblePage},
+    {"chkLocalLibraries", &Document::localLibraries},
+    {"edtCaptchaText1", &Document::captchaLabel},
+    {"edtFormTitel", &Document::formTitle},
+    {"memoEinleitung", &Document::introduction},
+    {"memoTextEnde", &Document::closingText},
+    {"edtSendenButton", &Document::sendButtonText},
+    {"chkResetButton", &Document::resetButton},
+    {"edtCancelButton", &Document::resetButtonText},
+    {"chkPrintButton", &Document::printButton},
+    {"edtPrint", &Document::printButtonText},
+    {"ComboFormType", &Document::formType},
+    {"memoMailtext", &Document::mailText},
 };
 
 // A value for a control that differs from the one it shows now; `salt` makes two calls differ.
@@ -129,9 +129,9 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
     // A main window over the sandbox; its start-up timer never fires in these tests.
-    static std::unique_ptr<TfrmMain> NewWindow() { return std::make_unique<TfrmMain>(); }
+    static std::unique_ptr<MainWindow> NewWindow() { return std::make_unique<MainWindow>(); }
 
-    static void MakeNamed(TfrmMain& window, DesignerSandbox& box, const QString& name = "named.qvf") {
+    static void MakeNamed(MainWindow& window, DesignerSandbox& box, const QString& name = "named.qvf") {
         const QString path = box.WorkFile(name);
         DesignerSandbox::CopyInto(DesignerSandbox::Fixture("default_en.qvf"), path);
         window.LoadFile(path, false);
@@ -147,7 +147,7 @@ private slots:
         QVERIFY(QFile::exists(box.DataFile("formmailers.xml")));
         QVERIFY(QFile::exists(box.DataFile("vorlagen.xml")));
         QStringList names;
-        for (const auto& n : TFormFieldTemplateManager::Load(ProgramSetting().Platform()))
+        for (const auto& n : FieldTemplateStore::Load(ProgramSetting().Platform()))
             names << QString::fromStdString(n);
         QVERIFY(!names.isEmpty());
         QCOMPARE(Items(window->findChild<QComboBox*>("cboVorlagen")), names);
@@ -170,9 +170,9 @@ private slots:
     void showingTheWindowTranslatesFillsTheMailerListAndDefersTheNewDocument() {
         DesignerSandbox box({"default_de.qvf", "default_Deutsch.qvf", "default_en.qvf"}, "English");
         auto window = NewWindow();
-        window->Doc().cboFormMailer = "https://mine.example/fm.php";
+        window->Doc().formMailer = "https://mine.example/fm.php";
         window->Binder().RefreshAll();
-        QSignalSpy firstDocument(window.get(), &TfrmMain::FirstDocumentShown);
+        QSignalSpy firstDocument(window.get(), &MainWindow::FirstDocumentShown);
         box.fake->dialogs.push_back(ChooseNew);
         window->show();
 
@@ -188,7 +188,7 @@ private slots:
         QVERIFY(window->findChild<QTimer*>("StartupTimer")->isActive());
         QTRY_COMPARE(box.fake->executedDialogs.size(), size_t(1));
         QCOMPARE(box.fake->executedDialogs[0], QString("TFormType"));
-        QCOMPARE(window->Doc().edtFormTitel, std::string("Default en"));
+        QCOMPARE(window->Doc().formTitle, std::string("Default en"));
         QVERIFY(!window->findChild<QTimer*>("StartupTimer")->isActive());
         QCOMPARE(box.fake->unexpected, 0);
     }
@@ -214,12 +214,12 @@ private slots:
         window->FileNew();
 
         QCOMPARE(box.fake->executedDialogs, std::vector<QString>{"TFormType"});
-        QCOMPARE(window->Doc().edtFormTitel, std::string("Vorgabe de"));  // the German user's default project
+        QCOMPARE(window->Doc().formTitle, std::string("Vorgabe de"));  // the German user's default project
         QCOMPARE(window->Doc().fields.Count(), 1);
-        QCOMPARE(window->Doc().ComboFormType, formType);
+        QCOMPARE(window->Doc().formType, formType);
         QCOMPARE(window->findChild<QComboBox*>("ComboFormType")->currentIndex(), formType);
         QCOMPARE(window->findChild<QLineEdit*>("edtTabWidth")->text(), tableWidth);
-        QCOMPARE(QString::fromStdString(window->Doc().edtTabWidth), tableWidth);
+        QCOMPARE(QString::fromStdString(window->Doc().tableWidth), tableWidth);
         QCOMPARE(window->findChild<QWidget*>("BootstrapDesignPanel")->isHidden(), formType != 1);
         QCOMPARE(window->findChild<QWidget*>("StandardDesignPanel")->isHidden(), formType != 0);
         QVERIFY(!window->HasFileName);
@@ -239,9 +239,9 @@ private slots:
         box.fake->dialogs.push_back(ChooseOpen);
         box.fake->openFileNames.push_back(QString());
         window->FileNew();
-        QCOMPARE(box.fake->dialogTitles, std::vector<QString>{TOpenSaveDialogHelper::kOpenTitle});
+        QCOMPARE(box.fake->dialogTitles, std::vector<QString>{OpenSaveDialogHelper::kOpenTitle});
         QCOMPARE(box.fake->dialogPresets, std::vector<QString>{box.work.path() + "/"});  // the document's folder
-        QCOMPARE(window->Doc().edtFormTitel, std::string("Default en"));
+        QCOMPARE(window->Doc().formTitle, std::string("Default en"));
         QCOMPARE(window->CurrentFileName, named);
         QVERIFY(window->HasFileName);
 
@@ -251,7 +251,7 @@ private slots:
         box.fake->dialogs.push_back(ChooseOpen);
         box.fake->openFileNames.push_back(other);
         window->FileNew();
-        QCOMPARE(window->Doc().edtFormTitel, std::string("Vorgabe Deutsch"));
+        QCOMPARE(window->Doc().formTitle, std::string("Vorgabe Deutsch"));
         QCOMPARE(window->CurrentFileName, other);
         QCOMPARE(window->StatusText(), other);
         QCOMPARE(box.fake->unexpected, 0);
@@ -274,14 +274,14 @@ private slots:
         auto window = NewWindow();
         box.fake->dialogs.push_back(CloseBox);
         window->FileNew();
-        QCOMPARE(QString::fromStdString(window->Doc().edtFormTitel), title);
+        QCOMPARE(QString::fromStdString(window->Doc().formTitle), title);
         QVERIFY(box.fake->shown.empty());
     }
 
     void withoutAnyDefaultProjectTheLoadFailsAndTheChosenTypeStillApplies() {
         DesignerSandbox box(QStringList{});
         auto window = NewWindow();
-        AddField<TEinzField>(window->Doc(), "bleibt");
+        AddField<SingleLineField>(window->Doc(), "bleibt");
         window->UpdateUI();
         box.fake->dialogs.push_back(ChooseNew);  // Bootstrap, as offered
 
@@ -292,10 +292,10 @@ private slots:
         QVERIFY(errors[0].title.startsWith(German("txtMainFrmNoQVFile") + "\n\n"));
         QVERIFY(errors[0].text.startsWith("Exception Class: EInOutError\r\nMessage:"));
         QVERIFY(errors[0].text.contains("default_Deutsch.qvf"));
-        QCOMPARE(window->Doc().edtFormTitel, std::string("Kontaktformular"));  // the built-in value
+        QCOMPARE(window->Doc().formTitle, std::string("Kontaktformular"));  // the built-in value
         QCOMPARE(window->Doc().fields.Count(), 1);
         QCOMPARE(window->findChild<QTreeWidget*>("itemList")->topLevelItemCount(), 1);
-        QCOMPARE(window->Doc().ComboFormType, 1);
+        QCOMPARE(window->Doc().formType, 1);
         QCOMPARE(window->findChild<QLineEdit*>("edtTabWidth")->text(), QString("80%"));
         QVERIFY(!window->HasFileName);
         QCOMPARE(window->StatusText(), QString("unbenannt.qvf"));
@@ -315,21 +315,21 @@ private slots:
         window->OpenFile(xml);
         QCOMPARE(box.fake->shown.size(), size_t(2));
         QCOMPARE(box.fake->shown[1].text, German("txtMainFrmExtUnknown"));
-        QCOMPARE(window->Doc().edtFormTitel, std::string("Kontaktformular"));
+        QCOMPARE(window->Doc().formTitle, std::string("Kontaktformular"));
         QVERIFY(!window->HasFileName);
 
         const QString upper = box.WorkFile("FORM.QVF");
         DesignerSandbox::CopyInto(DesignerSandbox::Fixture("default_en.qvf"), upper);
         window->OpenFile(upper);
         QCOMPARE(box.fake->shown.size(), size_t(2));
-        QCOMPARE(window->Doc().edtFormTitel, std::string("Default en"));
+        QCOMPARE(window->Doc().formTitle, std::string("Default en"));
         QCOMPARE(window->CurrentFileName, upper);
         QCOMPARE(window->StatusText(), upper);
         QCOMPARE(window->findChild<QLineEdit*>("edtFormTitel")->text(), QString("Default en"));
     }
 
     // Sends a drag of PATHS over the window and drops them, as the platform delivers it.
-    static void DropOnto(TfrmMain& window, const QStringList& paths) {
+    static void DropOnto(MainWindow& window, const QStringList& paths) {
         QMimeData mime;
         QList<QUrl> urls;
         for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
@@ -351,7 +351,7 @@ private slots:
 
         DropOnto(*window, {first, second});
 
-        QCOMPARE(window->Doc().edtFormTitel, std::string("Default en"));
+        QCOMPARE(window->Doc().formTitle, std::string("Default en"));
         QCOMPARE(window->CurrentFileName, first);
         QVERIFY(box.fake->shown.empty());  // nothing to save, no extension test
         QCOMPARE(box.fake->unexpected, 0);
@@ -391,7 +391,7 @@ private slots:
         QCOMPARE(box.fake->shown[0].text, German("txtMainFrmSave1"));
         if (answer == int(Answer::Cancel)) {
             // Everything stays: the edit, its undo step, the name, the marker.
-            QCOMPARE(window->Doc().edtBetreff, std::string("Ungesichert"));
+            QCOMPARE(window->Doc().subject, std::string("Ungesichert"));
             QCOMPARE(window->CurrentFileName, named);
             QVERIFY(window->IsModified());
             QVERIFY(window->UndoStack().canUndo());
@@ -425,7 +425,7 @@ private slots:
         auto window = NewWindow();
         MakeNamed(*window, box);
         const QString named = window->CurrentFileName;
-        const std::string subjectBefore = window->Doc().edtBetreff;
+        const std::string subjectBefore = window->Doc().subject;
         window->findChild<QLineEdit*>("edtBetreff")->setText("vorher");
         const int steps = window->UndoStack().count();
         const int fields = window->Doc().fields.Count();
@@ -447,15 +447,15 @@ private slots:
         QVERIFY(window->HasFileName);
         QCOMPARE(window->CurrentFileName, named);
         QCOMPARE(window->StatusText(), named);
-        QCOMPARE(window->Doc().edtFormTitel, std::string("Default en"));
+        QCOMPARE(window->Doc().formTitle, std::string("Default en"));
         QCOMPARE(window->findChild<QLineEdit*>("edtFormTitel")->text(), QString("Default en"));
-        QCOMPARE(window->Doc().edtBetreff, std::string("vorher"));
+        QCOMPARE(window->Doc().subject, std::string("vorher"));
         QCOMPARE(window->Doc().fields.Count(), fields);
         QCOMPARE(window->findChild<QTreeWidget*>("itemList")->topLevelItemCount(), fields);
         QCOMPARE(window->UndoStack().count(), steps);
         QVERIFY(window->IsModified());
         window->UndoStack().undo();
-        QCOMPARE(window->Doc().edtBetreff, subjectBefore);
+        QCOMPARE(window->Doc().subject, subjectBefore);
         QVERIFY(!window->IsModified());
     }
 
@@ -500,7 +500,7 @@ private slots:
         if (saved) QVERIFY(DesignerSandbox::ReadFile(path).contains("<edtBetreff>Geaendert</edtBetreff>"));
         // A named document is saved without a dialog.
         QCOMPARE(std::count(box.fake->dialogTitles.begin(), box.fake->dialogTitles.end(),
-                            TOpenSaveDialogHelper::kSaveTitle), 0);
+                            OpenSaveDialogHelper::kSaveTitle), 0);
 
         const bool goesOn = answer != int(Answer::Cancel);
         if (command == "Neu") {
@@ -513,7 +513,7 @@ private slots:
             QCOMPARE(closed, goesOn);
         }
         // Only a new document replaces the edited one.
-        QCOMPARE(window->Doc().edtBetreff == "Geaendert", !(goesOn && command == "Neu"));
+        QCOMPARE(window->Doc().subject == "Geaendert", !(goesOn && command == "Neu"));
     }
 
     void yesForAnUnnamedDocumentAsksForANameAndGoesOnWhenThatIsCancelled() {
@@ -525,8 +525,8 @@ private slots:
         box.fake->openFileNames.push_back(QString());
         window->CommandOpen();
         QCOMPARE(box.fake->dialogTitles,
-                 (std::vector<QString>{TOpenSaveDialogHelper::kSaveTitle, TOpenSaveDialogHelper::kOpenTitle}));
-        QCOMPARE(box.fake->dialogPresets[0], QString::fromStdString(TQVPlatform::GetHomeDir()) + "unbenannt.qvf");
+                 (std::vector<QString>{OpenSaveDialogHelper::kSaveTitle, OpenSaveDialogHelper::kOpenTitle}));
+        QCOMPARE(box.fake->dialogPresets[0], QString::fromStdString(AppFolders::GetHomeDir()) + "unbenannt.qvf");
         QCOMPARE(box.fake->dialogPresets[1], QString("formular.qvf"));
         QVERIFY(!window->HasFileName);
         QCOMPARE(box.fake->unexpected, 0);
@@ -563,7 +563,7 @@ private slots:
         QVERIFY(!window->IsModified());
         QVERIFY(!window->isWindowModified());
         window->UndoStack().undo();
-        QCOMPARE(window->Doc().edtBetreff == "Eins", false);
+        QCOMPARE(window->Doc().subject == "Eins", false);
         QVERIFY(window->IsModified());
         window->UndoStack().redo();
         QVERIFY(!window->IsModified());
@@ -591,7 +591,7 @@ private slots:
         ShowWithoutStartupDocument(*window);
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        AddField<TEinzField>(window->Doc(), "email");
+        AddField<SingleLineField>(window->Doc(), "email");
         window->UpdateUI();
         window->findChild<QTabWidget*>("PageControl")->setCurrentIndex(1);
         auto* subject = window->findChild<QLineEdit*>("edtBetreff");
@@ -605,19 +605,19 @@ private slots:
         QTest::mouseClick(window->findChild<QPushButton*>("btInsertPlaceholder"), Qt::LeftButton);
         QVERIFY(memo->hasFocus());
         QTest::keyClicks(memo, "!");
-        QCOMPARE(window->Doc().memoMailtext, std::string("Hallo {#email#}!"));
-        QCOMPARE(window->Doc().edtBetreff, std::string("Anfrage"));
+        QCOMPARE(window->Doc().mailText, std::string("Hallo {#email#}!"));
+        QCOMPARE(window->Doc().subject, std::string("Anfrage"));
 
         const std::string texts[] = {"Hallo {#email#}", "Hallo ", ""};
         for (const std::string& text : texts) {
             QVERIFY(memo->hasFocus());
             QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
-            QCOMPARE(QString::fromStdString(window->Doc().memoMailtext), QString::fromStdString(text));
+            QCOMPARE(QString::fromStdString(window->Doc().mailText), QString::fromStdString(text));
             QCOMPARE(memo->toPlainText(), QString::fromStdString(text));
         }
         // Further back: the subject, although the mail text has the focus.
         QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(window->Doc().edtBetreff, std::string("Kontaktformular"));
+        QCOMPARE(window->Doc().subject, std::string("Kontaktformular"));
         QCOMPARE(subject->text(), QString("Kontaktformular"));
         // Nothing left: the key does nothing, not even in the box.
         QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
@@ -626,8 +626,8 @@ private slots:
         // And forward again from a line edit.
         subject->setFocus();
         for (int i = 0; i < 4; ++i) QTest::keyClick(subject, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(window->Doc().edtBetreff, std::string("Anfrage"));
-        QCOMPARE(window->Doc().memoMailtext, std::string("Hallo {#email#}!"));
+        QCOMPARE(window->Doc().subject, std::string("Anfrage"));
+        QCOMPARE(window->Doc().mailText, std::string("Hallo {#email#}!"));
         QCOMPARE(memo->toPlainText(), QString("Hallo {#email#}!"));
     }
 
@@ -793,7 +793,7 @@ private slots:
         QCOMPARE(messages.size(), size_t(1));
         QVERIFY2(messages[0].text.contains("no-such-folder"), qPrintable(messages[0].text));
         QVERIFY(box.fake->executedDialogs.empty());  // no new document after a failed save
-        QCOMPARE(window->Doc().edtBetreff, std::string("nicht gespeichert"));
+        QCOMPARE(window->Doc().subject, std::string("nicht gespeichert"));
         QCOMPARE(DesignerSandbox::ReadFile(path), before);
         QVERIFY(!QFile::exists(blocked));
 
@@ -807,20 +807,20 @@ private slots:
         DesignerSandbox box;
         auto window = NewWindow();
         Document& doc = window->Doc();
-        AddField<TEinzField>(doc, "vorname", "<b>Name</b>", true, "Bitte Namen angeben");
-        AddField<TPassField>(doc, "pw", "Pass<br/>wort", true, "");
-        AddField<TMehrzField>(doc, "text", "Nachricht", false, "nur mit Pflicht");
-        AddField<TDropDownField>(doc, "auswahl", "Auswahl");
-        AddField<TCheckBoxField>(doc, "ok", "Einverstanden");
-        AddField<TZwField>(doc, "zw", "<h3>Abschnitt</h3>");
-        AddField<TRadioField>(doc, "anrede", "Anrede");
-        AddField<TFileField>(doc, "anhang", "Anhang", true, "Datei fehlt");
-        auto& list = AddField<TCheckBoxList>(doc, "themen", "Themen");
-        auto box1 = std::make_unique<TCheckBoxFieldSimple>();
+        AddField<SingleLineField>(doc, "vorname", "<b>Name</b>", true, "Bitte Namen angeben");
+        AddField<PasswordField>(doc, "pw", "Pass<br/>wort", true, "");
+        AddField<MultiLineField>(doc, "text", "Nachricht", false, "nur mit Pflicht");
+        AddField<DropDownField>(doc, "auswahl", "Auswahl");
+        AddField<CheckBoxField>(doc, "ok", "Einverstanden");
+        AddField<TextBlockField>(doc, "zw", "<h3>Abschnitt</h3>");
+        AddField<RadioField>(doc, "anrede", "Anrede");
+        AddField<FileUploadField>(doc, "anhang", "Anhang", true, "Datei fehlt");
+        auto& list = AddField<CheckBoxListField>(doc, "themen", "Themen");
+        auto box1 = std::make_unique<CheckBoxListItem>();
         box1->name = "box_in_list";
         list.ItemList.push_back(std::move(box1));
-        AddField<TCalField>(doc, "termin", "Termin");
-        AddField<TCheckBoxFieldSimple>(doc, "simple", "Einfach");
+        AddField<CalendarField>(doc, "termin", "Termin");
+        AddField<CheckBoxListItem>(doc, "simple", "Einfach");
 
         window->UpdateUI();
 
@@ -886,7 +886,7 @@ private slots:
         window->HandleComboFormTypeSelection(index);
         QCOMPARE(!window->findChild<QWidget*>("StandardDesignPanel")->isHidden(), standardShown);
         QCOMPARE(!window->findChild<QWidget*>("BootstrapDesignPanel")->isHidden(), !standardShown);
-        QCOMPARE(QString::fromStdString(window->Doc().edtTabWidth), width);
+        QCOMPARE(QString::fromStdString(window->Doc().tableWidth), width);
     }
 
     // The type and the width that comes with it are one step: one undo restores both.
@@ -903,14 +903,14 @@ private slots:
         QCOMPARE(stack->count(), 1);
         QCOMPARE(stack->undoText(), QString("txtUndoChange|656"));  // "Formulartyp:"
         stack->undo();
-        QCOMPARE(window->Doc().ComboFormType, 0);
-        QCOMPARE(window->Doc().edtTabWidth, std::string("420px"));
+        QCOMPARE(window->Doc().formType, 0);
+        QCOMPARE(window->Doc().tableWidth, std::string("420px"));
         QCOMPARE(type->currentIndex(), 0);
         QCOMPARE(width->text(), QString("420px"));
         QVERIFY(!window->findChild<QWidget*>("StandardDesignPanel")->isHidden());
         stack->redo();
-        QCOMPARE(window->Doc().ComboFormType, 1);
-        QCOMPARE(window->Doc().edtTabWidth, std::string("80%"));
+        QCOMPARE(window->Doc().formType, 1);
+        QCOMPARE(window->Doc().tableWidth, std::string("80%"));
         QCOMPARE(type->currentIndex(), 1);
         QCOMPARE(width->text(), QString("80%"));
         QVERIFY(window->findChild<QWidget*>("StandardDesignPanel")->isHidden());
@@ -922,15 +922,15 @@ private slots:
         auto window = NewWindow();
         auto* type = window->findChild<QComboBox*>("ComboFormType");
         type->setCurrentIndex(1);
-        QCOMPARE(window->Doc().edtTabWidth, std::string("80%"));
+        QCOMPARE(window->Doc().tableWidth, std::string("80%"));
         QVERIFY(window->findChild<QWidget*>("StandardDesignPanel")->isHidden());
 
         window->LoadFile(DesignerSandbox::Fixture("default_de.qvf"), false);  // Bootstrap, 650px
         type->setCurrentIndex(0);
-        QCOMPARE(window->Doc().edtTabWidth, std::string("500px"));
+        QCOMPARE(window->Doc().tableWidth, std::string("500px"));
         window->LoadFile(DesignerSandbox::Fixture("default_de.qvf"), false);
         QCOMPARE(type->currentIndex(), 1);
-        QCOMPARE(window->Doc().edtTabWidth, std::string("650px"));
+        QCOMPARE(window->Doc().tableWidth, std::string("650px"));
         QCOMPARE(window->findChild<QLineEdit*>("edtTabWidth")->text(), QString("650px"));
         QVERIFY(window->findChild<QWidget*>("StandardDesignPanel")->isHidden());
         QVERIFY(!window->findChild<QWidget*>("BootstrapDesignPanel")->isHidden());
@@ -982,9 +982,9 @@ private slots:
             else
                 stored.*std::get<bool Document::*>(b.member) = !(doc.*std::get<bool Document::*>(b.member));
         }
-        stored.memoEinleitung = "Zeile 1\r\nZeile 2";
+        stored.introduction = "Zeile 1\r\nZeile 2";
         const QString path = box.WorkFile("stored.qvf");
-        TSaveLoadLogic::Save(stored, path.toStdString());
+        ProjectFile::Write(stored, path.toStdString());
         window->LoadFile(path, false);
         QVERIFY(box.fake->shown.empty());
         for (const Binding& b : kBindings) {
@@ -1022,10 +1022,10 @@ private slots:
 
         // A load sets them through the same rule.
         Document stored;
-        stored.chkResetButton = true;
-        stored.chkPrintButton = false;
+        stored.resetButton = true;
+        stored.printButton = false;
         const QString path = box.WorkFile("buttons.qvf");
-        TSaveLoadLogic::Save(stored, path.toStdString());
+        ProjectFile::Write(stored, path.toStdString());
         window->LoadFile(path, false);
         QVERIFY(!cancelEdit->isHidden());
         QVERIFY(printEdit->isHidden());
@@ -1039,7 +1039,7 @@ private slots:
         window->LoadFormMailers();
         QCOMPARE(mailers->count(), 4);
         QCOMPARE(mailers->currentText(), QString("https://eigene.example/fm.php"));
-        QCOMPARE(window->Doc().cboFormMailer, std::string("https://eigene.example/fm.php"));
+        QCOMPARE(window->Doc().formMailer, std::string("https://eigene.example/fm.php"));
 
         DesignerSandbox::CopyInto(QString(MQ_FIXTURE_DIR) + "/settings/formmailers_broken.xml",
                                   box.DataFile("formmailers.xml"));
@@ -1050,7 +1050,7 @@ private slots:
 
         // A project without an address takes the list's first entry.
         window->LoadFile(DesignerSandbox::Fixture("default_de.qvf"), true);
-        QCOMPARE(window->Doc().cboFormMailer, std::string("https://www.example.com/formmail.php"));
+        QCOMPARE(window->Doc().formMailer, std::string("https://www.example.com/formmail.php"));
         QCOMPARE(mailers->currentText(), QString("https://www.example.com/formmail.php"));
     }
 
@@ -1058,7 +1058,7 @@ private slots:
         DesignerSandbox box({"default_de.qvf"}, "English");
         auto window = NewWindow();
         window->LoadFile(DesignerSandbox::Fixture("default_de.qvf"), true);
-        QCOMPARE(QString::fromStdString(window->Doc().ExtSettings.ErrorMessages.CaptchaErrorMessage), English("154"));
+        QCOMPARE(QString::fromStdString(window->Doc().extra.errorMessages.captchaErrorMessage), English("154"));
     }
 
     void aLanguageChangeRetranslatesTheWindow() {
@@ -1096,7 +1096,7 @@ private slots:
         QCOMPARE(Items(align), (QStringList{English("cboTabAusrichtung0"), English("cboTabAusrichtung1"),
                                             English("cboTabAusrichtung2")}));
         QCOMPARE(align->currentIndex(), 2);
-        QCOMPARE(window->Doc().cboTabAusrichtung, 2);
+        QCOMPARE(window->Doc().tableAlignment, 2);
         QCOMPARE(window->windowTitle(), QString::fromUtf8("unbenannt.qvf[*] \xE2\x80\x93 Mailquill"));
     }
 

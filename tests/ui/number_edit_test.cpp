@@ -22,7 +22,7 @@ struct BoundNumber {
     }
     std::string setting;
     SettingBinder binder;
-    TNumberEdit number;
+    NumberEdit number;
 };
 
 }  // namespace
@@ -30,9 +30,9 @@ struct BoundNumber {
 class NumberEditTest : public QObject {
     Q_OBJECT
 
-    static QLineEdit* EditOf(TNumberEdit& number) { return number.findChild<QLineEdit*>(); }
+    static QLineEdit* EditOf(NumberEdit& number) { return number.findChild<QLineEdit*>(); }
 
-    static void Retype(TNumberEdit& number, const QString& text) {
+    static void Retype(NumberEdit& number, const QString& text) {
         EditOf(number)->selectAll();
         QTest::keyClick(EditOf(number), Qt::Key_Backspace);
         QTest::keyClicks(EditOf(number), text);

@@ -23,7 +23,7 @@ using mqtest::German;
 
 namespace {
 
-QStringList ListedFieldNames(const TfrmMain& window) {
+QStringList ListedFieldNames(const MainWindow& window) {
     QStringList names;
     const auto* view = window.findChild<QTreeWidget*>("itemList");
     for (int row = 0; row < view->topLevelItemCount(); ++row) names << view->topLevelItem(row)->text(0);
@@ -37,7 +37,7 @@ class OpenAtStartupTest : public QObject {
 
     // Starts the designer as the program does, with `file` as its argument, and
     // waits until the start-up document has come.
-    static std::unique_ptr<TfrmMain> StartWith(DesignerSandbox& box, const QString& file) {
+    static std::unique_ptr<MainWindow> StartWith(DesignerSandbox& box, const QString& file) {
         QString error;
         QStringList arguments{"mailquill", "--app-folder", box.AppFolder(), "--data-folder", box.DataFolder()};
         if (!file.isEmpty()) arguments << file;

@@ -53,14 +53,14 @@ struct UploadControls {
     QLineEdit* message;
 };
 
-TFileField SampleUpload() {
-    TFileField f;
+FileUploadField SampleUpload() {
+    FileUploadField f;
     f.name = "anhang";
-    f.beschriftung = "Ihr Lebenslauf";
-    f.groesse = "42";
-    f.beschriftungnach = "(PDF, max. 2 MB)";
-    f.pflicht = true;
-    f.meldung = "Bitte eine Datei w\xC3\xA4hlen";
+    f.label = "Ihr Lebenslauf";
+    f.size = "42";
+    f.labelAfter = "(PDF, max. 2 MB)";
+    f.required = true;
+    f.errorMessage = "Bitte eine Datei w\xC3\xA4hlen";
     return f;
 }
 
@@ -75,7 +75,7 @@ private slots:
     void theIntermediateTextEditsOnlyTheCaptionWithItsLineBreaks() {
         DesignerSandbox box;
         Document doc;
-        TfrmZwText dialog(doc);
+        TextBlockFieldDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmZwText"));
         auto* edit = dialog.findChild<QPlainTextEdit*>("edtZwischentext");
         QVERIFY(edit);
@@ -85,23 +85,23 @@ private slots:
         QVERIFY(!dialog.findChild<QCheckBox*>("chkCookie"));
         QVERIFY(!dialog.findChild<QCheckBox*>("chkPflicht"));
 
-        TZwField field;
-        field.beschriftung = "<b>Hinweis</b>\r\nZeile zwei\r\n\r\nZeile vier";
+        TextBlockField field;
+        field.label = "<b>Hinweis</b>\r\nZeile zwei\r\n\r\nZeile vier";
         dialog.LoadFromObject(field);
         QCOMPARE(edit->toPlainText(), QString("<b>Hinweis</b>\nZeile zwei\n\nZeile vier"));
 
         // Saving writes the caption, CR LF as every multi-line text of the document, and nothing else.
-        TZwField target;
+        TextBlockField target;
         target.name = "bleibt";
-        target.pflicht = true;
-        target.Cookie = true;
-        target.meldung = "auch";
+        target.required = true;
+        target.cookie = true;
+        target.errorMessage = "auch";
         edit->setPlainText("eins\nzwei");
         dialog.SaveToObject(target);
-        QCOMPARE(target.beschriftung, std::string("eins\r\nzwei"));
+        QCOMPARE(target.label, std::string("eins\r\nzwei"));
         QCOMPARE(target.name, std::string("bleibt"));
-        QVERIFY(target.pflicht && target.Cookie);
-        QCOMPARE(target.meldung, std::string("auch"));
+        QVERIFY(target.required && target.cookie);
+        QCOMPARE(target.errorMessage, std::string("auch"));
 
         dialog.ClearAll();
         QVERIFY(edit->toPlainText().isEmpty());
@@ -111,8 +111,8 @@ private slots:
         DesignerSandbox box;
         Document doc;
         // Another intermediate text has the empty name too: still no name test.
-        doc.fields.Add(std::make_unique<TZwField>());
-        TfrmZwText dialog(doc);
+        doc.fields.Add(std::make_unique<TextBlockField>());
+        TextBlockFieldDialog dialog(doc);
         dialog.ClearAll();
         dialog.show();
         dialog.accept();
@@ -124,7 +124,7 @@ private slots:
     void theIntermediateTextKeepsWhatTheLastUseLeft() {
         DesignerSandbox box;
         Document doc;
-        TfrmZwText dialog(doc);
+        TextBlockFieldDialog dialog(doc);
         auto* edit = dialog.findChild<QPlainTextEdit*>("edtZwischentext");
         edit->setPlainText("vom letzten Mal");
         dialog.show();
@@ -139,7 +139,7 @@ private slots:
     void aNewUploadFieldShowsItsDefaultsEvenAfterEditingAnother() {
         DesignerSandbox box;
         Document doc;
-        TfrmFileUpload dialog(doc);
+        FileUploadFieldDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmFileUpload"));
         UploadControls c(dialog);
         QVERIFY(c.Complete());
@@ -160,9 +160,9 @@ private slots:
     void everyPropertyMakesTheRoundTrip() {
         DesignerSandbox box;
         Document doc;
-        TfrmFileUpload dialog(doc);
+        FileUploadFieldDialog dialog(doc);
         UploadControls c(dialog);
-        const TFileField sample = SampleUpload();
+        const FileUploadField sample = SampleUpload();
         dialog.LoadFromObject(sample);
         QCOMPARE(c.name->text(), QString("anhang"));
         QCOMPARE(c.caption->text(), QString("Ihr Lebenslauf"));
@@ -171,24 +171,24 @@ private slots:
         QVERIFY(c.mandatory->isChecked());
         QCOMPARE(c.message->text(), Text("Bitte eine Datei w\xC3\xA4hlen"));
 
-        TFileField out;
-        out.Cookie = true;  // not the dialog's to change
+        FileUploadField out;
+        out.cookie = true;  // not the dialog's to change
         dialog.SaveToObject(out);
         QCOMPARE(out.name, sample.name);
-        QCOMPARE(out.beschriftung, sample.beschriftung);
-        QCOMPARE(out.groesse, sample.groesse);
-        QCOMPARE(out.beschriftungnach, sample.beschriftungnach);
-        QCOMPARE(out.pflicht, sample.pflicht);
-        QCOMPARE(out.meldung, sample.meldung);
-        QVERIFY(out.Cookie);
+        QCOMPARE(out.label, sample.label);
+        QCOMPARE(out.size, sample.size);
+        QCOMPARE(out.labelAfter, sample.labelAfter);
+        QCOMPARE(out.required, sample.required);
+        QCOMPARE(out.errorMessage, sample.errorMessage);
+        QVERIFY(out.cookie);
 
         // Unticked and emptied controls are written too.
         c.mandatory->setChecked(false);
         c.message->clear();
         c.after->clear();
         dialog.SaveToObject(out);
-        QVERIFY(!out.pflicht);
-        QVERIFY(out.meldung.empty() && out.beschriftungnach.empty());
+        QVERIFY(!out.required);
+        QVERIFY(out.errorMessage.empty() && out.labelAfter.empty());
     }
 
     void theSizeEditIsHiddenInTheBootstrapDesignAndTheSizeKept_data() {
@@ -202,10 +202,10 @@ private slots:
         QFETCH(bool, sizeVisible);
         DesignerSandbox box;
         Document doc;
-        doc.ComboFormType = formType;
-        TFileField& stored = AddField<TFileField>(doc, "anhang");
-        stored.groesse = "33";
-        TfrmFileUpload dialog(doc);
+        doc.formType = formType;
+        FileUploadField& stored = AddField<FileUploadField>(doc, "anhang");
+        stored.size = "33";
+        FileUploadFieldDialog dialog(doc);
         UploadControls c(dialog);
         dialog.EditIndex = 0;
         dialog.LoadFromObject(stored);
@@ -214,7 +214,7 @@ private slots:
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         dialog.SaveToObject(stored);
-        QCOMPARE(stored.groesse, std::string("33"));
+        QCOMPARE(stored.size, std::string("33"));
     }
 
     void theNameTestsKeepTheDialogOpen_data() {
@@ -236,14 +236,14 @@ private slots:
         QFETCH(QStringList, messages);
         DesignerSandbox box;
         Document doc;
-        AddField<TEinzField>(doc, "vorname");
-        auto& list = AddField<TCheckBoxList>(doc, "liste");
-        auto news = std::make_unique<TCheckBoxFieldSimple>();
+        AddField<SingleLineField>(doc, "vorname");
+        auto& list = AddField<CheckBoxListField>(doc, "liste");
+        auto news = std::make_unique<CheckBoxListItem>();
         news->name = "news";
         list.ItemList.push_back(std::move(news));
-        AddField<TFileField>(doc, "anhang");
+        AddField<FileUploadField>(doc, "anhang");
 
-        TfrmFileUpload dialog(doc);
+        FileUploadFieldDialog dialog(doc);
         dialog.ClearAll();
         dialog.EditIndex = editIndex;
         UploadControls(dialog).name->setText(name);
@@ -266,8 +266,8 @@ private slots:
     void anEmptyNameInAFormWithAnIntermediateTextGivesBothMessages() {
         DesignerSandbox box;
         Document doc;
-        doc.fields.Add(std::make_unique<TZwField>());
-        TfrmFileUpload dialog(doc);
+        doc.fields.Add(std::make_unique<TextBlockField>());
+        FileUploadFieldDialog dialog(doc);
         dialog.ClearAll();
         dialog.show();
         dialog.accept();
@@ -281,7 +281,7 @@ private slots:
     void theNameEditFiltersTypedCharacters() {
         DesignerSandbox box;
         Document doc;
-        TfrmFileUpload dialog(doc);
+        FileUploadFieldDialog dialog(doc);
         QLineEdit* name = UploadControls(dialog).name;
         QTest::keyClicks(name, "1datei-anhang 2");
         QCOMPARE(name->text(), QString("dateianhang2"));
@@ -292,8 +292,8 @@ private slots:
     void bothTranslateIntoEnglishWithoutErrorCaptions() {
         DesignerSandbox box({}, "English");
         Document doc;
-        TfrmZwText zw(doc);
-        TfrmFileUpload upload(doc);
+        TextBlockFieldDialog zw(doc);
+        FileUploadFieldDialog upload(doc);
         for (QDialog* dialog : std::initializer_list<QDialog*>{&zw, &upload}) {
             dialog->show();
             QVERIFY(!dialog->windowTitle().isEmpty());
@@ -321,12 +321,12 @@ private slots:
         for (const char* language : {"Deutsch", "English"}) {
             DesignerSandbox box({}, language);
             Document doc;
-            TfrmFileUpload upload(doc);
+            FileUploadFieldDialog upload(doc);
             upload.LoadFromObject(SampleUpload());
             upload.show();
-            TfrmZwText zw(doc);
-            TZwField text;
-            text.beschriftung = "<h3>Ihre Anschrift</h3>\r\n<p>Wir senden Ihnen die Unterlagen zu.</p>";
+            TextBlockFieldDialog zw(doc);
+            TextBlockField text;
+            text.label = "<h3>Ihre Anschrift</h3>\r\n<p>Wir senden Ihnen die Unterlagen zu.</p>";
             zw.LoadFromObject(text);
             zw.show();
             // Every caption fits: no label is cut short.

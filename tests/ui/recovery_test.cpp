@@ -32,8 +32,8 @@ QStringList RecoveryFiles(const DesignerSandbox& box) {
 }
 
 // A window on screen without its start-up document, writing its copy soon after a change.
-std::unique_ptr<TfrmMain> QuickWindow() {
-    auto window = std::make_unique<TfrmMain>();
+std::unique_ptr<MainWindow> QuickWindow() {
+    auto window = std::make_unique<MainWindow>();
     mqtest::ShowWithoutStartupDocument(*window);
     window->SetRecoveryInterval(20);
     return window;
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(child.waitForFinished());
         QCOMPARE(RecoveryFiles(box).filter(".qvf").size(), 1);
 
-        auto window = std::make_unique<TfrmMain>();
+        auto window = std::make_unique<MainWindow>();
         mqtest::ShowWithoutStartupDocument(*window);
         box.fake->choices.push_back(choice);
         box.fake->dialogs.push_back([](QDialog&) { return int(QDialog::Rejected); });  // a chooser, should one come
@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(restored, choice == 0);
         if (choice == 0) {
             // The work is back, under its project's name, as unsaved changes.
-            QCOMPARE(window->Doc().edtBetreff, std::string("Vor dem Absturz"));
+            QCOMPARE(window->Doc().subject, std::string("Vor dem Absturz"));
             QCOMPARE(window->CurrentFileName, project);
             QVERIFY(window->HasFileName);
             QVERIFY(window->IsModified());
@@ -190,12 +190,12 @@ class RecoveryChild : public QObject {
 
 private slots:
     void changeAndWaitToBeKilled() {
-        TProgramSettings::SetInstance(std::make_unique<TProgramSettings>(
-            TQVPlatform(qEnvironmentVariable("MQ_RECOVERY_APP_FOLDER").toStdString(),
-                        qEnvironmentVariable("MQ_RECOVERY_DATA_FOLDER").toStdString()),
+        ProgramSettings::SetInstance(std::make_unique<ProgramSettings>(
+            AppFolders(qEnvironmentVariable("MQ_RECOVERY_APP_FOLDER").toStdString(),
+                       qEnvironmentVariable("MQ_RECOVERY_DATA_FOLDER").toStdString()),
             reporter_));
         SetUiServices(std::make_unique<mqtest::FakeUiServices>());
-        TfrmMain window;
+        MainWindow window;
         mqtest::ShowWithoutStartupDocument(window);
         window.SetRecoveryInterval(20);
         QVERIFY(window.LoadFile(qEnvironmentVariable("MQ_RECOVERY_PROJECT"), false));

@@ -39,7 +39,7 @@ namespace {
 
 // The program's template files, as the editors show them (LF line ends).
 QString TemplateFile(const char* name) {
-    return QString::fromStdString(TQVPlatform::OpenTextFile(std::string(MQ_RESOURCE_DIR) + "/" + name))
+    return QString::fromStdString(AppFolders::OpenTextFile(std::string(MQ_RESOURCE_DIR) + "/" + name))
         .replace("\r\n", "\n");
 }
 
@@ -59,16 +59,16 @@ T* Child(QWidget& parent, const char* name) {
 }
 
 void SetFilledExtSettings(Document& doc) {
-    TExtSettings& ext = doc.ExtSettings;
-    ext.kopie_absender = true;
-    ext.ip_informationen = false;
-    ext.hide_empty_fields = true;
-    ext.ErrorPages.IPErrorPage = "http://example.com/ip.htm";
-    ext.ErrorPages.FileErrorPage = "";
-    ext.ErrorPages.CaptchaErrorPage = "captcha \xC3\xA4.htm";
+    ExtraSettings& ext = doc.extra;
+    ext.copyFields = true;
+    ext.ipInformation = false;
+    ext.hideEmptyFields = true;
+    ext.errorPages.ipErrorPage = "http://example.com/ip.htm";
+    ext.errorPages.fileErrorPage = "";
+    ext.errorPages.captchaErrorPage = "captcha \xC3\xA4.htm";
     ext.encoding = "utf-8";
-    ext.HtmlTemplate = "<html>\r\n<!-- FORM -->\r\n</html>";
-    ext.HtmlTemplateBootstrap = "<b>\r\nboot";
+    ext.standardTemplate = "<html>\r\n<!-- FORM -->\r\n</html>";
+    ext.bootstrapTemplate = "<b>\r\nboot";
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ class SettingsDialogsTest : public QObject {
 private slots:
     void extendedSettingsShowTheDocumentAndOkCopiesEverythingBack() {
         Sandbox sandbox;
-        TfrmMain window;
+        MainWindow window;
         SetFilledExtSettings(window.Doc());
         bool checked = false;
         sandbox.fake->dialogs.push_back([&](QDialog& d) {
@@ -116,17 +116,17 @@ private slots:
         window.findChild<QAction*>("actExtSettings")->trigger();
         QVERIFY(checked);
 
-        const TExtSettings& ext = window.Doc().ExtSettings;
-        QCOMPARE(ext.kopie_absender, false);
-        QCOMPARE(ext.ip_informationen, true);
-        QCOMPARE(ext.hide_empty_fields, false);
-        QCOMPARE(ext.ErrorPages.IPErrorPage, std::string());
-        QCOMPARE(ext.ErrorPages.FileErrorPage, std::string("upload & more"));
-        QCOMPARE(ext.ErrorPages.CaptchaErrorPage, std::string("c"));
+        const ExtraSettings& ext = window.Doc().extra;
+        QCOMPARE(ext.copyFields, false);
+        QCOMPARE(ext.ipInformation, true);
+        QCOMPARE(ext.hideEmptyFields, false);
+        QCOMPARE(ext.errorPages.ipErrorPage, std::string());
+        QCOMPARE(ext.errorPages.fileErrorPage, std::string("upload & more"));
+        QCOMPARE(ext.errorPages.captchaErrorPage, std::string("c"));
         QCOMPARE(ext.encoding, std::string("iso-8859-1"));
-        QCOMPARE(ext.HtmlTemplate, std::string("new\r\nstandard"));
+        QCOMPARE(ext.standardTemplate, std::string("new\r\nstandard"));
         // An emptied editor stores the empty text: the page then uses the template file.
-        QCOMPARE(ext.HtmlTemplateBootstrap, std::string());
+        QCOMPARE(ext.bootstrapTemplate, std::string());
 
         sandbox.fake->dialogs.push_back([](QDialog&) { return int(QDialog::Rejected); });
         window.findChild<QPushButton*>("btErwEinstellungen")->click();
@@ -136,7 +136,7 @@ private slots:
 
     void theEncodingListKeepsItsSelectionForAnUnknownEncoding() {
         Sandbox sandbox;
-        TfrmMain window;
+        MainWindow window;
         // One dialog through the whole run: document encoding, shown item, encoding after OK.
         const struct {
             const char* encoding;
@@ -151,7 +151,7 @@ private slots:
             {"", "iso-8859-1", -1, "iso-8859-1"},
         };
         for (const auto& step : steps) {
-            window.Doc().ExtSettings.encoding = step.encoding;
+            window.Doc().extra.encoding = step.encoding;
             QString shown;
             sandbox.fake->dialogs.push_back([&](QDialog& d) {
                 auto* list = Child<QComboBox>(d, "cboEncoding");
@@ -161,13 +161,13 @@ private slots:
             });
             window.ShowExtSettings();
             QCOMPARE(shown, QString(step.shown));
-            QCOMPARE(window.Doc().ExtSettings.encoding, std::string(step.stored));
+            QCOMPARE(window.Doc().extra.encoding, std::string(step.stored));
         }
     }
 
     void emptyTemplatesShowTheFilesAndOnlyOkStoresThem() {
         Sandbox sandbox;
-        TfrmMain window;
+        MainWindow window;
         Document& doc = window.Doc();
         QString standard, bootstrap;
         auto look = [&](QDialog& d) {
@@ -180,9 +180,9 @@ private slots:
         window.ShowExtSettings();
         QCOMPARE(standard, TemplateFile("template.htm"));
         QCOMPARE(bootstrap, TemplateFile("template_bootstrap.htm"));
-        QVERIFY(doc.ExtSettings.HtmlTemplate.empty());
-        QVERIFY(doc.ExtSettings.HtmlTemplateBootstrap.empty());
-        QVERIFY(doc.ExtSettings.ErrorPages.IPErrorPage.empty());
+        QVERIFY(doc.extra.standardTemplate.empty());
+        QVERIFY(doc.extra.bootstrapTemplate.empty());
+        QVERIFY(doc.extra.errorPages.ipErrorPage.empty());
 
         // The next showing shows the document again, not what was cancelled.
         QString ipPage = "?";
@@ -192,18 +192,18 @@ private slots:
         });
         window.ShowExtSettings();
         QCOMPARE(ipPage, QString());
-        QCOMPARE(QString::fromStdString(doc.ExtSettings.HtmlTemplate),
+        QCOMPARE(QString::fromStdString(doc.extra.standardTemplate),
                  TemplateFile("template.htm").replace("\n", "\r\n"));
-        QCOMPARE(QString::fromStdString(doc.ExtSettings.HtmlTemplateBootstrap),
+        QCOMPARE(QString::fromStdString(doc.extra.bootstrapTemplate),
                  TemplateFile("template_bootstrap.htm").replace("\n", "\r\n"));
     }
 
     void restoringAsksFirstAndChangesTheDocumentOnlyOnOk() {
         Sandbox sandbox;
-        TfrmMain window;
+        MainWindow window;
         Document& doc = window.Doc();
-        doc.ExtSettings.HtmlTemplate = "mine";
-        doc.ExtSettings.HtmlTemplateBootstrap = "my bootstrap";
+        doc.extra.standardTemplate = "mine";
+        doc.extra.bootstrapTemplate = "my bootstrap";
 
         // No keeps the editor; Yes loads the file; Cancel of the dialog keeps the document.
         sandbox.fake->answers = {Answer::No, Answer::Yes};
@@ -219,7 +219,7 @@ private slots:
         window.ShowExtSettings();
         QCOMPARE(afterNo, QString("mine"));
         QCOMPARE(afterYes, TemplateFile("template.htm"));
-        QCOMPARE(doc.ExtSettings.HtmlTemplate, std::string("mine"));
+        QCOMPARE(doc.extra.standardTemplate, std::string("mine"));
         const auto questions = sandbox.fake->Of("question-information");
         QCOMPARE(questions.size(), size_t(2));
         QCOMPARE(questions[0].text, LangText("Deutsch", "txtStandardTemplateRecover"));
@@ -230,17 +230,17 @@ private slots:
             return int(QDialog::Accepted);
         });
         window.ShowExtSettings();
-        QCOMPARE(doc.ExtSettings.HtmlTemplate, std::string("mine"));
-        QCOMPARE(QString::fromStdString(doc.ExtSettings.HtmlTemplateBootstrap),
+        QCOMPARE(doc.extra.standardTemplate, std::string("mine"));
+        QCOMPARE(QString::fromStdString(doc.extra.bootstrapTemplate),
                  TemplateFile("template_bootstrap.htm").replace("\n", "\r\n"));
         QCOMPARE(sandbox.fake->unexpected, 0);
     }
 
     void aMissingTemplateFileIsReportedAndChangesNothing() {
         Sandbox sandbox;
-        TfrmMain window;
+        MainWindow window;
         Document& doc = window.Doc();
-        doc.ExtSettings.HtmlTemplate = "mine";
+        doc.extra.standardTemplate = "mine";
         QVERIFY(QFile::remove(sandbox.AppFile("template.htm")));
 
         // Restoring: the message, and the editor keeps its text.
@@ -253,29 +253,29 @@ private slots:
         });
         window.ShowExtSettings();
         QCOMPARE(after, QString("mine"));
-        QCOMPARE(doc.ExtSettings.HtmlTemplate, std::string("mine"));
+        QCOMPARE(doc.extra.standardTemplate, std::string("mine"));
         auto messages = sandbox.fake->Of("message");
         QCOMPARE(messages.size(), size_t(1));
         QVERIFY2(messages[0].text.contains("template.htm"), qPrintable(messages[0].text));
 
         // Filling an editor for an empty document template: the message, no dialog, nothing changed.
-        doc.ExtSettings.HtmlTemplate.clear();
-        doc.ExtSettings.encoding = "utf-8";
+        doc.extra.standardTemplate.clear();
+        doc.extra.encoding = "utf-8";
         window.ShowExtSettings();
         QCOMPARE(sandbox.fake->executedDialogs.size(), size_t(1));
         messages = sandbox.fake->Of("message");
         QCOMPARE(messages.size(), size_t(2));
         QVERIFY(messages[1].text.contains("template.htm"));
-        QVERIFY(doc.ExtSettings.HtmlTemplate.empty());
-        QCOMPARE(doc.ExtSettings.encoding, std::string("utf-8"));
+        QVERIFY(doc.extra.standardTemplate.empty());
+        QCOMPARE(doc.extra.encoding, std::string("utf-8"));
     }
 
     void linkTestButtonsOpenTheirTextAsItStands() {
         Sandbox sandbox;
-        TfrmMain window;
-        window.Doc().ExtSettings.ErrorPages.CaptchaErrorPage = "not a url ?x=1";
-        window.Doc().ExtSettings.ErrorPages.IPErrorPage = "http://example.com/ip.htm";
-        window.Doc().ExtSettings.ProjectSettings.ProjectSettings_url = "www.example.com";
+        MainWindow window;
+        window.Doc().extra.errorPages.captchaErrorPage = "not a url ?x=1";
+        window.Doc().extra.errorPages.ipErrorPage = "http://example.com/ip.htm";
+        window.Doc().extra.properties.url = "www.example.com";
         sandbox.fake->dialogs.push_back([](QDialog& d) {
             Child<QToolButton>(d, "btTestIPSperre")->click();
             Child<QToolButton>(d, "btTestDateiUpload")->click();
@@ -294,10 +294,10 @@ private slots:
 
     void projectPropertiesAreWrittenOnlyByOk() {
         Sandbox sandbox;
-        TfrmMain window;
-        TProjectSettings& props = window.Doc().ExtSettings.ProjectSettings;
-        props.ProjectSettings_title = "Titel";
-        props.ProjectSettings_comment = "eins\r\nzwei";
+        MainWindow window;
+        ProjectProperties& props = window.Doc().extra.properties;
+        props.title = "Titel";
+        props.comment = "eins\r\nzwei";
 
         const char* const edits[] = {"edtTitle", "edtAuthor", "edtCompany", "edtURL"};
         QStringList shown;
@@ -317,16 +317,16 @@ private slots:
         sandbox.fake->dialogs.push_back(fill(QString::fromUtf8(" \xC3\xA4"), QDialog::Accepted));
         window.findChild<QAction*>("actProperties")->trigger();
         QCOMPARE(shown, (QStringList{"Titel", "", "", "", "eins\nzwei"}));
-        QCOMPARE(props.ProjectSettings_title, std::string("edtTitle \xC3\xA4"));
-        QCOMPARE(props.ProjectSettings_author, std::string("edtAuthor \xC3\xA4"));
-        QCOMPARE(props.ProjectSettings_company, std::string("edtCompany \xC3\xA4"));
-        QCOMPARE(props.ProjectSettings_url, std::string("edtURL \xC3\xA4"));
-        QCOMPARE(props.ProjectSettings_comment, std::string("c\r\n \xC3\xA4"));
+        QCOMPARE(props.title, std::string("edtTitle \xC3\xA4"));
+        QCOMPARE(props.author, std::string("edtAuthor \xC3\xA4"));
+        QCOMPARE(props.company, std::string("edtCompany \xC3\xA4"));
+        QCOMPARE(props.url, std::string("edtURL \xC3\xA4"));
+        QCOMPARE(props.comment, std::string("c\r\n \xC3\xA4"));
 
         sandbox.fake->dialogs.push_back(fill(" cancelled", QDialog::Rejected));
         window.ShowProperties();
-        QCOMPARE(props.ProjectSettings_title, std::string("edtTitle \xC3\xA4"));
-        QCOMPARE(props.ProjectSettings_comment, std::string("c\r\n \xC3\xA4"));
+        QCOMPARE(props.title, std::string("edtTitle \xC3\xA4"));
+        QCOMPARE(props.comment, std::string("c\r\n \xC3\xA4"));
 
         sandbox.fake->dialogs.push_back(fill(" again", QDialog::Rejected));
         window.ShowProperties();
@@ -357,7 +357,7 @@ private slots:
         Sandbox sandbox;
         ProgramSetting().WriteSetting(section.toStdString(), key.toStdString(), std::to_string(stored));
         const auto read = [&] { return ProgramSetting().ReadSettingsIniFile(section.toStdString(), key.toStdString()); };
-        TfrmMain window;
+        MainWindow window;
 
         const auto run = [&](const std::function<void(QSpinBox*)>& edit) {
             int shown = -1;
@@ -390,7 +390,7 @@ private slots:
 
     void theKeyComesWithItsWarningAndNothingUnchangedIsWritten() {
         Sandbox sandbox;
-        TfrmMain window;
+        MainWindow window;
         const QByteArray before = DesignerSandbox::ReadFile(sandbox.DataFile("ProgramSettings.ini"));
         QString warning;
         int key = -1;
@@ -408,7 +408,7 @@ private slots:
 
     void aLanguageChangeTranslatesTheOpenWindowsAtOnce() {
         Sandbox sandbox;
-        TfrmMain window;
+        MainWindow window;
         SetLanguage(&window);
         auto* fileMenu = window.findChild<QMenu*>("mnuFile");
         QCOMPARE(fileMenu->title(), LangText("Deutsch", "1"));
@@ -443,7 +443,7 @@ private slots:
                  LangText("English", "txtUndo") + ": " +
                      LangText("English", "txtUndoChange").arg(LangText("English", "64").chopped(1)));
         QCOMPARE(ProgramSetting().GetLanguage(), std::string("English"));
-        QCOMPARE(ProgramSetting().NumLastUsed(), 5);
+        QCOMPARE(ProgramSetting().Read(kRecentFilesShown), 5);
         QCOMPARE(fileMenu->title(), LangText("English", "1"));
         QCOMPARE(window.findChild<QPushButton*>("btErwEinstellungen")->text(), LangText("English", "77"));
 
@@ -471,13 +471,17 @@ private slots:
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("stepKey");
         QTest::addColumn<QString>("reasonKey");  // empty: the system's own text
-        using Step = EInOutError::Step;
+        using Step = FileAccessError::Step;
         QTest::newRow("open, missing") << "English" << int(Step::Open) << ENOENT << "txtFileErrOpen" << "txtFileErrNotFound";
         QTest::newRow("read, folder") << "Deutsch" << int(Step::Read) << EISDIR << "txtFileErrRead" << "txtFileErrIsFolder";
         QTest::newRow("create, no right") << "Italiano" << int(Step::Create) << EACCES << "txtFileErrCreate" << "txtFileErrAccess";
         QTest::newRow("create, EPERM") << "English" << int(Step::Create) << EPERM << "txtFileErrCreate" << "txtFileErrAccess";
-        QTest::newRow("write, read-only file") << QString::fromUtf8("Fran\xC3\xA7" "ais") << int(Step::Write)
-                                               << int(EInOutError::kReadOnlyFile) << "txtFileErrWrite" << "txtFileErrReadOnlyFile";
+        QTest::newRow("write, read-only file")
+            << QString::fromUtf8(
+                   "Fran\xC3\xA7"
+                   "ais")
+            << int(Step::Write) << int(FileAccessError::kReadOnlyFile) << "txtFileErrWrite"
+            << "txtFileErrReadOnlyFile";
         QTest::newRow("write, disk full") << "English" << int(Step::Write) << ENOSPC << "txtFileErrWrite" << "txtFileErrNoSpace";
         QTest::newRow("write, quota") << "Deutsch" << int(Step::Write) << EDQUOT << "txtFileErrWrite" << "txtFileErrNoSpace";
         QTest::newRow("replace, read-only disk") << "English" << int(Step::Replace) << EROFS << "txtFileErrWrite" << "txtFileErrReadOnlyDisk";
@@ -495,15 +499,16 @@ private slots:
         const std::string lang = language.toStdString();
         const QString reason = reasonKey.isEmpty() ? QString::fromUtf8(std::strerror(error))
                                                    : LangText(lang.c_str(), reasonKey.toUtf8().constData());
-        const EInOutError e("English", static_cast<EInOutError::Step>(step), "/data/form.qvf", error);
+        const FileAccessError e("English", static_cast<FileAccessError::Step>(step), "/data/form.qvf", error);
         QCOMPARE(ErrorText(e), LangText(lang.c_str(), stepKey.toUtf8().constData()).arg("/data/form.qvf", reason));
         QVERIFY(!ErrorText(e).contains("%"));
     }
 
     void otherErrorsAreSaidAsRaised() {
         DesignerSandbox sandbox;
-        QCOMPARE(ErrorText(EInOutError("Cannot read settings file \"x\"")), QString("Cannot read settings file \"x\""));
-        QCOMPARE(ErrorText(EConvertError("B\xC3\xA4r")), QString::fromUtf8("B\xC3\xA4r"));
+        QCOMPARE(ErrorText(FileAccessError("Cannot read settings file \"x\"")),
+                 QString("Cannot read settings file \"x\""));
+        QCOMPARE(ErrorText(ConversionError("B\xC3\xA4r")), QString::fromUtf8("B\xC3\xA4r"));
         QCOMPARE(ErrorText(std::runtime_error("plain")), QString("plain"));
     }
 
@@ -514,9 +519,9 @@ private slots:
         for (const auto& l : mqtest::kScreenshotLanguages) {
             ProgramSetting().SetLanguage(l.language);
             Document doc;
-            doc.ExtSettings.encoding = "utf-8";
-            doc.ExtSettings.ErrorPages.IPErrorPage = "https://www.example.com/ip-sperre.htm";
-            TfrmErwEinstellungen ext;
+            doc.extra.encoding = "utf-8";
+            doc.extra.errorPages.ipErrorPage = "https://www.example.com/ip-sperre.htm";
+            ExtendedSettingsDialog ext;
             ext.LoadFromDocument(doc);
             ext.show();
             QVERIFY(QTest::qWaitForWindowExposed(&ext));
@@ -526,14 +531,14 @@ private slots:
                 QTest::qWait(20);
                 QVERIFY(ext.grab().save(folder + "/ext_settings" + QString::number(i) + "_" + l.code + ".png"));
             }
-            TProjectSettings props;
-            props.ProjectSettings_title = "Kontaktformular";
-            props.ProjectSettings_url = "https://www.example.com/";
-            TfrmProjectSettings properties(props);
+            ProjectProperties props;
+            props.title = "Kontaktformular";
+            props.url = "https://www.example.com/";
+            ProjectSettingsDialog properties(props);
             properties.show();
             QVERIFY(QTest::qWaitForWindowExposed(&properties));
             QVERIFY(properties.grab().save(folder + "/properties_" + l.code + ".png"));
-            TfrmProgramSet program;
+            ProgramSettingsDialog program;
             program.PrepareShow();
             program.show();
             QVERIFY(QTest::qWaitForWindowExposed(&program));

@@ -33,7 +33,7 @@ QByteArray TemplateFile(const QStringList& names) {
     return xml + "</vorlagen>\n";
 }
 
-QStringList Listed(TfrmVorlagen& dialog) {
+QStringList Listed(FieldTemplatesDialog& dialog) {
     QStringList names;
     auto* list = dialog.findChild<QListWidget*>("lstVorlagen");
     for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
@@ -42,7 +42,7 @@ QStringList Listed(TfrmVorlagen& dialog) {
 
 QStringList Stored() {
     QStringList names;
-    for (const std::string& n : TFormFieldTemplateManager::Load(ProgramSetting().Platform()))
+    for (const std::string& n : FieldTemplateStore::Load(ProgramSetting().Platform()))
         names << QString::fromStdString(n);
     return names;
 }
@@ -65,7 +65,7 @@ private slots:
     void showingListsTheStoredNamesInFileOrder() {
         TemplateSandbox box;
         box.Templates({"email", "telefon", "email", QString()});
-        TfrmVorlagen dialog;
+        FieldTemplatesDialog dialog;
         QCOMPARE(dialog.objectName(), QString("TfrmVorlagen"));
         dialog.show();
         QCOMPARE(dialog.windowTitle(), Text("Vorlagen verwalten"));
@@ -95,7 +95,7 @@ private slots:
         QFETCH(QStringList, remaining);
         TemplateSandbox box(QStringList{}, "English");
         box.Templates({"a", "b", "c", "b"});
-        TfrmVorlagen dialog;
+        FieldTemplatesDialog dialog;
         dialog.show();
         dialog.findChild<QListWidget*>("lstVorlagen")->setCurrentRow(row);
         box.fake->answers.push_back(Answer(answer));
@@ -113,7 +113,7 @@ private slots:
     void deletingWithoutSelectionDoesNothing() {
         TemplateSandbox box;
         box.Templates({"a", "b"});
-        TfrmVorlagen dialog;
+        FieldTemplatesDialog dialog;
         dialog.show();
         dialog.findChild<QListWidget*>("lstVorlagen")->clearSelection();
         dialog.findChild<QListWidget*>("lstVorlagen")->setCurrentRow(-1);
@@ -126,7 +126,7 @@ private slots:
     void deletingTheLastTemplateLeavesAnEmptyRoot() {
         TemplateSandbox box;
         box.Templates({"einzig"});
-        TfrmVorlagen dialog;
+        FieldTemplatesDialog dialog;
         dialog.show();
         dialog.findChild<QListWidget*>("lstVorlagen")->setCurrentRow(0);
         box.fake->answers.push_back(Answer::Yes);
@@ -142,7 +142,7 @@ private slots:
         QDir().mkpath(box.DataFolder());
         const QByteArray broken = "<?xml version=\"1.0\"?>\n<vorlagen><feld><name>a</name></vorlagen";
         DesignerSandbox::WriteFile(box.DataFile("vorlagen.xml"), broken);
-        TfrmVorlagen dialog;
+        FieldTemplatesDialog dialog;
         dialog.show();
         QVERIFY(Listed(dialog).isEmpty());
         QCOMPARE(int(box.fake->Of("message").size()), 1);
@@ -154,7 +154,7 @@ private slots:
     void aMissingFileIsReported() {
         TemplateSandbox box;
         QFile::remove(box.DataFile("vorlagen.xml"));
-        TfrmVorlagen dialog;
+        FieldTemplatesDialog dialog;
         dialog.show();
         QVERIFY(Listed(dialog).isEmpty());
         QCOMPARE(int(box.fake->Of("message").size()), 1);
@@ -174,7 +174,7 @@ private slots:
         QFETCH(QString, group);
         TemplateSandbox box(QStringList{}, language.toUtf8().constData());
         box.Templates({"a"});
-        TfrmVorlagen dialog;
+        FieldTemplatesDialog dialog;
         dialog.show();
         QCOMPARE(dialog.windowTitle(), title);
         QCOMPARE(dialog.findChild<QGroupBox*>("grpVorlagen")->title(), group);

@@ -55,9 +55,9 @@ void Add(Document& doc, const std::string& name) {
 }
 
 // The properties every field has, side by side, to compare two fields at once.
-QStringList CommonProperties(const TFormField& f) {
-    return {ToQString(f.name), ToQString(f.beschriftung), ToQString(f.beschriftungnach),
-            f.pflicht ? "pflicht" : "-", ToQString(f.meldung), f.Cookie ? "Cookie" : "-"};
+QStringList CommonProperties(const FormField& f) {
+    return {ToQString(f.name), ToQString(f.label), ToQString(f.labelAfter),
+            f.required ? "pflicht" : "-", ToQString(f.errorMessage), f.cookie ? "Cookie" : "-"};
 }
 
 // Every text a dialog shows: its title, tabs, captions, buttons, group titles and list items.
@@ -75,7 +75,7 @@ QStringList ShownTexts(QWidget& dialog) {
 }
 
 // Shows the dialog, presses OK and tells whether it closed with OK.
-bool PressOk(TFieldDialog& dialog) {
+bool PressOk(FieldDialog& dialog) {
     if (!dialog.isVisible()) dialog.show();
     dialog.accept();
     return !dialog.isVisible() && dialog.result() == QDialog::Accepted;
@@ -90,55 +90,55 @@ private slots:
     void singleLineNewFieldAndRoundTrip() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmEinzField dialog(doc);
+        SingleLineFieldDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmEinzField"));
 
         // A fresh dialog offers "Eingabe" and a minimum length of 0.
         dialog.ClearAll();
-        TEinzField fresh;
-        fresh.mindestLaenge = 7;
-        fresh.pflichttyp = 2;
+        SingleLineField fresh;
+        fresh.minLength = 7;
+        fresh.requiredType = 2;
         dialog.SaveToObject(fresh);
-        QCOMPARE(CommonProperties(fresh), CommonProperties(TEinzField()));
-        QCOMPARE(fresh.vorgabewert, std::string());
-        QCOMPARE(fresh.groesse, std::string("15"));
-        QCOMPARE(fresh.maxLaenge, std::string("100"));
-        QVERIFY(!fresh.vorgabeloeschen);
-        QCOMPARE(fresh.pflichttyp, 0);
-        QCOMPARE(fresh.mindestLaenge, 0);
+        QCOMPARE(CommonProperties(fresh), CommonProperties(SingleLineField()));
+        QCOMPARE(fresh.defaultValue, std::string());
+        QCOMPARE(fresh.size, std::string("15"));
+        QCOMPARE(fresh.maxLength, std::string("100"));
+        QVERIFY(!fresh.clearDefault);
+        QCOMPARE(fresh.requiredType, 0);
+        QCOMPARE(fresh.minLength, 0);
         QCOMPARE(dialog.EditIndex, -1);
 
-        TEinzField field;
+        SingleLineField field;
         field.name = "plz";
-        field.beschriftung = ToUtf8(kUmlautText);
-        field.beschriftungnach = "(5 Ziffern)";
-        field.vorgabewert = "12345";
-        field.groesse = "abc";  // copied verbatim, never checked
-        field.maxLaenge = "5";
-        field.vorgabeloeschen = true;
-        field.pflicht = true;
-        field.pflichttyp = 3;
-        field.meldung = "Bitte die PLZ";
-        field.mindestLaenge = 5;
-        field.Cookie = true;
+        field.label = ToUtf8(kUmlautText);
+        field.labelAfter = "(5 Ziffern)";
+        field.defaultValue = "12345";
+        field.size = "abc";  // copied verbatim, never checked
+        field.maxLength = "5";
+        field.clearDefault = true;
+        field.required = true;
+        field.requiredType = 3;
+        field.errorMessage = "Bitte die PLZ";
+        field.minLength = 5;
+        field.cookie = true;
         dialog.EditIndex = 2;
         dialog.LoadFromObject(field);
         QCOMPARE(EditOf(dialog, "edtMindestLaenge")->text(), QString("5"));
-        TEinzField copy;
+        SingleLineField copy;
         dialog.SaveToObject(copy);
         QCOMPARE(CommonProperties(copy), CommonProperties(field));
-        QCOMPARE(copy.vorgabewert, field.vorgabewert);
-        QCOMPARE(copy.groesse, field.groesse);
-        QCOMPARE(copy.maxLaenge, field.maxLaenge);
-        QCOMPARE(copy.vorgabeloeschen, true);
-        QCOMPARE(copy.pflichttyp, 3);
-        QCOMPARE(copy.mindestLaenge, 5);
+        QCOMPARE(copy.defaultValue, field.defaultValue);
+        QCOMPARE(copy.size, field.size);
+        QCOMPARE(copy.maxLength, field.maxLength);
+        QCOMPARE(copy.clearDefault, true);
+        QCOMPARE(copy.requiredType, 3);
+        QCOMPARE(copy.minLength, 5);
 
         // A minimum length that a file brought beyond three digits is shown and kept whole.
-        field.mindestLaenge = 1500;
+        field.minLength = 1500;
         dialog.LoadFromObject(field);
         dialog.SaveToObject(copy);
-        QCOMPARE(copy.mindestLaenge, 1500);
+        QCOMPARE(copy.minLength, 1500);
 
         // The name edit holds at most 100 characters.
         EditOf(dialog, "edtName")->setText(QString(150, 'a'));
@@ -148,25 +148,25 @@ private slots:
     void singleLineKeepsCheckTypeAndMinimumLengthBetweenUses() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmEinzField dialog(doc);
+        SingleLineFieldDialog dialog(doc);
         auto* checkType = Child<QComboBox>(dialog, "cboCheckType");
         auto* minLength = EditOf(dialog, "edtMindestLaenge");
         QCOMPARE(checkType->currentIndex(), 0);  // "Eingabe" the first time
         QCOMPARE(checkType->currentText(), QString("Eingabe"));
 
-        TEinzField number;
+        SingleLineField number;
         number.name = "alter";
-        number.pflichttyp = 2;  // "Zahl"
-        number.mindestLaenge = 4;
+        number.requiredType = 2;  // "Zahl"
+        number.minLength = 4;
         dialog.LoadFromObject(number);
         dialog.ClearAll();
         QCOMPARE(checkType->currentIndex(), 2);
         QCOMPARE(minLength->text(), QString("4"));
         QVERIFY(minLength->isHidden());
-        TEinzField next;
+        SingleLineField next;
         dialog.SaveToObject(next);
-        QCOMPARE(next.pflichttyp, 2);
-        QCOMPARE(next.mindestLaenge, 4);
+        QCOMPARE(next.requiredType, 2);
+        QCOMPARE(next.minLength, 4);
 
         // Another use that chose "Mindestlänge" leaves its row shown after ClearAll too.
         checkType->setCurrentIndex(3);
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(!minLength->isHidden());
 
         // A check type beyond the list leaves no selection; showing the dialog selects "Eingabe".
-        number.pflichttyp = 9;
+        number.requiredType = 9;
         dialog.LoadFromObject(number);
         QCOMPARE(checkType->currentIndex(), -1);
         dialog.show();
@@ -185,7 +185,7 @@ private slots:
     void singleLineMinimumLengthRow() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmEinzField dialog(doc);
+        SingleLineFieldDialog dialog(doc);
         dialog.show();
         auto* checkType = Child<QComboBox>(dialog, "cboCheckType");
         auto* minLength = EditOf(dialog, "edtMindestLaenge");
@@ -216,17 +216,17 @@ private slots:
         // The value of a hidden row is still stored; an emptied edit stores 0.
         minLength->setText("42");
         checkType->setCurrentIndex(1);
-        TEinzField field;
+        SingleLineField field;
         dialog.SaveToObject(field);
-        QCOMPARE(field.mindestLaenge, 42);
-        QCOMPARE(field.pflichttyp, 1);
+        QCOMPARE(field.minLength, 42);
+        QCOMPARE(field.requiredType, 1);
         minLength->clear();
         dialog.SaveToObject(field);
-        QCOMPARE(field.mindestLaenge, 0);
+        QCOMPARE(field.minLength, 0);
 
         // A row shown by loading a field follows its check type.
-        TEinzField minimum;
-        minimum.pflichttyp = 3;
+        SingleLineField minimum;
+        minimum.requiredType = 3;
         dialog.LoadFromObject(minimum);
         QVERIFY(!minLength->isHidden());
         dialog.reject();
@@ -235,133 +235,133 @@ private slots:
     void multiLineNewFieldAndRoundTrip() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmMehrzField dialog(doc);
+        MultiLineFieldDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmMehrzField"));
 
-        TMehrzField fresh;
-        fresh.maxLaenge = "99";
-        fresh.zeichenAnzeige = true;
+        MultiLineField fresh;
+        fresh.maxLength = "99";
+        fresh.showCharCount = true;
         dialog.ClearAll();
         dialog.SaveToObject(fresh);
-        QCOMPARE(fresh.hoehe, std::string("5"));
-        QCOMPARE(fresh.breite, std::string("40"));
-        QCOMPARE(fresh.maxLaenge, std::string());
-        QCOMPARE(fresh.zeichenAnzeigeText, ToUtf8(LanguageText("txtMultiline0")));
-        QCOMPARE(fresh.zeichenAnzeigeText, std::string("Zeichen \xC3\xBC" "brig"));
-        QVERIFY(!fresh.zeichenAnzeige && !fresh.vorgabeloeschen);
-        QCOMPARE(CommonProperties(fresh), CommonProperties(TMehrzField()));
-        QCOMPARE(fresh.vorgabewert, std::string());
+        QCOMPARE(fresh.height, std::string("5"));
+        QCOMPARE(fresh.width, std::string("40"));
+        QCOMPARE(fresh.maxLength, std::string());
+        QCOMPARE(fresh.charCountText, ToUtf8(LanguageText("txtMultiline0")));
+        QCOMPARE(fresh.charCountText, std::string("Zeichen \xC3\xBC" "brig"));
+        QVERIFY(!fresh.showCharCount && !fresh.clearDefault);
+        QCOMPARE(CommonProperties(fresh), CommonProperties(MultiLineField()));
+        QCOMPARE(fresh.defaultValue, std::string());
 
-        TMehrzField field;
+        MultiLineField field;
         field.name = "nachricht";
-        field.beschriftung = ToUtf8(kUmlautText);
-        field.beschriftungnach = "danach";
-        field.vorgabewert = "Ihr Text";
-        field.hoehe = "8";
-        field.breite = "60";
-        field.maxLaenge = "500";
-        field.vorgabeloeschen = true;
-        field.pflicht = true;
-        field.meldung = "Bitte eine Nachricht";
-        field.zeichenAnzeige = true;
-        field.zeichenAnzeigeText = "noch frei";
-        field.Cookie = true;
+        field.label = ToUtf8(kUmlautText);
+        field.labelAfter = "danach";
+        field.defaultValue = "Ihr Text";
+        field.height = "8";
+        field.width = "60";
+        field.maxLength = "500";
+        field.clearDefault = true;
+        field.required = true;
+        field.errorMessage = "Bitte eine Nachricht";
+        field.showCharCount = true;
+        field.charCountText = "noch frei";
+        field.cookie = true;
         dialog.LoadFromObject(field);
-        TMehrzField copy;
+        MultiLineField copy;
         dialog.SaveToObject(copy);
         QCOMPARE(CommonProperties(copy), CommonProperties(field));
-        QCOMPARE(copy.vorgabewert, field.vorgabewert);
-        QCOMPARE(copy.hoehe, field.hoehe);
-        QCOMPARE(copy.breite, field.breite);
-        QCOMPARE(copy.maxLaenge, field.maxLaenge);
-        QCOMPARE(copy.vorgabeloeschen, true);
-        QCOMPARE(copy.zeichenAnzeige, true);
-        QCOMPARE(copy.zeichenAnzeigeText, field.zeichenAnzeigeText);
+        QCOMPARE(copy.defaultValue, field.defaultValue);
+        QCOMPARE(copy.height, field.height);
+        QCOMPARE(copy.width, field.width);
+        QCOMPARE(copy.maxLength, field.maxLength);
+        QCOMPARE(copy.clearDefault, true);
+        QCOMPARE(copy.showCharCount, true);
+        QCOMPARE(copy.charCountText, field.charCountText);
 
         // A lifetime dialog keeps what the last use left until ClearAll.
-        TMehrzField again;
+        MultiLineField again;
         dialog.SaveToObject(again);
-        QCOMPARE(again.hoehe, std::string("8"));
+        QCOMPARE(again.height, std::string("8"));
         dialog.ClearAll();
         dialog.SaveToObject(again);
-        QCOMPARE(again.hoehe, std::string("5"));
+        QCOMPARE(again.height, std::string("5"));
         QCOMPARE(again.name, std::string());
     }
 
     void passwordNewFieldAndRoundTrip() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmPassField dialog(doc);
+        PasswordFieldDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmPassField"));
 
-        TPassField fresh;
-        fresh.pflicht = true;
+        PasswordField fresh;
+        fresh.required = true;
         dialog.ClearAll();
         dialog.SaveToObject(fresh);
-        QCOMPARE(fresh.groesse, std::string("15"));
-        QCOMPARE(fresh.maxLaenge, std::string("100"));
-        QVERIFY(!fresh.vorgabeloeschen);
-        QCOMPARE(CommonProperties(fresh), CommonProperties(TPassField()));
-        QCOMPARE(fresh.vorgabewert, std::string());
+        QCOMPARE(fresh.size, std::string("15"));
+        QCOMPARE(fresh.maxLength, std::string("100"));
+        QVERIFY(!fresh.clearDefault);
+        QCOMPARE(CommonProperties(fresh), CommonProperties(PasswordField()));
+        QCOMPARE(fresh.defaultValue, std::string());
 
-        TPassField field;
+        PasswordField field;
         field.name = "kennwort";
-        field.beschriftung = ToUtf8(kUmlautText);
-        field.beschriftungnach = "mind. 8 Zeichen";
-        field.vorgabewert = "geheim";
-        field.groesse = "20";
-        field.maxLaenge = "32";
-        field.vorgabeloeschen = true;
-        field.pflicht = true;
-        field.meldung = "Bitte ein Kennwort";
-        field.Cookie = true;
+        field.label = ToUtf8(kUmlautText);
+        field.labelAfter = "mind. 8 Zeichen";
+        field.defaultValue = "geheim";
+        field.size = "20";
+        field.maxLength = "32";
+        field.clearDefault = true;
+        field.required = true;
+        field.errorMessage = "Bitte ein Kennwort";
+        field.cookie = true;
         dialog.LoadFromObject(field);
-        TPassField copy;
+        PasswordField copy;
         dialog.SaveToObject(copy);
         QCOMPARE(CommonProperties(copy), CommonProperties(field));
-        QCOMPARE(copy.vorgabewert, field.vorgabewert);
-        QCOMPARE(copy.groesse, field.groesse);
-        QCOMPARE(copy.maxLaenge, field.maxLaenge);
-        QCOMPARE(copy.vorgabeloeschen, true);
+        QCOMPARE(copy.defaultValue, field.defaultValue);
+        QCOMPARE(copy.size, field.size);
+        QCOMPARE(copy.maxLength, field.maxLength);
+        QCOMPARE(copy.clearDefault, true);
     }
 
     void bootstrapHidesSizeWidthAndCharacterLimit() {
         mqtest::DesignerSandbox sandbox;
         for (int formType : {1, 0}) {
             Document doc;
-            doc.ComboFormType = formType;
+            doc.formType = formType;
             const bool standard = formType == 0;
 
-            TfrmEinzField einz(doc);
-            TEinzField single;
+            SingleLineFieldDialog einz(doc);
+            SingleLineField single;
             single.name = "a";
-            single.groesse = "33";
+            single.size = "33";
             einz.LoadFromObject(single);
             einz.show();
             QCOMPARE(EditOf(einz, "edtGroesse")->isVisible(), standard);
             QCOMPARE(Child<QLabel>(einz, "lblGroesse")->isVisible(), standard);
             QVERIFY(PressOk(einz));
             einz.SaveToObject(single);
-            QCOMPARE(single.groesse, std::string("33"));
+            QCOMPARE(single.size, std::string("33"));
 
-            TfrmPassField pass(doc);
-            TPassField password;
+            PasswordFieldDialog pass(doc);
+            PasswordField password;
             password.name = "p";
-            password.groesse = "44";
+            password.size = "44";
             pass.LoadFromObject(password);
             pass.show();
             QCOMPARE(EditOf(pass, "edtGroesse")->isVisible(), standard);
             QCOMPARE(Child<QLabel>(pass, "lblGroesse")->isVisible(), standard);
             QVERIFY(PressOk(pass));
             pass.SaveToObject(password);
-            QCOMPARE(password.groesse, std::string("44"));
+            QCOMPARE(password.size, std::string("44"));
 
-            TfrmMehrzField mehrz(doc);
-            TMehrzField multi;
+            MultiLineFieldDialog mehrz(doc);
+            MultiLineField multi;
             multi.name = "m";
-            multi.breite = "70";
-            multi.maxLaenge = "300";
-            multi.zeichenAnzeige = true;
+            multi.width = "70";
+            multi.maxLength = "300";
+            multi.showCharCount = true;
             mehrz.LoadFromObject(multi);
             mehrz.show();
             // The group lies on the page behind, so "hidden" is asked, not "visible".
@@ -370,22 +370,22 @@ private slots:
             QCOMPARE(Child<QGroupBox>(mehrz, "grpZeichenbegrenzung")->isHidden(), !standard);
             QVERIFY(PressOk(mehrz));
             mehrz.SaveToObject(multi);
-            QCOMPARE(multi.breite, std::string("70"));
-            QCOMPARE(multi.maxLaenge, std::string("300"));
-            QVERIFY(multi.zeichenAnzeige);
+            QCOMPARE(multi.width, std::string("70"));
+            QCOMPARE(multi.maxLength, std::string("300"));
+            QVERIFY(multi.showCharCount);
         }
     }
 
     void showingBringsFirstPageAndFocusesTheName() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        doc.ExtSettings.CalendarDesign.CalendarDesign_cboFont = "Verdana,Arial,Geneva";
-        TfrmEinzField einz(doc);
-        TfrmMehrzField mehrz(doc);
-        TfrmPassField pass(doc);
-        TfrmCalender cal(doc);
-        cal.SetCalendarDesign(&doc.ExtSettings.CalendarDesign);
-        for (TFieldDialog* dialog : std::initializer_list<TFieldDialog*>{&einz, &mehrz, &pass, &cal}) {
+        doc.extra.calendarStyle.font = "Verdana,Arial,Geneva";
+        SingleLineFieldDialog einz(doc);
+        MultiLineFieldDialog mehrz(doc);
+        PasswordFieldDialog pass(doc);
+        CalendarFieldDialog cal(doc);
+        cal.SetCalendarDesign(&doc.extra.calendarStyle);
+        for (FieldDialog* dialog : std::initializer_list<FieldDialog*>{&einz, &mehrz, &pass, &cal}) {
             QTabWidget* pages = PagesOf(*dialog);
             QCOMPARE(pages->count(), dialog == &cal ? 3 : 2);
             pages->setCurrentIndex(1);
@@ -408,24 +408,24 @@ private slots:
     void nameTestsOnOk() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        Add<TEinzField>(doc, "email");
-        auto box = std::make_unique<TCheckBoxList>();
+        Add<SingleLineField>(doc, "email");
+        auto box = std::make_unique<CheckBoxListField>();
         box->name = "liste";
-        box->ItemList.push_back(std::make_unique<TCheckBoxFieldSimple>());
+        box->ItemList.push_back(std::make_unique<CheckBoxListItem>());
         box->ItemList.back()->name = "news";
         doc.fields.Add(std::move(box));
 
-        TfrmEinzField einz(doc);
-        TfrmMehrzField mehrz(doc);
-        TfrmPassField pass(doc);
+        SingleLineFieldDialog einz(doc);
+        MultiLineFieldDialog mehrz(doc);
+        PasswordFieldDialog pass(doc);
         for (int kind = 0; kind < 4; ++kind) {
-            std::unique_ptr<TfrmCalender> calendar;
-            TFieldDialog* dialog = nullptr;
+            std::unique_ptr<CalendarFieldDialog> calendar;
+            FieldDialog* dialog = nullptr;
             switch (kind) {
                 case 0: dialog = &einz; break;
                 case 1: dialog = &mehrz; break;
                 case 2: dialog = &pass; break;
-                default: calendar = std::make_unique<TfrmCalender>(doc); dialog = calendar.get(); break;
+                default: calendar = std::make_unique<CalendarFieldDialog>(doc); dialog = calendar.get(); break;
             }
             if (kind < 3) dialog->ClearAll();
             QLineEdit* name = EditOf(*dialog, "edtName");
@@ -466,7 +466,7 @@ private slots:
     void calendarNewDialogAndRoundTrip() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmCalender dialog(doc);
+        CalendarFieldDialog dialog(doc);
         QCOMPARE(dialog.objectName(), QString("TfrmCalender"));
         QCOMPARE(dialog.EditIndex, -1);
         QCOMPARE(PagesOf(dialog)->currentIndex(), 0);
@@ -476,53 +476,53 @@ private slots:
         QCOMPARE(Child<QSpinBox>(dialog, "edtStartYear")->minimum(), 1903);
         QCOMPARE(Child<QSpinBox>(dialog, "edtEndYear")->maximum(), 2050);
 
-        TCalField fresh;
-        fresh.pflicht = true;
+        CalendarField fresh;
+        fresh.required = true;
         dialog.SaveToObject(fresh);
         QCOMPARE(fresh.StartYear, thisYear);
         QCOMPARE(fresh.EndYear, thisYear + 5);
-        QVERIFY(!fresh.vorgabeloeschen);
-        QCOMPARE(CommonProperties(fresh), CommonProperties(TCalField()));
-        QCOMPARE(fresh.vorgabewert, std::string());
+        QVERIFY(!fresh.clearDefault);
+        QCOMPARE(CommonProperties(fresh), CommonProperties(CalendarField()));
+        QCOMPARE(fresh.defaultValue, std::string());
 
-        TCalField field;
+        CalendarField field;
         field.name = "termin";
-        field.beschriftung = ToUtf8(kUmlautText);
-        field.beschriftungnach = "(TT.MM.JJJJ)";
-        field.vorgabewert = "01.01.2024";
-        field.vorgabeloeschen = true;
+        field.label = ToUtf8(kUmlautText);
+        field.labelAfter = "(TT.MM.JJJJ)";
+        field.defaultValue = "01.01.2024";
+        field.clearDefault = true;
         field.StartYear = 2020;
         field.EndYear = 2030;
-        field.pflicht = true;
-        field.meldung = "Bitte ein Datum";
-        field.Cookie = true;
+        field.required = true;
+        field.errorMessage = "Bitte ein Datum";
+        field.cookie = true;
         // No controls for these: an edited calendar field keeps them.
-        field.groesse = "12";
-        field.maxLaenge = "10";
-        field.pflichttyp = 1;
-        field.mindestLaenge = 8;
+        field.size = "12";
+        field.maxLength = "10";
+        field.requiredType = 1;
+        field.minLength = 8;
         dialog.LoadFromObject(field);
-        TCalField copy = field;
-        copy.name = copy.beschriftung = copy.beschriftungnach = copy.vorgabewert = copy.meldung = "x";
-        copy.pflicht = copy.Cookie = copy.vorgabeloeschen = false;
+        CalendarField copy = field;
+        copy.name = copy.label = copy.labelAfter = copy.defaultValue = copy.errorMessage = "x";
+        copy.required = copy.cookie = copy.clearDefault = false;
         copy.StartYear = copy.EndYear = 0;
         dialog.SaveToObject(copy);
         QCOMPARE(CommonProperties(copy), CommonProperties(field));
-        QCOMPARE(copy.meldung, std::string("Bitte ein Datum"));
-        QCOMPARE(copy.vorgabewert, field.vorgabewert);
-        QCOMPARE(copy.vorgabeloeschen, true);
+        QCOMPARE(copy.errorMessage, std::string("Bitte ein Datum"));
+        QCOMPARE(copy.defaultValue, field.defaultValue);
+        QCOMPARE(copy.clearDefault, true);
         QCOMPARE(copy.StartYear, 2020);
         QCOMPARE(copy.EndYear, 2030);
-        QCOMPARE(copy.groesse, std::string("12"));
-        QCOMPARE(copy.maxLaenge, std::string("10"));
-        QCOMPARE(copy.pflichttyp, 1);
-        QCOMPARE(copy.mindestLaenge, 8);
+        QCOMPARE(copy.size, std::string("12"));
+        QCOMPARE(copy.maxLength, std::string("10"));
+        QCOMPARE(copy.requiredType, 1);
+        QCOMPARE(copy.minLength, 8);
 
         // The message typed into the mandatory-check panel is the field's and comes back on the next edit.
         EditOf(dialog, "edtMeldung")->setText("Datum fehlt");
         dialog.SaveToObject(copy);
-        QCOMPARE(copy.meldung, std::string("Datum fehlt"));
-        TfrmCalender next(doc);
+        QCOMPARE(copy.errorMessage, std::string("Datum fehlt"));
+        CalendarFieldDialog next(doc);
         next.LoadFromObject(copy);
         QCOMPARE(EditOf(next, "edtMeldung")->text(), QString("Datum fehlt"));
     }
@@ -530,7 +530,7 @@ private slots:
     void calendarYearTest() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmCalender dialog(doc);
+        CalendarFieldDialog dialog(doc);
         auto* start = Child<QSpinBox>(dialog, "edtStartYear");
         auto* end = Child<QSpinBox>(dialog, "edtEndYear");
         EditOf(dialog, "edtName")->setText("datum");
@@ -552,7 +552,7 @@ private slots:
 
         // An empty name and a reversed range: both messages.
         sandbox.fake->shown.clear();
-        TfrmCalender both(doc);
+        CalendarFieldDialog both(doc);
         Child<QSpinBox>(both, "edtStartYear")->setValue(2040);
         Child<QSpinBox>(both, "edtEndYear")->setValue(2039);
         both.show();
@@ -567,35 +567,35 @@ private slots:
     void calendarDesignIsTheDocumentsAndWrittenOnOk() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TCalendarDesign& design = doc.ExtSettings.CalendarDesign;
-        design.CalendarDesign_cboFont = "Verdana,Arial,Geneva";
-        design.CalendarDesign_edtFontSize = "";  // an empty number stays empty
-        design.CalendarDesign_edtTextColorHeader = "111111";
-        design.CalendarDesign_edtBGColorHeader = "222222";
-        design.CalendarDesign_edtTextColor = "333333";
-        design.CalendarDesign_edtBGColorDay = "444444";
-        design.CalendarDesign_edtBGColorCal = "555555";
-        design.CalendarDesign_edtBorderSize = "3";
-        design.CalendarDesign_edtBorderType = "groove";
-        design.CalendarDesign_edtBorderColor = "666666";
-        design.CalendarDesign_cboDateFormat = 4;
+        CalendarStyle& design = doc.extra.calendarStyle;
+        design.font = "Verdana,Arial,Geneva";
+        design.fontSize = "";  // an empty number stays empty
+        design.headerTextColor = "111111";
+        design.headerBackground = "222222";
+        design.textColor = "333333";
+        design.dayBackground = "444444";
+        design.background = "555555";
+        design.borderWidth = "3";
+        design.borderStyle = "groove";
+        design.borderColor = "666666";
+        design.dateFormat = 4;
 
-        TfrmCalender dialog(doc);
+        CalendarFieldDialog dialog(doc);
         dialog.SetCalendarDesign(&design);
         EditOf(dialog, "edtName")->setText("datum");
         dialog.show();
         QCOMPARE(Child<QComboBox>(dialog, "cboFont")->currentText(), QString("Verdana,Arial,Geneva"));
         QCOMPARE(Child<QComboBox>(dialog, "cboFont")->count(), 5);
-        QCOMPARE(Child<TNumberEdit>(dialog, "edtFontSize")->Text(), QString());
-        QCOMPARE(Child<TColorSelection>(dialog, "edtTextColorHeader")->Text(), QString("111111"));
-        QCOMPARE(Child<TColorSelection>(dialog, "edtBGColorHeader")->Text(), QString("222222"));
-        QCOMPARE(Child<TColorSelection>(dialog, "edtTextColor")->Text(), QString("333333"));
-        QCOMPARE(Child<TColorSelection>(dialog, "edtBGColorDay")->Text(), QString("444444"));
-        QCOMPARE(Child<TColorSelection>(dialog, "edtBGColorCal")->Text(), QString("555555"));
-        QCOMPARE(Child<TNumberEdit>(dialog, "edtBorderSize")->Text(), QString("3"));
+        QCOMPARE(Child<NumberEdit>(dialog, "edtFontSize")->Text(), QString());
+        QCOMPARE(Child<ColorSelection>(dialog, "edtTextColorHeader")->Text(), QString("111111"));
+        QCOMPARE(Child<ColorSelection>(dialog, "edtBGColorHeader")->Text(), QString("222222"));
+        QCOMPARE(Child<ColorSelection>(dialog, "edtTextColor")->Text(), QString("333333"));
+        QCOMPARE(Child<ColorSelection>(dialog, "edtBGColorDay")->Text(), QString("444444"));
+        QCOMPARE(Child<ColorSelection>(dialog, "edtBGColorCal")->Text(), QString("555555"));
+        QCOMPARE(Child<NumberEdit>(dialog, "edtBorderSize")->Text(), QString("3"));
         QCOMPARE(Child<QComboBox>(dialog, "edtBorderType")->currentText(), QString("groove"));
         QCOMPARE(Child<QComboBox>(dialog, "edtBorderType")->count(), 8);
-        QCOMPARE(Child<TColorSelection>(dialog, "edtBorderColor")->Text(), QString("666666"));
+        QCOMPARE(Child<ColorSelection>(dialog, "edtBorderColor")->Text(), QString("666666"));
         auto* format = Child<QComboBox>(dialog, "cboDateFormat");
         QCOMPARE(format->currentIndex(), 4);
         QCOMPARE(format->currentText(), QString("2010-12-04 (yyyy-mm-dd)"));
@@ -604,17 +604,17 @@ private slots:
 
         // Editing the page changes nothing until OK.
         Child<QComboBox>(dialog, "cboFont")->setEditText("Georgia,Serif");
-        Child<TNumberEdit>(dialog, "edtFontSize")->SetText("12");
-        Child<TColorSelection>(dialog, "edtTextColorHeader")->SetText("AAAAAA");
-        Child<TColorSelection>(dialog, "edtBGColorHeader")->SetText("BBBBBB");
-        Child<TColorSelection>(dialog, "edtTextColor")->SetText("CCCCCC");
-        Child<TColorSelection>(dialog, "edtBGColorDay")->SetText("DDDDDD");
-        Child<TColorSelection>(dialog, "edtBGColorCal")->SetText("EEEEEE");
-        Child<TNumberEdit>(dialog, "edtBorderSize")->SetText("");
+        Child<NumberEdit>(dialog, "edtFontSize")->SetText("12");
+        Child<ColorSelection>(dialog, "edtTextColorHeader")->SetText("AAAAAA");
+        Child<ColorSelection>(dialog, "edtBGColorHeader")->SetText("BBBBBB");
+        Child<ColorSelection>(dialog, "edtTextColor")->SetText("CCCCCC");
+        Child<ColorSelection>(dialog, "edtBGColorDay")->SetText("DDDDDD");
+        Child<ColorSelection>(dialog, "edtBGColorCal")->SetText("EEEEEE");
+        Child<NumberEdit>(dialog, "edtBorderSize")->SetText("");
         Child<QComboBox>(dialog, "edtBorderType")->setEditText("dashed");
-        Child<TColorSelection>(dialog, "edtBorderColor")->SetText("FFFFFF");
+        Child<ColorSelection>(dialog, "edtBorderColor")->SetText("FFFFFF");
         format->setCurrentIndex(2);
-        QCOMPARE(design.CalendarDesign_cboFont, std::string("Verdana,Arial,Geneva"));
+        QCOMPARE(design.font, std::string("Verdana,Arial,Geneva"));
 
         // OK writes all eleven values, even when a test then keeps the dialog open.
         Child<QSpinBox>(dialog, "edtStartYear")->setValue(2040);
@@ -622,28 +622,28 @@ private slots:
         dialog.accept();
         QVERIFY(dialog.isVisible());
         dialog.reject();
-        QCOMPARE(design.CalendarDesign_cboFont, std::string("Georgia,Serif"));
-        QCOMPARE(design.CalendarDesign_edtFontSize, std::string("12"));
-        QCOMPARE(design.CalendarDesign_edtTextColorHeader, std::string("AAAAAA"));
-        QCOMPARE(design.CalendarDesign_edtBGColorHeader, std::string("BBBBBB"));
-        QCOMPARE(design.CalendarDesign_edtTextColor, std::string("CCCCCC"));
-        QCOMPARE(design.CalendarDesign_edtBGColorDay, std::string("DDDDDD"));
-        QCOMPARE(design.CalendarDesign_edtBGColorCal, std::string("EEEEEE"));
-        QCOMPARE(design.CalendarDesign_edtBorderSize, std::string());
-        QCOMPARE(design.CalendarDesign_edtBorderType, std::string("dashed"));
-        QCOMPARE(design.CalendarDesign_edtBorderColor, std::string("FFFFFF"));
-        QCOMPARE(design.CalendarDesign_cboDateFormat, 2);
+        QCOMPARE(design.font, std::string("Georgia,Serif"));
+        QCOMPARE(design.fontSize, std::string("12"));
+        QCOMPARE(design.headerTextColor, std::string("AAAAAA"));
+        QCOMPARE(design.headerBackground, std::string("BBBBBB"));
+        QCOMPARE(design.textColor, std::string("CCCCCC"));
+        QCOMPARE(design.dayBackground, std::string("DDDDDD"));
+        QCOMPARE(design.background, std::string("EEEEEE"));
+        QCOMPARE(design.borderWidth, std::string());
+        QCOMPARE(design.borderStyle, std::string("dashed"));
+        QCOMPARE(design.borderColor, std::string("FFFFFF"));
+        QCOMPARE(design.dateFormat, 2);
 
         // Cancel writes nothing.
-        TfrmCalender cancelled(doc);
+        CalendarFieldDialog cancelled(doc);
         cancelled.SetCalendarDesign(&design);
         cancelled.show();
         Child<QComboBox>(cancelled, "cboFont")->setEditText("Arial");
         cancelled.reject();
-        QCOMPARE(design.CalendarDesign_cboFont, std::string("Georgia,Serif"));
+        QCOMPARE(design.font, std::string("Georgia,Serif"));
 
         // The next calendar dialog of the form shows the design the first one wrote.
-        TfrmCalender other(doc);
+        CalendarFieldDialog other(doc);
         other.SetCalendarDesign(&design);
         other.show();
         QCOMPARE(Child<QComboBox>(other, "cboFont")->currentText(), QString("Georgia,Serif"));
@@ -651,12 +651,12 @@ private slots:
         other.reject();
 
         // A stored date format the list does not offer is kept, not turned into "no selection".
-        design.CalendarDesign_cboDateFormat = 7;
-        TfrmCalender odd(doc);
+        design.dateFormat = 7;
+        CalendarFieldDialog odd(doc);
         odd.SetCalendarDesign(&design);
         EditOf(odd, "edtName")->setText("datum");
         QVERIFY(PressOk(odd));
-        QCOMPARE(design.CalendarDesign_cboDateFormat, 7);
+        QCOMPARE(design.dateFormat, 7);
     }
 
     // The numbers the page writes as attributes take whole numbers in their range, or
@@ -701,12 +701,12 @@ private slots:
         QFETCH(int, maximum);
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        std::unique_ptr<TFieldDialog> d;
-        if (dialog == "TfrmEinzField") d = std::make_unique<TfrmEinzField>(doc);
-        else if (dialog == "TfrmPassField") d = std::make_unique<TfrmPassField>(doc);
-        else if (dialog == "TfrmMehrzField") d = std::make_unique<TfrmMehrzField>(doc);
-        else if (dialog == "TfrmListBox") d = std::make_unique<TfrmListBox>(doc);
-        else d = std::make_unique<TfrmFileUpload>(doc);
+        std::unique_ptr<FieldDialog> d;
+        if (dialog == "TfrmEinzField") d = std::make_unique<SingleLineFieldDialog>(doc);
+        else if (dialog == "TfrmPassField") d = std::make_unique<PasswordFieldDialog>(doc);
+        else if (dialog == "TfrmMehrzField") d = std::make_unique<MultiLineFieldDialog>(doc);
+        else if (dialog == "TfrmListBox") d = std::make_unique<DropDownFieldDialog>(doc);
+        else d = std::make_unique<FileUploadFieldDialog>(doc);
         d->ClearAll();
         EditOf(*d, "edtName")->setText("feld");
         d->show();
@@ -737,26 +737,26 @@ private slots:
     void aHiddenNumberSettingKeepsWhatIsStored() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        doc.ComboFormType = 1;
-        TfrmEinzField d(doc);
-        TEinzField field;
+        doc.formType = 1;
+        SingleLineFieldDialog d(doc);
+        SingleLineField field;
         field.name = "feld";
-        field.groesse = "breit";
+        field.size = "breit";
         d.LoadFromObject(field);
         QCOMPARE(EditOf(d, "edtGroesse")->text(), QString("breit"));
         QVERIFY(PressOk(d));
         d.SaveToObject(field);
-        QCOMPARE(field.groesse, std::string("breit"));
+        QCOMPARE(field.size, std::string("breit"));
     }
 
     void germanTableMatchesTheBuiltInCaptions() {
         mqtest::DesignerSandbox sandbox;
         Document doc;
-        TfrmEinzField einz(doc);
-        TfrmMehrzField mehrz(doc);
-        TfrmPassField pass(doc);
-        TfrmCalender cal(doc);
-        for (TFieldDialog* dialog : std::initializer_list<TFieldDialog*>{&einz, &mehrz, &pass, &cal}) {
+        SingleLineFieldDialog einz(doc);
+        MultiLineFieldDialog mehrz(doc);
+        PasswordFieldDialog pass(doc);
+        CalendarFieldDialog cal(doc);
+        for (FieldDialog* dialog : std::initializer_list<FieldDialog*>{&einz, &mehrz, &pass, &cal}) {
             const QStringList builtIn = ShownTexts(*dialog);
             dialog->show();
             QCOMPARE(ShownTexts(*dialog), builtIn);
@@ -767,12 +767,12 @@ private slots:
     void translatedIntoEnglish() {
         mqtest::DesignerSandbox sandbox({}, "English");
         Document doc;
-        TfrmEinzField einz(doc);
-        TfrmMehrzField mehrz(doc);
-        TfrmPassField pass(doc);
-        TfrmCalender cal(doc);
+        SingleLineFieldDialog einz(doc);
+        MultiLineFieldDialog mehrz(doc);
+        PasswordFieldDialog pass(doc);
+        CalendarFieldDialog cal(doc);
         Child<QComboBox>(einz, "cboCheckType")->setCurrentIndex(2);
-        for (TFieldDialog* dialog : std::initializer_list<TFieldDialog*>{&einz, &mehrz, &pass, &cal}) {
+        for (FieldDialog* dialog : std::initializer_list<FieldDialog*>{&einz, &mehrz, &pass, &cal}) {
             dialog->show();
             const QStringList texts = ShownTexts(*dialog);
             for (const QString& text : texts) {
@@ -799,9 +799,9 @@ private slots:
         mehrz.ClearAll();
         QCOMPARE(EditOf(mehrz, "edtZeichenUebrig")->text(), QString("Characters left"));
         // Edits holding field values are never replaced by the translation.
-        TEinzField field;
+        SingleLineField field;
         field.name = "x";
-        field.beschriftung = "Vorname";
+        field.label = "Vorname";
         einz.LoadFromObject(field);
         einz.show();
         QCOMPARE(EditOf(einz, "edtBeschriftung")->text(), QString("Vorname"));
@@ -817,27 +817,27 @@ private slots:
         for (const auto& l : mqtest::kScreenshotLanguages) {
             mq::ProgramSetting().SetLanguage(l.language);
             Document doc;
-            TCalendarDesign& design = doc.ExtSettings.CalendarDesign;
-            design.CalendarDesign_cboFont = "Arial,Helvetica,Geneva";
-            design.CalendarDesign_edtFontSize = "10";
-            design.CalendarDesign_edtTextColor = "000000";
-            design.CalendarDesign_edtBGColorDay = "B6CDE9";
-            design.CalendarDesign_edtBGColorHeader = "CCCCCC";
-            design.CalendarDesign_edtTextColorHeader = "000000";
-            design.CalendarDesign_edtBGColorCal = "EEEEEE";
-            design.CalendarDesign_edtBorderSize = "1";
-            design.CalendarDesign_edtBorderType = "solid";
-            design.CalendarDesign_edtBorderColor = "000000";
-            TfrmEinzField einz(doc);
-            TfrmMehrzField mehrz(doc);
-            TfrmPassField pass(doc);
-            TfrmCalender cal(doc);
-            cal.SetCalendarDesign(&doc.ExtSettings.CalendarDesign);
+            CalendarStyle& design = doc.extra.calendarStyle;
+            design.font = "Arial,Helvetica,Geneva";
+            design.fontSize = "10";
+            design.textColor = "000000";
+            design.dayBackground = "B6CDE9";
+            design.headerBackground = "CCCCCC";
+            design.headerTextColor = "000000";
+            design.background = "EEEEEE";
+            design.borderWidth = "1";
+            design.borderStyle = "solid";
+            design.borderColor = "000000";
+            SingleLineFieldDialog einz(doc);
+            MultiLineFieldDialog mehrz(doc);
+            PasswordFieldDialog pass(doc);
+            CalendarFieldDialog cal(doc);
+            cal.SetCalendarDesign(&doc.extra.calendarStyle);
             einz.ClearAll();
             Child<QComboBox>(einz, "cboCheckType")->setCurrentIndex(3);
             mehrz.ClearAll();
             pass.ClearAll();
-            for (TFieldDialog* dialog : std::initializer_list<TFieldDialog*>{&einz, &mehrz, &pass, &cal}) {
+            for (FieldDialog* dialog : std::initializer_list<FieldDialog*>{&einz, &mehrz, &pass, &cal}) {
                 dialog->show();
                 QVERIFY(QTest::qWaitForWindowExposed(dialog));
                 QTabWidget* pages = PagesOf(*dialog);

@@ -41,13 +41,13 @@ inline constexpr ScreenshotLanguage kScreenshotLanguages[] = {
 
 // Appends a field of the class to the document.
 template <class Field>
-Field& AddField(mq::Document& doc, const char* name, const char* label = "", bool pflicht = false,
-                const char* meldung = "") {
+Field& AddField(mq::Document& doc, const char* name, const char* label = "", bool required = false,
+                const char* errorMessage = "") {
     auto field = std::make_unique<Field>();
     field->name = name;
-    field->beschriftung = label;
-    field->pflicht = pflicht;
-    field->meldung = meldung;
+    field->label = label;
+    field->required = required;
+    field->errorMessage = errorMessage;
     return static_cast<Field&>(doc.fields.Add(std::move(field)));
 }
 
@@ -59,13 +59,13 @@ inline QStringList Items(const QComboBox* list) {
 }
 
 // Shows a main window and stops its start-up timer, so the start-up document never comes.
-inline void ShowWithoutStartupDocument(mq::ui::TfrmMain& window) {
+inline void ShowWithoutStartupDocument(mq::ui::MainWindow& window) {
     window.show();
     window.findChild<QTimer*>("StartupTimer")->stop();
 }
 // A main window on screen whose start-up document never comes.
-inline std::unique_ptr<mq::ui::TfrmMain> ShownWindow() {
-    auto window = std::make_unique<mq::ui::TfrmMain>();
+inline std::unique_ptr<mq::ui::MainWindow> ShownWindow() {
+    auto window = std::make_unique<mq::ui::MainWindow>();
     ShowWithoutStartupDocument(*window);
     return window;
 }
@@ -91,7 +91,7 @@ public:
         mq::ui::SetUiServices(std::move(services));
     }
     ~DesignerSandbox() {
-        mq::TProgramSettings::SetInstance(nullptr);
+        mq::ProgramSettings::SetInstance(nullptr);
         mq::ui::SetUiServices(nullptr);
     }
     DesignerSandbox(const DesignerSandbox&) = delete;
@@ -109,8 +109,8 @@ public:
 
     // A new settings object over the same folders, as a new program run would make.
     void Install() {
-        mq::TProgramSettings::SetInstance(std::make_unique<mq::TProgramSettings>(
-            mq::TQVPlatform(AppFolder().toStdString(), DataFolder().toStdString()), reporter));
+        mq::ProgramSettings::SetInstance(std::make_unique<mq::ProgramSettings>(
+            mq::AppFolders(AppFolder().toStdString(), DataFolder().toStdString()), reporter));
     }
 
     QString AppFolder() const { return app.path() + "/"; }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/platform.h"
+#include "settings/app_folders.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -34,38 +34,38 @@ std::string DetectApplicationFolder() {
         const fs::path cwd = fs::current_path(ec);
         return WithTrailingSlash(ec ? std::string(".") : cwd.string());
     }
-    return TQVPlatform::ApplicationFolderForExecutable(exe.string());
+    return AppFolders::ApplicationFolderForExecutable(exe.string());
 }
 
 std::string DetectDataFolder() {
     // The XDG rules ignore an empty or relative XDG_CONFIG_HOME.
     const std::string xdg = EnvOrEmpty("XDG_CONFIG_HOME");
     if (!xdg.empty() && xdg.front() == '/') return WithTrailingSlash(xdg) + "mailquill/";
-    return TQVPlatform::GetHomeDir() + ".config/mailquill/";
+    return AppFolders::GetHomeDir() + ".config/mailquill/";
 }
 
 }  // namespace
 
-TQVPlatform::TQVPlatform() : TQVPlatform(std::string(), std::string()) {}
+AppFolders::AppFolders() : AppFolders(std::string(), std::string()) {}
 
-TQVPlatform::TQVPlatform(std::string applicationFolder, std::string dataFolder)
+AppFolders::AppFolders(std::string applicationFolder, std::string dataFolder)
     : applicationFolder_(applicationFolder.empty() ? DetectApplicationFolder()
                                                    : WithTrailingSlash(std::move(applicationFolder))),
       dataFolder_(dataFolder.empty() ? DetectDataFolder() : WithTrailingSlash(std::move(dataFolder))) {}
 
-std::string TQVPlatform::GetApplicationFolder() const { return applicationFolder_; }
+std::string AppFolders::GetApplicationFolder() const { return applicationFolder_; }
 
-std::string TQVPlatform::GetApplicationFolder(std::string_view name) const {
+std::string AppFolders::GetApplicationFolder(std::string_view name) const {
     return applicationFolder_ + std::string(name);
 }
 
-std::string TQVPlatform::GetApplicationDataFolder() const { return dataFolder_; }
+std::string AppFolders::GetApplicationDataFolder() const { return dataFolder_; }
 
-std::string TQVPlatform::GetApplicationDataFolder(std::string_view name) const {
+std::string AppFolders::GetApplicationDataFolder(std::string_view name) const {
     return dataFolder_ + std::string(name);
 }
 
-std::string TQVPlatform::GetHomeDir() {
+std::string AppFolders::GetHomeDir() {
     std::string home = EnvOrEmpty("HOME");
     if (home.empty()) {
         if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
@@ -74,14 +74,14 @@ std::string TQVPlatform::GetHomeDir() {
     return WithTrailingSlash(home);
 }
 
-std::string TQVPlatform::GetTempFolder() {
+std::string AppFolders::GetTempFolder() {
     const std::string tmp = EnvOrEmpty("TMPDIR");
     return WithTrailingSlash(tmp.empty() ? std::string("/tmp") : tmp);
 }
 
-std::string TQVPlatform::GetTempFolder(std::string_view name) { return GetTempFolder() + std::string(name); }
+std::string AppFolders::GetTempFolder(std::string_view name) { return GetTempFolder() + std::string(name); }
 
-std::string TQVPlatform::OpenTextFile(const std::string& path) {
+std::string AppFolders::OpenTextFile(const std::string& path) {
     const std::string bytes = ReadWholeFile(path);
     // Line by line: a line ends at LF, CR LF or a lone CR; a break at the very
     // end does not open another line, and an empty file is one empty line.
@@ -100,13 +100,13 @@ std::string TQVPlatform::OpenTextFile(const std::string& path) {
     return out;
 }
 
-std::string TQVPlatform::OpenTextFileFromAppPath(std::string_view name) const {
+std::string AppFolders::OpenTextFileFromAppPath(std::string_view name) const {
     return OpenTextFile(GetApplicationFolder(name));
 }
 
-std::string TQVPlatform::GetLanguage() { return "Deutsch"; }
+std::string AppFolders::GetLanguage() { return "Deutsch"; }
 
-std::string TQVPlatform::ApplicationFolderForExecutable(const std::string& exePath) {
+std::string AppFolders::ApplicationFolderForExecutable(const std::string& exePath) {
     std::string folder = exePath;
     const auto slash = folder.rfind('/');
     folder = slash == std::string::npos ? std::string("./") : folder.substr(0, slash + 1);
@@ -128,13 +128,13 @@ std::string TQVPlatform::ApplicationFolderForExecutable(const std::string& exePa
     return folder;
 }
 
-bool TQVPlatform::FileExists(const std::string& path) {
+bool AppFolders::FileExists(const std::string& path) {
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
     return !ec && fs::exists(st) && !fs::is_directory(st);
 }
 
-bool TQVPlatform::DirectoryExists(const std::string& path) {
+bool AppFolders::DirectoryExists(const std::string& path) {
     std::error_code ec;
     return fs::is_directory(path, ec);
 }

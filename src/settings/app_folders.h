@@ -2,7 +2,7 @@
 #pragma once
 // Where things lie on disk, and how resource text files are read.
 //
-// A TQVPlatform is a small value: the application folder (read-only resources
+// A AppFolders is a small value: the application folder (read-only resources
 // beside the program) and the application data folder (the per-user files).
 // Both are detected unless given explicitly, which is what tests and the
 // command line's --app-folder / --data-folder do. Every folder ends with "/",
@@ -12,18 +12,18 @@
 
 namespace mq {
 
-class TQVPlatform {
+class AppFolders {
 public:
     // Detects both folders: the application folder from the running
     // executable, the data folder $XDG_CONFIG_HOME/mailquill/ (default
     // ~/.config/mailquill/).
-    TQVPlatform();
+    AppFolders();
     // Explicit folders; an empty text means "detect this one".
-    TQVPlatform(std::string applicationFolder, std::string dataFolder);
+    AppFolders(std::string applicationFolder, std::string dataFolder);
 
     std::string GetApplicationFolder() const;
     std::string GetApplicationFolder(std::string_view name) const;
-    // Not created here; CreateSettingFile and TConfigFile::Init create it.
+    // Not created here; CreateSettingFile and ConfigFile::Init create it.
     std::string GetApplicationDataFolder() const;
     std::string GetApplicationDataFolder(std::string_view name) const;
 
@@ -34,7 +34,7 @@ public:
 
     // The file's text with CR LF after every line, the last one included,
     // whatever line ends the file used (LF, CR LF or CR); an empty file gives
-    // one CR LF. Other bytes are not touched. Raises EInOutError naming the
+    // one CR LF. Other bytes are not touched. Raises FileAccessError naming the
     // file when it cannot be read.
     static std::string OpenTextFile(const std::string& path);
     std::string OpenTextFileFromAppPath(std::string_view name) const;

@@ -5,12 +5,12 @@
 
 namespace mq {
 
-class TGenHTML : public TCodeExport {
+class StandardExport : public CodeExport {
 public:
-    using TCodeExport::TCodeExport;
+    using CodeExport::CodeExport;
 
     std::string GenCode() override;
-    std::string GenerateCalendarCSS(const TCalendarDesign& design) override;
+    std::string GenerateCalendarCSS(const CalendarStyle& design) override;
     std::string GenerateStyleSheet() override;
     std::string GenerateCaptchaCode() override;
     std::string LoadTemplate(const std::string& templateFileName) override;

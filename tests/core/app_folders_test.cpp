@@ -8,15 +8,15 @@
 #include <string>
 
 #include "model/errors.h"
-#include "settings/platform.h"
 #include "persistence/file_io.h"
+#include "settings/app_folders.h"
 #include "test_paths.h"
 #include "test_support.h"
 
-namespace platform_test {
+namespace app_folders_test {
 
 namespace fs = std::filesystem;
-using mq::TQVPlatform;
+using mq::AppFolders;
 
 using mqtest::TempDir;
 
@@ -45,17 +45,17 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 TEST(Platform, ExplicitFoldersEndWithSlashAndTakeNames) {
-    const TQVPlatform p("/opt/mq/res", "/home/u/.config/mailquill/");
+    const AppFolders p("/opt/mq/res", "/home/u/.config/mailquill/");
     EXPECT_EQ(p.GetApplicationFolder(), "/opt/mq/res/");
     EXPECT_EQ(p.GetApplicationFolder("cal/cal.js"), "/opt/mq/res/cal/cal.js");
     EXPECT_EQ(p.GetApplicationDataFolder(), "/home/u/.config/mailquill/");
     EXPECT_EQ(p.GetApplicationDataFolder("formmailers.xml"), "/home/u/.config/mailquill/formmailers.xml");
-    EXPECT_EQ(TQVPlatform::GetLanguage(), "Deutsch");
+    EXPECT_EQ(AppFolders::GetLanguage(), "Deutsch");
 }
 
 TEST(Platform, DetectsTheRunningProgramsFolder) {
     // The tests run from the build's bin folder, which is not an installed prefix.
-    EXPECT_EQ(TQVPlatform("", "/x").GetApplicationFolder(), fs::weakly_canonical(MQ_BIN_DIR).string() + "/");
+    EXPECT_EQ(AppFolders("", "/x").GetApplicationFolder(), fs::weakly_canonical(MQ_BIN_DIR).string() + "/");
 }
 
 TEST(Platform, DataFolderFollowsXdgConfigHomeElseHome) {
@@ -63,15 +63,15 @@ TEST(Platform, DataFolderFollowsXdgConfigHomeElseHome) {
     ScopedEnv homeEnv("HOME", home.path.substr(0, home.path.size() - 1));
     {
         ScopedEnv xdg("XDG_CONFIG_HOME", "/cfg/here");
-        EXPECT_EQ(TQVPlatform("/app", "").GetApplicationDataFolder(), "/cfg/here/mailquill/");
+        EXPECT_EQ(AppFolders("/app", "").GetApplicationDataFolder(), "/cfg/here/mailquill/");
     }
     const std::string fallback = home.path + ".config/mailquill/";
     const std::optional<std::string> ignored[] = {std::nullopt, "", "relative/cfg"};
     for (const auto& value : ignored) {
         ScopedEnv xdg("XDG_CONFIG_HOME", value);
-        EXPECT_EQ(TQVPlatform("/app", "").GetApplicationDataFolder(), fallback) << value.value_or("(unset)");
+        EXPECT_EQ(AppFolders("/app", "").GetApplicationDataFolder(), fallback) << value.value_or("(unset)");
     }
-    EXPECT_EQ(TQVPlatform::GetHomeDir(), home.path);
+    EXPECT_EQ(AppFolders::GetHomeDir(), home.path);
     // Detecting a folder never creates it.
     EXPECT_FALSE(fs::exists(fallback));
 }
@@ -79,11 +79,11 @@ TEST(Platform, DataFolderFollowsXdgConfigHomeElseHome) {
 TEST(Platform, TempFolderIsTmpdirElseTmp) {
     {
         ScopedEnv tmp("TMPDIR", "/var/tmp/mq");
-        EXPECT_EQ(TQVPlatform::GetTempFolder(), "/var/tmp/mq/");
-        EXPECT_EQ(TQVPlatform::GetTempFolder("tempqvform.htm"), "/var/tmp/mq/tempqvform.htm");
+        EXPECT_EQ(AppFolders::GetTempFolder(), "/var/tmp/mq/");
+        EXPECT_EQ(AppFolders::GetTempFolder("tempqvform.htm"), "/var/tmp/mq/tempqvform.htm");
     }
     ScopedEnv tmp("TMPDIR", std::nullopt);
-    EXPECT_EQ(TQVPlatform::GetTempFolder(), "/tmp/");
+    EXPECT_EQ(AppFolders::GetTempFolder(), "/tmp/");
 }
 
 TEST(Platform, ApplicationFolderOfAnExecutable) {
@@ -94,7 +94,7 @@ TEST(Platform, ApplicationFolderOfAnExecutable) {
         {"/opt/Contents/MacOS/mailquill", "/opt/Contents/MacOS/"},  // not inside an ".app" bundle
         {"/nonexistent-prefix/bin/mailquill", "/nonexistent-prefix/bin/"},  // no share folder: stays
     };
-    for (const auto& c : cases) EXPECT_EQ(TQVPlatform::ApplicationFolderForExecutable(c.exe), c.folder) << c.exe;
+    for (const auto& c : cases) EXPECT_EQ(AppFolders::ApplicationFolderForExecutable(c.exe), c.folder) << c.exe;
 }
 
 TEST(Platform, InstalledProgramFindsItsResourcesInShare) {
@@ -102,15 +102,15 @@ TEST(Platform, InstalledProgramFindsItsResourcesInShare) {
     fs::create_directories(prefix.path + "bin");
     fs::create_directories(prefix.path + "share/mailquill");
     const std::string exe = prefix.path + "bin/mailquill";
-    EXPECT_EQ(TQVPlatform::ApplicationFolderForExecutable(exe), prefix.path + "share/mailquill/");
+    EXPECT_EQ(AppFolders::ApplicationFolderForExecutable(exe), prefix.path + "share/mailquill/");
 
     // A program that carries its own language table runs in place.
     WriteBytes(prefix.path + "bin/lang.ini", "[Deutsch]\n");
-    EXPECT_EQ(TQVPlatform::ApplicationFolderForExecutable(exe), prefix.path + "bin/");
+    EXPECT_EQ(AppFolders::ApplicationFolderForExecutable(exe), prefix.path + "bin/");
 
     // Only a folder named "bin" counts as an installed prefix.
     fs::create_directories(prefix.path + "other");
-    EXPECT_EQ(TQVPlatform::ApplicationFolderForExecutable(prefix.path + "other/mailquill"), prefix.path + "other/");
+    EXPECT_EQ(AppFolders::ApplicationFolderForExecutable(prefix.path + "other/mailquill"), prefix.path + "other/");
 }
 
 TEST(Platform, OpenTextFileEndsEveryLineWithCrLf) {
@@ -130,29 +130,29 @@ TEST(Platform, OpenTextFileEndsEveryLineWithCrLf) {
     for (const auto& c : cases) {
         const std::string path = dir.path + "t.txt";
         WriteBytes(path, c.bytes);
-        EXPECT_EQ(TQVPlatform::OpenTextFile(path), c.text) << c.name;
+        EXPECT_EQ(AppFolders::OpenTextFile(path), c.text) << c.name;
     }
 }
 
 TEST(Platform, OpenTextFileFromAppPathReadsBesideTheProgram) {
     TempDir app;
     WriteBytes(app.path + "cal/cal.css", "body {}\n.x {}");
-    const TQVPlatform p(app.path, "/unused");
+    const AppFolders p(app.path, "/unused");
     EXPECT_EQ(p.OpenTextFileFromAppPath("cal/cal.css"), "body {}\r\n.x {}\r\n");
 }
 
 TEST(Platform, OpenTextFileRaisesInOutErrorNamingTheFile) {
     TempDir app;
-    const TQVPlatform p(app.path, "/unused");
+    const AppFolders p(app.path, "/unused");
     for (const std::string name : {"missing.htm", "cal"}) {
         if (name == "cal") fs::create_directories(app.path + name);  // a folder cannot be read as a file
         try {
             p.OpenTextFileFromAppPath(name);
             ADD_FAILURE() << name << " did not raise";
-        } catch (const mq::EInOutError& e) {
+        } catch (const mq::FileAccessError& e) {
             EXPECT_NE(std::string(e.what()).find(app.path + name), std::string::npos) << e.what();
         }
     }
 }
 
-}  // namespace platform_test
+}  // namespace app_folders_test

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "export/standard_export.h"
+
+#include "export/accessible_page.h"
+#include "export/field_export.h"
+#include "export/field_generators.h"
+#include "export/html_tools.h"
+#include "export/text_replace.h"
+
+namespace mq {
+
+std::string StandardExport::GenCode() { return GenCodeFromTemplate("template.htm"); }
+
+std::string StandardExport::LoadTemplate(const std::string& templateFileName) {
+    if (!Doc.extra.standardTemplate.empty()) return Doc.extra.standardTemplate;
+    return Context.ReadResource(templateFileName);
+}
+
+PageSteps StandardExport::Steps() {
+    PageSteps steps = CodeExport::Steps();
+    steps.emplace_back("<!-- SENDBUTTON -->", Doc.sendButtonText);
+    if (Doc.resetButton) {
+        steps.emplace_back("<!-- RESETBUTTON -->",
+                           "<input type=\"reset\" name=\"next\" value=\"" + Doc.resetButtonText + "\" <!-- CLASS -->>" +
+                               kCrLf);
+    }
+    if (Doc.printButton) {
+        steps.emplace_back("<!-- PRINTBUTTON -->",
+                           "<input type=\"button\" name=\"print\" value=\"" + Doc.printButtonText +
+                               "\" onClick=\"javascript:window.print()\" class=\"button\">" +
+                                                       kCrLf);
+    }
+    steps.emplace_back("<!-- CLASS -->", Doc.standardButtons ? "" : "class=\"button\"");
+
+    FieldsAndChecks fields = BuildFieldsAndChecks(!Doc.standardFields);
+    steps.emplace_back("<!-- FIELDS -->", std::move(fields.fieldBlock));
+    steps.emplace_back("<!-- JSCRIPT -->", std::move(fields.checkFunction));
+    if (Doc.captcha) steps.emplace_back("<!-- CAPTCHA -->", GenerateCaptchaCode());
+    steps.emplace_back("<!-- FORMMAIL -->", Doc.formMailer);
+    return steps;
+}
+
+std::string StandardExport::GenerateStyleSheet() {
+    std::string css;
+    auto line = [&css](const std::string& text) {
+        css += text;
+        css += kCrLf;
+    };
+    line("<style type=\"text/css\">");
+    line("<!--");
+    line("body { background-color:#" + Doc.backgroundColor + "; " +
+         (Doc.backgroundPicture.empty() ? std::string(" }")
+                                        : "background-image:url(" + Doc.backgroundPicture + "); }"));
+    line("h1 { color:#" + Doc.headerColor + "; font-family:" + Doc.headerFont + "; font-size:" +
+         Doc.headerFontSize + "pt; }");
+    line("p,li { color:#" + Doc.textColor + "; font-family:" + Doc.formFont + "; font-size:" + Doc.formFontSize +
+         "pt; }");
+    line("TD   { color:#" + Doc.textColor + "; font-family:" + Doc.formFont + "; font-size:" + Doc.formFontSize +
+         "pt; }");
+    line("td.my { background-color:#" + Doc.tableColor + "}");
+    if (!Doc.standardButtons) {
+        line("input.button {background-color: #" + Doc.buttonBackground + ";" + "border-color: #" +
+             Doc.buttonColor + ";");
+        line("border-style:" + Doc.buttonBorderStyle + ";");
+        line("border-width:" + Doc.buttonBorderWidth + Doc.buttonBorderUnit + ";");
+        line("color: #" + Doc.buttonColor + ";}");
+    }
+    if (!Doc.standardFields) {
+        line(".field {background-color: #" + Doc.fieldBackground + ";");
+        line("border-color: #" + Doc.fieldBorderColor + ";");
+        line("border-style:" + Doc.fieldBorderStyle + ";");
+        line("border-width:" + Doc.fieldBorderWidth + Doc.fieldBorderUnit + ";");
+        line("font-Family:" + Doc.fieldFont + ";");
+        line("font-Size:" + Doc.fieldFontSize + Doc.fieldFontUnit + ";");
+        line("color: #" + Doc.fieldTextColor + ";");
+        line("}");
+    }
+    if (Doc.ContainsCalendarField()) css += GenerateCalendarCSS(Doc.extra.calendarStyle);
+    if (Context.Accessible()) css += accessible::StandardStyleRules(Doc.ContainsCalendarField());
+    line("-->");
+    line("</style>");
+    return css;
+}
+
+std::string StandardExport::GenerateCalendarCSS(const CalendarStyle& design) {
+    return FillCalendarCSS("cal/cal.css", design);
+}
+
+std::string StandardExport::GenerateCaptchaCode() {
+    PageSteps steps = {{"{#CAPTCHA_TEXT#}", Doc.captchaLabel},
+                       {"{#CAPTCHALINK#}", GetCaptchaPictureLink()},
+                       {"{#FORMMAILERPATH}", GetFormMailerBaseURL(Doc.formMailer)},
+                       {"{#CSS#}", Doc.standardFields ? "" : " class=\"field\""}};
+    // The block for every visitor says what its picture is and names its reload button.
+    const bool accessible = Context.Accessible();
+    if (accessible) {
+        for (PageStep& text : accessible::TextSteps(Context, accessible::kCaptchaKeys, std::size(accessible::kCaptchaKeys)))
+            steps.push_back(std::move(text));
+    }
+    return RunSteps(Context.ReadResource(accessible ? "captcha/captcha_html_accessible.html" : "captcha/captcha_html.html"),
+                    steps, Context.maxPageBytes);
+}
+
+const char* StandardExport::DateFormatExpression(int index) {
+    switch (index) {
+        case 1: return "day + \"-\" + month + \"-\" + year";
+        case 2: return "month + \"/\" + day + \"/\" + year";
+        case 3: return "day + \"/\" + month + \"/\" + year";
+        case 4: return "year + \"-\" + month + \"-\" + day";
+        default: return "day + \".\" + month + \".\" + year";
+    }
+}
+
+std::string StandardExport::CalendarScript() {
+    PageSteps steps = CalendarKeySteps(Context, kStandardCalendarTextCount);
+    steps.emplace_back("{#FORMMAILURL#}", GetFormMailerBaseURL(Doc.formMailer));
+    steps.emplace_back("{#calDateFormat#}",
+                       DateFormatExpression(Doc.extra.calendarStyle.dateFormat));
+    std::string script = RunSteps(Context.ReadResource("cal/cal.js"), steps, Context.maxPageBytes);
+    // On a page for every visitor the calendar also works by keyboard and speaks.
+    if (Context.Accessible()) script += accessible::StandardCalendarScript(Context);
+    return script;
+}
+
+}  // namespace mq
