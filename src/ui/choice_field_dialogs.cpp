@@ -228,7 +228,7 @@ CheckBoxFieldDialog::CheckBoxFieldDialog(const Document& doc, QWidget* parent) :
     Common.label = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
     defaultValueEdit = AddEdit(form, fields, "edtVorgabewert", "Vorgabewert", 545);
     Common.textAfter = AddEdit(form, fields, "edtTextNach", "Text nach Feld:", 540);
-    lblTextNach = qobject_cast<QLabel*>(form->labelForField(Common.textAfter));
+    textAfterLabel = qobject_cast<QLabel*>(form->labelForField(Common.textAfter));
     AddMandatoryCheck(settings, fields);
 
     AddCookiePage(532, "tabErweitert");
@@ -255,7 +255,7 @@ void CheckBoxFieldDialog::SaveToObject(FormField& field) {
 
 void CheckBoxFieldDialog::SetTextAfterVisible(bool visible) {
     Common.textAfter->setVisible(visible);
-    if (lblTextNach) lblTextNach->setVisible(visible);
+    if (textAfterLabel) textAfterLabel->setVisible(visible);
 }
 
 QString CheckBoxFieldDialog::NameText() const { return Common.name->text(); }

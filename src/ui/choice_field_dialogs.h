@@ -62,7 +62,7 @@ protected:
 private:
     bool listItemMode = false;
     QLineEdit* defaultValueEdit = nullptr;
-    QLabel* lblTextNach = nullptr;
+    QLabel* textAfterLabel = nullptr;
 };
 
 class CheckBoxListDialog : public FieldDialog {

@@ -389,9 +389,9 @@ QWidget* MainWindow::CreateSettingsPage() {
     QLineEdit* danke = AddEdit(htmlGrid, 1, "edtDanke", "Danke Seite:", 69, html);
     bind.Text(danke, &d.thanksPage);
     // The link test hands the address over as it stands.
-    auto* actTestDanke = MakeAction(danke, "actTestDanke", "Link testen", 652, "link_test");
-    connect(actTestDanke, &QAction::triggered, this, [this, danke] { OpenUrlOrSay(this, danke->text()); });
-    htmlGrid->addWidget(SpeedButton(actTestDanke, "sbTestDanke", html, Qt::ToolButtonIconOnly), 1, 2);
+    auto* testThanksPage = MakeAction(danke, "actTestDanke", "Link testen", 652, "link_test");
+    connect(testThanksPage, &QAction::triggered, this, [this, danke] { OpenUrlOrSay(this, danke->text()); });
+    htmlGrid->addWidget(SpeedButton(testThanksPage, "sbTestDanke", html, Qt::ToolButtonIconOnly), 1, 2);
     tableWidthEdit_ = AddEdit(htmlGrid, 2, "edtTabWidth", "Breite Tabelle:", 70, html);
     TranslatedHint(tableWidthEdit_, 73, "Breite in Prozent oder Pixel, z. B. 75 % oder 650px");
     bind.Text(tableWidthEdit_, &d.tableWidth);

@@ -70,7 +70,7 @@ FileUploadFieldDialog::FileUploadFieldDialog(const mq::Document& doc, QWidget* p
     Common.name = AddEdit(grid, 0, "edtName", "Name", 574, group);
     InstallNameFilter(Common.name);
     Common.label = AddEdit(grid, 1, "edtBeschriftung", "Beschriftung", 575, group);
-    sizeEdit_ = AddEdit(grid, 2, "edtGroesse", U("Gr\xC3\xB6\xC3\x9F" "e"), 576, group, &lblGroesse_);
+    sizeEdit_ = AddEdit(grid, 2, "edtGroesse", U("Gr\xC3\xB6\xC3\x9F" "e"), 576, group, &sizeLabel_);
     sizeEdit_->setMaximumWidth(80);
     NumberProperty(sizeEdit_, 1, 999);
     Common.textAfter = AddEdit(grid, 3, "edtTextNach", "Text nach Feld:", 577, group);
@@ -108,7 +108,7 @@ void FileUploadFieldDialog::SaveToObject(mq::FormField& field) {
 
 void FileUploadFieldDialog::showEvent(QShowEvent* event) {
     FieldDialog::showEvent(event);
-    ShowForStandardDesignOnly({sizeEdit_, lblGroesse_});
+    ShowForStandardDesignOnly({sizeEdit_, sizeLabel_});
     adjustSize();
 }
 

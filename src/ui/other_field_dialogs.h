@@ -47,7 +47,7 @@ protected:
 
 private:
     QLineEdit* sizeEdit_ = nullptr;
-    QLabel* lblGroesse_ = nullptr;
+    QLabel* sizeLabel_ = nullptr;
 };
 
 }  // namespace mq::ui

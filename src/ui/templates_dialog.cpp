@@ -29,12 +29,12 @@ FieldTemplatesDialog::FieldTemplatesDialog(QWidget* parent) : QDialog(parent) {
     auto* group = new QGroupBox("Vorlagen", this);
     group->setObjectName("grpVorlagen");
     SetTag(group, 36);
-    lstVorlagen_ = new QListWidget(group);
-    lstVorlagen_->setObjectName("lstVorlagen");
-    lstVorlagen_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstVorlagen_->setMinimumSize(300, 220);
+    templateList_ = new QListWidget(group);
+    templateList_->setObjectName("lstVorlagen");
+    templateList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    templateList_->setMinimumSize(300, 220);
     auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(lstVorlagen_);
+    groupLayout->addWidget(templateList_);
 
     btDelete_ = new QPushButton(QString::fromUtf8("&Vorlage l\xC3\xB6schen"), this);
     btDelete_->setObjectName("btDelete");
@@ -67,13 +67,13 @@ void FieldTemplatesDialog::Guarded(F&& step) {
 
 void FieldTemplatesDialog::RefreshList() {
     const std::vector<std::string> names = FieldTemplateStore::Load(ProgramSetting().Platform());
-    lstVorlagen_->clear();
-    for (const std::string& name : names) lstVorlagen_->addItem(ToQString(name));
+    templateList_->clear();
+    for (const std::string& name : names) templateList_->addItem(ToQString(name));
 }
 
 void FieldTemplatesDialog::DeleteSelected() {
-    const int index = lstVorlagen_->currentRow();
-    if (index < 0 || lstVorlagen_->selectedItems().isEmpty()) return;
+    const int index = templateList_->currentRow();
+    if (index < 0 || templateList_->selectedItems().isEmpty()) return;
     // Fixed texts: this question is not translated.
     const Answer answer = Ui().Ask(this, QuestionKind::Confirmation, QString::fromUtf8("Eintrag l\xC3\xB6schen"),
                                    QString::fromUtf8("Diesen Eintrag l\xC3\xB6schen?"), false);

@@ -30,7 +30,7 @@ private:
     template <class F>
     void Guarded(F&& step);
 
-    QListWidget* lstVorlagen_ = nullptr;
+    QListWidget* templateList_ = nullptr;
     QPushButton* btDelete_ = nullptr;
     QPushButton* btClose_ = nullptr;
 };

@@ -35,9 +35,9 @@ constexpr int kMaxCharacters = 99999;
 // Language keys of the captions. Texts that other windows already show the
 // same way share those windows' keys.
 enum Key {
-    kTitleEinz = 500,
+    kTitleSingleLine = 500,
     kTitlePass = 501,
-    kTitleCalender = 502,
+    kTitleCalendar = 502,
     kPageSettings = 503,
     kPageAdvanced = 504,
     kPageDesign = 505,
@@ -66,7 +66,7 @@ enum Key {
     kBackgroundCalendar = 528,
     kBorderSize = 529,
     // Shared with other windows.
-    kTitleMehrz = 41,  // the field kind "Mehrzeiliges Textfeld"
+    kTitleMultiLine = 41,  // the field kind "Mehrzeiliges Textfeld"
     kName = 51,
     kLabel = 52,
     kType = 53,
@@ -179,7 +179,7 @@ int MinLengthOf(const QString& text) {
 
 SingleLineFieldDialog::SingleLineFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmEinzField");
-    SetTag(this, kTitleEinz);
+    SetTag(this, kTitleSingleLine);
     setWindowTitle("Einzeiliges Feld");
 
     pages = MakePages(this);
@@ -189,7 +189,7 @@ SingleLineFieldDialog::SingleLineFieldDialog(const Document& doc, QWidget* paren
                                     {"edtBeschriftung", "Beschriftung", kLabel, &Common.label},
                                     {"edtTextNach", "Text nach Feld:", kTextAfter, &Common.textAfter},
                                     {"edtVorgabewert", "Vorgabewert", kDefault, &defaultValueEdit},
-                                    {"edtGroesse", "Gr\xC3\xB6\xC3\x9F" "e", kSize, &sizeEdit, &lblGroesse},
+                                    {"edtGroesse", "Gr\xC3\xB6\xC3\x9F" "e", kSize, &sizeEdit, &sizeLabel},
                                     {"edtLaenge", "max. L\xC3\xA4nge", kMaxLength, &maxLengthEdit}},
                                    &clearDefaultBox);
     Common.name->setMaxLength(100);
@@ -223,9 +223,9 @@ SingleLineFieldDialog::SingleLineFieldDialog(const Document& doc, QWidget* paren
         new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), minLengthEdit));
     FilterKeys(minLengthEdit, RefusedInMinLength);
     minLengthEdit->setMaximumWidth(minLengthEdit->fontMetrics().horizontalAdvance("0000") + 24);
-    lblMindestLaenge = Caption("Mindestl\xC3\xA4nge:", kMinLengthColon, minLengthEdit, checkGroup);
-    lblMindestLaenge->setObjectName("lblMindestLaenge");
-    checkForm->addRow(lblMindestLaenge, minLengthEdit);
+    minLengthLabel = Caption("Mindestl\xC3\xA4nge:", kMinLengthColon, minLengthEdit, checkGroup);
+    minLengthLabel->setObjectName("lblMindestLaenge");
+    checkForm->addRow(minLengthLabel, minLengthEdit);
     checkLayout->addLayout(checkForm);
     auto* hint = Caption("Geben Sie eine Fehlermeldung ein. Wenn leer erscheint eine Standardmeldung.", kMessageHint,
                          nullptr, checkGroup);
@@ -245,7 +245,7 @@ SingleLineFieldDialog::SingleLineFieldDialog(const Document& doc, QWidget* paren
 void SingleLineFieldDialog::UpdateMinLengthRow() {
     const bool visible = checkTypeList->currentIndex() == 3;
     minLengthEdit->setVisible(visible);
-    lblMindestLaenge->setVisible(visible);
+    minLengthLabel->setVisible(visible);
 }
 
 void SingleLineFieldDialog::ClearAll() {
@@ -288,7 +288,7 @@ void SingleLineFieldDialog::SaveToObject(FormField& field) {
 void SingleLineFieldDialog::showEvent(QShowEvent* event) {
     FieldDialog::showEvent(event);
     if (checkTypeList->currentIndex() < 0) checkTypeList->setCurrentIndex(0);
-    ShowForStandardDesignOnly({sizeEdit, lblGroesse});
+    ShowForStandardDesignOnly({sizeEdit, sizeLabel});
 }
 
 // ---------------------------------------------------------------------------
@@ -296,7 +296,7 @@ void SingleLineFieldDialog::showEvent(QShowEvent* event) {
 
 MultiLineFieldDialog::MultiLineFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmMehrzField");
-    SetTag(this, kTitleMehrz);
+    SetTag(this, kTitleMultiLine);
     setWindowTitle("Mehrzeiliges Textfeld");
 
     pages = MakePages(this);
@@ -317,21 +317,21 @@ MultiLineFieldDialog::MultiLineFieldDialog(const Document& doc, QWidget* parent)
     // "Erweitert" holds the character limit above the cookie panel.
     QWidget* advanced = AddPage("Erweitert", kPageAdvanced);
     auto* advancedLayout = new QVBoxLayout(advanced);
-    grpZeichen = Group("Zeichenbegrenzung", kCharLimitGroup, advanced);
-    grpZeichen->setObjectName("grpZeichenbegrenzung");
-    auto* limitLayout = new QGridLayout(grpZeichen);
-    maxCharsEdit = Edit("edtMaxZeichen", grpZeichen);
+    charLimitGroup = Group("Zeichenbegrenzung", kCharLimitGroup, advanced);
+    charLimitGroup->setObjectName("grpZeichenbegrenzung");
+    auto* limitLayout = new QGridLayout(charLimitGroup);
+    maxCharsEdit = Edit("edtMaxZeichen", charLimitGroup);
     NumberProperty(maxCharsEdit, kMinSize, kMaxCharacters);
-    limitLayout->addWidget(Caption("Anzahl Zeichen:", kCharCountColon, maxCharsEdit, grpZeichen), 0, 0);
+    limitLayout->addWidget(Caption("Anzahl Zeichen:", kCharCountColon, maxCharsEdit, charLimitGroup), 0, 0);
     limitLayout->addWidget(maxCharsEdit, 0, 1);
-    limitLayout->addWidget(Caption("* leer f\xC3\xBCr keine Begrenzung", kCharCountNote, nullptr, grpZeichen), 0, 2);
-    charCountBox = Check("chkZeichenUebrig", "Anzeige verbleibender Zeichen", kShowCharsLeft, grpZeichen);
+    limitLayout->addWidget(Caption("* leer f\xC3\xBCr keine Begrenzung", kCharCountNote, nullptr, charLimitGroup), 0, 2);
+    charCountBox = Check("chkZeichenUebrig", "Anzeige verbleibender Zeichen", kShowCharsLeft, charLimitGroup);
     limitLayout->addWidget(charCountBox, 1, 0, 1, 3);
-    charCountTextEdit = Edit("edtZeichenUebrig", grpZeichen);
-    limitLayout->addWidget(Caption("Beschriftung:", kLabelColon, charCountTextEdit, grpZeichen), 2, 0);
+    charCountTextEdit = Edit("edtZeichenUebrig", charLimitGroup);
+    limitLayout->addWidget(Caption("Beschriftung:", kLabelColon, charCountTextEdit, charLimitGroup), 2, 0);
     limitLayout->addWidget(charCountTextEdit, 2, 1, 1, 2);
     limitLayout->setColumnStretch(1, 1);
-    advancedLayout->addWidget(grpZeichen);
+    advancedLayout->addWidget(charLimitGroup);
     auto* cookie = new CookieFrame(advanced);
     Common.cookie = cookie->CheckBox();
     advancedLayout->addWidget(cookie);
@@ -384,7 +384,7 @@ void MultiLineFieldDialog::SaveToObject(FormField& field) {
 void MultiLineFieldDialog::showEvent(QShowEvent* event) {
     FieldDialog::showEvent(event);
     // The Bootstrap text area spans its column and has no counter.
-    ShowForStandardDesignOnly({widthEdit, lblBreite, grpZeichen});
+    ShowForStandardDesignOnly({widthEdit, lblBreite, charLimitGroup});
 }
 
 // ---------------------------------------------------------------------------
@@ -402,7 +402,7 @@ PasswordFieldDialog::PasswordFieldDialog(const Document& doc, QWidget* parent) :
                                     {"edtBeschriftung", "Beschriftung", kLabel, &Common.label},
                                     {"edtTextNach", "Text nach Feld:", kTextAfter, &Common.textAfter},
                                     {"edtVorgabewert", "Vorgabewert", kDefault, &defaultValueEdit},
-                                    {"edtGroesse", "Gr\xC3\xB6\xC3\x9F" "e", kSize, &sizeEdit, &lblGroesse},
+                                    {"edtGroesse", "Gr\xC3\xB6\xC3\x9F" "e", kSize, &sizeEdit, &sizeLabel},
                                     {"edtLaenge", "max. L\xC3\xA4nge", kMaxLength, &maxLengthEdit}},
                                    &clearDefaultBox);
     InstallNameFilter(Common.name);
@@ -445,7 +445,7 @@ void PasswordFieldDialog::SaveToObject(FormField& field) {
 
 void PasswordFieldDialog::showEvent(QShowEvent* event) {
     FieldDialog::showEvent(event);
-    ShowForStandardDesignOnly({sizeEdit, lblGroesse});
+    ShowForStandardDesignOnly({sizeEdit, sizeLabel});
 }
 
 // ---------------------------------------------------------------------------
@@ -453,7 +453,7 @@ void PasswordFieldDialog::showEvent(QShowEvent* event) {
 
 CalendarFieldDialog::CalendarFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmCalender");
-    SetTag(this, kTitleCalender);
+    SetTag(this, kTitleCalendar);
     setWindowTitle("Kalenderfeld bearbeiten");
 
     pages = MakePages(this);

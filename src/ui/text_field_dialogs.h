@@ -39,12 +39,12 @@ private:
     void UpdateMinLengthRow();
 
     QLineEdit* defaultValueEdit = nullptr;
-    QLabel* lblGroesse = nullptr;
+    QLabel* sizeLabel = nullptr;
     QLineEdit* sizeEdit = nullptr;
     QLineEdit* maxLengthEdit = nullptr;
     QCheckBox* clearDefaultBox = nullptr;
     QComboBox* checkTypeList = nullptr;
-    QLabel* lblMindestLaenge = nullptr;
+    QLabel* minLengthLabel = nullptr;
     QLineEdit* minLengthEdit = nullptr;
 };
 
@@ -67,7 +67,7 @@ private:
     QLabel* lblBreite = nullptr;
     QLineEdit* widthEdit = nullptr;
     QCheckBox* clearDefaultBox = nullptr;
-    QGroupBox* grpZeichen = nullptr;
+    QGroupBox* charLimitGroup = nullptr;
     QLineEdit* maxCharsEdit = nullptr;
     QCheckBox* charCountBox = nullptr;
     QLineEdit* charCountTextEdit = nullptr;
@@ -88,7 +88,7 @@ protected:
 
 private:
     QLineEdit* defaultValueEdit = nullptr;
-    QLabel* lblGroesse = nullptr;
+    QLabel* sizeLabel = nullptr;
     QLineEdit* sizeEdit = nullptr;
     QLineEdit* maxLengthEdit = nullptr;
     QCheckBox* clearDefaultBox = nullptr;
