@@ -35,7 +35,9 @@ std::unique_ptr<mq::ui::MainWindow> WindowWithFields(int count) {
     window->show();
     QApplication::processEvents();
     if (auto* timer = window->findChild<QTimer*>("StartupTimer")) timer->stop();
-    window->Doc().fields = std::move(mqbench::MakeProject(count).fields);
+    mq::Document document = window->Doc();
+    document.fields = std::move(mqbench::MakeProject(count).fields);
+    window->Editor().Replace(std::move(document));
     return window;
 }
 

@@ -33,7 +33,7 @@ PageSteps BootstrapExport::Steps() {
     static const char* const kFieldSizes[] = {"", " form-group-sm", " form-group-lg"};
     if (Doc.bootstrapFieldSize >= 0 && Doc.bootstrapFieldSize <= 2)
         steps.emplace_back("<!-- FORMFIELDSIZE -->", kFieldSizes[Doc.bootstrapFieldSize]);
-    steps.emplace_back("<!-- SENDBUTTON -->", Doc.sendButtonText);
+    steps.push_back(SettingStep(SettingId::sendButtonText));
     if (Doc.resetButton) {
         steps.emplace_back("<!-- RESETBUTTON -->", "<button type=\"reset\" class=\"btn btn-danger\">" +
                                                        Doc.resetButtonText + "</button>" + kCrLf);
@@ -49,8 +49,8 @@ PageSteps BootstrapExport::Steps() {
     steps.emplace_back("<!-- FIELDS -->", std::move(fields.fieldBlock));
     steps.emplace_back("<!-- JSCRIPT -->", std::move(fields.checkFunction));
     if (Doc.captcha) steps.emplace_back("<!-- CAPTCHA -->", GenerateCaptchaCode());
-    steps.emplace_back("<!-- FORMMAIL -->", Doc.formMailer);
-    steps.emplace_back("<!-- BootstrapFormFieldBackground -->", Doc.bootstrapFieldBackground);
+    steps.push_back(SettingStep(SettingId::formMailer));
+    steps.push_back(SettingStep(SettingId::bootstrapFieldBackground));
     if (Doc.accessiblePage || Doc.localLibraries) {
         // The template's CDN links, pruned to what the page uses and, with the
         // libraries beside the page, pointed at their copies there.

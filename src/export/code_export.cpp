@@ -9,6 +9,7 @@
 #include "export/field_generators.h"
 #include "export/html_tools.h"
 #include "export/text_replace.h"
+#include "model/document_settings.h"
 #include "model/errors.h"
 #include "persistence/base64.h"
 
@@ -42,15 +43,17 @@ PageSteps CodeExport::Steps() {
     step("<!-- FORMID -->", FormID);
     step("<!-- SETTINGS -->", Scramble(Doc.captcha ? "true" : "false"));
 
-    step("<!-- TITLE -->", Doc.pageTitle);
+    auto setting = [this, &steps](SettingId id) { steps.push_back(SettingStep(id)); };
+
+    setting(SettingId::pageTitle);
     if (Doc.pageTitle.empty()) removePart("FORMTITLE");
-    step("<!--TARGET-->", Doc.target);
-    step("<!-- DANKE -->", Doc.thanksPage);
-    step("<!-- SUBJECT -->", Doc.subject);
-    step("<!-- COPYFIELDS -->", BooleanText(Doc.extra.copyFields));
-    step("<!-- IP -->", BooleanText(Doc.extra.ipInformation));
-    step("<!-- HIDEEMPTYFIELDS -->", BooleanText(Doc.extra.hideEmptyFields));
-    step("<!-- ENCODING -->", Doc.extra.encoding);
+    setting(SettingId::target);
+    setting(SettingId::thanksPage);
+    setting(SettingId::subject);
+    setting(SettingId::copyFields);
+    setting(SettingId::ipInformation);
+    setting(SettingId::hideEmptyFields);
+    setting(SettingId::encoding);
 
     if (Doc.scrambleAddresses) {
         step("<!-- CRYPTMAIL -->", "1");
@@ -71,23 +74,29 @@ PageSteps CodeExport::Steps() {
 
     // The extra mail text travels on one line, its line breaks marked.
     step("<!-- EINLEITTEXT -->", Scramble(ReplaceAll(Doc.mailText, "\r\n", "#br#")));
-    step("<!-- TYPEMAIL -->", Doc.MailFormatText());
+    setting(SettingId::mailFormat);
     step("<!-- RETURNTOSENDER -->", std::string("<input type=\"hidden\" name=\"ReturnToSender\" value=\"") +
                                         BooleanText(Doc.senderCopy) + "\">" + kCrLf);
-    step("<!-- BEITE -->", Doc.tableWidth);
+    setting(SettingId::tableWidth);
     static const char* const kAlignments[] = {"center", "right", "left"};
     if (Doc.tableAlignment >= 0 && Doc.tableAlignment <= 2)
         step("<!-- AUSRICHTUNG -->", kAlignments[Doc.tableAlignment]);
-    step("<!-- FORMTITLE -->", Doc.formTitle);
-    step("<!-- EINLEITUNGTEXT -->", Doc.introduction);
+    setting(SettingId::formTitle);
+    setting(SettingId::introduction);
     if (Doc.introduction.empty()) removePart("EINLEITUNGTEXT");
-    step("<!-- TEXTENDE -->", Doc.closingText);
+    setting(SettingId::closingText);
 
     if (Doc.ContainsCalendarField()) step("<!-- JSCAL -->", CalendarScript());
     if (Doc.captcha) step("<!-- JSCAPTCHAREFRESH -->", CaptchaRefreshScript());
     step("<!-- ERRORPAGES -->", GenerateErrorPages());
     for (PageStep& frame : accessible::FrameSteps(Context)) steps.push_back(std::move(frame));
     return steps;
+}
+
+PageStep CodeExport::SettingStep(SettingId id) const {
+    const DocumentSetting& setting = DocumentSetting::Of(id);
+    if (!setting.placeholder) throw std::logic_error(std::string("no placeholder for ") + setting.name);
+    return PageStep(setting.placeholder, SettingText(setting, Doc));
 }
 
 std::string CodeExport::RemovePart(const std::string& partName, const std::string& page) {

@@ -9,6 +9,7 @@
 
 #include "export/export_context.h"
 #include "export/text_replace.h"
+#include "model/document_settings.h"
 
 namespace mq {
 
@@ -52,6 +53,9 @@ public:
     std::string CaptchaRefreshScript() const;
     std::string GenerateErrorPages() const;
     std::string GetCaptchaPictureLink() const;
+    // The step that fills a setting's placeholder (the table of settings names it) with
+    // its value as the project file stores it.
+    PageStep SettingStep(SettingId id) const;
 
     std::string FormID;  // set by the shared steps
 

@@ -18,7 +18,7 @@ std::string StandardExport::LoadTemplate(const std::string& templateFileName) {
 
 PageSteps StandardExport::Steps() {
     PageSteps steps = CodeExport::Steps();
-    steps.emplace_back("<!-- SENDBUTTON -->", Doc.sendButtonText);
+    steps.push_back(SettingStep(SettingId::sendButtonText));
     if (Doc.resetButton) {
         steps.emplace_back("<!-- RESETBUTTON -->",
                            "<input type=\"reset\" name=\"next\" value=\"" + Doc.resetButtonText + "\" <!-- CLASS -->>" +
@@ -36,7 +36,7 @@ PageSteps StandardExport::Steps() {
     steps.emplace_back("<!-- FIELDS -->", std::move(fields.fieldBlock));
     steps.emplace_back("<!-- JSCRIPT -->", std::move(fields.checkFunction));
     if (Doc.captcha) steps.emplace_back("<!-- CAPTCHA -->", GenerateCaptchaCode());
-    steps.emplace_back("<!-- FORMMAIL -->", Doc.formMailer);
+    steps.push_back(SettingStep(SettingId::formMailer));
     return steps;
 }
 

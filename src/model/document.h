@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One open form: its fields and every form-wide setting. Each setting is
-// named for what it holds; its element in the project file is named in the
-// project file's table of settings (persistence/project_file.cpp). Each
+// named for what it holds; its element in the project file, its default and
+// the placeholder it fills are in the table of settings (document_settings.h). Each
 // starts with the value a fresh program shows before any document is loaded. Index settings are integers, checks are
 // bools, everything else is the text it holds, so an empty number or colour
 // stays empty.

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "model/conversions.h"
+#include "model/document_settings.h"
 #include "model/errors.h"
 #include "model/field_kinds.h"
 #include "persistence/base64.h"
@@ -19,144 +20,6 @@ namespace {
 constexpr const char* kProgramMarker = "Mailquill";
 constexpr const char* kFileVersion = "1";
 constexpr const char* kWrongFile = "Wrong File";
-
-// How a setting is stored and what the reader does when it is absent or empty.
-enum class Conv {
-    Text,            // as is; absent gives the default text (empty unless given)
-    Bool,            // "-1"/"0"; absent gives false
-    BoolDefaultTrue, // as Bool, but absent gives true
-    Int,             // decimal; absent gives the default
-    IntText,         // a spin-box number: must convert like Int, held as its decimal text
-    TabIndex,        // decimal; anything that does not convert gives 0
-    MailFormat,      // "html"/"plain"/"xml"; any other text leaves the index as it was
-    FormMailer,      // text; left empty, the first stored form-mailer address
-    Template,        // Base64 of the UTF-8 text; only a non-empty value replaces the held one
-    CaptchaMessage,  // text; absent gives the interface text of the captcha message
-    OptionalBool,    // as Bool, but written only when on: files from before it existed stay as they were
-};
-
-using Ref = std::variant<std::string*, bool*, int*>;
-
-struct Setting {
-    const char* name;
-    Conv conv;
-    const char* def;  // default text for absent or empty elements, nullptr for none
-    Ref (*ref)(Document&);
-};
-
-// Element name, the member it fills, how it is stored, its default.
-#define MQ_SET(name, member, conv, def) {name, Conv::conv, def, [](Document& d) -> Ref { return &d.member; }}
-
-// Write order: the order of the elements in a saved file.
-const Setting kSettings[] = {
-    MQ_SET("edtFormTitel", formTitle, Text, nullptr),
-    MQ_SET("memoEinleitung", introduction, Text, nullptr),
-    MQ_SET("memoTextEnde", closingText, Text, nullptr),
-    MQ_SET("edtTabWidth", tableWidth, Text, nullptr),
-    MQ_SET("cboTabAusrichtung", tableAlignment, TabIndex, nullptr),
-    MQ_SET("chkPrintButton", printButton, Bool, nullptr),
-    MQ_SET("chkResetButton", resetButton, Bool, nullptr),
-    MQ_SET("edtPrint", printButtonText, Text, nullptr),
-    MQ_SET("edtSendenButton", sendButtonText, Text, nullptr),
-    MQ_SET("edtCancelButton", resetButtonText, Text, nullptr),
-    MQ_SET("ComboFormType", formType, Int, "0"),
-    MQ_SET("cboFontHeader", headerFont, Text, nullptr),
-    MQ_SET("edtSizeHeader", headerFontSize, Text, nullptr),
-    MQ_SET("cboFontForm", formFont, Text, nullptr),
-    MQ_SET("edtSizeForm", formFontSize, Text, nullptr),
-    MQ_SET("edtBGPicture", backgroundPicture, Text, nullptr),
-    MQ_SET("edtHGColor", backgroundColor, Text, nullptr),
-    MQ_SET("edtHeaderColor", headerColor, Text, nullptr),
-    MQ_SET("edtTextColor", textColor, Text, nullptr),
-    MQ_SET("edtTabColor", tableColor, Text, nullptr),
-    MQ_SET("cboStandardButton", standardButtons, Bool, nullptr),
-    MQ_SET("edtHintergrundButton", buttonBackground, Text, nullptr),
-    MQ_SET("edtFarbeButton", buttonColor, Text, nullptr),
-    MQ_SET("cboRahmenButton", buttonBorderStyle, Text, nullptr),
-    MQ_SET("edtStaerkeButton", buttonBorderWidth, Text, nullptr),
-    MQ_SET("cboStaerkeRahmen", buttonBorderUnit, Text, nullptr),
-    MQ_SET("cboStandardFeld", standardFields, Bool, nullptr),
-    MQ_SET("edtHGFormField", fieldBackground, Text, nullptr),
-    MQ_SET("edtColorFormField", fieldBorderColor, Text, nullptr),
-    MQ_SET("edtRahmenFormField", fieldBorderStyle, Text, nullptr),
-    MQ_SET("edtStaerkeFormField", fieldBorderWidth, Text, nullptr),
-    MQ_SET("cboRahmenFormField", fieldBorderUnit, Text, nullptr),
-    MQ_SET("cboFontFormField", fieldFont, Text, nullptr),
-    MQ_SET("edtSizeFormField", fieldFontSize, Text, nullptr),
-    MQ_SET("cboSchriftFormEinheit", fieldFontUnit, Text, nullptr),
-    MQ_SET("edtFontColorFormField", fieldTextColor, Text, "000000"),
-    MQ_SET("Bootstrap_edtHGColor", bootstrapBackgroundColor, Text, "FFFFFF"),
-    MQ_SET("Bootstrap_edtHeaderColor", bootstrapHeaderColor, Text, "000000"),
-    MQ_SET("Bootstrap_edtTextColor", bootstrapTextColor, Text, "000000"),
-    MQ_SET("Bootstrap_cboFontHeader", bootstrapHeaderFont, Text, kDefaultFontList),
-    MQ_SET("Bootstrap_cboFontForm", bootstrapFormFont, Text, kDefaultFontList),
-    MQ_SET("Bootstrap_edtSizeHeader", bootstrapHeaderFontSize, Text, "18"),
-    MQ_SET("Bootstrap_edtSizeForm", bootstrapFormFontSize, Text, "12"),
-    MQ_SET("BootstrapFormFieldBackground", bootstrapFieldBackground, Text, "FFFFFF"),
-    MQ_SET("Bootstrap_SpinBoxLeftColumn", bootstrapLabelColumns, IntText, "2"),
-    MQ_SET("Bootstrap_ComboFormFieldSize", bootstrapFieldSize, Int, "0"),
-    MQ_SET("Bootstrap_CheckBoxSendButton", bootstrapSendButtonColors, BoolDefaultTrue, nullptr),
-    MQ_SET("Bootstrap_SendButtonFontColorStandard", bootstrapSendButtonText, Text, "FFFFFF"),
-    MQ_SET("Bootstrap_SendButtonBackgroundStandard", bootstrapSendButtonBackground, Text, "016080"),
-    MQ_SET("Bootstrap_SendButtonFontMouseOver", bootstrapSendButtonHoverText, Text, "FFFFFF"),
-    MQ_SET("Bootstrap_SendButtonBackgroundMouseOver", bootstrapSendButtonHoverBackground, Text, "00526E"),
-    MQ_SET("Bootstrap_CheckBoxResetButton", bootstrapResetButtonColors, BoolDefaultTrue, nullptr),
-    MQ_SET("Bootstrap_ResetButtonFontColorStandard", bootstrapResetButtonText, Text, "FFFFFF"),
-    MQ_SET("Bootstrap_ResetButtonBackgroundStandard", bootstrapResetButtonBackground, Text, "AB1313"),
-    MQ_SET("Bootstrap_ResetButtonFontMouseOver", bootstrapResetButtonHoverText, Text, "FFFFFF"),
-    MQ_SET("Bootstrap_ResetButtonBackgroundMouseOver", bootstrapResetButtonHoverBackground, Text, "8A0606"),
-    MQ_SET("Bootstrap_CheckBoxPrintButton", bootstrapPrintButtonColors, BoolDefaultTrue, nullptr),
-    MQ_SET("Bootstrap_PrintButtonFontColorStandard", bootstrapPrintButtonText, Text, "FFFFFF"),
-    MQ_SET("Bootstrap_PrintButtonBackgroundStandard", bootstrapPrintButtonBackground, Text, "707070"),
-    MQ_SET("Bootstrap_PrintButtonFontMouseOver", bootstrapPrintButtonHoverText, Text, "FFFFFF"),
-    MQ_SET("Bootstrap_PrintButtonBackgroundMouseOver", bootstrapPrintButtonHoverBackground, Text, "4A4A4A"),
-    MQ_SET("edtEMail", recipient, Text, nullptr),
-    MQ_SET("edtEMail1", recipient1, Text, nullptr),
-    MQ_SET("edtEMail2", recipient2, Text, nullptr),
-    MQ_SET("cbCryptAddr", scrambleAddresses, Bool, nullptr),
-    MQ_SET("cboMailFormat", mailFormat, MailFormat, nullptr),
-    MQ_SET("edtBetreff", subject, Text, nullptr),
-    MQ_SET("edtTitel", pageTitle, Text, nullptr),
-    MQ_SET("edtDanke", thanksPage, Text, nullptr),
-    MQ_SET("chkAbsender", senderCopy, Bool, nullptr),
-    MQ_SET("cboTarget", target, Text, "_self"),
-    MQ_SET("ip_informationen", extra.ipInformation, Bool, nullptr),
-    MQ_SET("HTMLExportFileName", extra.exportFileName, Text, nullptr),
-    MQ_SET("IPErrorPage", extra.errorPages.ipErrorPage, Text, nullptr),
-    MQ_SET("FileErrorPage", extra.errorPages.fileErrorPage, Text, nullptr),
-    MQ_SET("CaptchaErrorPage", extra.errorPages.captchaErrorPage, Text, nullptr),
-    MQ_SET("CaptchaErrorMessage", extra.errorMessages.captchaErrorMessage, CaptchaMessage, nullptr),
-    MQ_SET("encoding", extra.encoding, Text, "windows-1252"),
-    MQ_SET("tax", extra.tax, Text, "brutto"),
-    MQ_SET("HtmlTemplate", extra.standardTemplate, Template, nullptr),
-    MQ_SET("hide_empty_fields", extra.hideEmptyFields, Bool, nullptr),
-    MQ_SET("kopie_absender", extra.copyFields, Bool, nullptr),
-    MQ_SET("HtmlTemplateBootstrap", extra.bootstrapTemplate, Template, nullptr),
-    MQ_SET("ProjectSettings_author", extra.properties.author, Text, nullptr),
-    MQ_SET("ProjectSettings_comment", extra.properties.comment, Text, nullptr),
-    MQ_SET("ProjectSettings_title", extra.properties.title, Text, nullptr),
-    MQ_SET("ProjectSettings_company", extra.properties.company, Text, nullptr),
-    MQ_SET("ProjectSettings_url", extra.properties.url, Text, "http://"),
-    MQ_SET("CalendarDesign_cboFont", extra.calendarStyle.font, Text, kDefaultFontList),
-    MQ_SET("CalendarDesign_edtFontSize", extra.calendarStyle.fontSize, Text, "10"),
-    MQ_SET("CalendarDesign_edtTextColor", extra.calendarStyle.textColor, Text, "000000"),
-    MQ_SET("CalendarDesign_edtBGColorDay", extra.calendarStyle.dayBackground, Text, "B6CDE9"),
-    MQ_SET("CalendarDesign_edtBGColorHeader", extra.calendarStyle.headerBackground, Text, "CCCCCC"),
-    MQ_SET("CalendarDesign_edtTextColorHeader", extra.calendarStyle.headerTextColor, Text, "000000"),
-    MQ_SET("CalendarDesign_edtBGColorCal", extra.calendarStyle.background, Text, "EEEEEE"),
-    MQ_SET("CalendarDesign_edtBorderSize", extra.calendarStyle.borderWidth, Text, "1"),
-    MQ_SET("CalendarDesign_edtBorderType", extra.calendarStyle.borderStyle, Text, "solid"),
-    MQ_SET("CalendarDesign_edtBorderColor", extra.calendarStyle.borderColor, Text, "000000"),
-    MQ_SET("CalendarDesign_cboDateFormat", extra.calendarStyle.dateFormat, Int, "0"),
-    MQ_SET("chkCaptcha", captcha, Bool, nullptr),
-    MQ_SET("edtCaptchaText1", captchaLabel, Text, nullptr),
-    MQ_SET("memoMailtext", mailText, Text, nullptr),
-    MQ_SET("cboFormMailer", formMailer, FormMailer, nullptr),
-    MQ_SET("chkAccessiblePage", accessiblePage, OptionalBool, nullptr),
-    MQ_SET("chkLocalLibraries", localLibraries, OptionalBool, nullptr),
-};
-
-#undef MQ_SET
 
 // The order in which a load applies the settings. It matters only when a
 // value fails to convert: everything before it has been applied, nothing after.
@@ -193,70 +56,65 @@ const char* const kReadOrder[] = {
     "chkAccessiblePage", "chkLocalLibraries",
 };
 
-const Setting& SettingByName(const char* name) {
-    for (const Setting& s : kSettings)
-        if (std::strcmp(s.name, name) == 0) return s;
-    throw std::logic_error(std::string("unknown setting ") + name);
+const DocumentSetting& SettingByElement(const char* element) {
+    for (const DocumentSetting& s : DocumentSettings())
+        if (std::strcmp(s.element, element) == 0) return s;
+    throw std::logic_error(std::string("unknown setting ") + element);
 }
 
-std::string EncodeSetting(const Setting& s, Document& doc) {
-    const Ref ref = s.ref(doc);
-    if (auto* b = std::get_if<bool*>(&ref)) return **b ? "-1" : "0";
-    if (auto* i = std::get_if<int*>(&ref)) {
-        if (s.conv == Conv::MailFormat) return doc.MailFormatText();
-        return std::to_string(**i);
-    }
-    const std::string& text = *std::get<std::string*>(ref);
-    if (s.conv == Conv::Template) return Base64Encode(text);
-    return text;
+std::string EncodeSetting(const DocumentSetting& s, const Document& doc) {
+    if (s.storage == SettingStorage::Template) return Base64Encode(s.TextIn(doc));
+    return SettingText(s, doc);
 }
 
-void ApplySetting(const Setting& s, pugi::xml_node content, Document& doc, const LoadContext& ctx) {
-    const Ref ref = s.ref(doc);
-    switch (s.conv) {
-        case Conv::Text:
+void ApplySetting(const DocumentSetting& s, pugi::xml_node content, Document& doc, const LoadContext& ctx) {
+    const SettingRef ref = s.In(doc);
+    const char* name = s.element;
+    const char* def = s.defaultText;
+    switch (s.storage) {
+        case SettingStorage::Text:
             *std::get<std::string*>(ref) =
-                s.def ? XmlHelper::GetXML(s.name, content, s.def) : XmlHelper::GetXML(s.name, content);
+                def ? XmlHelper::GetXML(name, content, def) : XmlHelper::GetXML(name, content);
             break;
-        case Conv::Bool:
-        case Conv::OptionalBool:
-            *std::get<bool*>(ref) = XmlHelper::GetXMLBool(s.name, content);
+        case SettingStorage::Bool:
+        case SettingStorage::OptionalBool:
+            *std::get<bool*>(ref) = XmlHelper::GetXMLBool(name, content);
             break;
-        case Conv::BoolDefaultTrue:
-            *std::get<bool*>(ref) = StrToBool(XmlHelper::GetXML(s.name, content, "-1"));
+        case SettingStorage::BoolDefaultTrue:
+            *std::get<bool*>(ref) = StrToBool(XmlHelper::GetXML(name, content, "-1"));
             break;
-        case Conv::Int:
-            *std::get<int*>(ref) = StrToInt(XmlHelper::GetXML(s.name, content, s.def));
+        case SettingStorage::Int:
+            *std::get<int*>(ref) = StrToInt(XmlHelper::GetXML(name, content, def));
             break;
-        case Conv::IntText:
-            *std::get<std::string*>(ref) = std::to_string(StrToInt(XmlHelper::GetXML(s.name, content, s.def)));
+        case SettingStorage::IntText:
+            *std::get<std::string*>(ref) = std::to_string(StrToInt(XmlHelper::GetXML(name, content, def)));
             break;
-        case Conv::TabIndex: {
+        case SettingStorage::Index: {
             int index = 0;
-            if (!TryStrToInt(XmlHelper::GetXML(s.name, content), index) || index < 0 || index > 2) index = 0;
+            if (!TryStrToInt(XmlHelper::GetXML(name, content), index) || !s.InRange(index)) index = 0;
             *std::get<int*>(ref) = index;
             break;
         }
-        case Conv::MailFormat: {
-            const std::string text = XmlHelper::GetXML(s.name, content);
+        case SettingStorage::MailFormat: {
+            const std::string text = XmlHelper::GetXML(name, content);
             for (int i = 0; i < 3; ++i)
                 if (text == kMailFormats[i]) *std::get<int*>(ref) = i;
             break;
         }
-        case Conv::FormMailer: {
+        case SettingStorage::FormMailer: {
             std::string& address = *std::get<std::string*>(ref);
-            address = XmlHelper::GetXML(s.name, content);
+            address = XmlHelper::GetXML(name, content);
             if (address.empty() && ctx.firstFormMailerLink) address = ctx.firstFormMailerLink();
             break;
         }
-        case Conv::Template: {
-            const std::string encoded = XmlHelper::GetXML(s.name, content, "");
+        case SettingStorage::Template: {
+            const std::string encoded = XmlHelper::GetXML(name, content, "");
             if (!encoded.empty()) *std::get<std::string*>(ref) = Base64Decode(encoded);
             break;
         }
-        case Conv::CaptchaMessage: {
+        case SettingStorage::CaptchaMessage: {
             std::string& message = *std::get<std::string*>(ref);
-            message = XmlHelper::GetXML(s.name, content);
+            message = XmlHelper::GetXML(name, content);
             if (message.empty() && ctx.captchaErrorMessageDefault) message = ctx.captchaErrorMessageDefault();
             break;
         }
@@ -415,9 +273,6 @@ void WriteField(const FormField& field, XmlWriter& w) {
 }
 
 std::string WriteDocument(const Document& doc) {
-    // The setting table hands out references for reading and writing alike;
-    // saving only reads through them.
-    Document& source = const_cast<Document&>(doc);
     XmlWriter w;
     // A saved field takes some 400 to 800 bytes; reserving spares the copies of a growing text.
     w.Reserve(8192 + static_cast<size_t>(doc.fields.Count()) * 768);
@@ -427,9 +282,9 @@ std::string WriteDocument(const Document& doc) {
     w.Element("Version", kFileVersion);
     w.Close();
     w.Open("FileContent");
-    for (const Setting& s : kSettings) {
-        if (s.conv == Conv::OptionalBool && !*std::get<bool*>(s.ref(source))) continue;
-        w.Element(s.name, EncodeSetting(s, source));
+    for (const DocumentSetting& s : DocumentSettings()) {
+        if (s.storage == SettingStorage::OptionalBool && !s.BoolIn(doc)) continue;
+        w.Element(s.element, EncodeSetting(s, doc));
     }
     w.Open("ItemList");
     for (const auto& field : doc.fields) {
@@ -450,7 +305,7 @@ void ApplyDocument(Document& doc, const pugi::xml_document& xml, const LoadConte
     if (!info || !content || std::strcmp(ChildElement(info, "Prog").text().get(), kProgramMarker) != 0)
         throw WrongFileError(kWrongFile);
 
-    for (const char* name : kReadOrder) ApplySetting(SettingByName(name), content, doc, ctx);
+    for (const char* name : kReadOrder) ApplySetting(SettingByElement(name), content, doc, ctx);
 
     doc.fields.Clear();
     const pugi::xml_node items = ChildElement(content, "ItemList");
@@ -503,7 +358,7 @@ void ProjectFile::Read(Document& doc, const std::string& fileName, const LoadCon
 
 std::vector<std::string> ProjectFile::SettingNamesInWriteOrder() {
     std::vector<std::string> names;
-    for (const Setting& s : kSettings) names.emplace_back(s.name);
+    for (const DocumentSetting& s : DocumentSettings()) names.emplace_back(s.element);
     return names;
 }
 

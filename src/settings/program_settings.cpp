@@ -87,8 +87,8 @@ void ProgramSettings::CreateSettingFile() {
 
     CSimpleIniA ini;
     ConfigureIni(ini);
-    ini.SetValue("Language", "lang", AppFolders::GetLanguage().c_str());
-    ini.SetValue("Language", "first", "1");
+    ini.SetValue(kLanguage.section, kLanguage.key, AppFolders::GetLanguage().c_str());
+    ini.SetValue(kFirstStart.section, kFirstStart.key, kFirstStart.def);
     // Written into every new file so that the user can find and change it.
     ini.SetValue(kFormMailerKey.section, kFormMailerKey.key, std::to_string(kFormMailerKey.def).c_str());
     try {
@@ -123,21 +123,29 @@ void ProgramSettings::WriteSetting(const std::string& section, const std::string
 }
 
 bool ProgramSettings::IsFirstStart() {
-    const std::string first = ReadSettingsIniFile("Language", "first");
+    const std::string first = ReadSettingsIniFile(kFirstStart.section, kFirstStart.key);
     return first == "1" || first == kMissingValue;
 }
 
 void ProgramSettings::SetInitialLanguage(const std::string& language) {
     SetLanguage(language);
-    WriteSetting("Language", "first", "0");
+    Write(kFirstStart, "0");
 }
 
 std::string ProgramSettings::GetLanguage() {
-    return ReadQuietly("Language", "lang", AppFolders::GetLanguage());
+    return Read(kLanguage);
 }
 
 void ProgramSettings::SetLanguage(const std::string& language) {
-    WriteSetting("Language", "lang", language.empty() ? AppFolders::GetLanguage() : language);
+    Write(kLanguage, language.empty() ? AppFolders::GetLanguage() : language);
+}
+
+std::string ProgramSettings::Read(const TextSetting& setting) const {
+    return ReadQuietly(setting.section, setting.key, setting.def ? setting.def : AppFolders::GetLanguage());
+}
+
+void ProgramSettings::Write(const TextSetting& setting, const std::string& value) {
+    WriteSetting(setting.section, setting.key, value);
 }
 
 std::string ProgramSettings::LanguageShort() { return LanguageCode(GetLanguage()); }

@@ -41,6 +41,19 @@ inline constexpr IntSetting kFormMailerKey{"FormMailer", "Key", kDefaultFormMail
 // The largest page an export may make, in MB.
 inline constexpr IntSetting kMaxPageMB{"Export", "MaxPageMB", kDefaultMaxPageMB, 1, 4096};
 
+// A text entry of ProgramSettings.ini: where it is kept and the value it has while
+// the file or the key is missing (nullptr: the system's interface language).
+struct TextSetting {
+    const char* section;
+    const char* key;
+    const char* def;
+};
+
+// The interface language: a section name of "lang.ini" ("Deutsch").
+inline constexpr TextSetting kLanguage{"Language", "lang", nullptr};
+// "1" until the first start has asked for the language, then "0".
+inline constexpr TextSetting kFirstStart{"Language", "first", "1"};
+
 class ProgramSettings {
 public:
     // Fixes the settings file path, creates the file when it is missing and
@@ -84,6 +97,10 @@ public:
     int Read(const IntSetting& setting);
     // Stores the value as it is; does nothing without a settings file.
     void Write(const IntSetting& setting, int value);
+    // The stored text, or the setting's default, without a message, when the file or the key is missing.
+    std::string Read(const TextSetting& setting) const;
+    // Stores the text; does nothing without a settings file.
+    void Write(const TextSetting& setting, const std::string& value);
     // The recent projects, newest first (LastUsed/File1, File2, ...).
     std::vector<std::string> RecentFiles();
     // Puts a project at the top of the list, once, and keeps as many as kRecentFilesShown says.

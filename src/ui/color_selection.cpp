@@ -83,7 +83,7 @@ bool ColorSelection::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void ColorSelection::BindTo(SettingBinder& binder, std::string* setting) {
+void ColorSelection::BindTo(SettingBinder& binder, mq::SettingId setting) {
     binder.Text(this, &ColorSelection::textChanged, setting);
 }
 

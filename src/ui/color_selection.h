@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "model/document_settings.h"
+
 class QLineEdit;
 
 namespace mq::ui {
@@ -32,7 +34,7 @@ public:
     QWidget* ColorShape() const { return colorShape_; }
 
     // Edits write through to `setting`; a refresh of the binder shows it.
-    void BindTo(SettingBinder& binder, std::string* setting);
+    void BindTo(SettingBinder& binder, mq::SettingId setting);
 
     // Runs the colour picker as a press on the swatch does.
     void PickColor();

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "export/colour.h"
-#include "model/document.h"
+#include "model/document_settings.h"
 #include "ui/color_selection.h"
 #include "ui/number_edit.h"
 #include "ui/setting_binder.h"
@@ -88,36 +88,37 @@ NumberEdit* Number(const char* name, int minimum, int maximum, QWidget* parent) 
 
 // The Bind helpers show the document's value first and only then connect the
 // control, so building a panel never writes anything into the document.
-void Bind(SettingBinder& binder, QComboBox* list, std::string* setting) {
-    const QString text = ToQString(*setting);
+void Bind(SettingBinder& binder, QComboBox* list, SettingId setting) {
+    const QString text = ToQString(DocumentSetting::Of(setting).TextIn(binder.Doc()));
     const int index = list->findText(text);
     if (index >= 0) list->setCurrentIndex(index);
     list->setEditText(text);
     binder.Text(list, setting);
 }
 
-void Bind(SettingBinder& binder, QComboBox* fixedList, int* setting) {
-    fixedList->setCurrentIndex(*setting < fixedList->count() ? *setting : -1);
+void BindIndex(SettingBinder& binder, QComboBox* fixedList, SettingId setting) {
+    const int index = DocumentSetting::Of(setting).IntIn(binder.Doc());
+    fixedList->setCurrentIndex(index < fixedList->count() ? index : -1);
     binder.Index(fixedList, setting);
 }
 
-void Bind(SettingBinder& binder, QLineEdit* edit, std::string* setting) {
-    edit->setText(ToQString(*setting));
+void Bind(SettingBinder& binder, QLineEdit* edit, SettingId setting) {
+    edit->setText(ToQString(DocumentSetting::Of(setting).TextIn(binder.Doc())));
     binder.Text(edit, setting);
 }
 
-void Bind(SettingBinder& binder, QCheckBox* box, bool* setting) {
-    box->setChecked(*setting);
+void Bind(SettingBinder& binder, QCheckBox* box, SettingId setting) {
+    box->setChecked(DocumentSetting::Of(setting).BoolIn(binder.Doc()));
     binder.Check(box, setting);
 }
 
-void Bind(SettingBinder& binder, ColorSelection* entry, std::string* setting) {
-    entry->SetText(ToQString(*setting));
+void Bind(SettingBinder& binder, ColorSelection* entry, SettingId setting) {
+    entry->SetText(ToQString(DocumentSetting::Of(setting).TextIn(binder.Doc())));
     entry->BindTo(binder, setting);
 }
 
-void Bind(SettingBinder& binder, NumberEdit* edit, std::string* setting) {
-    edit->SetText(ToQString(*setting));
+void Bind(SettingBinder& binder, NumberEdit* edit, SettingId setting) {
+    edit->SetText(ToQString(DocumentSetting::Of(setting).TextIn(binder.Doc())));
     edit->BindTo(binder, setting);
 }
 
@@ -185,8 +186,8 @@ PageFonts AddPageFonts(QGridLayout* grid, QWidget* parent) {
     return f;
 }
 
-void Bind(SettingBinder& binder, const PageFonts& f, std::string* header, std::string* headerSize, std::string* form,
-          std::string* formSize) {
+void Bind(SettingBinder& binder, const PageFonts& f, SettingId header, SettingId headerSize, SettingId form,
+          SettingId formSize) {
     Bind(binder, f.header, header);
     Bind(binder, f.headerSize, headerSize);
     Bind(binder, f.form, form);
@@ -223,8 +224,8 @@ PageColours PageColourGroup(QWidget* parent) {
     return c;
 }
 
-void Bind(SettingBinder& binder, const PageColours& c, std::string* background, std::string* header,
-          std::string* text) {
+void Bind(SettingBinder& binder, const PageColours& c, SettingId background, SettingId header,
+          SettingId text) {
     Bind(binder, c.background, background);
     Bind(binder, c.header, header);
     Bind(binder, c.text, text);
@@ -356,7 +357,7 @@ private:
 
 // ---------------------------------------------------------------- Standard design
 
-StandardDesignPanel::StandardDesignPanel(mq::Document& document, SettingBinder& binder, QWidget* parent)
+StandardDesignPanel::StandardDesignPanel(SettingBinder& binder, QWidget* parent)
     : QWidget(parent) {
     setObjectName("StandardDesignPanel");
     auto* columns = new QHBoxLayout(this);
@@ -447,27 +448,27 @@ StandardDesignPanel::StandardDesignPanel(mq::Document& document, SettingBinder& 
     right->addWidget(fields);
     right->addStretch();
 
-    Bind(binder, fonts, &document.headerFont, &document.headerFontSize, &document.formFont,
-         &document.formFontSize);
-    Bind(binder, picture, &document.backgroundPicture);
-    Bind(binder, colours, &document.backgroundColor, &document.headerColor, &document.textColor);
-    Bind(binder, tabColor, &document.tableColor);
-    Bind(binder, standardButton, &document.standardButtons);
-    Bind(binder, buttonBackground, &document.buttonBackground);
-    Bind(binder, buttonColour, &document.buttonColor);
-    Bind(binder, buttonBorder, &document.buttonBorderStyle);
-    Bind(binder, buttonWidth, &document.buttonBorderWidth);
-    Bind(binder, buttonUnit, &document.buttonBorderUnit);
-    Bind(binder, standardField, &document.standardFields);
-    Bind(binder, fieldBackground, &document.fieldBackground);
-    Bind(binder, fieldColour, &document.fieldBorderColor);
-    Bind(binder, fieldBorder, &document.fieldBorderStyle);
-    Bind(binder, fieldWidth, &document.fieldBorderWidth);
-    Bind(binder, fieldUnit, &document.fieldBorderUnit);
-    Bind(binder, fontFormField, &document.fieldFont);
-    Bind(binder, sizeFormField, &document.fieldFontSize);
-    Bind(binder, sizeUnit, &document.fieldFontUnit);
-    Bind(binder, fontColour, &document.fieldTextColor);
+    Bind(binder, fonts, SettingId::headerFont, SettingId::headerFontSize, SettingId::formFont,
+         SettingId::formFontSize);
+    Bind(binder, picture, SettingId::backgroundPicture);
+    Bind(binder, colours, SettingId::backgroundColor, SettingId::headerColor, SettingId::textColor);
+    Bind(binder, tabColor, SettingId::tableColor);
+    Bind(binder, standardButton, SettingId::standardButtons);
+    Bind(binder, buttonBackground, SettingId::buttonBackground);
+    Bind(binder, buttonColour, SettingId::buttonColor);
+    Bind(binder, buttonBorder, SettingId::buttonBorderStyle);
+    Bind(binder, buttonWidth, SettingId::buttonBorderWidth);
+    Bind(binder, buttonUnit, SettingId::buttonBorderUnit);
+    Bind(binder, standardField, SettingId::standardFields);
+    Bind(binder, fieldBackground, SettingId::fieldBackground);
+    Bind(binder, fieldColour, SettingId::fieldBorderColor);
+    Bind(binder, fieldBorder, SettingId::fieldBorderStyle);
+    Bind(binder, fieldWidth, SettingId::fieldBorderWidth);
+    Bind(binder, fieldUnit, SettingId::fieldBorderUnit);
+    Bind(binder, fontFormField, SettingId::fieldFont);
+    Bind(binder, sizeFormField, SettingId::fieldFontSize);
+    Bind(binder, sizeUnit, SettingId::fieldFontUnit);
+    Bind(binder, fontColour, SettingId::fieldTextColor);
 
     ShowWhileUnticked(standardButton, buttonDesign);
     ShowWhileUnticked(standardField, fieldDesign);
@@ -531,8 +532,8 @@ ButtonColours ButtonGroup(QVBoxLayout* page, const QString& title, int key, cons
     return c;
 }
 
-void Bind(SettingBinder& binder, const ButtonColours& c, bool* standard, std::string* fontStandard,
-          std::string* backgroundStandard, std::string* fontMouseOver, std::string* backgroundMouseOver) {
+void Bind(SettingBinder& binder, const ButtonColours& c, SettingId standard, SettingId fontStandard,
+          SettingId backgroundStandard, SettingId fontMouseOver, SettingId backgroundMouseOver) {
     Bind(binder, c.standard, standard);
     Bind(binder, c.fontStandard, fontStandard);
     Bind(binder, c.backgroundStandard, backgroundStandard);
@@ -542,7 +543,7 @@ void Bind(SettingBinder& binder, const ButtonColours& c, bool* standard, std::st
 
 }  // namespace
 
-BootstrapDesignPanel::BootstrapDesignPanel(mq::Document& document, SettingBinder& binder, QWidget* parent)
+BootstrapDesignPanel::BootstrapDesignPanel(SettingBinder& binder, QWidget* parent)
     : QWidget(parent) {
     setObjectName("BootstrapDesignPanel");
     auto* outer = new QVBoxLayout(this);
@@ -622,22 +623,22 @@ BootstrapDesignPanel::BootstrapDesignPanel(mq::Document& document, SettingBinder
                                             "PrintButton", buttons);
     buttonsBox->addStretch();
 
-    Bind(binder, fonts, &document.bootstrapHeaderFont, &document.bootstrapHeaderFontSize,
-         &document.bootstrapFormFont, &document.bootstrapFormFontSize);
-    Bind(binder, leftColumn_, &document.bootstrapLabelColumns);
-    Bind(binder, fieldSize, &document.bootstrapFieldSize);
-    Bind(binder, colours, &document.bootstrapBackgroundColor, &document.bootstrapHeaderColor,
-         &document.bootstrapTextColor);
-    Bind(binder, fieldBackground, &document.bootstrapFieldBackground);
-    Bind(binder, send, &document.bootstrapSendButtonColors, &document.bootstrapSendButtonText,
-         &document.bootstrapSendButtonBackground, &document.bootstrapSendButtonHoverText,
-         &document.bootstrapSendButtonHoverBackground);
-    Bind(binder, reset, &document.bootstrapResetButtonColors, &document.bootstrapResetButtonText,
-         &document.bootstrapResetButtonBackground, &document.bootstrapResetButtonHoverText,
-         &document.bootstrapResetButtonHoverBackground);
-    Bind(binder, print, &document.bootstrapPrintButtonColors, &document.bootstrapPrintButtonText,
-         &document.bootstrapPrintButtonBackground, &document.bootstrapPrintButtonHoverText,
-         &document.bootstrapPrintButtonHoverBackground);
+    Bind(binder, fonts, SettingId::bootstrapHeaderFont, SettingId::bootstrapHeaderFontSize,
+         SettingId::bootstrapFormFont, SettingId::bootstrapFormFontSize);
+    Bind(binder, leftColumn_, SettingId::bootstrapLabelColumns);
+    BindIndex(binder, fieldSize, SettingId::bootstrapFieldSize);
+    Bind(binder, colours, SettingId::bootstrapBackgroundColor, SettingId::bootstrapHeaderColor,
+         SettingId::bootstrapTextColor);
+    Bind(binder, fieldBackground, SettingId::bootstrapFieldBackground);
+    Bind(binder, send, SettingId::bootstrapSendButtonColors, SettingId::bootstrapSendButtonText,
+         SettingId::bootstrapSendButtonBackground, SettingId::bootstrapSendButtonHoverText,
+         SettingId::bootstrapSendButtonHoverBackground);
+    Bind(binder, reset, SettingId::bootstrapResetButtonColors, SettingId::bootstrapResetButtonText,
+         SettingId::bootstrapResetButtonBackground, SettingId::bootstrapResetButtonHoverText,
+         SettingId::bootstrapResetButtonHoverBackground);
+    Bind(binder, print, SettingId::bootstrapPrintButtonColors, SettingId::bootstrapPrintButtonText,
+         SettingId::bootstrapPrintButtonBackground, SettingId::bootstrapPrintButtonHoverText,
+         SettingId::bootstrapPrintButtonHoverBackground);
 
     contrast->Watch({colours.text, colours.background, NameOf(colours.textCaption),
                      NameOf(colours.backgroundCaption), nullptr});

@@ -22,13 +22,13 @@ class ColumnGridPicture;
 class StandardDesignPanel : public QWidget {
     Q_OBJECT
 public:
-    StandardDesignPanel(mq::Document& document, SettingBinder& binder, QWidget* parent = nullptr);
+    StandardDesignPanel(SettingBinder& binder, QWidget* parent = nullptr);
 };
 
 class BootstrapDesignPanel : public QWidget {
     Q_OBJECT
 public:
-    BootstrapDesignPanel(mq::Document& document, SettingBinder& binder, QWidget* parent = nullptr);
+    BootstrapDesignPanel(SettingBinder& binder, QWidget* parent = nullptr);
     // Brings the page "Schriftart / Design" to the front.
     void ShowFirstPage();
 

@@ -68,6 +68,9 @@ public:
     virtual void ClearAll() = 0;
     virtual void LoadFromObject(const FormField& field) = 0;
     virtual void SaveToObject(FormField& field) = 0;
+    // The form's calendar design as the dialog leaves it, for a dialog that edits it
+    // along with the field (the calendar's); nullptr for the others.
+    virtual const CalendarStyle* CalendarDesign() const { return nullptr; }
 
     // Closing with OK first runs the dialog's tests; refused input keeps it open.
     void done(int result) override;

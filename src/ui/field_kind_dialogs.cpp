@@ -11,14 +11,14 @@ namespace mq::ui {
 namespace {
 
 template <class Dialog>
-FieldDialog* Make(Document& doc, QWidget* parent) {
+FieldDialog* Make(const Document& doc, QWidget* parent) {
     return new Dialog(doc, parent);
 }
 
 // The calendar dialog edits the form's calendar design along with the field.
-FieldDialog* MakeCalendar(Document& doc, QWidget* parent) {
+FieldDialog* MakeCalendar(const Document& doc, QWidget* parent) {
     auto* calendar = new CalendarFieldDialog(doc, parent);
-    calendar->SetCalendarDesign(&doc.extra.calendarStyle);
+    calendar->SetCalendarDesign(doc.extra.calendarStyle);
     return calendar;
 }
 

@@ -16,7 +16,7 @@ struct FieldKindDialog {
     // for the program's run.
     bool perUse;
     // A new dialog for the document's fields, a child of `parent`.
-    FieldDialog* (*make)(Document& doc, QWidget* parent);
+    FieldDialog* (*make)(const Document& doc, QWidget* parent);
 };
 
 // The dialog of the kind a field of `kind` is edited as (a box of a checkbox

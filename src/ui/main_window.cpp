@@ -36,7 +36,7 @@
 #include "settings/program_settings.h"
 #include "ui/about_box.h"
 #include "ui/code_view.h"
-#include "ui/document_commands.h"
+#include "ui/document_editor.h"
 #include "ui/design_panels.h"
 #include "ui/error_text.h"
 #include "ui/form_type_dialog.h"
@@ -106,9 +106,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(ProgramIcon("mailquill"));
     setAcceptDrops(true);
 
-    undoStack_ = new QUndoStack(this);
-    binder_ = new SettingBinder(this);
-    binder_->SetUndoStack(undoStack_);
+    editor_ = new DocumentEditor(this);
+    binder_ = new SettingBinder(*editor_, this);
     CreateActions();
     CreateMenus();
     CreateToolBar();
@@ -140,21 +139,29 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         // Only the user's choice sets the type's table width; a load keeps the stored one.
         // The type and its width are one step to undo.
         if (binder_->Refreshing() || index < 0) return;
-        undoStack_->beginMacro(binder_->StepName(&document_.formType));
-        binder_->Change(&document_.formType, index);
+        editor_->BeginStep(binder_->StepName(SettingId::formType));
+        binder_->Change(SettingId::formType, index);
         HandleComboFormTypeSelection(index);
-        undoStack_->endMacro();
+        editor_->EndStep();
     });
     binder_->RefreshAll();
-    ShowDesignPanel(document_.formType);
+    ShowDesignPanel(Doc().formType);
 
     // Undo and redo show a setting again in its control; what depends on it follows.
-    connect(binder_, &SettingBinder::SettingShown, this, [this] { ShowDesignPanel(document_.formType); });
-    connect(actUndo_, &QAction::triggered, undoStack_, &QUndoStack::undo);
-    connect(actRedo_, &QAction::triggered, undoStack_, &QUndoStack::redo);
-    connect(undoStack_, &QUndoStack::indexChanged, this, &MainWindow::UpdateUndoTexts);
-    connect(undoStack_, &QUndoStack::cleanChanged, this, &MainWindow::UpdateUndoTexts);
-    connect(undoStack_, &QUndoStack::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
+    connect(binder_, &SettingBinder::SettingShown, this, [this] { ShowDesignPanel(Doc().formType); });
+    // The window shows what the steps change.
+    connect(editor_, &DocumentEditor::FieldInserted, this, &MainWindow::FieldInserted);
+    connect(editor_, &DocumentEditor::FieldRemoved, this, &MainWindow::FieldRemoved);
+    connect(editor_, &DocumentEditor::FieldReplaced, this, &MainWindow::FieldReplaced);
+    connect(editor_, &DocumentEditor::FieldMoved, this, &MainWindow::FieldMoved);
+    connect(editor_, &DocumentEditor::ExtraSettingsChanged, this, &MainWindow::SettingsChanged);
+    connect(editor_, &DocumentEditor::Replaced, this, &MainWindow::UpdateUI);
+    QUndoStack* history = &editor_->History();
+    connect(actUndo_, &QAction::triggered, history, &QUndoStack::undo);
+    connect(actRedo_, &QAction::triggered, history, &QUndoStack::redo);
+    connect(history, &QUndoStack::indexChanged, this, &MainWindow::UpdateUndoTexts);
+    connect(history, &QUndoStack::cleanChanged, this, &MainWindow::UpdateUndoTexts);
+    connect(history, &QUndoStack::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
 
     // The recovery copy follows the unsaved changes: written at most a minute after a
     // change, gone once the document is back at its saved state.
@@ -165,10 +172,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     recoveryTimer_->setSingleShot(true);
     recoveryTimer_->setInterval(60 * 1000);
     connect(recoveryTimer_, &QTimer::timeout, this, &MainWindow::WriteRecoveryCopy);
-    connect(undoStack_, &QUndoStack::indexChanged, this, [this] {
+    connect(history, &QUndoStack::indexChanged, this, [this] {
         if (IsModified() && !recoveryTimer_->isActive()) recoveryTimer_->start();
     });
-    connect(undoStack_, &QUndoStack::cleanChanged, this, [this](bool clean) {
+    connect(history, &QUndoStack::cleanChanged, this, [this](bool clean) {
         if (!clean) return;
         recoveryTimer_->stop();
         recovery_->Remove();
@@ -208,7 +215,8 @@ MainWindow::~MainWindow() {
     // The children go after this body, and their last signals (a list emptied, a stack
     // cleared) must not reach a window that is no longer one.
     itemList_->disconnect(this);
-    undoStack_->disconnect(this);
+    editor_->History().disconnect(this);
+    editor_->disconnect(this);
     binder_->disconnect(this);
 }
 
@@ -250,14 +258,14 @@ void MainWindow::UpdateTitle() {
     setWindowModified(IsModified());
 }
 
-bool MainWindow::IsModified() const { return !undoStack_->isClean(); }
+bool MainWindow::IsModified() const { return editor_->IsModified(); }
 
 void MainWindow::SetRecoveryInterval(int milliseconds) { recoveryTimer_->setInterval(milliseconds); }
 
 void MainWindow::WriteRecoveryCopy() {
     if (!IsModified()) return;
     try {
-        recovery_->Write(document_, HasFileName ? CurrentFileName : QString());
+        recovery_->Write(Doc(), HasFileName ? CurrentFileName : QString());
     } catch (const std::exception& e) {
         // The work itself is untouched; the user hears of it once a minute at most.
         statusBar()->showMessage(LanguageText("txtRecoveryNotWritten").arg(ErrorText(e)));
@@ -284,7 +292,7 @@ bool MainWindow::OfferRecovery() {
                 SetStatusFile(copy.originalFile);
             }
             // The copy holds changes that were never saved.
-            undoStack_->resetClean();
+            editor_->MarkUnsaved();
             // This designer's own copy takes over before the orphan goes.
             WriteRecoveryCopy();
             RecoveryKeeper::Discard(copy);
@@ -333,17 +341,17 @@ const std::vector<QString>& MainWindow::KindTexts() {
 }
 
 void MainWindow::UpdateUI() {
-    ShowDesignPanel(document_.formType);
+    ShowDesignPanel(Doc().formType);
     kindTexts_.clear();  // a whole new list reads the language table afresh
 
     itemList_->setUpdatesEnabled(false);
     itemList_->clear();
     placeholderList_->clear();
-    placeholders_ = PlaceholderNames(document_);
+    placeholders_ = PlaceholderNames(Doc());
     QList<QTreeWidgetItem*> rows;
-    rows.reserve(document_.fields.Count());
+    rows.reserve(Doc().fields.Count());
     const std::vector<QString>& kindTexts = KindTexts();
-    for (const auto& field : document_.fields) rows << FieldRow(*field, kindTexts);
+    for (const auto& field : Doc().fields) rows << FieldRow(*field, kindTexts);
     itemList_->addTopLevelItems(rows);
     placeholderList_->addItems(placeholders_);
     itemList_->setUpdatesEnabled(true);
@@ -353,36 +361,36 @@ void MainWindow::UpdateUI() {
 // A step changes one row: only that row is made again; a list that does not match
 // the document before the step (a caller that changed the fields unseen) is rebuilt.
 void MainWindow::FieldInserted(int row) {
-    if (itemList_->topLevelItemCount() + 1 == document_.fields.Count())
-        itemList_->insertTopLevelItem(row, FieldRow(document_.fields[row], KindTexts()));
+    if (itemList_->topLevelItemCount() + 1 == Doc().fields.Count())
+        itemList_->insertTopLevelItem(row, FieldRow(Doc().fields[row], KindTexts()));
     FieldRowsChanged(row);
 }
 
 void MainWindow::FieldRemoved(int row) {
-    const int count = document_.fields.Count();
+    const int count = Doc().fields.Count();
     if (itemList_->topLevelItemCount() == count + 1) delete itemList_->takeTopLevelItem(row);
     FieldRowsChanged(count == 0 ? -1 : std::min(row, count - 1));
 }
 
 void MainWindow::FieldReplaced(int row) {
-    if (itemList_->topLevelItemCount() == document_.fields.Count()) {
+    if (itemList_->topLevelItemCount() == Doc().fields.Count()) {
         delete itemList_->takeTopLevelItem(row);
-        itemList_->insertTopLevelItem(row, FieldRow(document_.fields[row], KindTexts()));
+        itemList_->insertTopLevelItem(row, FieldRow(Doc().fields[row], KindTexts()));
     }
     FieldRowsChanged(row);
 }
 
 void MainWindow::FieldMoved(int from, int to) {
-    if (itemList_->topLevelItemCount() == document_.fields.Count())
+    if (itemList_->topLevelItemCount() == Doc().fields.Count())
         itemList_->insertTopLevelItem(to, itemList_->takeTopLevelItem(from));
     FieldRowsChanged(to);
 }
 
 void MainWindow::FieldRowsChanged(int row) {
-    if (itemList_->topLevelItemCount() != document_.fields.Count()) UpdateUI();
+    if (itemList_->topLevelItemCount() != Doc().fields.Count()) UpdateUI();
     // A step changes one run of the placeholder list at most: the equal ends stay as they are.
     // They are compared in the copy of the list's items, which is cheaper to read than the list.
-    const QStringList names = PlaceholderNames(document_);
+    const QStringList names = PlaceholderNames(Doc());
     const int count = static_cast<int>(placeholders_.size());
     const int wanted = static_cast<int>(names.size());
     int front = 0;
@@ -402,28 +410,27 @@ void MainWindow::UpdateFieldActions() {
     const int row = SelectedField();
     for (QAction* a : {actFieldEdit_, actFieldDelete_, actFieldDuplicate_, actAsTemplate_}) a->setEnabled(row >= 0);
     actFieldUp_->setEnabled(row > 0);
-    actFieldDown_->setEnabled(row >= 0 && row + 1 < document_.fields.Count());
+    actFieldDown_->setEnabled(row >= 0 && row + 1 < Doc().fields.Count());
 }
 
 void MainWindow::SettingsChanged() {
     // The dialogs' settings show nowhere in the field list; the list stays as it is.
     binder_->RefreshAll();
-    ShowDesignPanel(document_.formType);
+    ShowDesignPanel(Doc().formType);
 }
-
-void MainWindow::Push(QUndoCommand* command) { undoStack_->push(command); }
 
 void MainWindow::UpdateUndoTexts() {
     auto named = [](const QString& action, const QString& step) {
         return step.isEmpty() ? action : action + ": " + StepText(step);
     };
-    actUndo_->setText(named(LanguageText("txtUndo"), undoStack_->undoText()));
-    actRedo_->setText(named(LanguageText("txtRedo"), undoStack_->redoText()));
-    actUndo_->setEnabled(undoStack_->canUndo());
-    actRedo_->setEnabled(undoStack_->canRedo());
+    const QUndoStack& history = editor_->History();
+    actUndo_->setText(named(LanguageText("txtUndo"), history.undoText()));
+    actRedo_->setText(named(LanguageText("txtRedo"), history.redoText()));
+    actUndo_->setEnabled(history.canUndo());
+    actRedo_->setEnabled(history.canRedo());
 }
 
-int MainWindow::GetFieldNr(const QString& name) const { return document_.GetFieldNr(ToUtf8(name)); }
+int MainWindow::GetFieldNr(const QString& name) const { return Doc().GetFieldNr(ToUtf8(name)); }
 
 bool MainWindow::LoadFile(const QString& fileName, bool asTemplate) {
     // The first address the user sees in the list, not a fresh read of the stored one.
@@ -434,14 +441,10 @@ bool MainWindow::LoadFile(const QString& fileName, bool asTemplate) {
         // All or nothing: the file goes into a copy, which keeps what the file leaves
         // out (the page templates, an unknown mail format) as the current document
         // holds it, and takes the current document's place only once the whole file
-        // has been read. The controls hold pointers into the document, so it is
-        // assigned, not replaced.
-        Document loaded = document_;
+        // has been read.
+        Document loaded = Doc();
         OpenProject(loaded, ToUtf8(fileName), firstFormMailerLink);
-        document_ = std::move(loaded);
-        undoStack_->clear();
-        binder_->RefreshAll();
-        UpdateUI();
+        editor_->Replace(std::move(loaded));
         if (!asTemplate) {
             HasFileName = true;
             CurrentFileName = fileName;
@@ -538,7 +541,7 @@ void MainWindow::FileNew() {
 
     HasFileName = false;
     CurrentFileName.clear();
-    undoStack_->clear();
+    editor_->ClearHistory();
     SetStatusFile(QString());
 
     const AppFolders& platform = ProgramSetting().Platform();
@@ -551,15 +554,15 @@ void MainWindow::FileNew() {
         HandleComboFormTypeSelection(chosenType);
     }
     // The chosen design is part of the new document, not a step to take back.
-    undoStack_->clear();
+    editor_->ClearHistory();
 }
 
 void MainWindow::FileSave(const QString& fileName) {
     // A failed save raises here and leaves the document under its old name.
-    ProjectFile::Write(document_, ToUtf8(fileName));
+    ProjectFile::Write(Doc(), ToUtf8(fileName));
     HasFileName = true;
     CurrentFileName = fileName;
-    undoStack_->setClean();
+    editor_->MarkSaved();
     RememberRecentFile(fileName);
     SetStatusFile(fileName);
 }

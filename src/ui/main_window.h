@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The designer's main window. It owns the one open document and shows it on
-// six tabs; every setting control writes through to the document at once and
-// is refreshed from it after every load or new document.
+// The designer's main window. It shows the one open document (held by its
+// DocumentEditor) on six tabs; every setting control changes it at once through
+// the editor and shows it again after every load, new document, undo and redo.
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "model/document.h"
-#include "ui/document_commands.h"
+#include "ui/document_editor.h"
 #include "ui/ui_services.h"
 
 class QAction;
@@ -27,7 +27,6 @@ class QPlainTextEdit;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
-class QUndoCommand;
 class QUndoStack;
 class QWidget;
 
@@ -43,27 +42,20 @@ class CodeView;
 class FieldDialog;
 class RecoveryKeeper;
 
-class MainWindow : public QMainWindow, public DocumentEditor {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // Prepares the per-user data files and fills the field-template list.
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The open document: the single source of truth for fields and settings.
-    mq::Document& Doc() { return document_; }
-    const mq::Document& Doc() const { return document_; }
+    // The open document: the single source of truth for fields and settings. The
+    // window only shows it; every change is a step of its editor.
+    const mq::Document& Doc() const { return editor_->Doc(); }
+    DocumentEditor& Editor() { return *editor_; }
     SettingBinder& Binder() { return *binder_; }
     // Every change to the document is a step here; new and open clear it.
-    QUndoStack& UndoStack() { return *undoStack_; }
-
-    // DocumentEditor: what the undo stack's steps change and how the window shows it.
-    mq::Document& EditedDocument() override { return document_; }
-    void FieldInserted(int row) override;
-    void FieldRemoved(int row) override;
-    void FieldReplaced(int row) override;
-    void FieldMoved(int from, int to) override;
-    void SettingsChanged() override;
+    QUndoStack& UndoStack() { return editor_->History(); }
     AboutDialog& AboutBox() { return *aboutBox_; }
 
     // File state: the project file the document is saved to; empty while unnamed.
@@ -119,7 +111,7 @@ public:
     bool OfferRecovery();
 
     int GetFieldNr(const QString& name) const;
-    bool ContainsCalendarField() const { return document_.ContainsCalendarField(); }
+    bool ContainsCalendarField() const { return Doc().ContainsCalendarField(); }
 
     // Menu and toolbar commands (each shows an unexpected failure as a message).
     void CommandNew();     // "Neu": save question, then FileNew
@@ -248,15 +240,18 @@ private:
     const std::vector<QString>& KindTexts();
     // After a step changed some rows: the placeholder list follows the fields, `row` is selected.
     void FieldRowsChanged(int row);
-    // Runs a step: applies it and puts it on the undo stack.
-    void Push(QUndoCommand* command);
+    // What a step changed, shown: a field's row of the list, or the dialogs' settings.
+    void FieldInserted(int row);
+    void FieldRemoved(int row);
+    void FieldReplaced(int row);
+    void FieldMoved(int from, int to);
+    void SettingsChanged();
     // The field commands that need a selected field are on only with one.
     void UpdateFieldActions();
     // The undo and redo actions name the step they would take back or do again.
     void UpdateUndoTexts();
 
-    mq::Document document_;
-    QUndoStack* undoStack_ = nullptr;
+    DocumentEditor* editor_ = nullptr;
     SettingBinder* binder_ = nullptr;
     AboutDialog* aboutBox_ = nullptr;
     ExtendedSettingsDialog* extSettingsDialog_ = nullptr;  // made on first use, then kept

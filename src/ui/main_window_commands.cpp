@@ -122,10 +122,10 @@ void MainWindow::ShowFormMailerHelp() {
 }
 
 std::string MainWindow::GenerateHTML(const QString& pageFile) {
-    ExportContext context = ExportContext::FromProgramSettings(document_);
+    ExportContext context = ExportContext::FromProgramSettings(Doc());
     if (!pageFile.isEmpty())
-        context.librariesFolder = LibrariesAddressFor(document_, document_.formType, ToUtf8(pageFile));
-    const std::string page = ExportFactory::GenerateHTML(document_.formType, context);
+        context.librariesFolder = LibrariesAddressFor(Doc(), Doc().formType, ToUtf8(pageFile));
+    const std::string page = ExportFactory::GenerateHTML(Doc().formType, context);
     codeView_->SetPage(page);
     return page;
 }
@@ -137,7 +137,7 @@ bool MainWindow::ExportHTMLFile(const QString& fileName, const std::string& html
         Ui().ShowMessage(this, ErrorText(e));
         return false;
     }
-    return mq::ExportHTMLFile(document_, ToUtf8(fileName), html, FileErrorReporter());
+    return mq::ExportHTMLFile(Doc(), ToUtf8(fileName), html, FileErrorReporter());
 }
 
 QString MainWindow::ExportPreset() const {
@@ -154,7 +154,7 @@ void MainWindow::CommandExport() {
         if (!LastExportFolder.endsWith('/')) LastExportFolder += '/';
         if (!ExportHTMLFile(path, GenerateHTML(path))) return;
         statusBar()->showMessage(LanguageText("txtExportedTo").arg(QDir::toNativeSeparators(path)), kStatusMessageMs);
-        const QStringList warnings = NoteTexts(FormWarnings(document_, document_.formType));
+        const QStringList warnings = NoteTexts(FormWarnings(Doc(), Doc().formType));
         if (!warnings.isEmpty()) Ui().ShowInformation(this, LanguageText("MsgInformation"), warnings.join("\n\n"));
     });
 }
@@ -166,16 +166,16 @@ void MainWindow::CommandExportReceiver() {
         if (folder.isEmpty()) return;
         ProgramSettings& settings = ProgramSetting();
         const std::vector<ReceiverNote> notes =
-            WriteReceiver(document_, settings.Platform().GetApplicationFolder("receiver"), ToUtf8(folder),
+            WriteReceiver(Doc(), settings.Platform().GetApplicationFolder("receiver"), ToUtf8(folder),
                           settings.Read(kFormMailerKey), settings.LanguageShort(),
                           HasFileName ? ToUtf8(QFileInfo(CurrentFileName).fileName()) : std::string());
         // What the form should not go out with comes first; where the form mailer lies and what to do with it,
         // the dialog's steps say.
-        QStringList texts = NoteTexts(FormWarnings(document_, document_.formType));
+        QStringList texts = NoteTexts(FormWarnings(Doc(), Doc().formType));
         for (const ReceiverNote& note : notes)
             if (note.key != "txtReceiverWritten") texts += NoteTexts({note});
-        const QString address = ProposedReceiverAddress(ToQString(document_.formMailer),
-                                                        ToQString(document_.thanksPage), QFileInfo(folder).fileName());
+        const QString address = ProposedReceiverAddress(ToQString(Doc().formMailer),
+                                                        ToQString(Doc().thanksPage), QFileInfo(folder).fileName());
         // The address the user takes goes through the list, so it is one step to undo.
         ReceiverWrittenDialog next(folder, texts, address,
                                    [this](const QString& taken) { formMailerList_->setEditText(taken); }, this);
@@ -211,7 +211,7 @@ void MainWindow::CommandCopyHtml() {
         Ui().SetClipboardText(codeView_->LinesText(CodeView::PlatformLineEnd()));
         QString message = LanguageText("txtMainFrmCopyToClipboard1");
         // Only a page file has a folder beside it; the copy keeps the CDN links.
-        if (KeepsLibrariesBeside(document_, document_.formType))
+        if (KeepsLibrariesBeside(Doc(), Doc().formType))
             message += "\n\n" + LanguageText("txtLibrariesCdnNote");
         Ui().ShowInformation(this, LanguageText("txtMainFrmCopyToClipboard2"), message);
     });
@@ -227,7 +227,7 @@ void MainWindow::InsertPlaceholder() {
 }
 
 bool MainWindow::HasSenderAddressField() const {
-    for (const auto& field : document_.fields)
+    for (const auto& field : Doc().fields)
         for (const char* name : kSenderAddressNames)
             if (field->name == name) return true;
     return false;

@@ -16,7 +16,7 @@
 #include "model/field_kinds.h"
 #include "settings/field_templates.h"
 #include "settings/program_settings.h"
-#include "ui/document_commands.h"
+#include "ui/document_editor.h"
 #include "ui/choice_field_dialogs.h"
 #include "ui/field_kind_dialogs.h"
 #include "ui/main_window.h"
@@ -53,14 +53,14 @@ int MainWindow::SelectedField() const {
     const QList<QTreeWidgetItem*> selected = itemList_->selectedItems();
     if (selected.isEmpty()) return -1;
     const int row = itemList_->indexOfTopLevelItem(selected.first());
-    return row < document_.fields.Count() ? row : -1;
+    return row < Doc().fields.Count() ? row : -1;
 }
 
 FieldDialog* MainWindow::LifetimeFieldDialog(FieldKind kind) {
     const FieldKindDialog* entry = DialogOfKind(kind);
     if (!entry || entry->perUse) return nullptr;
     FieldDialog*& dialog = fieldDialogs_[entry->kind];
-    if (!dialog) dialog = entry->make(document_, this);
+    if (!dialog) dialog = entry->make(Doc(), this);
     return dialog;
 }
 
@@ -69,7 +69,7 @@ FieldDialog* MainWindow::FieldDialogFor(FieldKind kind, bool newField, std::uniq
     if (!entry) return nullptr;
     // The calendar and the checkbox list get a new dialog for each use; it goes away with `perUse`.
     if (entry->perUse) {
-        perUse.reset(entry->make(document_, this));
+        perUse.reset(entry->make(Doc(), this));
         return perUse.get();
     }
     FieldDialog* dialog = LifetimeFieldDialog(kind);
@@ -86,20 +86,21 @@ void MainWindow::AddField(FieldKind kind) {
         std::unique_ptr<FieldDialog> perUse;
         FieldDialog* dialog = FieldDialogFor(kind, true, perUse);
         if (!dialog) return;
-        // The calendar dialog writes the form's calendar design on OK, along with the field.
-        const CalendarStyle design = document_.extra.calendarStyle;
+        // The calendar dialog edits the form's calendar design along with the field.
         if (Ui().Exec(*dialog) == QDialog::Accepted) {
             // A new field of the kind, with its class's defaults.
             std::unique_ptr<FormField> field = FieldKindOf(kind).create();
             dialog->SaveToObject(*field);
             const QString text = QStringLiteral("txtUndoAddField");
             // One step: the field and the calendar design its dialog changed.
-            const ExtraSettings edited = document_.extra;
-            document_.extra.calendarStyle = design;
-            undoStack_->beginMacro(text);
-            if (kind == fkCalendar) Push(new ExtSettingsCommand(*this, edited, text));
-            Push(new InsertFieldCommand(*this, document_.fields.Count(), std::move(field), text));
-            undoStack_->endMacro();
+            editor_->BeginStep(text);
+            if (const CalendarStyle* design = dialog->CalendarDesign()) {
+                ExtraSettings edited = Doc().extra;
+                edited.calendarStyle = *design;
+                editor_->ChangeExtraSettings(edited, text);
+            }
+            editor_->InsertField(Doc().fields.Count(), std::move(field), text);
+            editor_->EndStep();
         }
     });
 }
@@ -108,24 +109,21 @@ void MainWindow::EditField() {
     RunCommand([this] {
         const int index = SelectedField();
         if (index < 0) return;
-        FormField* field = &document_.fields[index];
+        const FormField* field = &Doc().fields[index];
 
         std::unique_ptr<FieldDialog> perUse;
         FieldDialog* dialog = FieldDialogFor(field->Kind(), false, perUse);
         if (!dialog) return;
         dialog->EditIndex = index;
         dialog->LoadFromObject(*field);
-        const CalendarStyle design = document_.extra.calendarStyle;
         const int result = Ui().Exec(*dialog);
         // The field is written only if it is still the one the dialog was filled from.
-        if (result == QDialog::Accepted && index < document_.fields.Count() && &document_.fields[index] == field) {
+        if (result == QDialog::Accepted && index < Doc().fields.Count() && &Doc().fields[index] == field) {
             std::unique_ptr<FormField> edited = field->Clone();
             dialog->SaveToObject(*edited);
-            // The step holds the design as it was; the command swaps the edited one in.
-            const CalendarStyle editedDesign = document_.extra.calendarStyle;
-            document_.extra.calendarStyle = design;
-            Push(new ReplaceFieldCommand(*this, index, std::move(edited), editedDesign,
-                                         QStringLiteral("txtUndoEditField")));
+            const CalendarStyle* design = dialog->CalendarDesign();
+            editor_->ReplaceField(index, std::move(edited), design ? *design : Doc().extra.calendarStyle,
+                                  QStringLiteral("txtUndoEditField"));
         }
     });
 }
@@ -136,8 +134,8 @@ void MainWindow::DeleteField() {
         if (index < 0) return;
         const Answer answer = Ui().Ask(this, QuestionKind::Information, LanguageText("MsgInformation"),
                                        LanguageText("txtMainFrmDelete"), false);
-        if (answer == Answer::Yes && index < document_.fields.Count())
-            Push(new RemoveFieldCommand(*this, index, QStringLiteral("txtUndoDeleteField")));
+        if (answer == Answer::Yes && index < Doc().fields.Count())
+            editor_->RemoveField(index, QStringLiteral("txtUndoDeleteField"));
     });
 }
 
@@ -147,9 +145,9 @@ void MainWindow::MoveFieldDown() { MoveField(SelectedField(), SelectedField() + 
 
 void MainWindow::MoveField(int from, int to) {
     RunCommand([this, from, to] {
-        const int count = document_.fields.Count();
+        const int count = Doc().fields.Count();
         if (from < 0 || from >= count || to < 0 || to >= count || from == to) return;
-        Push(new MoveFieldCommand(*this, from, to, QStringLiteral("txtUndoMoveField")));
+        editor_->MoveField(from, to, QStringLiteral("txtUndoMoveField"));
     });
 }
 
@@ -160,9 +158,8 @@ void MainWindow::InsertTemplate() {
         // Built completely before it joins the form, so a broken template adds nothing.
         std::unique_ptr<FormField> field = FieldTemplateStore::GetField(ProgramSetting().Platform(), k);
         // Two inputs of one name would break the page's checks: a copy gets the first free name.
-        GiveFreeNames(document_, *field);
-        Push(new InsertFieldCommand(*this, document_.fields.Count(), std::move(field),
-                                    QStringLiteral("txtUndoInsertTemplate")));
+        GiveFreeNames(Doc(), *field);
+        editor_->InsertField(Doc().fields.Count(), std::move(field), QStringLiteral("txtUndoInsertTemplate"));
     });
 }
 
@@ -170,9 +167,9 @@ void MainWindow::DuplicateField() {
     RunCommand([this] {
         const int index = SelectedField();
         if (index < 0) return;
-        std::unique_ptr<FormField> copy = document_.fields[index].Clone();
-        GiveFreeNames(document_, *copy);
-        Push(new InsertFieldCommand(*this, index + 1, std::move(copy), QStringLiteral("txtUndoDuplicateField")));
+        std::unique_ptr<FormField> copy = Doc().fields[index].Clone();
+        GiveFreeNames(Doc(), *copy);
+        editor_->InsertField(index + 1, std::move(copy), QStringLiteral("txtUndoDuplicateField"));
     });
 }
 
@@ -180,7 +177,7 @@ void MainWindow::FieldAsTemplate() {
     RunCommand([this] {
         const int index = SelectedField();
         if (index < 0) return;
-        FieldTemplateStore::AddField(ProgramSetting().Platform(), document_.fields[index]);
+        FieldTemplateStore::AddField(ProgramSetting().Platform(), Doc().fields[index]);
         SetTemplates();
     });
 }

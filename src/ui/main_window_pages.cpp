@@ -355,26 +355,25 @@ QWidget* MainWindow::CreateSettingsPage() {
     QWidget* page = Page("tabEinstellungen", 16);
     auto* content = new QWidget;
     content->setObjectName("pnlEinstellungen");
-    Document& d = document_;
     SettingBinder& bind = *binder_;
 
     // E-mail settings
     QGroupBox* mail = Group("E-Mail Einstellungen", 58, content, "grpMail");
     auto* mailGrid = new QGridLayout(mail);
-    bind.Text(AddEdit(mailGrid, 0, "edtEMail", U("Empf\xC3\xA4nger 1:"), 61, mail), &d.recipient);
-    bind.Text(AddEdit(mailGrid, 1, "edtEMail1", U("Empf\xC3\xA4nger 2:"), 62, mail), &d.recipient1);
-    bind.Text(AddEdit(mailGrid, 2, "edtEMail2", U("Empf\xC3\xA4nger 3:"), 63, mail), &d.recipient2);
-    bind.Text(AddEdit(mailGrid, 3, "edtBetreff", "Betreff der E-Mail:", 64, mail), &d.subject);
+    bind.Text(AddEdit(mailGrid, 0, "edtEMail", U("Empf\xC3\xA4nger 1:"), 61, mail), SettingId::recipient);
+    bind.Text(AddEdit(mailGrid, 1, "edtEMail1", U("Empf\xC3\xA4nger 2:"), 62, mail), SettingId::recipient1);
+    bind.Text(AddEdit(mailGrid, 2, "edtEMail2", U("Empf\xC3\xA4nger 3:"), 63, mail), SettingId::recipient2);
+    bind.Text(AddEdit(mailGrid, 3, "edtBetreff", "Betreff der E-Mail:", 64, mail), SettingId::subject);
     QComboBox* mailFormat = AddList(mailGrid, 4, "cboMailFormat", "E-Mail Format:", 65, false,
                                     {"html", "plain", "xml"}, mail);
     TranslatedHint(mailFormat, 67, "html = HTML Format / plain = Nur Text Format / xml = XML-Format");
-    bind.Index(mailFormat, &d.mailFormat);
+    bind.Index(mailFormat, SettingId::mailFormat);
     QCheckBox* senderCopy = Check("chkAbsender", "Kopie an Absender", 76, mail);
-    bind.Check(senderCopy, &d.senderCopy);
+    bind.Check(senderCopy, SettingId::senderCopy);
     GuardSenderCopy(senderCopy);
     mailGrid->addWidget(senderCopy, 5, 0, 1, 2);
     QCheckBox* cryptAddresses = Check("cbCryptAddr", U("Adressen verschl\xC3\xBCsseln"), 75, mail);
-    bind.Check(cryptAddresses, &d.scrambleAddresses);
+    bind.Check(cryptAddresses, SettingId::scrambleAddresses);
     mailGrid->addWidget(cryptAddresses, 6, 0, 1, 2);
     QPushButton* extSettings = Button("btErwEinstellungen", "Erweiterte Einstellungen", 77, mail);
     connect(extSettings, &QPushButton::clicked, this, &MainWindow::ShowExtSettings);
@@ -385,34 +384,34 @@ QWidget* MainWindow::CreateSettingsPage() {
     // The HTML page
     QGroupBox* html = Group("Einstellungen HTML Seite", 59, content, "grpHtml");
     auto* htmlGrid = new QGridLayout(html);
-    bind.Text(AddEdit(htmlGrid, 0, "edtTitel", "Titel:", 68, html), &d.pageTitle);
+    bind.Text(AddEdit(htmlGrid, 0, "edtTitel", "Titel:", 68, html), SettingId::pageTitle);
     QLineEdit* danke = AddEdit(htmlGrid, 1, "edtDanke", "Danke Seite:", 69, html);
-    bind.Text(danke, &d.thanksPage);
+    bind.Text(danke, SettingId::thanksPage);
     // The link test hands the address over as it stands.
     auto* testThanksPage = MakeAction(danke, "actTestDanke", "Link testen", 652, "link_test");
     connect(testThanksPage, &QAction::triggered, this, [this, danke] { OpenUrlOrSay(this, danke->text()); });
     htmlGrid->addWidget(SpeedButton(testThanksPage, "sbTestDanke", html, Qt::ToolButtonIconOnly), 1, 2);
     tableWidthEdit_ = AddEdit(htmlGrid, 2, "edtTabWidth", "Breite Tabelle:", 70, html);
     TranslatedHint(tableWidthEdit_, 73, "Breite in Prozent oder Pixel, z. B. 75 % oder 650px");
-    bind.Text(tableWidthEdit_, &d.tableWidth);
+    bind.Text(tableWidthEdit_, SettingId::tableWidth);
     QComboBox* alignment = AddList(htmlGrid, 3, "cboTabAusrichtung", "Ausrichtung Tabelle:", 71, false,
                                    {"zentriert", "rechts", "links"}, html);
     SetTag(alignment, 275);  // its items are translated by the list's key
-    bind.Index(alignment, &d.tableAlignment);
+    bind.Index(alignment, SettingId::tableAlignment);
     bind.Text(AddList(htmlGrid, 4, "cboTarget", "Ziel", 72, true, {"_self", "_blank", "_top", "_parent"}, html),
-              &d.target);
+              SettingId::target);
     // Publishing: a page for every visitor, and the Bootstrap page's libraries beside it.
     QCheckBox* accessiblePage = Check("chkAccessiblePage", "Barrierefreie Seite", 801, html);
     TranslatedHint(accessiblePage, 803,
                    U("Die Seite f\xC3\xBCr alle Besucher: beschriftete Felder, Bedienung mit Tastatur und "
                      "Bildschirmleser, gut lesbare Farben"));
-    bind.Check(accessiblePage, &d.accessiblePage);
+    bind.Check(accessiblePage, SettingId::accessiblePage);
     htmlGrid->addWidget(accessiblePage, 5, 0, 1, 3);
     QCheckBox* localLibraries = Check("chkLocalLibraries", "Bibliotheken mit der Seite speichern", 802, html);
     TranslatedHint(localLibraries, 804,
                    U("Bootstrap-Seite: Stylesheet, Schriften und Skripte in einem Ordner neben der Seite statt von "
                      "einem CDN"));
-    bind.Check(localLibraries, &d.localLibraries);
+    bind.Check(localLibraries, SettingId::localLibraries);
     htmlGrid->addWidget(localLibraries, 6, 0, 1, 3);
     htmlGrid->setColumnStretch(1, 1);
     htmlGrid->setRowStretch(7, 1);
@@ -429,7 +428,7 @@ QWidget* MainWindow::CreateSettingsPage() {
     formMailerList_->setMinimumContentsLength(24);
     formMailerList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     mailerLabel->setBuddy(formMailerList_);
-    bind.Text(formMailerList_, &d.formMailer);
+    bind.Text(formMailerList_, SettingId::formMailer);
     mailerGrid->addWidget(mailerLabel, 0, 0, 1, 2);
     mailerGrid->addWidget(formMailerList_, 1, 0, 1, 2);
     auto* actTestMailer = MakeAction(formMailerList_, "actTestFormMailer", "Link testen", 652, "link_test");
@@ -453,9 +452,9 @@ QWidget* MainWindow::CreateSettingsPage() {
     QGroupBox* spam = Group("Spamschutz", 128, content, "grpSpam");
     auto* spamGrid = new QGridLayout(spam);
     QCheckBox* captcha = Check("chkCaptcha", "Captcha-Spamschutz aktivieren", 129, spam);
-    bind.Check(captcha, &d.captcha);
+    bind.Check(captcha, SettingId::captcha);
     spamGrid->addWidget(captcha, 0, 0, 1, 2);
-    bind.Text(AddEdit(spamGrid, 1, "edtCaptchaText1", "Beschriftung:", 130, spam), &d.captchaLabel);
+    bind.Text(AddEdit(spamGrid, 1, "edtCaptchaText1", "Beschriftung:", 130, spam), SettingId::captchaLabel);
     spamGrid->setColumnStretch(1, 1);
 
     auto* grid = new QGridLayout(content);
@@ -475,12 +474,11 @@ QWidget* MainWindow::CreateSettingsPage() {
 
 QWidget* MainWindow::CreateCaptionsPage() {
     QWidget* page = Page("tabBeschriftungen", 28);
-    Document& d = document_;
     SettingBinder& bind = *binder_;
     auto* grid = new QGridLayout(page);
-    bind.Text(AddEdit(grid, 0, "edtFormTitel", U("Formular\xC3\xBC" "berschrift"), 80, page), &d.formTitle);
+    bind.Text(AddEdit(grid, 0, "edtFormTitel", U("Formular\xC3\xBC" "berschrift"), 80, page), SettingId::formTitle);
 
-    auto addMemo = [&](int row, const char* name, const QString& caption, int key, std::string* setting) {
+    auto addMemo = [&](int row, const char* name, const QString& caption, int key, SettingId setting) {
         auto* label = Caption(caption, key, page);
         auto* memo = new QPlainTextEdit(page);
         memo->setObjectName(name);
@@ -491,12 +489,12 @@ QWidget* MainWindow::CreateCaptionsPage() {
         grid->setRowStretch(row, 1);
         bind.Memo(memo, setting);
     };
-    addMemo(1, "memoEinleitung", "Einleitungstext", 85, &d.introduction);
-    addMemo(2, "memoTextEnde", "Text Formular Ende", 86, &d.closingText);
+    addMemo(1, "memoEinleitung", "Einleitungstext", 85, SettingId::introduction);
+    addMemo(2, "memoTextEnde", "Text Formular Ende", 86, SettingId::closingText);
 
     QGroupBox* buttons = Group("Button Beschriftungen", 101, page, "grpButtons");
     auto* buttonGrid = new QGridLayout(buttons);
-    bind.Text(AddEdit(buttonGrid, 0, "edtSendenButton", "Senden:", 102, buttons), &d.sendButtonText);
+    bind.Text(AddEdit(buttonGrid, 0, "edtSendenButton", "Senden:", 102, buttons), SettingId::sendButtonText);
     auto* reset = Check("chkResetButton", U("Zur\xC3\xBC" "cksetzen:"), 103, buttons);
     auto* cancelEdit = new QLineEdit(buttons);
     cancelEdit->setObjectName("edtCancelButton");
@@ -508,10 +506,10 @@ QWidget* MainWindow::CreateCaptionsPage() {
     buttonGrid->addWidget(print, 2, 0);
     buttonGrid->addWidget(printEdit, 2, 1);
     buttonGrid->setColumnStretch(1, 1);
-    bind.Check(reset, &d.resetButton);
-    bind.Text(cancelEdit, &d.resetButtonText);
-    bind.Check(print, &d.printButton);
-    bind.Text(printEdit, &d.printButtonText);
+    bind.Check(reset, SettingId::resetButton);
+    bind.Text(cancelEdit, SettingId::resetButtonText);
+    bind.Check(print, SettingId::printButton);
+    bind.Text(printEdit, SettingId::printButtonText);
     // A caption is only asked for while its button is wanted; loading a file
     // ticks the boxes through the same signal.
     connect(reset, &QCheckBox::toggled, cancelEdit, &QWidget::setVisible);
@@ -532,7 +530,7 @@ QWidget* MainWindow::CreateCssPage() {
     SetTag(comboFormType_, 280);
     typeLabel->setBuddy(comboFormType_);
     // The type's changes are the window's: with the table width that goes with it, one step.
-    binder_->ShowIndex(comboFormType_, &document_.formType);
+    binder_->ShowIndex(comboFormType_, SettingId::formType);
     auto* top = new QHBoxLayout;
     top->addWidget(typeLabel);
     top->addWidget(comboFormType_);
@@ -540,8 +538,8 @@ QWidget* MainWindow::CreateCssPage() {
 
     auto* panels = new QWidget;
     panels->setObjectName("pnlDesign");
-    standardPanel_ = new StandardDesignPanel(document_, *binder_, panels);
-    bootstrapPanel_ = new BootstrapDesignPanel(document_, *binder_, panels);
+    standardPanel_ = new StandardDesignPanel(*binder_, panels);
+    bootstrapPanel_ = new BootstrapDesignPanel(*binder_, panels);
     auto* panelLayout = new QVBoxLayout(panels);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->addWidget(standardPanel_);
@@ -565,7 +563,7 @@ QWidget* MainWindow::CreateMailTextPage() {
     mailTextEdit_ = new QPlainTextEdit(page);
     mailTextEdit_->setObjectName("memoMailtext");
     mailTextEdit_->setTabChangesFocus(true);
-    binder_->Memo(mailTextEdit_, &document_.mailText);
+    binder_->Memo(mailTextEdit_, SettingId::mailText);
 
     auto* placeholderLabel = Caption("Platzhalter", 133, page);
     placeholderList_ = new QComboBox(page);

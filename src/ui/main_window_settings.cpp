@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 
 #include "ui/formmailer_dialogs.h"
-#include "ui/document_commands.h"
+#include "ui/document_editor.h"
 #include "ui/translator.h"
 #include "ui/main_window.h"
 #include "ui/settings_dialogs.h"
@@ -25,23 +25,22 @@ void MainWindow::ShowExtSettings() {
     RunCommand([this] {
         // Kept for the program's run, so the encoding list remembers its last choice.
         if (!extSettingsDialog_) extSettingsDialog_ = new ExtendedSettingsDialog(this);
-        extSettingsDialog_->LoadFromDocument(document_);
+        extSettingsDialog_->LoadFromDocument(Doc());
         if (Ui().Exec(*extSettingsDialog_) != QDialog::Accepted) return;
         // The dialog writes into a copy; the step then swaps it in.
-        mq::Document edited;
-        edited.extra = document_.extra;
-        extSettingsDialog_->SaveToDocument(edited);
-        Push(new ExtSettingsCommand(*this, edited.extra, QStringLiteral("txtUndoExtSettings")));
+        ExtraSettings edited = Doc().extra;
+        extSettingsDialog_->SaveTo(edited);
+        editor_->ChangeExtraSettings(edited, QStringLiteral("txtUndoExtSettings"));
     });
 }
 
 void MainWindow::ShowProperties() {
     RunCommand([this] {
-        ProjectSettingsDialog dialog(document_.extra.properties, this);
+        ProjectSettingsDialog dialog(Doc().extra.properties, this);
         if (Ui().Exec(dialog) != QDialog::Accepted) return;
-        ExtraSettings edited = document_.extra;
+        ExtraSettings edited = Doc().extra;
         dialog.SaveToObject(edited.properties);
-        Push(new ExtSettingsCommand(*this, edited, QStringLiteral("txtUndoProperties")));
+        editor_->ChangeExtraSettings(edited, QStringLiteral("txtUndoProperties"));
     });
 }
 
@@ -55,8 +54,8 @@ void MainWindow::ShowProgramSettings() {
         UpdateRecentFiles();  // as many as the settings say now
         // The "Typ" column shows the document, so it carries no key: it follows the language here.
         const std::vector<QString>& kindTexts = KindTexts();
-        for (int row = 0; row < itemList_->topLevelItemCount() && row < document_.fields.Count(); ++row)
-            itemList_->topLevelItem(row)->setText(2, kindTexts[document_.fields[row].Kind()]);
+        for (int row = 0; row < itemList_->topLevelItemCount() && row < Doc().fields.Count(); ++row)
+            itemList_->topLevelItem(row)->setText(2, kindTexts[Doc().fields[row].Kind()]);
     });
 }
 

@@ -94,7 +94,7 @@ QString NumberEdit::textFromValue(int number) const {
     return QSpinBox::textFromValue(number);
 }
 
-void NumberEdit::BindTo(SettingBinder& binder, std::string* setting) {
+void NumberEdit::BindTo(SettingBinder& binder, mq::SettingId setting) {
     binder.Text(this, &NumberEdit::shownTextChanged, setting);
 }
 

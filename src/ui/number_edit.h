@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "model/document_settings.h"
+
 namespace mq::ui {
 
 class SettingBinder;
@@ -25,7 +27,7 @@ public:
     void SetText(const QString& text);
 
     // Edits write through to `setting`; a refresh of the binder shows it.
-    void BindTo(SettingBinder& binder, std::string* setting);
+    void BindTo(SettingBinder& binder, mq::SettingId setting);
 
     void stepBy(int steps) override;
     // Sized for the numbers of the range even while the field is empty.

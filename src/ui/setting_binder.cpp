@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QUndoCommand>
-#include <QUndoStack>
 
 #include "ui/translator.h"
 
@@ -31,72 +29,35 @@ std::string ToDocumentText(const QString& text) {
     return ToUtf8(crlf);
 }
 
-namespace {
-
-// One edit of one setting. Pushing applies it; the controls already show the
-// new value then, so only undo and redo show it again.
-template <class T>
-class SettingCommand : public QUndoCommand {
-public:
-    SettingCommand(SettingBinder& binder, T* setting, T before, T after, bool mergeable)
-        : QUndoCommand(binder.StepName(setting)), binder_(binder), setting_(setting),
-          before_(std::move(before)), after_(std::move(after)), mergeable_(mergeable),
-          generation_(binder.MergeGeneration()) {}
-
-    void redo() override {
-        *setting_ = after_;
-        if (!first_) binder_.ShowSetting(setting_);
-        first_ = false;
-    }
-    void undo() override {
-        *setting_ = before_;
-        binder_.ShowSetting(setting_);
-    }
-    int id() const override { return mergeable_ ? 1 : -1; }
-    bool mergeWith(const QUndoCommand* other) override {
-        auto* next = dynamic_cast<const SettingCommand<T>*>(other);
-        if (!next || next->setting_ != setting_ || next->generation_ != generation_) return false;
-        after_ = next->after_;
-        // Typed back to where it started: no step at all.
-        setObsolete(after_ == before_);
-        return true;
-    }
-
-private:
-    SettingBinder& binder_;
-    T* setting_;
-    T before_;
-    T after_;
-    bool mergeable_;
-    int generation_;
-    bool first_ = true;
-};
-
-}  // namespace
-
-template <class T>
-void SettingBinder::Push(T* setting, const T& value, bool mergeable) {
-    if (refreshing_ || *setting == value) return;
-    if (!stack_) {
-        *setting = value;
-        return;
-    }
-    stack_->push(new SettingCommand<T>(*this, setting, *setting, value, mergeable));
+SettingBinder::SettingBinder(DocumentEditor& editor, QObject* parent) : QObject(parent), editor_(editor) {
+    connect(&editor_, &DocumentEditor::SettingChanged, this, &SettingBinder::ShowSetting);
+    connect(&editor_, &DocumentEditor::Replaced, this, &SettingBinder::RefreshAll);
 }
 
-void SettingBinder::Change(std::string* setting, const std::string& value, bool mergeable) {
-    Push(setting, value, mergeable);
+void SettingBinder::Change(mq::SettingId setting, const std::string& value, bool mergeable) {
+    if (refreshing_) return;
+    // An unchanged value asks no caption.
+    if (TextOf(setting) == value) return;
+    editor_.ChangeText(setting, value, StepName(setting), mergeable ? generation_ : -1);
 }
-void SettingBinder::Change(int* setting, int value) { Push(setting, value, false); }
-void SettingBinder::Change(bool* setting, bool value) { Push(setting, value, false); }
+
+void SettingBinder::Change(mq::SettingId setting, int value) {
+    if (refreshing_ || mq::DocumentSetting::Of(setting).IntIn(Doc()) == value) return;
+    editor_.ChangeIndex(setting, value, StepName(setting));
+}
+
+void SettingBinder::Change(mq::SettingId setting, bool value) {
+    if (refreshing_ || mq::DocumentSetting::Of(setting).BoolIn(Doc()) == value) return;
+    editor_.ChangeCheck(setting, value, StepName(setting));
+}
 
 void SettingBinder::Watch(QWidget* control) { control->installEventFilter(this); }
 
-void SettingBinder::Remember(const void* setting, QWidget* control) {
+void SettingBinder::Remember(mq::SettingId setting, QWidget* control) {
     if (control) controls_.emplace(setting, control);
 }
 
-QString SettingBinder::StepName(const void* setting) {
+QString SettingBinder::StepName(mq::SettingId setting) {
     if (const auto known = stepNames_.find(setting); known != stepNames_.end()) return known->second;
     int key = 0;
     const auto found = controls_.find(setting);
@@ -119,54 +80,57 @@ bool SettingBinder::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void SettingBinder::Text(QLineEdit* edit, std::string* setting) {
+void SettingBinder::Text(QLineEdit* edit, mq::SettingId setting) {
     connect(edit, &QLineEdit::textChanged, this, [this, setting](const QString& text) { Change(setting, ToUtf8(text)); });
     Watch(edit);
     Remember(setting, edit);
-    refreshers_.emplace_back(setting, [edit, setting] { edit->setText(ToQString(*setting)); });
+    refreshers_.emplace_back(setting, [this, edit, setting] { edit->setText(ToQString(TextOf(setting))); });
 }
 
-void SettingBinder::Text(QComboBox* list, std::string* setting) {
+void SettingBinder::Text(QComboBox* list, mq::SettingId setting) {
     connect(list, &QComboBox::currentTextChanged, this,
             [this, setting](const QString& text) { Change(setting, ToUtf8(text)); });
     Watch(list);
     Remember(setting, list);
-    refreshers_.emplace_back(setting, [list, setting] {
-        const QString text = ToQString(*setting);
+    refreshers_.emplace_back(setting, [this, list, setting] {
+        const QString text = ToQString(TextOf(setting));
         const int index = list->findText(text);
         if (index >= 0) list->setCurrentIndex(index);
         list->setEditText(text);
     });
 }
 
-void SettingBinder::Index(QComboBox* list, int* setting) {
+void SettingBinder::Index(QComboBox* list, mq::SettingId setting) {
     connect(list, &QComboBox::currentIndexChanged, this, [this, setting](int index) {
         if (index >= 0) Change(setting, index);
     });
     ShowIndex(list, setting);
 }
 
-void SettingBinder::ShowIndex(QComboBox* list, int* setting) {
+void SettingBinder::ShowIndex(QComboBox* list, mq::SettingId setting) {
     Remember(setting, list);
-    refreshers_.emplace_back(setting,
-                             [list, setting] { list->setCurrentIndex(*setting < list->count() ? *setting : -1); });
+    refreshers_.emplace_back(setting, [this, list, setting] {
+        const int index = mq::DocumentSetting::Of(setting).IntIn(Doc());
+        list->setCurrentIndex(index < list->count() ? index : -1);
+    });
 }
 
-void SettingBinder::Check(QAbstractButton* box, bool* setting) {
+void SettingBinder::Check(QAbstractButton* box, mq::SettingId setting) {
     connect(box, &QAbstractButton::toggled, this, [this, setting](bool on) { Change(setting, on); });
     Remember(setting, box);
-    refreshers_.emplace_back(setting, [box, setting] { box->setChecked(*setting); });
+    refreshers_.emplace_back(setting,
+                             [this, box, setting] { box->setChecked(mq::DocumentSetting::Of(setting).BoolIn(Doc())); });
 }
 
-void SettingBinder::Memo(QPlainTextEdit* memo, std::string* setting) {
+void SettingBinder::Memo(QPlainTextEdit* memo, mq::SettingId setting) {
     connect(memo, &QPlainTextEdit::textChanged, this,
             [this, memo, setting] { Change(setting, ToDocumentText(memo->toPlainText())); });
     Watch(memo);
     Remember(setting, memo);
-    refreshers_.emplace_back(setting, [memo, setting] { memo->setPlainText(FromDocumentText(*setting)); });
+    refreshers_.emplace_back(setting, [this, memo, setting] { memo->setPlainText(FromDocumentText(TextOf(setting))); });
 }
 
-void SettingBinder::Custom(const void* setting, QWidget* control, std::function<void()> refresh) {
+void SettingBinder::Custom(mq::SettingId setting, QWidget* control, std::function<void()> refresh) {
     if (control) Watch(control);
     Remember(setting, control);
     refreshers_.emplace_back(setting, std::move(refresh));
@@ -178,7 +142,7 @@ void SettingBinder::RefreshAll() {
     refreshing_ = false;
 }
 
-void SettingBinder::ShowSetting(const void* setting) {
+void SettingBinder::ShowSetting(mq::SettingId setting) {
     refreshing_ = true;
     for (const auto& [bound, refresh] : refreshers_)
         if (bound == setting) refresh();

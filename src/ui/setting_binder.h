@@ -2,7 +2,7 @@
 #pragma once
 // Ties controls to the document's settings. Every edit of a control writes
 // through to its setting at once; RefreshAll shows the document's values in
-// every control (after a load or a new document) without writing anything back.
+// every control without writing anything back.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,8 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "model/document_settings.h"
+#include "ui/document_editor.h"
+
 class QAbstractButton;
-class QUndoStack;
 class QWidget;
 class QComboBox;
 class QLineEdit;
@@ -28,52 +30,53 @@ std::string ToUtf8(const QString& text);
 QString FromDocumentText(const std::string& utf8);
 std::string ToDocumentText(const QString& text);
 
-// Every edit goes through Change: with an undo stack it becomes an undoable
-// step (text edits of one control merge into one step until the focus leaves
-// the control), without one it is written at once.
+// Ties each control to its setting of the table (model/document_settings.h) in the
+// editor's document. Every edit goes through Change and becomes an undoable step of
+// the editor (text edits of one control merge into one step until the focus leaves
+// the control); undo, redo and a new document show the values in the controls again.
 class SettingBinder : public QObject {
     Q_OBJECT
 public:
-    explicit SettingBinder(QObject* parent = nullptr) : QObject(parent) {}
+    explicit SettingBinder(DocumentEditor& editor, QObject* parent = nullptr);
 
-    void SetUndoStack(QUndoStack* stack) { stack_ = stack; }
+    const mq::Document& Doc() const { return editor_.Doc(); }
 
-    void Text(QLineEdit* edit, std::string* setting);
-    void Text(QComboBox* editableList, std::string* setting);
-    void Index(QComboBox* fixedList, int* setting);
+    void Text(QLineEdit* edit, mq::SettingId setting);
+    void Text(QComboBox* editableList, mq::SettingId setting);
+    void Index(QComboBox* fixedList, mq::SettingId setting);
     // Only shows `setting` in the list: whoever owns the list reports its changes through
     // Change, e.g. as part of a larger step.
-    void ShowIndex(QComboBox* fixedList, int* setting);
-    void Check(QAbstractButton* box, bool* setting);
-    void Memo(QPlainTextEdit* memo, std::string* setting);
+    void ShowIndex(QComboBox* fixedList, mq::SettingId setting);
+    void Check(QAbstractButton* box, mq::SettingId setting);
+    void Memo(QPlainTextEdit* memo, mq::SettingId setting);
     // For a composite control that reports its edits through Change itself:
     // how to show the document's value of `setting`, and the widget whose
     // focus ends a run of merged edits.
-    void Custom(const void* setting, QWidget* control, std::function<void()> refresh);
+    void Custom(mq::SettingId setting, QWidget* control, std::function<void()> refresh);
     // A composite control that shows a text setting through SetText and reports its edits
     // through `changed`.
     template <class Control>
-    void Text(Control* control, void (Control::*changed)(const QString&), std::string* setting) {
+    void Text(Control* control, void (Control::*changed)(const QString&), mq::SettingId setting) {
         connect(control, changed, this, [this, setting](const QString& text) { Change(setting, ToUtf8(text)); });
         // The binder may outlive the panel that holds the control.
-        Custom(setting, control, [self = QPointer<Control>(control), setting] {
-            if (self) self->SetText(ToQString(*setting));
+        Custom(setting, control, [this, self = QPointer<Control>(control), setting] {
+            if (self) self->SetText(ToQString(mq::DocumentSetting::Of(setting).TextIn(Doc())));
         });
     }
 
     // A control's new value for its setting.
-    void Change(std::string* setting, const std::string& value, bool mergeable = true);
-    void Change(int* setting, int value);
-    void Change(bool* setting, bool value);
+    void Change(mq::SettingId setting, const std::string& value, bool mergeable = true);
+    void Change(mq::SettingId setting, int value);
+    void Change(mq::SettingId setting, bool value);
 
     void RefreshAll();
     // Shows the document's value of one setting in its controls (after undo or redo).
-    void ShowSetting(const void* setting);
+    void ShowSetting(mq::SettingId setting);
     bool Refreshing() const { return refreshing_; }
     // The name of a step that changes `setting`: "txtUndoChange|KEY", KEY being the
     // language key of the caption of the setting's control (its own text for a check
     // box, else the label that names it), or "txtUndoSetting" when it has none.
-    QString StepName(const void* setting);
+    QString StepName(mq::SettingId setting);
     // Edits since the last focus change of a bound control may merge.
     int MergeGeneration() const { return generation_; }
 
@@ -87,15 +90,14 @@ protected:
 private:
     void Watch(QWidget* control);
     // The control that shows a setting, for the caption of its steps.
-    void Remember(const void* setting, QWidget* control);
-    template <class T>
-    void Push(T* setting, const T& value, bool mergeable);
+    void Remember(mq::SettingId setting, QWidget* control);
+    const std::string& TextOf(mq::SettingId setting) const { return mq::DocumentSetting::Of(setting).TextIn(Doc()); }
 
-    std::vector<std::pair<const void*, std::function<void()>>> refreshers_;
-    std::map<const void*, QPointer<QWidget>> controls_;
-    std::map<const void*, QString> stepNames_;  // found once a setting first changes
+    DocumentEditor& editor_;
+    std::vector<std::pair<mq::SettingId, std::function<void()>>> refreshers_;
+    std::map<mq::SettingId, QPointer<QWidget>> controls_;
+    std::map<mq::SettingId, QString> stepNames_;  // found once a setting first changes
     bool refreshing_ = false;
-    QUndoStack* stack_ = nullptr;
     int generation_ = 0;
 };
 

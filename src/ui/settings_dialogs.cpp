@@ -188,8 +188,7 @@ void ExtendedSettingsDialog::LoadFromDocument(const mq::Document& document) {
     bootstrapTemplateEdit_->setPlainText(FromDocumentText(bootstrap));
 }
 
-void ExtendedSettingsDialog::SaveToDocument(mq::Document& document) const {
-    ExtraSettings& ext = document.extra;
+void ExtendedSettingsDialog::SaveTo(mq::ExtraSettings& ext) const {
     ext.copyFields = copyFieldsBox_->isChecked();
     ext.ipInformation = ipInformationBox_->isChecked();
     ext.hideEmptyFields = hideEmptyFieldsBox_->isChecked();

@@ -33,8 +33,8 @@ public:
     // template file's text; a template file that cannot be read raises before
     // any control is changed.
     void LoadFromDocument(const mq::Document& document);
-    // Copies every value back into the document (OK).
-    void SaveToDocument(mq::Document& document) const;
+    // Copies every value into `settings` (OK): a copy of the document's, which a step then takes in.
+    void SaveTo(mq::ExtraSettings& settings) const;
 
     // "Standard wiederherstellen": asks, then replaces that editor's text with
     // the template file. A file that cannot be read is reported and the editor

@@ -3,6 +3,9 @@
 // The dialogs of the text-like fields: single-line text, multi-line text,
 // password and calendar date. The calendar dialog also edits the form's
 // calendar design, which every calendar field of the form shares.
+#include <optional>
+
+#include "model/document.h"
 #include "ui/field_dialog.h"
 
 class QCheckBox;
@@ -11,10 +14,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
-
-namespace mq {
-struct CalendarStyle;
-}
 
 namespace mq::ui {
 
@@ -101,9 +100,11 @@ class CalendarFieldDialog : public FieldDialog {
 public:
     explicit CalendarFieldDialog(const Document& doc, QWidget* parent = nullptr);
 
-    // The design the "Design" page shows when the dialog is shown and writes
-    // on every press of OK. Without one the page edits nothing.
-    void SetCalendarDesign(CalendarStyle* design) { Design = design; }
+    // The form's calendar design, which the "Design" page shows when the dialog is
+    // shown; every press of OK takes the page's values into the dialog's copy. Without
+    // one the page edits nothing.
+    void SetCalendarDesign(const CalendarStyle& design) { Design = design; }
+    const CalendarStyle* CalendarDesign() const override { return Design ? &*Design : nullptr; }
 
     // A new calendar dialog already shows a new field; this puts it back there.
     void ClearAll() override;
@@ -120,7 +121,7 @@ private:
     void ShowDesign();
     void WriteDesign();
 
-    CalendarStyle* Design = nullptr;
+    std::optional<CalendarStyle> Design;
 
     QLineEdit* defaultValueEdit = nullptr;
     QCheckBox* clearDefaultBox = nullptr;

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "ui_test_main.h"
+#include "ui_test_support.h"
 #include "fake_ui_services.h"
 #include "ui/color_selection.h"
 #include "ui/qt_ui_services.h"
@@ -13,6 +14,7 @@
 namespace color_selection_test {
 
 using namespace mq::ui;
+using mqtest::Arrange;
 
 namespace {
 
@@ -123,10 +125,12 @@ private slots:
     }
 
     void bindingWritesThroughAndARefreshWritesNothingBack() {
-        std::string setting = "C0C0C0";
-        SettingBinder binder;
+        DocumentEditor editor;
+        Arrange(editor, [](mq::Document& d) { d.tableColor = "C0C0C0"; });
+        const std::string& setting = editor.Doc().tableColor;
+        SettingBinder binder(editor);
         ColorSelection entry;
-        entry.BindTo(binder, &setting);
+        entry.BindTo(binder, mq::SettingId::tableColor);
         binder.RefreshAll();
         QCOMPARE(entry.Text(), QString("C0C0C0"));
         QCOMPARE(PaintedColour(entry), QColor(0xC0, 0xC0, 0xC0));
@@ -141,10 +145,11 @@ private slots:
         QCOMPARE(setting, std::string("010203"));
 
         // A refresh only shows the document: an edit made meanwhile elsewhere is not overwritten.
-        std::string other = "unchanged";
+        Arrange(editor, [](mq::Document& d) { d.headerColor = "unchanged"; });
+        const std::string& other = editor.Doc().headerColor;
         ColorSelection second;
-        second.BindTo(binder, &other);
-        setting = "FFFF00";
+        second.BindTo(binder, mq::SettingId::headerColor);
+        Arrange(editor, [](mq::Document& d) { d.tableColor = "FFFF00"; });
         binder.RefreshAll();
         QCOMPARE(entry.Text(), QString("FFFF00"));
         QCOMPARE(other, std::string("unchanged"));
@@ -152,14 +157,15 @@ private slots:
     }
 
     void aBinderOutlivingTheEntryRefreshesSafely() {
-        std::string setting = "123456";
-        SettingBinder binder;
+        DocumentEditor editor;
+        Arrange(editor, [](mq::Document& d) { d.tableColor = "123456"; });
+        SettingBinder binder(editor);
         {
             ColorSelection entry;
-            entry.BindTo(binder, &setting);
+            entry.BindTo(binder, mq::SettingId::tableColor);
         }
         binder.RefreshAll();
-        QCOMPARE(setting, std::string("123456"));
+        QCOMPARE(editor.Doc().tableColor, std::string("123456"));
     }
 };
 

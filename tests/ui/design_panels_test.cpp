@@ -16,6 +16,7 @@
 #include <variant>
 
 #include "ui_test_main.h"
+#include "ui_test_support.h"
 #include "fake_ui_services.h"
 #include "model/document.h"
 #include "test_paths.h"
@@ -31,6 +32,7 @@ namespace design_panels_test {
 
 using namespace mq;
 using namespace mq::ui;
+using mqtest::Arrange;
 
 namespace {
 
@@ -203,9 +205,10 @@ class DesignPanelsTest : public QObject {
 
     template <class Panel, size_t N>
     void CheckWriteThroughAndRefresh(const Binding (&table)[N]) {
-        Document document;
-        SettingBinder binder;
-        Panel panel(document, binder);
+        DocumentEditor editor;
+        const Document& document = editor.Doc();
+        SettingBinder binder(editor);
+        Panel panel(binder);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
 
@@ -231,7 +234,9 @@ class DesignPanelsTest : public QObject {
 
         // A refresh shows the document in every control and changes nothing in it.
         n = 0;
-        for (const Binding& b : table) Store(document, b.setting, Find<QWidget>(&panel, b.control), n++);
+        Arrange(editor, [&](Document& d) {
+            for (const Binding& b : table) Store(d, b.setting, Find<QWidget>(&panel, b.control), n++);
+        });
         QStringList before;
         for (const Binding& b : table) before << Held(document, b.setting);
         binder.RefreshAll();
@@ -261,10 +266,10 @@ private slots:
     }
 
     void panelsCarryTheirNamesAndFixedItems() {
-        Document document;
-        SettingBinder binder;
-        StandardDesignPanel standard(document, binder);
-        BootstrapDesignPanel bootstrap(document, binder);
+        DocumentEditor editor;
+        SettingBinder binder(editor);
+        StandardDesignPanel standard(binder);
+        BootstrapDesignPanel bootstrap(binder);
         QCOMPARE(standard.objectName(), QString("StandardDesignPanel"));
         QCOMPARE(bootstrap.objectName(), QString("BootstrapDesignPanel"));
 
@@ -310,9 +315,10 @@ private slots:
     }
 
     void aChosenBorderStyleCanBeRidge() {
-        Document document;
-        SettingBinder binder;
-        StandardDesignPanel panel(document, binder);
+        DocumentEditor editor;
+        const Document& document = editor.Doc();
+        SettingBinder binder(editor);
+        StandardDesignPanel panel(binder);
         auto* buttons = Find<QComboBox>(&panel, "cboRahmenButton");
         buttons->setCurrentIndex(buttons->findText("ridge"));
         QCOMPARE(document.buttonBorderStyle, std::string("ridge"));
@@ -322,10 +328,11 @@ private slots:
     }
 
     void emptyNumbersStayEmpty() {
-        Document document;
-        document.headerFontSize = "";
-        SettingBinder binder;
-        StandardDesignPanel panel(document, binder);
+        DocumentEditor editor;
+        const Document& document = editor.Doc();
+        Arrange(editor, [&](Document& d) { d.headerFontSize = ""; });
+        SettingBinder binder(editor);
+        StandardDesignPanel panel(binder);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         auto* header = Find<NumberEdit>(&panel, "edtSizeHeader");
@@ -343,8 +350,10 @@ private slots:
         QCOMPARE(document.formFontSize, std::string());
 
         // A refresh of an empty value keeps it empty; one that holds a number shows it.
-        document.buttonBorderWidth = "";
-        document.headerFontSize = "42";
+        Arrange(editor, [&](Document& d) {
+            d.buttonBorderWidth = "";
+            d.headerFontSize = "42";
+        });
         binder.RefreshAll();
         QCOMPARE(Find<NumberEdit>(&panel, "edtStaerkeButton")->Text(), QString());
         QCOMPARE(document.buttonBorderWidth, std::string());
@@ -359,19 +368,21 @@ private slots:
     }
 
     void aStoredValueOutsideTheRangeIsShownAndKept() {
-        Document document;
-        document.headerFontSize = "150";
-        SettingBinder binder;
-        StandardDesignPanel panel(document, binder);
+        DocumentEditor editor;
+        const Document& document = editor.Doc();
+        Arrange(editor, [&](Document& d) { d.headerFontSize = "150"; });
+        SettingBinder binder(editor);
+        StandardDesignPanel panel(binder);
         binder.RefreshAll();
         QCOMPARE(Find<NumberEdit>(&panel, "edtSizeHeader")->Text(), QString("150"));
         QCOMPARE(document.headerFontSize, std::string("150"));
     }
 
     void standardCheckBoxesHideTheirControls() {
-        Document document;
-        SettingBinder binder;
-        StandardDesignPanel panel(document, binder);
+        DocumentEditor editor;
+        const Document& document = editor.Doc();
+        SettingBinder binder(editor);
+        StandardDesignPanel panel(binder);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         auto* button = Find<QCheckBox>(&panel, "cboStandardButton");
@@ -393,13 +404,15 @@ private slots:
         QCOMPARE(Find<ColorSelection>(&panel, "edtHintergrundButton")->Text(), QString("112233"));
 
         // A load that unticks the boxes shows the controls; one that ticks them hides them again.
-        document.standardButtons = false;
-        document.standardFields = false;
+        Arrange(editor, [&](Document& d) {
+            d.standardButtons = false;
+            d.standardFields = false;
+        });
         binder.RefreshAll();
         QVERIFY(!Hidden(&panel, "pButtonDesign"));
         QVERIFY(!Hidden(&panel, "pCSSFormularfeld"));
         QVERIFY(Find<QWidget>(&panel, "cboFontFormField")->isVisible());  // the font group lies on the field panel
-        document.standardFields = true;
+        Arrange(editor, [&](Document& d) { d.standardFields = true; });
         binder.RefreshAll();
         QVERIFY(Hidden(&panel, "pCSSFormularfeld"));
         QVERIFY(!Find<QWidget>(&panel, "cboFontFormField")->isVisible());
@@ -417,12 +430,14 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, part);
         QFETCH(QString, colour);
-        Document document;
-        document.bootstrapSendButtonColors = true;
-        document.bootstrapResetButtonColors = true;
-        document.bootstrapPrintButtonColors = true;
-        SettingBinder binder;
-        BootstrapDesignPanel panel(document, binder);
+        DocumentEditor editor;
+        Arrange(editor, [&](Document& d) {
+            d.bootstrapSendButtonColors = true;
+            d.bootstrapResetButtonColors = true;
+            d.bootstrapPrintButtonColors = true;
+        });
+        SettingBinder binder(editor);
+        BootstrapDesignPanel panel(binder);
         const QByteArray partName = part.toLatin1();
         QVERIFY(Hidden(&panel, partName.constData()));
         QVERIFY(panel.findChild<QWidget*>(colour)->parentWidget() == panel.findChild<QWidget*>(part));
@@ -435,9 +450,11 @@ private slots:
         QVERIFY(Hidden(&panel, partName.constData()));
 
         // Loading a project whose box is unticked shows the colours; the other groups stay as they are.
-        document.bootstrapSendButtonColors = box != "CheckBoxSendButton";
-        document.bootstrapResetButtonColors = box != "CheckBoxResetButton";
-        document.bootstrapPrintButtonColors = box != "CheckBoxPrintButton";
+        Arrange(editor, [&](Document& d) {
+            d.bootstrapSendButtonColors = box != "CheckBoxSendButton";
+            d.bootstrapResetButtonColors = box != "CheckBoxResetButton";
+            d.bootstrapPrintButtonColors = box != "CheckBoxPrintButton";
+        });
         binder.RefreshAll();
         for (const char* name : {"PanelSend", "PanelReset", "PanelPrint"})
             QCOMPARE(Hidden(&panel, name), part != name);
@@ -477,11 +494,11 @@ private slots:
         QFETCH(QString, standardLook);
         QFETCH(QString, expected);
         mqtest::DesignerSandbox box;  // the warning's text comes from the language table
-        Document document;
-        SettingBinder binder;
+        DocumentEditor editor;
+        SettingBinder binder(editor);
         std::unique_ptr<QWidget> panel;
-        if (bootstrap) panel = std::make_unique<BootstrapDesignPanel>(document, binder);
-        else panel = std::make_unique<StandardDesignPanel>(document, binder);
+        if (bootstrap) panel = std::make_unique<BootstrapDesignPanel>(binder);
+        else panel = std::make_unique<StandardDesignPanel>(binder);
         panel->show();
         QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
         auto* warning = Find<QLabel>(panel.get(), "lblContrastWarning");
@@ -512,9 +529,9 @@ private slots:
 
     void theContrastWarningCutsTheRatioRatherThanRoundingItUp() {
         mqtest::DesignerSandbox box;
-        Document document;
-        SettingBinder binder;
-        StandardDesignPanel panel(document, binder);
+        DocumentEditor editor;
+        SettingBinder binder(editor);
+        StandardDesignPanel panel(binder);
         Find<ColorSelection>(&panel, "edtTabColor")->SetText("FFFFFF");
         Find<ColorSelection>(&panel, "edtTextColor")->SetText("777777");  // 4.48:1
         const QString shown = Find<QLabel>(&panel, "lblContrastWarning")->text();
@@ -522,9 +539,10 @@ private slots:
     }
 
     void rightColumnFollowsTheLeftWithinAQuarterSecond() {
-        Document document;
-        SettingBinder binder;
-        BootstrapDesignPanel panel(document, binder);
+        DocumentEditor editor;
+        const Document& document = editor.Doc();
+        SettingBinder binder(editor);
+        BootstrapDesignPanel panel(binder);
         auto* right = Find<QLabel>(&panel, "LabelRightColumnValue");
         auto* left = Find<NumberEdit>(&panel, "SpinBoxLeftColumn");
         QCOMPARE(right->text(), QString("10"));
@@ -534,7 +552,7 @@ private slots:
         // One tick of 250 ms, and a little slack for a busy test machine.
         QTRY_COMPARE_WITH_TIMEOUT(right->text(), QString("8"), 300);
 
-        document.bootstrapLabelColumns = "10";
+        Arrange(editor, [&](Document& d) { d.bootstrapLabelColumns = "10"; });
         binder.RefreshAll();
         QTRY_COMPARE_WITH_TIMEOUT(right->text(), QString("2"), 300);
 
@@ -548,9 +566,9 @@ private slots:
     }
 
     void showFirstPageBringsTheFontPageToTheFront() {
-        Document document;
-        SettingBinder binder;
-        BootstrapDesignPanel panel(document, binder);
+        DocumentEditor editor;
+        SettingBinder binder(editor);
+        BootstrapDesignPanel panel(binder);
         auto* pages = panel.findChild<QTabWidget*>();
         QVERIFY(pages);
         QCOMPARE(pages->count(), 2);
@@ -562,9 +580,9 @@ private slots:
     }
 
     void columnGroupCarriesItsNote() {
-        Document document;
-        SettingBinder binder;
-        BootstrapDesignPanel panel(document, binder);
+        DocumentEditor editor;
+        SettingBinder binder(editor);
+        BootstrapDesignPanel panel(binder);
         QStringList captions = Captions(&panel);
         QVERIFY(captions.contains("* Das Bootstrap-Grid hat eine max., relative Breite von 12. Hier legen Sie die "
                                   "Aufteilung fest."));
@@ -580,12 +598,15 @@ private slots:
     }
     void panelsTranslate() {
         QFETCH(QString, language);
-        Document document;
-        document.backgroundColor = "ABCDEF";
-        document.bootstrapFieldSize = 2;
-        SettingBinder binder;
-        StandardDesignPanel standard(document, binder);
-        BootstrapDesignPanel bootstrap(document, binder);
+        DocumentEditor editor;
+        const Document& document = editor.Doc();
+        Arrange(editor, [&](Document& d) {
+            d.backgroundColor = "ABCDEF";
+            d.bootstrapFieldSize = 2;
+        });
+        SettingBinder binder(editor);
+        StandardDesignPanel standard(binder);
+        BootstrapDesignPanel bootstrap(binder);
         const Translator translator = TranslatorFor(language.toUtf8().constData());
         for (QWidget* panel : std::initializer_list<QWidget*>{&standard, &bootstrap}) {
             const QStringList builtIn = Captions(panel);
@@ -611,10 +632,10 @@ private slots:
     }
 
     void englishCaptions() {
-        Document document;
-        SettingBinder binder;
-        StandardDesignPanel standard(document, binder);
-        BootstrapDesignPanel bootstrap(document, binder);
+        DocumentEditor editor;
+        SettingBinder binder(editor);
+        StandardDesignPanel standard(binder);
+        BootstrapDesignPanel bootstrap(binder);
         const Translator english = TranslatorFor("English");
         english.Translate(&standard);
         english.Translate(&bootstrap);
@@ -639,27 +660,29 @@ private slots:
             // and clang before 16 cannot capture a structured binding.
             const char* const language = shot.language;
             const char* const code = shot.code;
-            Document document;
-            document.standardButtons = false;
-            document.standardFields = false;
-            document.backgroundColor = "F4F4F4";
-            document.headerColor = "016080";
-            document.textColor = "333333";
-            document.tableColor = "FFFFFF";
-            document.buttonBackground = "016080";
-            document.buttonColor = "FFFFFF";
-            document.fieldTextColor = "000000";
-            document.bootstrapBackgroundColor = "FFFFFF";
-            document.bootstrapSendButtonBackground = "016080";
-            document.bootstrapResetButtonBackground = "AB1313";
-            document.bootstrapPrintButtonBackground = "707070";
-            document.bootstrapLabelColumns = "3";
-            SettingBinder binder;
+            DocumentEditor editor;
+                Arrange(editor, [&](Document& d) {
+                d.standardButtons = false;
+                d.standardFields = false;
+                d.backgroundColor = "F4F4F4";
+                d.headerColor = "016080";
+                d.textColor = "333333";
+                d.tableColor = "FFFFFF";
+                d.buttonBackground = "016080";
+                d.buttonColor = "FFFFFF";
+                d.fieldTextColor = "000000";
+                d.bootstrapBackgroundColor = "FFFFFF";
+                d.bootstrapSendButtonBackground = "016080";
+                d.bootstrapResetButtonBackground = "AB1313";
+                d.bootstrapPrintButtonBackground = "707070";
+                d.bootstrapLabelColumns = "3";
+            });
+            SettingBinder binder(editor);
             QWidget window;
             auto* layout = new QVBoxLayout(&window);
-            auto* standard = new StandardDesignPanel(document, binder, &window);
+            auto* standard = new StandardDesignPanel(binder, &window);
             layout->addWidget(standard);
-            auto* bootstrap = new BootstrapDesignPanel(document, binder, &window);
+            auto* bootstrap = new BootstrapDesignPanel(binder, &window);
             layout->addWidget(bootstrap);
             TranslatorFor(language).Translate(&window);
             const auto save = [&](QWidget* shown, const QString& name) {

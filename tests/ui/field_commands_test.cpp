@@ -43,6 +43,7 @@ namespace field_commands_test {
 
 using namespace mq;
 using namespace mq::ui;
+using mqtest::Arrange;
 using mqtest::DesignerSandbox;
 using mqtest::German;
 using mqtest::ShownWindow;
@@ -215,8 +216,8 @@ private slots:
     void addingEveryKindAppendsItsClassAndCancelAddsNothing() {
         FieldSandbox box;
         auto w = ShownWindow();
-        Document& doc = w->Doc();
-        Add<SingleLineField>(doc, "vorhanden");
+        Arrange(*w, [](Document& d) { Add<SingleLineField>(d, "vorhanden"); });
+        const Document& doc = w->Doc();
         Refresh(*w);
         int expected = 1;
         for (const KindCase& c : kKinds) {
@@ -272,7 +273,7 @@ private slots:
         });
         Trigger(*w, "actNewCheckBoxList");
         QCOMPARE(w->Doc().fields.Count(), 1);
-        auto& list = static_cast<CheckBoxListField&>(w->Doc().fields[0]);
+        const auto& list = static_cast<const CheckBoxListField&>(w->Doc().fields[0]);
         QCOMPARE(int(list.ItemList.size()), 2);
         QCOMPARE(list.ItemList[1]->name, std::string("musik"));
         QVERIFY(list.required);
@@ -314,7 +315,7 @@ private slots:
                 Trigger(*w, c.action);
                 if (c.kind != fkTextBlock) QCOMPARE(nameShown, QString());
             }
-            w->Doc().fields.Clear();
+            Arrange(*w, [&](Document& d) { d.fields.Clear(); });
             Refresh(*w);
         }
     }
@@ -322,7 +323,7 @@ private slots:
     void theCalendarDialogWritesTheFormsCalendarDesign() {
         FieldSandbox box;
         auto w = ShownWindow();
-        w->Doc().extra.calendarStyle.font = "Arial";
+        Arrange(*w, [&](Document& d) { d.extra.calendarStyle.font = "Arial"; });
         box.fake->dialogs.push_back([](QDialog& d) {
             d.show();
             FillIn(d, "datum", "Datum");
@@ -340,7 +341,7 @@ private slots:
     void theNameTestFollowsTheForm() {
         FieldSandbox box;
         auto w = ShownWindow();
-        Document& doc = w->Doc();
+        const Document& doc = w->Doc();
         bool refused = false;
         // email twice: refused; Email: accepted.
         box.fake->dialogs.push_back(Fill("email"));
@@ -354,10 +355,12 @@ private slots:
         QVERIFY(!refused);
         QCOMPARE(Names(doc), (QStringList{"email", "Email"}));
         // A box inside a checkbox list counts.
-        auto& list = Add<CheckBoxListField>(doc, "liste");
-        auto news = std::make_unique<CheckBoxListItem>();
-        news->name = "news";
-        list.ItemList.push_back(std::move(news));
+        Arrange(*w, [](Document& d) {
+            auto& list = Add<CheckBoxListField>(d, "liste");
+            auto news = std::make_unique<CheckBoxListItem>();
+            news->name = "news";
+            list.ItemList.push_back(std::move(news));
+        });
         Refresh(*w);
         box.fake->dialogs.push_back(Fill("news", "x", &refused));
         Trigger(*w, "actNewEinzField");
@@ -384,7 +387,7 @@ private slots:
         QCOMPARE(Names(w->Doc()), (QStringList{"kunde"}));
         QCOMPARE(List(*w)->currentItem(), List(*w)->topLevelItem(0));
         // A name of the user's in between is skipped over.
-        Add<SingleLineField>(w->Doc(), "kunde3");
+        Arrange(*w, [](Document& d) { Add<SingleLineField>(d, "kunde3"); });
         Refresh(*w);
         Trigger(*w, "actInsertTemplate");
         Trigger(*w, "actInsertTemplate");
@@ -415,7 +418,9 @@ private slots:
         FieldSandbox box;
         box.Templates(TemplateFile("<feld><name>kunde</name><typ>TEinzField</typ></feld>\n"));
         auto w = ShownWindow();
-        for (const char* name : {"a", "b", "c"}) Add<SingleLineField>(w->Doc(), name);
+        Arrange(*w, [](Document& d) {
+            for (const char* name : {"a", "b", "c"}) Add<SingleLineField>(d, name);
+        });
         Refresh(*w);
         QUndoStack& stack = w->UndoStack();
         auto state = [&w] {
@@ -521,15 +526,16 @@ private slots:
         FieldSandbox box;
         box.Templates(TemplateFile("<feld><name>kunde</name><typ>TEinzField</typ></feld>\n"));
         auto w = ShownWindow();
-        Document& doc = w->Doc();
-        Add<SingleLineField>(doc, "a");
-        Add<TextBlockField>(doc, "b");
-        auto& c = Add<SingleLineField>(doc, "c");
-        c.label = "<b>Feld</b> c";
-        c.required = true;
-        c.errorMessage = "fehlt";
-        Add<DropDownField>(doc, "d");
-        Add<SingleLineField>(doc, "e");
+        Arrange(*w, [](Document& d) {
+            Add<SingleLineField>(d, "a");
+            Add<TextBlockField>(d, "b");
+            auto& c = Add<SingleLineField>(d, "c");
+            c.label = "<b>Feld</b> c";
+            c.required = true;
+            c.errorMessage = "fehlt";
+            Add<DropDownField>(d, "d");
+            Add<SingleLineField>(d, "e");
+        });
         Refresh(*w);
         // The rows cell by cell (a row's cells stop after its last one) and the placeholders.
         auto shown = [&w] {
@@ -602,8 +608,8 @@ private slots:
     void theKindColumnFollowsANewLanguage() {
         FieldSandbox box;
         auto w = ShownWindow();
-        Add<SingleLineField>(w->Doc(), "a");
-        Add<CalendarField>(w->Doc(), "b");
+        Arrange(*w, [](Document& d) { Add<SingleLineField>(d, "a"); });
+        Arrange(*w, [](Document& d) { Add<CalendarField>(d, "b"); });
         Refresh(*w);
         Select(*w, 1);
         box.fake->dialogs.push_back([](QDialog& d) {
@@ -680,11 +686,13 @@ private slots:
     void duplicatingCopiesTheFieldRightAfterItWithFreeNames() {
         FieldSandbox box;
         auto w = ShownWindow();
-        Add<SingleLineField>(w->Doc(), "a");
-        auto& list = Add<CheckBoxListField>(w->Doc(), "themen");
-        list.ItemList.push_back(std::make_unique<CheckBoxListItem>());
-        list.ItemList.back()->name = "presse";
-        Add<SingleLineField>(w->Doc(), "c");
+        Arrange(*w, [](Document& d) {
+            Add<SingleLineField>(d, "a");
+            auto& list = Add<CheckBoxListField>(d, "themen");
+            list.ItemList.push_back(std::make_unique<CheckBoxListItem>());
+            list.ItemList.back()->name = "presse";
+            Add<SingleLineField>(d, "c");
+        });
         Refresh(*w);
         QVERIFY(!w->findChild<QAction*>("actFieldDuplicate")->isEnabled());  // nothing selected
         Select(*w, 1);
@@ -692,7 +700,7 @@ private slots:
         QCOMPARE(w->findChild<QAction*>("actFieldDuplicate")->shortcut(), QKeySequence("Ctrl+D"));
         Trigger(*w, "actFieldDuplicate");
         QCOMPARE(Names(w->Doc()), (QStringList{"a", "themen", "themen2", "c"}));
-        QCOMPARE(static_cast<CheckBoxListField&>(w->Doc().fields[2]).ItemList[0]->name, std::string("presse2"));
+        QCOMPARE(static_cast<const CheckBoxListField&>(w->Doc().fields[2]).ItemList[0]->name, std::string("presse2"));
         QCOMPARE(Selected(*w), 2);
         w->findChild<QAction*>("actUndo")->trigger();
         QCOMPARE(Names(w->Doc()), (QStringList{"a", "themen", "c"}));
@@ -701,7 +709,9 @@ private slots:
     void theListsKeysAndTheCommandsThatNeedASelection() {
         FieldSandbox box;
         auto w = ShownWindow();
-        for (const char* name : {"a", "b"}) Add<SingleLineField>(w->Doc(), name);
+        Arrange(*w, [](Document& d) {
+            for (const char* name : {"a", "b"}) Add<SingleLineField>(d, name);
+        });
         Refresh(*w);
         auto enabled = [&w] {
             QString flags;
@@ -732,12 +742,14 @@ private slots:
     void editingShowsTheFieldAndWritesIntoTheSameObject() {
         FieldSandbox box;
         auto w = ShownWindow();
-        Document& doc = w->Doc();
+        const Document& doc = w->Doc();
         for (const KindCase& c : kKinds) {
-            doc.fields.Clear();
-            doc.fields.Add(Make(fkSingleLine, "davor"));
-            doc.fields.Add(Make(c.kind, "alt"));
-            doc.fields.Add(Make(fkSingleLine, "danach"));
+            Arrange(*w, [&](Document& d) {
+                d.fields.Clear();
+                d.fields.Add(Make(fkSingleLine, "davor"));
+                d.fields.Add(Make(c.kind, "alt"));
+                d.fields.Add(Make(fkSingleLine, "danach"));
+            });
             Refresh(*w);
             const FormField* object = &doc.fields[1];
 
@@ -784,8 +796,7 @@ private slots:
     void anEditedCheckBoxStartsFromACleanDialog() {
         FieldSandbox box;
         auto w = ShownWindow();
-        auto& plain = Add<CheckBoxField>(w->Doc(), "agb");
-        plain.labelAfter = "";
+        Arrange(*w, [](Document& d) { Add<CheckBoxField>(d, "agb").labelAfter = ""; });
         Refresh(*w);
         // The last use leaves a text after the field in the dialog.
         box.fake->dialogs.push_back([](QDialog& d) {
@@ -814,9 +825,11 @@ private slots:
         QFETCH(QStringList, remaining);
         FieldSandbox box;
         auto w = ShownWindow();
-        Add<SingleLineField>(w->Doc(), "a");
-        Add<CheckBoxListField>(w->Doc(), "b").ItemList.push_back(std::make_unique<CheckBoxListItem>());
-        Add<SingleLineField>(w->Doc(), "c");
+        Arrange(*w, [](Document& d) {
+            Add<SingleLineField>(d, "a");
+            Add<CheckBoxListField>(d, "b").ItemList.push_back(std::make_unique<CheckBoxListItem>());
+            Add<SingleLineField>(d, "c");
+        });
         Refresh(*w);
         Select(*w, 1);
         box.fake->answers.push_back(Answer(answer));
@@ -860,7 +873,9 @@ private slots:
         QFETCH(int, selectedAfter);
         FieldSandbox box;
         auto w = ShownWindow();
-        for (const char* name : {"a", "b", "c"}) Add<SingleLineField>(w->Doc(), name);
+        Arrange(*w, [](Document& d) {
+            for (const char* name : {"a", "b", "c"}) Add<SingleLineField>(d, name);
+        });
         Refresh(*w);
         if (selected >= 0) Select(*w, selected);
         Trigger(*w, action.toUtf8().constData());
@@ -898,7 +913,9 @@ private slots:
     void draggingARowMovesTheFieldInOneStep() {
         FieldSandbox box;
         auto w = ShownWindow();
-        for (const char* name : {"a", "b", "c", "d"}) Add<SingleLineField>(w->Doc(), name);
+        Arrange(*w, [](Document& d) {
+            for (const char* name : {"a", "b", "c", "d"}) Add<SingleLineField>(d, name);
+        });
         Refresh(*w);
         QTreeWidget* list = List(*w);
         Select(*w, 0);
@@ -945,8 +962,10 @@ private slots:
     void theSelectedRowKeepsThePlatformsHighlightColours() {
         FieldSandbox box;
         auto w = ShownWindow();
-        Add<SingleLineField>(w->Doc(), "name").label = "WWWWWWWW";
-        Add<SingleLineField>(w->Doc(), "other");
+        Arrange(*w, [](Document& d) {
+            Add<SingleLineField>(d, "name").label = "WWWWWWWW";
+            Add<SingleLineField>(d, "other");
+        });
         Refresh(*w);
         QTreeWidget* list = List(*w);
         const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
@@ -975,13 +994,15 @@ private slots:
         box.Templates(TemplateFile("<feld><name>erste</name><typ>TEinzField</typ></feld>\n"));
         auto w = ShownWindow();
         QCOMPARE(Templates(*w)->count(), 1);
-        auto& list = Add<CheckBoxListField>(w->Doc(), "themen");
-        list.required = true;
-        for (const char* name : {"a", "b"}) {
-            auto b = std::make_unique<CheckBoxListItem>();
-            b->name = name;
-            list.ItemList.push_back(std::move(b));
-        }
+        Arrange(*w, [](Document& d) {
+            auto& list = Add<CheckBoxListField>(d, "themen");
+            list.required = true;
+            for (const char* name : {"a", "b"}) {
+                auto b = std::make_unique<CheckBoxListItem>();
+                b->name = name;
+                list.ItemList.push_back(std::move(b));
+            }
+        });
         Refresh(*w);
         // Nothing selected: nothing stored.
         Trigger(*w, "actAsTemplate");
@@ -991,15 +1012,15 @@ private slots:
         QCOMPARE(Templates(*w)->count(), 2);
         QCOMPARE(Templates(*w)->itemText(1), QString("themen"));
         // Changing the field does not change the template.
-        list.ItemList[0]->name = "geaendert";
+        Arrange(*w, [](Document& d) { static_cast<CheckBoxListField&>(d.fields[0]).ItemList[0]->name = "geaendert"; });
 
         Templates(*w)->setCurrentIndex(1);
         Trigger(*w, "actInsertTemplate");
         Trigger(*w, "actInsertTemplate");
         // The copies and their boxes get free names: "geaendert" freed "a", the original keeps "b".
         QCOMPARE(Names(w->Doc()), (QStringList{"themen", "themen2", "themen3"}));
-        auto& one = static_cast<CheckBoxListField&>(w->Doc().fields[1]);
-        auto& two = static_cast<CheckBoxListField&>(w->Doc().fields[2]);
+        const auto& one = static_cast<const CheckBoxListField&>(w->Doc().fields[1]);
+        const auto& two = static_cast<const CheckBoxListField&>(w->Doc().fields[2]);
         QVERIFY(&one != &two);
         QCOMPARE(int(one.ItemList.size()), 2);
         QCOMPARE(one.ItemList[0]->name, std::string("a"));
@@ -1067,7 +1088,7 @@ private slots:
         box.Templates(TemplateFile("<feld><name>a</name><typ>TEinzField</typ></feld>\n"));
         w->SetTemplates();
         box.Templates(file);
-        Add<SingleLineField>(w->Doc(), "x");
+        Arrange(*w, [](Document& d) { Add<SingleLineField>(d, "x"); });
         Refresh(*w);
         Select(*w, 0);
         Templates(*w)->setCurrentIndex(0);

@@ -24,6 +24,7 @@ namespace formmailer_dialogs_test {
 
 using namespace mq;
 using namespace mq::ui;
+using mqtest::Arrange;
 using mqtest::DesignerSandbox;
 using mqtest::Items;
 using mqtest::LangText;
@@ -47,7 +48,7 @@ void Trigger(QDialog& d, const char* action) { d.findChild<QAction*>(action)->tr
 struct Window {
     explicit Window(const Links& links) {
         Store(links);
-        window.Doc().formMailer = "http://doc.example/own.php";
+        Arrange(window, [&](Document& d) { d.formMailer = "http://doc.example/own.php"; });
         window.Binder().RefreshAll();
         window.LoadFormMailers();
         mailers = window.findChild<QComboBox*>("cboFormMailer");

@@ -39,6 +39,7 @@ using namespace mq;
 using namespace mq::ui;
 using mqtest::DesignerSandbox;
 using mqtest::AddField;
+using mqtest::Arrange;
 using mqtest::German;
 using mqtest::ShownWindow;
 
@@ -90,9 +91,9 @@ class MainWindowCommandsTest : public QObject {
 
     // The design and the libraries setting of the page, and "seite.html" as the next export's answer.
     static QString PrepareExport(PageSandbox& box, MainWindow& w, int formType, bool librariesBeside) {
-        OwnAddresses(w.Doc());  // nothing to warn about
-        w.Doc().formType = formType;
-        w.Doc().localLibraries = librariesBeside;
+        Arrange(w, OwnAddresses);  // nothing to warn about
+        Arrange(w, [&](Document& d) { d.formType = formType; });
+        Arrange(w, [&](Document& d) { d.localLibraries = librariesBeside; });
         const QString target = box.WorkFile("seite.html");
         box.fake->saveFileNames.push_back(target);
         return target;
@@ -227,7 +228,7 @@ private slots:
 
         Tabs(*window)->setCurrentIndex(0);
         window->findChild<QLineEdit*>("edtFormTitel")->setText("Zweite Fassung");
-        AddField<SingleLineField>(window->Doc(), "strasse");
+        Arrange(*window, [](Document& d) { AddField<SingleLineField>(d, "strasse"); });
         ShowCodeTab(*window);
         const QString shown = Code(*window)->toPlainText();
         QVERIFY(shown.contains("Zweite Fassung"));
@@ -276,7 +277,7 @@ private slots:
         QFETCH(QByteArray, absent);
         PageSandbox box;
         auto window = ShownWindow();
-        window->Doc().extra.encoding = encoding.toStdString();
+        Arrange(*window, [&](Document& d) { d.extra.encoding = encoding.toStdString(); });
         window->findChild<QLineEdit*>("edtFormTitel")->setText(Text("B\xC3\xA4renhof"));
         const QString target = box.WorkFile("seite.html");
         box.fake->saveFileNames.push_back(target);
@@ -307,9 +308,9 @@ private slots:
         QVERIFY(info[0].text.contains("https://www.example.com/danke.html"));
 
         // With the site's own addresses and a template of its own without the robot inputs.
-        OwnAddresses(window->Doc());
-        window->Doc().extra.standardTemplate = "<!-- FIELDS -->";
-        window->Doc().formType = 0;
+        Arrange(*window, OwnAddresses);
+        Arrange(*window, [&](Document& d) { d.extra.standardTemplate = "<!-- FIELDS -->"; });
+        Arrange(*window, [&](Document& d) { d.formType = 0; });
         box.fake->saveFileNames.push_back(box.WorkFile("seite.html"));
         window->CommandExport();
         info = box.fake->Of("information");
@@ -317,7 +318,7 @@ private slots:
         QCOMPARE(info[1].text, mq::ui::LanguageText("txtReceiverNoRobotInputs"));
 
         // Nothing to say: nothing shown.
-        window->Doc().extra.standardTemplate.clear();
+        Arrange(*window, [&](Document& d) { d.extra.standardTemplate.clear(); });
         box.fake->saveFileNames.push_back(box.WorkFile("seite.html"));
         window->CommandExport();
         QCOMPARE(box.fake->Of("information").size(), size_t(2));
@@ -350,7 +351,7 @@ private slots:
     void theDialogsStartInTheProjectsFolder() {
         PageSandbox box;
         auto window = ShownWindow();
-        OwnAddresses(window->Doc());
+        Arrange(*window, OwnAddresses);
         QVERIFY(QDir(box.work.path()).mkpath("projekte"));
         const QString project = box.WorkFile("projekte/anfrage.form.qvf");
         box.fake->saveFileNames.push_back(project);
@@ -402,7 +403,7 @@ private slots:
         auto window = ShownWindow();
         const QString preview = box.TempFile("tempqvform.htm");
         DesignerSandbox::WriteFile(preview, "vorige Vorschau");
-        window->Doc().extra.encoding = "iso-8859-1";
+        Arrange(*window, [&](Document& d) { d.extra.encoding = "iso-8859-1"; });
         window->findChild<QLineEdit*>("edtFormTitel")->setText(Text("Vorschau f\xC3\xBCr B\xC3\xA4ren"));
 
         window->findChild<QAction*>("actPreview")->trigger();
@@ -495,7 +496,7 @@ private slots:
     void theCopyHoldsThePageAsShown() {
         PageSandbox box;
         auto window = ShownWindow();
-        window->Doc().extra.encoding = "iso-8859-1";
+        Arrange(*window, [&](Document& d) { d.extra.encoding = "iso-8859-1"; });
         window->findChild<QLineEdit*>("edtFormTitel")->setText(Text("B\xC3\xA4renhof"));
 
         window->findChild<QAction*>("actCopyHtml")->trigger();
@@ -527,8 +528,8 @@ private slots:
         insert->click();
         QCOMPARE(memo->toPlainText(), QString("Hallo Welt"));
 
-        AddField<SingleLineField>(window->Doc(), "name");
-        AddField<SingleLineField>(window->Doc(), "email");
+        Arrange(*window, [](Document& d) { AddField<SingleLineField>(d, "name"); });
+        Arrange(*window, [](Document& d) { AddField<SingleLineField>(d, "email"); });
         window->UpdateUI();
         list->setCurrentIndex(list->findText("email"));
 
@@ -565,7 +566,9 @@ private slots:
         QFETCH(bool, accepted);
         PageSandbox box;
         auto window = ShownWindow();
-        for (const QString& name : names) AddField<SingleLineField>(window->Doc(), qPrintable(name));
+        Arrange(*window, [&](Document& d) {
+            for (const QString& name : names) AddField<SingleLineField>(d, qPrintable(name));
+        });
         window->UpdateUI();
         Tabs(*window)->setCurrentWidget(window->findChild<QWidget*>("tabEinstellungen"));
         auto* check = window->findChild<QCheckBox*>("chkAbsender");
@@ -589,11 +592,13 @@ private slots:
         PageSandbox box;
         auto window = ShownWindow();
         // A box inside a checkbox list is no address field.
-        auto& list = AddField<CheckBoxListField>(window->Doc(), "auswahl");
-        auto inner = std::make_unique<CheckBoxListItem>();
-        inner->name = "email";
-        list.ItemList.push_back(std::move(inner));
-        window->Doc().senderCopy = true;
+        Arrange(*window, [](Document& d) {
+            auto& list = AddField<CheckBoxListField>(d, "auswahl");
+            auto inner = std::make_unique<CheckBoxListItem>();
+            inner->name = "email";
+            list.ItemList.push_back(std::move(inner));
+            d.senderCopy = true;
+        });
         window->Binder().RefreshAll();
         Tabs(*window)->setCurrentWidget(window->findChild<QWidget*>("tabEinstellungen"));
         auto* check = window->findChild<QCheckBox*>("chkAbsender");
@@ -606,7 +611,7 @@ private slots:
         QVERIFY(!box.fake->Of("information").empty());
 
         // Renamed to EMail (as a field of its own), the box can be ticked.
-        AddField<SingleLineField>(window->Doc(), "EMail");
+        Arrange(*window, [](Document& d) { AddField<SingleLineField>(d, "EMail"); });
         box.fake->shown.clear();
         QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
         QVERIFY(check->isChecked());
@@ -673,9 +678,9 @@ private slots:
         for (const char* name : {"formmail.php", "lib/Mailer.php"})
             QFile::copy(QString(MQ_FIXTURE_DIR "/receiver_src/") + name, box.AppFile("receiver/") + name);
         auto window = ShownWindow();
-        OwnAddresses(window->Doc());
-        window->Doc().captcha = false;
-        window->Doc().senderCopy = true;
+        Arrange(*window, OwnAddresses);
+        Arrange(*window, [&](Document& d) { d.captcha = false; });
+        Arrange(*window, [&](Document& d) { d.senderCopy = true; });
         window->findChild<QLineEdit*>("edtDanke")->setText("https://forms.firma.de/danke.html");
         const QString folder = box.temp.path() + "/site/formmailer";
 
@@ -730,7 +735,7 @@ private slots:
         QVERIFY(notes.endsWith(mq::ui::LanguageText("txtReceiverConfigNew").replace("%1", folder)));
 
         // What the form should not go out with comes first.
-        window->Doc().thanksPage = "https://www.example.org/danke.html";
+        Arrange(*window, [&](Document& d) { d.thanksPage = "https://www.example.org/danke.html"; });
         box.fake->folderNames.push_back(folder);
         box.fake->dialogs.push_back([&](QDialog& d) {
             notes = d.findChild<QLabel*>("lblNotes")->text();

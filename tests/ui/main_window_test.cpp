@@ -42,6 +42,7 @@ namespace main_window_test {
 
 using namespace mq;
 using namespace mq::ui;
+using mqtest::Arrange;
 using mqtest::DesignerSandbox;
 using mqtest::AddField;
 using mqtest::German;
@@ -170,7 +171,7 @@ private slots:
     void showingTheWindowTranslatesFillsTheMailerListAndDefersTheNewDocument() {
         DesignerSandbox box({"default_de.qvf", "default_Deutsch.qvf", "default_en.qvf"}, "English");
         auto window = NewWindow();
-        window->Doc().formMailer = "https://mine.example/fm.php";
+        Arrange(*window, [&](Document& d) { d.formMailer = "https://mine.example/fm.php"; });
         window->Binder().RefreshAll();
         QSignalSpy firstDocument(window.get(), &MainWindow::FirstDocumentShown);
         box.fake->dialogs.push_back(ChooseNew);
@@ -281,7 +282,7 @@ private slots:
     void withoutAnyDefaultProjectTheLoadFailsAndTheChosenTypeStillApplies() {
         DesignerSandbox box(QStringList{});
         auto window = NewWindow();
-        AddField<SingleLineField>(window->Doc(), "bleibt");
+        Arrange(*window, [](Document& d) { AddField<SingleLineField>(d, "bleibt"); });
         window->UpdateUI();
         box.fake->dialogs.push_back(ChooseNew);  // Bootstrap, as offered
 
@@ -591,7 +592,7 @@ private slots:
         ShowWithoutStartupDocument(*window);
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        AddField<SingleLineField>(window->Doc(), "email");
+        Arrange(*window, [](Document& d) { AddField<SingleLineField>(d, "email"); });
         window->UpdateUI();
         window->findChild<QTabWidget*>("PageControl")->setCurrentIndex(1);
         auto* subject = window->findChild<QLineEdit*>("edtBetreff");
@@ -806,21 +807,22 @@ private slots:
     void updateUIListsEveryFieldAndThePlaceholders() {
         DesignerSandbox box;
         auto window = NewWindow();
-        Document& doc = window->Doc();
-        AddField<SingleLineField>(doc, "vorname", "<b>Name</b>", true, "Bitte Namen angeben");
-        AddField<PasswordField>(doc, "pw", "Pass<br/>wort", true, "");
-        AddField<MultiLineField>(doc, "text", "Nachricht", false, "nur mit Pflicht");
-        AddField<DropDownField>(doc, "auswahl", "Auswahl");
-        AddField<CheckBoxField>(doc, "ok", "Einverstanden");
-        AddField<TextBlockField>(doc, "zw", "<h3>Abschnitt</h3>");
-        AddField<RadioField>(doc, "anrede", "Anrede");
-        AddField<FileUploadField>(doc, "anhang", "Anhang", true, "Datei fehlt");
-        auto& list = AddField<CheckBoxListField>(doc, "themen", "Themen");
-        auto box1 = std::make_unique<CheckBoxListItem>();
-        box1->name = "box_in_list";
-        list.ItemList.push_back(std::move(box1));
-        AddField<CalendarField>(doc, "termin", "Termin");
-        AddField<CheckBoxListItem>(doc, "simple", "Einfach");
+        Arrange(*window, [](Document& doc) {
+            AddField<SingleLineField>(doc, "vorname", "<b>Name</b>", true, "Bitte Namen angeben");
+            AddField<PasswordField>(doc, "pw", "Pass<br/>wort", true, "");
+            AddField<MultiLineField>(doc, "text", "Nachricht", false, "nur mit Pflicht");
+            AddField<DropDownField>(doc, "auswahl", "Auswahl");
+            AddField<CheckBoxField>(doc, "ok", "Einverstanden");
+            AddField<TextBlockField>(doc, "zw", "<h3>Abschnitt</h3>");
+            AddField<RadioField>(doc, "anrede", "Anrede");
+            AddField<FileUploadField>(doc, "anhang", "Anhang", true, "Datei fehlt");
+            auto& list = AddField<CheckBoxListField>(doc, "themen", "Themen");
+            auto box1 = std::make_unique<CheckBoxListItem>();
+            box1->name = "box_in_list";
+            list.ItemList.push_back(std::move(box1));
+            AddField<CalendarField>(doc, "termin", "Termin");
+            AddField<CheckBoxListItem>(doc, "simple", "Einfach");
+        });
 
         window->UpdateUI();
 
@@ -849,7 +851,7 @@ private slots:
         QCOMPARE(view->topLevelItemCount(), expected.size());
         QCOMPARE(view->topLevelItem(9)->text(2), English("48"));
 
-        doc.fields.Clear();
+        Arrange(*window, [](Document& d) { d.fields.Clear(); });
         window->UpdateUI();
         QCOMPARE(view->topLevelItemCount(), 0);
         QCOMPARE(window->findChild<QComboBox*>("cboPlatzhalter")->count(), 0);
@@ -939,7 +941,7 @@ private slots:
     void everyControlWritesThroughAndEveryLoadRefreshesIt() {
         DesignerSandbox box;
         auto window = NewWindow();
-        Document& doc = window->Doc();
+        const Document& doc = window->Doc();
 
         // Edits reach the document at once.
         for (const Binding& b : kBindings) {

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "ui_test_main.h"
+#include "ui_test_support.h"
 #include "ui/number_edit.h"
 #include "ui/setting_binder.h"
 
@@ -14,15 +15,23 @@ using namespace mq::ui;
 
 namespace {
 
-// A field bound to a setting of its own, showing the setting's first value.
+// A field bound to a text setting of a document of its own, showing the setting's first value.
 struct BoundNumber {
-    BoundNumber(const std::string& value, int minimum, int maximum) : setting(value), number(minimum, maximum) {
-        number.BindTo(binder, &setting);
+    BoundNumber(const std::string& value, int minimum, int maximum) : number(minimum, maximum) {
+        Store(value);
+        number.BindTo(binder, mq::SettingId::headerFontSize);
         binder.RefreshAll();
     }
-    std::string setting;
-    SettingBinder binder;
+    // The document holds `value` from elsewhere, as a load puts it there.
+    void Store(const std::string& value) {
+        mq::Document document;
+        document.headerFontSize = value;
+        editor.Replace(std::move(document));
+    }
+    DocumentEditor editor;
+    SettingBinder binder{editor};
     NumberEdit number;
+    const std::string& setting = editor.Doc().headerFontSize;
 };
 
 }  // namespace
@@ -41,7 +50,7 @@ class NumberEditTest : public QObject {
 private slots:
     void everyChangeOfTheTextReachesTheSetting() {
         BoundNumber bound("5", 1, 99);
-        auto& [setting, binder, number] = bound;
+        auto& [editor, binder, number, setting] = bound;
         QCOMPARE(number.Text(), QString("5"));
 
         Retype(number, "17");
@@ -62,7 +71,7 @@ private slots:
 
     void theEmptyTextStaysEmptyUntilAStep() {
         BoundNumber bound("", 2, 10);
-        auto& [setting, binder, number] = bound;
+        auto& [editor, binder, number, setting] = bound;
         QCOMPARE(number.Text(), QString());
         QTest::keyClick(&number, Qt::Key_Return);
         QCOMPARE(number.Text(), QString());
@@ -83,10 +92,10 @@ private slots:
         // The field holds 7 while it shows nothing; showing 7 again must count as a change,
         // or clearing it afterwards would not reach the setting.
         BoundNumber bound("7", 1, 99);
-        auto& [setting, binder, number] = bound;
-        setting = "";
+        auto& [editor, binder, number, setting] = bound;
+        bound.Store("");
         binder.RefreshAll();
-        setting = "7";
+        bound.Store("7");
         binder.RefreshAll();
         QCOMPARE(number.Text(), QString("7"));
         Retype(number, "");
@@ -101,7 +110,7 @@ private slots:
     void textsNoSpinFieldCanHoldAreShownAsTheyAre() {
         QFETCH(QString, stored);
         BoundNumber bound(stored.toStdString(), 1, 99);
-        auto& [setting, binder, number] = bound;
+        auto& [editor, binder, number, setting] = bound;
         QCOMPARE(number.Text(), stored);
         QCOMPARE(setting, stored.toStdString());
     }

@@ -33,6 +33,7 @@ namespace settings_dialogs_test {
 using namespace mq;
 using namespace mq::ui;
 using mqtest::DesignerSandbox;
+using mqtest::Arrange;
 using mqtest::LangText;
 
 namespace {
@@ -80,7 +81,7 @@ private slots:
     void extendedSettingsShowTheDocumentAndOkCopiesEverythingBack() {
         Sandbox sandbox;
         MainWindow window;
-        SetFilledExtSettings(window.Doc());
+        Arrange(window, SetFilledExtSettings);
         bool checked = false;
         sandbox.fake->dialogs.push_back([&](QDialog& d) {
             [&] {
@@ -151,7 +152,7 @@ private slots:
             {"", "iso-8859-1", -1, "iso-8859-1"},
         };
         for (const auto& step : steps) {
-            window.Doc().extra.encoding = step.encoding;
+            Arrange(window, [&](Document& d) { d.extra.encoding = step.encoding; });
             QString shown;
             sandbox.fake->dialogs.push_back([&](QDialog& d) {
                 auto* list = Child<QComboBox>(d, "cboEncoding");
@@ -168,7 +169,7 @@ private slots:
     void emptyTemplatesShowTheFilesAndOnlyOkStoresThem() {
         Sandbox sandbox;
         MainWindow window;
-        Document& doc = window.Doc();
+        const Document& doc = window.Doc();
         QString standard, bootstrap;
         auto look = [&](QDialog& d) {
             standard = Child<QPlainTextEdit>(d, "memoStandard")->toPlainText();
@@ -201,9 +202,11 @@ private slots:
     void restoringAsksFirstAndChangesTheDocumentOnlyOnOk() {
         Sandbox sandbox;
         MainWindow window;
-        Document& doc = window.Doc();
-        doc.extra.standardTemplate = "mine";
-        doc.extra.bootstrapTemplate = "my bootstrap";
+        Arrange(window, [](Document& d) {
+            d.extra.standardTemplate = "mine";
+            d.extra.bootstrapTemplate = "my bootstrap";
+        });
+        const Document& doc = window.Doc();
 
         // No keeps the editor; Yes loads the file; Cancel of the dialog keeps the document.
         sandbox.fake->answers = {Answer::No, Answer::Yes};
@@ -239,8 +242,8 @@ private slots:
     void aMissingTemplateFileIsReportedAndChangesNothing() {
         Sandbox sandbox;
         MainWindow window;
-        Document& doc = window.Doc();
-        doc.extra.standardTemplate = "mine";
+        Arrange(window, [](Document& d) { d.extra.standardTemplate = "mine"; });
+        const Document& doc = window.Doc();
         QVERIFY(QFile::remove(sandbox.AppFile("template.htm")));
 
         // Restoring: the message, and the editor keeps its text.
@@ -259,8 +262,10 @@ private slots:
         QVERIFY2(messages[0].text.contains("template.htm"), qPrintable(messages[0].text));
 
         // Filling an editor for an empty document template: the message, no dialog, nothing changed.
-        doc.extra.standardTemplate.clear();
-        doc.extra.encoding = "utf-8";
+        Arrange(window, [](Document& d) {
+            d.extra.standardTemplate.clear();
+            d.extra.encoding = "utf-8";
+        });
         window.ShowExtSettings();
         QCOMPARE(sandbox.fake->executedDialogs.size(), size_t(1));
         messages = sandbox.fake->Of("message");
@@ -273,9 +278,9 @@ private slots:
     void linkTestButtonsOpenTheirTextAsItStands() {
         Sandbox sandbox;
         MainWindow window;
-        window.Doc().extra.errorPages.captchaErrorPage = "not a url ?x=1";
-        window.Doc().extra.errorPages.ipErrorPage = "http://example.com/ip.htm";
-        window.Doc().extra.properties.url = "www.example.com";
+        Arrange(window, [&](Document& d) { d.extra.errorPages.captchaErrorPage = "not a url ?x=1"; });
+        Arrange(window, [&](Document& d) { d.extra.errorPages.ipErrorPage = "http://example.com/ip.htm"; });
+        Arrange(window, [&](Document& d) { d.extra.properties.url = "www.example.com"; });
         sandbox.fake->dialogs.push_back([](QDialog& d) {
             Child<QToolButton>(d, "btTestIPSperre")->click();
             Child<QToolButton>(d, "btTestDateiUpload")->click();
@@ -295,9 +300,11 @@ private slots:
     void projectPropertiesAreWrittenOnlyByOk() {
         Sandbox sandbox;
         MainWindow window;
-        ProjectProperties& props = window.Doc().extra.properties;
-        props.title = "Titel";
-        props.comment = "eins\r\nzwei";
+        Arrange(window, [](Document& d) {
+            d.extra.properties.title = "Titel";
+            d.extra.properties.comment = "eins\r\nzwei";
+        });
+        const ProjectProperties& props = window.Doc().extra.properties;
 
         const char* const edits[] = {"edtTitle", "edtAuthor", "edtCompany", "edtURL"};
         QStringList shown;

@@ -384,7 +384,7 @@ private slots:
         MultiLineFieldDialog mehrz(doc);
         PasswordFieldDialog pass(doc);
         CalendarFieldDialog cal(doc);
-        cal.SetCalendarDesign(&doc.extra.calendarStyle);
+        cal.SetCalendarDesign(doc.extra.calendarStyle);
         for (FieldDialog* dialog : std::initializer_list<FieldDialog*>{&einz, &mehrz, &pass, &cal}) {
             QTabWidget* pages = PagesOf(*dialog);
             QCOMPARE(pages->count(), dialog == &cal ? 3 : 2);
@@ -581,7 +581,7 @@ private slots:
         design.dateFormat = 4;
 
         CalendarFieldDialog dialog(doc);
-        dialog.SetCalendarDesign(&design);
+        dialog.SetCalendarDesign(design);
         EditOf(dialog, "edtName")->setText("datum");
         dialog.show();
         QCOMPARE(Child<QComboBox>(dialog, "cboFont")->currentText(), QString("Verdana,Arial,Geneva"));
@@ -614,7 +614,7 @@ private slots:
         Child<QComboBox>(dialog, "edtBorderType")->setEditText("dashed");
         Child<ColorSelection>(dialog, "edtBorderColor")->SetText("FFFFFF");
         format->setCurrentIndex(2);
-        QCOMPARE(design.font, std::string("Verdana,Arial,Geneva"));
+        QCOMPARE(dialog.CalendarDesign()->font, std::string("Verdana,Arial,Geneva"));
 
         // OK writes all eleven values, even when a test then keeps the dialog open.
         Child<QSpinBox>(dialog, "edtStartYear")->setValue(2040);
@@ -622,6 +622,7 @@ private slots:
         dialog.accept();
         QVERIFY(dialog.isVisible());
         dialog.reject();
+        design = *dialog.CalendarDesign();
         QCOMPARE(design.font, std::string("Georgia,Serif"));
         QCOMPARE(design.fontSize, std::string("12"));
         QCOMPARE(design.headerTextColor, std::string("AAAAAA"));
@@ -636,15 +637,15 @@ private slots:
 
         // Cancel writes nothing.
         CalendarFieldDialog cancelled(doc);
-        cancelled.SetCalendarDesign(&design);
+        cancelled.SetCalendarDesign(design);
         cancelled.show();
         Child<QComboBox>(cancelled, "cboFont")->setEditText("Arial");
         cancelled.reject();
-        QCOMPARE(design.font, std::string("Georgia,Serif"));
+        QCOMPARE(cancelled.CalendarDesign()->font, std::string("Georgia,Serif"));
 
         // The next calendar dialog of the form shows the design the first one wrote.
         CalendarFieldDialog other(doc);
-        other.SetCalendarDesign(&design);
+        other.SetCalendarDesign(design);
         other.show();
         QCOMPARE(Child<QComboBox>(other, "cboFont")->currentText(), QString("Georgia,Serif"));
         QCOMPARE(Child<QComboBox>(other, "cboDateFormat")->currentIndex(), 2);
@@ -653,10 +654,10 @@ private slots:
         // A stored date format the list does not offer is kept, not turned into "no selection".
         design.dateFormat = 7;
         CalendarFieldDialog odd(doc);
-        odd.SetCalendarDesign(&design);
+        odd.SetCalendarDesign(design);
         EditOf(odd, "edtName")->setText("datum");
         QVERIFY(PressOk(odd));
-        QCOMPARE(design.dateFormat, 7);
+        QCOMPARE(odd.CalendarDesign()->dateFormat, 7);
     }
 
     // The numbers the page writes as attributes take whole numbers in their range, or
@@ -832,7 +833,7 @@ private slots:
             MultiLineFieldDialog mehrz(doc);
             PasswordFieldDialog pass(doc);
             CalendarFieldDialog cal(doc);
-            cal.SetCalendarDesign(&doc.extra.calendarStyle);
+            cal.SetCalendarDesign(doc.extra.calendarStyle);
             einz.ClearAll();
             Child<QComboBox>(einz, "cboCheckType")->setCurrentIndex(3);
             mehrz.ClearAll();

@@ -25,6 +25,20 @@
 
 namespace mqtest {
 
+// Puts an editor's document in the state a test starts from, as a load would:
+// the change is no step of its history, the document counts as unmodified, and
+// the controls bound to it show it.
+template <class Change>
+void Arrange(mq::ui::DocumentEditor& editor, Change change) {
+    mq::Document document = editor.Doc();
+    change(document);
+    editor.Replace(std::move(document));
+}
+template <class Change>
+void Arrange(mq::ui::MainWindow& window, Change change) {
+    Arrange(window.Editor(), change);
+}
+
 // The text of a key in the program's own language table.
 inline QString LangText(const char* language, const char* key) {
     return QString::fromStdString(mq::LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini").Text(language, key));

@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/document_editor.h"
+
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include <memory>
+#include <utility>
+#include <variant>
+
+namespace mq::ui {
+
+// The steps of the history. A step's text is the language key of its name; the
+// window translates it. Pushing applies the change; undo and redo swap it back and
+// forth, and the editor tells who shows the document.
+
+// What every step shares: the editor whose document it changes.
+class DocumentStep : public QUndoCommand {
+protected:
+    DocumentStep(DocumentEditor& editor, const QString& text) : QUndoCommand(text), editor_(editor) {}
+    mq::Document& Edited() { return editor_.document_; }
+    DocumentEditor& editor_;
+};
+
+// A new field at `row`: added, inserted from a template, duplicated.
+class InsertFieldCommand : public DocumentStep {
+public:
+    InsertFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::FormField> field, const QString& text);
+    void redo() override;
+    void undo() override;
+
+private:
+    int row_;
+    std::unique_ptr<mq::FormField> field_;  // held while the field is out of the form
+};
+
+class RemoveFieldCommand : public DocumentStep {
+public:
+    RemoveFieldCommand(DocumentEditor& editor, int row, const QString& text);
+    void redo() override;
+    void undo() override;
+
+private:
+    int row_;
+    std::unique_ptr<mq::FormField> field_;
+};
+
+// A field's dialog confirmed: the field as it was and as it is now, and the
+// form's calendar design, which the calendar dialog edits with it.
+class ReplaceFieldCommand : public DocumentStep {
+public:
+    ReplaceFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::FormField> after,
+                        const mq::CalendarStyle& designAfter, const QString& text);
+    void redo() override;
+    void undo() override;
+
+private:
+    void Swap();
+    int row_;
+    std::unique_ptr<mq::FormField> other_;  // the version not in the form
+    mq::CalendarStyle otherDesign_;
+};
+
+// Up, down, or dropped elsewhere in the list.
+class MoveFieldCommand : public DocumentStep {
+public:
+    MoveFieldCommand(DocumentEditor& editor, int from, int to, const QString& text);
+    void redo() override;
+    void undo() override;
+
+private:
+    int from_;
+    int to_;
+};
+
+// The extended settings or the project properties confirmed.
+class ExtSettingsCommand : public DocumentStep {
+public:
+    ExtSettingsCommand(DocumentEditor& editor, const mq::ExtraSettings& after, const QString& text);
+    void redo() override;
+    void undo() override;
+
+private:
+    void Swap();
+    mq::ExtraSettings other_;
+};
+
+// One edit of one setting of the table. Pushing applies it; the control that made
+// it shows the new value already, so only undo and redo say so.
+template <class T>
+class SettingCommand : public DocumentStep {
+public:
+    SettingCommand(DocumentEditor& editor, mq::SettingId setting, T before, T after, const QString& text, int run)
+        : DocumentStep(editor, text), setting_(setting), before_(std::move(before)), after_(std::move(after)),
+          run_(run) {}
+
+    void redo() override {
+        Set(after_);
+        if (!first_) emit editor_.SettingChanged(setting_);
+        first_ = false;
+    }
+    void undo() override {
+        Set(before_);
+        emit editor_.SettingChanged(setting_);
+    }
+    int id() const override { return run_ >= 0 ? 1 : -1; }
+    bool mergeWith(const QUndoCommand* other) override {
+        auto* next = dynamic_cast<const SettingCommand<T>*>(other);
+        if (!next || next->setting_ != setting_ || next->run_ != run_) return false;
+        after_ = next->after_;
+        // Typed back to where it started: no step at all.
+        setObsolete(after_ == before_);
+        return true;
+    }
+
+private:
+    void Set(const T& value) { *std::get<T*>(mq::DocumentSetting::Of(setting_).In(Edited())) = value; }
+
+    mq::SettingId setting_;
+    T before_;
+    T after_;
+    int run_;
+    bool first_ = true;
+};
+
+
+InsertFieldCommand::InsertFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::FormField> field,
+                                       const QString& text)
+    : DocumentStep(editor, text), row_(row), field_(std::move(field)) {}
+
+void InsertFieldCommand::redo() {
+    Edited().fields.Insert(row_, std::move(field_));
+    emit editor_.FieldInserted(row_);
+}
+
+void InsertFieldCommand::undo() {
+    field_ = Edited().fields.Take(row_);
+    emit editor_.FieldRemoved(row_);
+}
+
+RemoveFieldCommand::RemoveFieldCommand(DocumentEditor& editor, int row, const QString& text)
+    : DocumentStep(editor, text), row_(row) {}
+
+void RemoveFieldCommand::redo() {
+    field_ = Edited().fields.Take(row_);
+    emit editor_.FieldRemoved(row_);
+}
+
+void RemoveFieldCommand::undo() {
+    Edited().fields.Insert(row_, std::move(field_));
+    emit editor_.FieldInserted(row_);
+}
+
+ReplaceFieldCommand::ReplaceFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::FormField> after,
+                                         const mq::CalendarStyle& designAfter, const QString& text)
+    : DocumentStep(editor, text), row_(row), other_(std::move(after)), otherDesign_(designAfter) {}
+
+void ReplaceFieldCommand::Swap() {
+    mq::Document& doc = Edited();
+    std::unique_ptr<mq::FormField> current = doc.fields.Take(row_);
+    doc.fields.Insert(row_, std::move(other_));
+    other_ = std::move(current);
+    std::swap(doc.extra.calendarStyle, otherDesign_);
+    emit editor_.FieldReplaced(row_);
+}
+
+void ReplaceFieldCommand::redo() { Swap(); }
+void ReplaceFieldCommand::undo() { Swap(); }
+
+MoveFieldCommand::MoveFieldCommand(DocumentEditor& editor, int from, int to, const QString& text)
+    : DocumentStep(editor, text), from_(from), to_(to) {}
+
+void MoveFieldCommand::redo() {
+    Edited().fields.Move(from_, to_);
+    emit editor_.FieldMoved(from_, to_);
+}
+
+void MoveFieldCommand::undo() {
+    Edited().fields.Move(to_, from_);
+    emit editor_.FieldMoved(to_, from_);
+}
+
+ExtSettingsCommand::ExtSettingsCommand(DocumentEditor& editor, const mq::ExtraSettings& after, const QString& text)
+    : DocumentStep(editor, text), other_(after) {}
+
+void ExtSettingsCommand::Swap() {
+    std::swap(Edited().extra, other_);
+    emit editor_.ExtraSettingsChanged();
+}
+
+void ExtSettingsCommand::redo() { Swap(); }
+void ExtSettingsCommand::undo() { Swap(); }
+
+
+DocumentEditor::DocumentEditor(QObject* parent) : QObject(parent), history_(new QUndoStack(this)) {}
+
+DocumentEditor::~DocumentEditor() {
+    // The steps go with the stack; their last signals must not reach anyone.
+    history_->disconnect();
+    disconnect();
+}
+
+bool DocumentEditor::IsModified() const { return !history_->isClean(); }
+
+void DocumentEditor::MarkSaved() { history_->setClean(); }
+
+void DocumentEditor::MarkUnsaved() { history_->resetClean(); }
+
+void DocumentEditor::Replace(mq::Document document) {
+    document_ = std::move(document);
+    history_->clear();
+    emit Replaced();
+}
+
+void DocumentEditor::ClearHistory() { history_->clear(); }
+
+template <class T>
+void DocumentEditor::Change(mq::SettingId setting, const T& value, const QString& step, int run) {
+    const T current = *std::get<T*>(mq::DocumentSetting::Of(setting).In(document_));
+    if (current == value) return;
+    history_->push(new SettingCommand<T>(*this, setting, current, value, step, run));
+}
+
+void DocumentEditor::ChangeText(mq::SettingId setting, const std::string& value, const QString& step, int run) {
+    Change(setting, value, step, run);
+}
+
+void DocumentEditor::ChangeIndex(mq::SettingId setting, int value, const QString& step) {
+    Change(setting, value, step, -1);
+}
+
+void DocumentEditor::ChangeCheck(mq::SettingId setting, bool value, const QString& step) {
+    Change(setting, value, step, -1);
+}
+
+void DocumentEditor::InsertField(int row, std::unique_ptr<mq::FormField> field, const QString& step) {
+    history_->push(new InsertFieldCommand(*this, row, std::move(field), step));
+}
+
+void DocumentEditor::RemoveField(int row, const QString& step) {
+    history_->push(new RemoveFieldCommand(*this, row, step));
+}
+
+void DocumentEditor::ReplaceField(int row, std::unique_ptr<mq::FormField> field,
+                                  const mq::CalendarStyle& calendarStyle, const QString& step) {
+    history_->push(new ReplaceFieldCommand(*this, row, std::move(field), calendarStyle, step));
+}
+
+void DocumentEditor::MoveField(int from, int to, const QString& step) {
+    history_->push(new MoveFieldCommand(*this, from, to, step));
+}
+
+void DocumentEditor::ChangeExtraSettings(const mq::ExtraSettings& settings, const QString& step) {
+    history_->push(new ExtSettingsCommand(*this, settings, step));
+}
+
+void DocumentEditor::BeginStep(const QString& step) { history_->beginMacro(step); }
+
+void DocumentEditor::EndStep() { history_->endMacro(); }
+
+}  // namespace mq::ui
