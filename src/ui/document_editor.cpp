@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/document_editor.h"
 
+#include "persistence/project_file.h"
+#include "settings/open_project.h"
+
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -214,6 +217,17 @@ void DocumentEditor::Replace(mq::Document document) {
 
 void DocumentEditor::ClearHistory() { history_->clear(); }
 
+void DocumentEditor::Open(const std::string& fileName, const std::function<std::string()>& firstFormMailerLink) {
+    mq::Document loaded = document_;
+    mq::OpenProject(loaded, fileName, firstFormMailerLink);
+    Replace(std::move(loaded));
+}
+
+void DocumentEditor::Save(const std::string& fileName) {
+    mq::ProjectFile::Write(document_, fileName);
+    MarkSaved();
+}
+
 template <class T>
 void DocumentEditor::Change(mq::SettingId setting, const T& value, const QString& step, int run) {
     const T current = *std::get<T*>(mq::DocumentSetting::Of(setting).In(document_));
@@ -235,6 +249,12 @@ void DocumentEditor::ChangeCheck(mq::SettingId setting, bool value, const QStrin
 
 void DocumentEditor::InsertField(int row, std::unique_ptr<mq::FormField> field, const QString& step) {
     history_->push(new InsertFieldCommand(*this, row, std::move(field), step));
+}
+
+void DocumentEditor::InsertCopy(int row, std::unique_ptr<mq::FormField> field, const QString& step) {
+    // Two inputs of one name would break the page's checks.
+    mq::GiveFreeNames(document_, *field);
+    InsertField(row, std::move(field), step);
 }
 
 void DocumentEditor::RemoveField(int row, const QString& step) {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,15 @@ public:
     // Another document in place of the open one (a load, a new document): its history
     // starts afresh and it counts as unmodified.
     void Replace(mq::Document document);
+    // Opens a project file in place of the document, all or nothing: the file is read
+    // into a copy, which keeps what the file leaves out (the page templates, an unknown
+    // mail format) as the open document holds it, and replaces the document only once
+    // the whole file has been read. A failure raises and changes nothing.
+    // `firstFormMailerLink` fills an empty form-mailer address.
+    void Open(const std::string& fileName, const std::function<std::string()>& firstFormMailerLink);
+    // Writes the document to `fileName`, which then holds its saved state. A failed
+    // write raises and leaves the file and the modified state as they were.
+    void Save(const std::string& fileName);
     // The steps so far cannot be taken back any more; the document stays.
     void ClearHistory();
 
@@ -50,6 +60,9 @@ public:
 
     // The field steps; each names the step `step`.
     void InsertField(int row, std::unique_ptr<mq::FormField> field, const QString& step);
+    // A copy of a field (a duplicate, a stored template) at `row`, under names no field
+    // of the form uses yet.
+    void InsertCopy(int row, std::unique_ptr<mq::FormField> field, const QString& step);
     void RemoveField(int row, const QString& step);
     // A field's dialog confirmed: the field's new version and the form's calendar design
     // as the dialog left it (the calendar dialog edits both).

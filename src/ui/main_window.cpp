@@ -29,10 +29,8 @@
 #include "export/html_tools.h"
 #include "model/errors.h"
 #include "model/field_kinds.h"
-#include "persistence/project_file.h"
 #include "settings/field_templates.h"
 #include "settings/form_mailers.h"
-#include "settings/open_project.h"
 #include "settings/program_settings.h"
 #include "ui/about_box.h"
 #include "ui/code_view.h"
@@ -438,13 +436,7 @@ bool MainWindow::LoadFile(const QString& fileName, bool asTemplate) {
         return formMailerList_->count() > 0 ? ToUtf8(formMailerList_->itemText(0)) : std::string();
     };
     try {
-        // All or nothing: the file goes into a copy, which keeps what the file leaves
-        // out (the page templates, an unknown mail format) as the current document
-        // holds it, and takes the current document's place only once the whole file
-        // has been read.
-        Document loaded = Doc();
-        OpenProject(loaded, ToUtf8(fileName), firstFormMailerLink);
-        editor_->Replace(std::move(loaded));
+        editor_->Open(ToUtf8(fileName), firstFormMailerLink);
         if (!asTemplate) {
             HasFileName = true;
             CurrentFileName = fileName;
@@ -559,10 +551,9 @@ void MainWindow::FileNew() {
 
 void MainWindow::FileSave(const QString& fileName) {
     // A failed save raises here and leaves the document under its old name.
-    ProjectFile::Write(Doc(), ToUtf8(fileName));
+    editor_->Save(ToUtf8(fileName));
     HasFileName = true;
     CurrentFileName = fileName;
-    editor_->MarkSaved();
     RememberRecentFile(fileName);
     SetStatusFile(fileName);
 }

@@ -157,9 +157,7 @@ void MainWindow::InsertTemplate() {
         if (k < 0) return;
         // Built completely before it joins the form, so a broken template adds nothing.
         std::unique_ptr<FormField> field = FieldTemplateStore::GetField(ProgramSetting().Platform(), k);
-        // Two inputs of one name would break the page's checks: a copy gets the first free name.
-        GiveFreeNames(Doc(), *field);
-        editor_->InsertField(Doc().fields.Count(), std::move(field), QStringLiteral("txtUndoInsertTemplate"));
+        editor_->InsertCopy(Doc().fields.Count(), std::move(field), QStringLiteral("txtUndoInsertTemplate"));
     });
 }
 
@@ -167,9 +165,7 @@ void MainWindow::DuplicateField() {
     RunCommand([this] {
         const int index = SelectedField();
         if (index < 0) return;
-        std::unique_ptr<FormField> copy = Doc().fields[index].Clone();
-        GiveFreeNames(Doc(), *copy);
-        editor_->InsertField(index + 1, std::move(copy), QStringLiteral("txtUndoDuplicateField"));
+        editor_->InsertCopy(index + 1, Doc().fields[index].Clone(), QStringLiteral("txtUndoDuplicateField"));
     });
 }
 

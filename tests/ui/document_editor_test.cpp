@@ -3,6 +3,7 @@
 // redo does again, the saved state decides what counts as modified, and whoever
 // shows the document hears what a step changed.
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -10,6 +11,7 @@
 
 #include "ui_test_main.h"
 #include "ui/document_editor.h"
+#include "ui_test_support.h"
 
 namespace document_editor_test {
 
@@ -134,6 +136,56 @@ private slots:
         editor.History().undo();  // the second field
         QCOMPARE(removed.last().at(0).toInt(), 1);
         QCOMPARE(editor.Doc().fields.Count(), 1);
+    }
+
+    void openingIsAllOrNothingAndSavingKeepsTheSavedState() {
+        mqtest::DesignerSandbox box;
+        QTemporaryDir dir;
+        const std::string project = dir.filePath("anfrage.qvf").toStdString();
+        const auto opens = [](DocumentEditor& editor, const std::string& file) {
+            try {
+                editor.Open(file, [] { return std::string("https://first.example/fm.php"); });
+                return true;
+            } catch (const std::exception&) {
+                return false;
+            }
+        };
+        DocumentEditor editor;
+        QSignalSpy replaced(&editor, &DocumentEditor::Replaced);
+        editor.ChangeText(SettingId::subject, "ungespeichert", "s");
+        QVERIFY(!opens(editor, dir.filePath("fehlt.qvf").toStdString()));
+        QCOMPARE(editor.Doc().subject, std::string("ungespeichert"));
+        QCOMPARE(editor.History().count(), 1);
+        QVERIFY(editor.IsModified());
+        QCOMPARE(replaced.count(), 0);
+
+        editor.Save(project);
+        QVERIFY(!editor.IsModified());
+        // A save that cannot be written keeps the document modified.
+        editor.ChangeText(SettingId::subject, "danach", "s");
+        bool raised = false;
+        try {
+            editor.Save(dir.filePath("kein/ordner/anfrage.qvf").toStdString());
+        } catch (const std::exception&) {
+            raised = true;
+        }
+        QVERIFY(raised);
+        QVERIFY(editor.IsModified());
+
+        QVERIFY(opens(editor, project));
+        QCOMPARE(replaced.count(), 1);
+        QCOMPARE(editor.Doc().subject, std::string("ungespeichert"));
+        QVERIFY(!editor.IsModified());
+        QCOMPARE(editor.History().count(), 0);
+    }
+
+    void aCopyJoinsUnderNamesNoFieldUses() {
+        DocumentEditor editor;
+        editor.InsertField(0, Field("name"), "add");
+        editor.InsertCopy(1, Field("name"), "copy");
+        editor.InsertCopy(2, Field("frei"), "copy");
+        QCOMPARE(editor.Doc().fields[1].name, std::string("name2"));
+        QCOMPARE(editor.Doc().fields[2].name, std::string("frei"));
     }
 
     // The calendar dialog changes the field and the form's calendar design in one step.
