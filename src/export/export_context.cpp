@@ -9,7 +9,7 @@ ExportContext ExportContext::FromProgramSettings(const Document& doc, const std:
     ProgramSettings& settings = ProgramSettings::GetInstance();
     const AppFolders& platform = settings.Platform();
     ExportContext context(doc, platform, LanguageTable::LoadFile(platform.GetApplicationFolder("lang.ini")),
-                          language.value_or(settings.GetLanguage()),
+                          language.value_or(settings.Read(mq::kLanguage)),
                           static_cast<unsigned char>(settings.Read(kFormMailerKey)), settings.GetReporter());
     context.maxPageBytes = static_cast<size_t>(settings.Read(kMaxPageMB)) << 20;
     return context;

@@ -30,7 +30,7 @@ void OpenProject(Document& doc, const std::string& path, const std::function<std
     LoadContext context;
     context.captchaErrorMessageDefault = [] {
         ProgramSettings& settings = ProgramSetting();
-        return ReadLanguageIniFile(settings.Platform(), settings.GetReporter(), settings.GetLanguage(), "154");
+        return ReadLanguageIniFile(settings.Platform(), settings.GetReporter(), settings.Read(mq::kLanguage), "154");
     };
     context.firstFormMailerLink = firstFormMailerLink ? firstFormMailerLink : FirstStoredFormMailerLink;
     ProjectFile::Read(doc, path, context);

@@ -132,10 +132,6 @@ void ProgramSettings::SetInitialLanguage(const std::string& language) {
     Write(kFirstStart, "0");
 }
 
-std::string ProgramSettings::GetLanguage() {
-    return Read(kLanguage);
-}
-
 void ProgramSettings::SetLanguage(const std::string& language) {
     Write(kLanguage, language.empty() ? AppFolders::GetLanguage() : language);
 }
@@ -148,7 +144,7 @@ void ProgramSettings::Write(const TextSetting& setting, const std::string& value
     WriteSetting(setting.section, setting.key, value);
 }
 
-std::string ProgramSettings::LanguageShort() { return LanguageCode(GetLanguage()); }
+std::string ProgramSettings::LanguageShort() { return LanguageCode(Read(kLanguage)); }
 
 namespace {
 

@@ -85,8 +85,6 @@ public:
 
     bool IsFirstStart();
     void SetInitialLanguage(const std::string& language);
-    // "Deutsch" when the key or the file is missing, without a message.
-    std::string GetLanguage();
     // An empty language stores "Deutsch".
     void SetLanguage(const std::string& language);
     // "de", "fr", "it" for Deutsch, Français, Italiano; "en" for every other.

@@ -326,7 +326,7 @@ void MainWindow::HandleComboFormTypeSelection(int index) {
 const std::vector<QString>& MainWindow::KindTexts() {
     // The language and its table are files: they are read once per list or row, and the
     // table once per language.
-    const std::string language = ProgramSetting().GetLanguage();
+    const std::string language = ProgramSetting().Read(mq::kLanguage);
     if (kindTexts_.empty() || language != kindTextsLanguage_) {
         const Translator texts = Translator::Current();
         for (const FieldKindInfo& kind : FieldKinds()) {

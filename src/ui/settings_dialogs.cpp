@@ -321,7 +321,7 @@ void ProgramSettingsDialog::PrepareShow() {
     ProgramSettings& settings = ProgramSetting();
     cmbLanguage_->clear();
     for (const std::string& language : settings.Languages()) cmbLanguage_->addItem(ToQString(language));
-    const QString current = ToQString(settings.GetLanguage());
+    const QString current = ToQString(settings.Read(mq::kLanguage));
     cmbLanguage_->setCurrentIndex(cmbLanguage_->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive));
     shownNumLastUsed_ = settings.Read(kRecentFilesShown);
     shownKey_ = settings.Read(kFormMailerKey);

@@ -77,7 +77,7 @@ QString StripAccelerators(const QString& text) {
 Translator Translator::Current() {
     ProgramSettings& settings = ProgramSettings::GetInstance();
     return Translator(LanguageTable::LoadFile(settings.Platform().GetApplicationFolder("lang.ini")),
-                      settings.GetLanguage());
+                      settings.Read(mq::kLanguage));
 }
 
 QString Translator::Text(int key, const std::string& missing) const { return Text(std::to_string(key), missing); }
@@ -154,7 +154,7 @@ void Translator::TranslateObject(QObject* object) const {
 
 QString LanguageText(const std::string& key) {
     ProgramSettings& settings = ProgramSettings::GetInstance();
-    return FromUtf8(ReadLanguageIniFile(settings.Platform(), settings.GetReporter(), settings.GetLanguage(), key));
+    return FromUtf8(ReadLanguageIniFile(settings.Platform(), settings.GetReporter(), settings.Read(mq::kLanguage), key));
 }
 
 void SetLanguage(QWidget* window) { Translator::Current().Translate(window); }

@@ -88,7 +88,7 @@ TEST(ProgramSettings, ExistingSettingsFileIsNotTouched) {
     const std::string ini = "[Language]\r\nlang=English\r\nfirst=0\r\n";
     WithSettingsFile w(ini);
     EXPECT_EQ(mq::ReadWholeFile(w.SettingsFile()), ini);
-    EXPECT_EQ(w.settings->GetLanguage(), "English");
+    EXPECT_EQ(w.settings->Read(mq::kLanguage), "English");
     EXPECT_FALSE(w.settings->IsFirstStart());
     w.settings->CreateSettingFile();
     EXPECT_EQ(mq::ReadWholeFile(w.SettingsFile()), ini);
@@ -122,19 +122,32 @@ TEST(ProgramSettings, ReadAndWriteSingleValues) {
     EXPECT_TRUE(w.reporter.messages.empty());
 }
 
+// A text row reads its default while the key is missing, and what was stored once it is there.
+TEST(ProgramSettings, TextRowsReadTheirDefaultUntilStored) {
+    WithSettingsFile w("[Language]\n");
+    EXPECT_EQ(w.settings->Read(mq::kFirstStart), "1");
+    EXPECT_EQ(w.settings->Read(mq::kLanguage), "Deutsch");  // the system's language
+    w.settings->Write(mq::kFirstStart, "0");
+    w.settings->Write(mq::kLanguage, "Italiano");
+    EXPECT_EQ(w.settings->Read(mq::kFirstStart), "0");
+    EXPECT_EQ(w.settings->Read(mq::kLanguage), "Italiano");
+    EXPECT_EQ(mq::ReadWholeFile(w.SettingsFile()), "[Language]\nfirst=0\nlang=Italiano\n");
+    EXPECT_TRUE(w.reporter.messages.empty());
+}
+
 TEST(ProgramSettings, NothingIsCached) {
     WithSettingsFile w("[Language]\nlang=Deutsch\n");
-    EXPECT_EQ(w.settings->GetLanguage(), "Deutsch");
+    EXPECT_EQ(w.settings->Read(mq::kLanguage), "Deutsch");
     WriteBytes(w.SettingsFile(), "[Language]\nlang=English\n");
-    EXPECT_EQ(w.settings->GetLanguage(), "English");
+    EXPECT_EQ(w.settings->Read(mq::kLanguage), "English");
 }
 
 TEST(ProgramSettings, LanguageChoice) {
     WithSettingsFile w("[Language]\nlang=English\nfirst=1\n");
     w.settings->SetLanguage("");
-    EXPECT_EQ(w.settings->GetLanguage(), "Deutsch");
+    EXPECT_EQ(w.settings->Read(mq::kLanguage), "Deutsch");
     w.settings->SetInitialLanguage(kFrancais);
-    EXPECT_EQ(w.settings->GetLanguage(), kFrancais);
+    EXPECT_EQ(w.settings->Read(mq::kLanguage), kFrancais);
     EXPECT_EQ(w.settings->ReadSettingsIniFile("Language", "first"), "0");
     EXPECT_FALSE(w.settings->IsFirstStart());
     EXPECT_NE(mq::ReadWholeFile(w.SettingsFile()).find("lang=" + kFrancais + "\n"), std::string::npos);
@@ -153,7 +166,7 @@ TEST(ProgramSettings, LanguageShortAndHelpPage) {
         EXPECT_EQ(w.settings->GetHelpFormmailHtmFile(), std::string(c.code) + "_formmailer.htm") << c.lang;
     }
     WithSettingsFile w("[Other]\n");
-    EXPECT_EQ(w.settings->GetLanguage(), "Deutsch");  // key missing
+    EXPECT_EQ(w.settings->Read(mq::kLanguage), "Deutsch");  // key missing
     EXPECT_EQ(w.settings->LanguageShort(), "de");
 }
 
@@ -246,7 +259,7 @@ TEST(ProgramSettings, WithoutSettingsFile) {
     EXPECT_TRUE(reporter.messages.empty());
 
     // Quiet reads answer their defaults.
-    EXPECT_EQ(s.GetLanguage(), "Deutsch");
+    EXPECT_EQ(s.Read(mq::kLanguage), "Deutsch");
     EXPECT_EQ(s.LanguageShort(), "de");
     EXPECT_EQ(s.Read(mq::kFormMailerKey), 77);
     EXPECT_TRUE(reporter.messages.empty());

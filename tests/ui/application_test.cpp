@@ -85,7 +85,7 @@ private slots:
         auto window = StartDesigner(*qApp, OptionsFor(box), box.reporter);
 
         QCOMPARE(box.fake->executedDialogs, std::vector<QString>{"TFormLanguageSelection"});
-        QCOMPARE(ProgramSetting().GetLanguage(), std::string("English"));
+        QCOMPARE(ProgramSetting().Read(mq::kLanguage), std::string("English"));
         QCOMPARE(FirstFlag(box), QString("0"));
         QVERIFY(!window->isVisible());  // the caller shows it and runs the loop
         QCOMPARE(QApplication::applicationDisplayName(), QString("Mailquill"));
@@ -110,13 +110,13 @@ private slots:
         });
         auto window = StartDesigner(*qApp, OptionsFor(box), box.reporter);
         QCOMPARE(FirstFlag(box), QString("1"));
-        QCOMPARE(ProgramSetting().GetLanguage(), std::string("Deutsch"));
+        QCOMPARE(ProgramSetting().Read(mq::kLanguage), std::string("Deutsch"));
         window.reset();
 
         box.fake->dialogs.push_back(ClickFlag("flagItaliano"));
         window = StartDesigner(*qApp, OptionsFor(box), box.reporter);
         QCOMPARE(box.fake->executedDialogs.size(), size_t(2));
-        QCOMPARE(ProgramSetting().GetLanguage(), std::string("Italiano"));
+        QCOMPARE(ProgramSetting().Read(mq::kLanguage), std::string("Italiano"));
         QCOMPARE(FirstFlag(box), QString("0"));
     }
 

@@ -434,7 +434,7 @@ private slots:
         window.findChild<QAction*>("actProgramSettings")->trigger();
         QCOMPARE(offered, (QStringList{"Deutsch", "English", QString::fromUtf8("Fran\xC3\xA7" "ais"), "Italiano"}));
         QCOMPARE(selected, QString("Deutsch"));
-        QCOMPARE(ProgramSetting().GetLanguage(), std::string("Deutsch"));
+        QCOMPARE(ProgramSetting().Read(mq::kLanguage), std::string("Deutsch"));
         QCOMPARE(fileMenu->title(), LangText("Deutsch", "1"));
 
         // A step on the undo stack is named in the language of the moment.
@@ -449,7 +449,7 @@ private slots:
         QCOMPARE(window.findChild<QAction*>("actUndo")->text(),
                  LangText("English", "txtUndo") + ": " +
                      LangText("English", "txtUndoChange").arg(LangText("English", "64").chopped(1)));
-        QCOMPARE(ProgramSetting().GetLanguage(), std::string("English"));
+        QCOMPARE(ProgramSetting().Read(mq::kLanguage), std::string("English"));
         QCOMPARE(ProgramSetting().Read(kRecentFilesShown), 5);
         QCOMPARE(fileMenu->title(), LangText("English", "1"));
         QCOMPARE(window.findChild<QPushButton*>("btErwEinstellungen")->text(), LangText("English", "77"));
@@ -465,7 +465,7 @@ private slots:
         window.ShowProgramSettings();
         QCOMPARE(selected, QString("English"));
         QCOMPARE(title, LangText("English", "269"));
-        QCOMPARE(ProgramSetting().GetLanguage(), std::string("English"));
+        QCOMPARE(ProgramSetting().Read(mq::kLanguage), std::string("English"));
         QCOMPARE(sandbox.fake->executedDialogs,
                  (std::vector<QString>{"TfrmProgramSet", "TfrmProgramSet", "TfrmProgramSet"}));
     }
