@@ -3,17 +3,34 @@
 
 #include "export/accessible_page.h"
 #include "export/field_export.h"
+#include "export/field_generator_factory.h"
 #include "export/field_generators.h"
 #include "export/html_tools.h"
 #include "export/text_replace.h"
 
 namespace mq {
 
-std::string StandardExport::GenCode() { return GenCodeFromTemplate("template.htm"); }
+namespace {
 
-std::string StandardExport::LoadTemplate(const std::string& templateFileName) {
-    if (!Doc.extra.standardTemplate.empty()) return Doc.extra.standardTemplate;
-    return Context.ReadResource(templateFileName);
+class StandardDesign final : public PageDesign {
+public:
+    StandardDesign() : PageDesign(0, "Standard", "template.htm", &ExtraSettings::standardTemplate, false,
+                     "500px") {}
+
+    std::unique_ptr<CodeExport> MakeExport(const ExportContext& context) const override {
+        return std::make_unique<StandardExport>(context);
+    }
+    std::unique_ptr<FieldGenerator> MakeGenerator(int kind, const FormField& field,
+                                                  const ExportContext& context) const override {
+        return FieldGeneratorFactory::GetStandardGenerator(kind, field, context);
+    }
+};
+
+}  // namespace
+
+const PageDesign& PageDesign::Standard() {
+    static const StandardDesign design;
+    return design;
 }
 
 PageSteps StandardExport::Steps() {
