@@ -15,26 +15,9 @@
 
 namespace mq {
 
-namespace {
-
-class BootstrapDesign final : public PageDesign {
-public:
-    BootstrapDesign()
-        : PageDesign(1, "Bootstrap", "template_bootstrap.htm", &ExtraSettings::bootstrapTemplate, true, "80%") {}
-
-    std::unique_ptr<CodeExport> MakeExport(const ExportContext& context) const override {
-        return std::make_unique<BootstrapExport>(context);
-    }
-    std::unique_ptr<FieldGenerator> MakeGenerator(int kind, const FormField& field,
-                                                  const ExportContext& context) const override {
-        return FieldGeneratorFactory::GetBootstrapGenerator(kind, field, context);
-    }
-};
-
-}  // namespace
-
 const PageDesign& PageDesign::Bootstrap() {
-    static const BootstrapDesign design;
+    static const PageDesign design(1, "Bootstrap", "template_bootstrap.htm", &ExtraSettings::bootstrapTemplate, true,
+                                   "80%", Make<BootstrapExport>, FieldGeneratorFactory::GetBootstrapGenerator);
     return design;
 }
 

@@ -46,21 +46,29 @@ public:
     // The table width a form takes when the user chooses this design ("500px").
     const char* TableWidth() const { return tableWidth_; }
 
-    // The steps of a page in this design.
-    virtual std::unique_ptr<CodeExport> MakeExport(const ExportContext& context) const = 0;
+    using MakeExportFunction = std::unique_ptr<CodeExport> (*)(const ExportContext& context);
+    using MakeGeneratorFunction = std::unique_ptr<FieldGenerator> (*)(int kind, const FormField& field,
+                                                                      const ExportContext& context);
+    // The steps of a page in this design, for one export: MakeExport(context).
+    const MakeExportFunction MakeExport;
     // A new generator for a field of `kind` in this design, or nullptr for a kind without one
-    // (kind 10, a box of a checkbox list, is written by its list's generator).
-    virtual std::unique_ptr<FieldGenerator> MakeGenerator(int kind, const FormField& field,
-                                                          const ExportContext& context) const = 0;
-
-protected:
-    PageDesign(int formType, const char* name, const char* templateFile, std::string ExtraSettings::*ownTemplate,
-               bool loadsLibraries, const char* tableWidth)
-        : formType_(formType), name_(name), templateFile_(templateFile), ownTemplate_(ownTemplate),
-          loadsLibraries_(loadsLibraries), tableWidth_(tableWidth) {}
-    virtual ~PageDesign() = default;
+    // (kind 10, a box of a checkbox list, is written by its list's generator): MakeGenerator(kind, field, context).
+    const MakeGeneratorFunction MakeGenerator;
 
 private:
+    PageDesign(int formType, const char* name, const char* templateFile, std::string ExtraSettings::*ownTemplate,
+               bool loadsLibraries, const char* tableWidth, MakeExportFunction makeExport,
+               MakeGeneratorFunction makeGenerator)
+        : MakeExport(makeExport), MakeGenerator(makeGenerator), formType_(formType), name_(name),
+          templateFile_(templateFile), ownTemplate_(ownTemplate), loadsLibraries_(loadsLibraries),
+          tableWidth_(tableWidth) {}
+
+    // The steps `Steps` (a CodeExport) for one export; used where `Steps` is complete.
+    template <class Steps>
+    static std::unique_ptr<CodeExport> Make(const ExportContext& context) {
+        return std::make_unique<Steps>(context);
+    }
+
     int formType_;
     const char* name_;
     const char* templateFile_;

@@ -10,26 +10,9 @@
 
 namespace mq {
 
-namespace {
-
-class StandardDesign final : public PageDesign {
-public:
-    StandardDesign() : PageDesign(0, "Standard", "template.htm", &ExtraSettings::standardTemplate, false,
-                     "500px") {}
-
-    std::unique_ptr<CodeExport> MakeExport(const ExportContext& context) const override {
-        return std::make_unique<StandardExport>(context);
-    }
-    std::unique_ptr<FieldGenerator> MakeGenerator(int kind, const FormField& field,
-                                                  const ExportContext& context) const override {
-        return FieldGeneratorFactory::GetStandardGenerator(kind, field, context);
-    }
-};
-
-}  // namespace
-
 const PageDesign& PageDesign::Standard() {
-    static const StandardDesign design;
+    static const PageDesign design(0, "Standard", "template.htm", &ExtraSettings::standardTemplate, false, "500px",
+                                   Make<StandardExport>, FieldGeneratorFactory::GetStandardGenerator);
     return design;
 }
 
