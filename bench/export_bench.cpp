@@ -15,23 +15,23 @@
 namespace {
 
 // Exports the N-field project in one design; the figures of both designs stand side by side.
-void ExportDesign(benchmark::State& state, int formType) {
+void ExportDesign(benchmark::State& state, const mq::PageDesign& design) {
     const int n = static_cast<int>(state.range(0));
     const mq::Document doc = mqbench::MakeProject(n);
     const mq::AppFolders platform;  // the resources beside this benchmark program
     mq::SilentReporter reporter;
     mq::ExportContext context(doc, platform, mq::LanguageTable::LoadFile(platform.GetApplicationFolder("lang.ini")),
                               "Deutsch", 77, reporter);
-    context.formTypeOverride = formType;
+    context.designOverride = &design;
     size_t bytes = 0;
     try {
-        mq::ExportFactory::GenerateHTML(formType, context);
+        mq::ExportFactory::GenerateHTML(design, context);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
     for (auto _ : state) {
-        const std::string page = mq::ExportFactory::GenerateHTML(formType, context);
+        const std::string page = mq::ExportFactory::GenerateHTML(design, context);
         bytes = page.size();
         benchmark::DoNotOptimize(page.data());
     }
@@ -40,8 +40,8 @@ void ExportDesign(benchmark::State& state, int formType) {
     state.counters["page_KiB"] = static_cast<double>(bytes) / 1024.0;
 }
 
-void BM_ExportStandard(benchmark::State& state) { ExportDesign(state, 0); }
-void BM_ExportBootstrap(benchmark::State& state) { ExportDesign(state, 1); }
+void BM_ExportStandard(benchmark::State& state) { ExportDesign(state, mq::PageDesign::Standard()); }
+void BM_ExportBootstrap(benchmark::State& state) { ExportDesign(state, mq::PageDesign::Bootstrap()); }
 
 // Both designs of the same project in turns, so that a machine whose speed
 // drifts between two benchmarks cannot tilt the comparison: the cost of each
@@ -52,17 +52,18 @@ void BM_ExportBothDesignsInTurn(benchmark::State& state) {
     const mq::AppFolders platform;
     mq::SilentReporter reporter;
     const mq::LanguageTable table = mq::LanguageTable::LoadFile(platform.GetApplicationFolder("lang.ini"));
+    const mq::PageDesign* designs[] = {&mq::PageDesign::Standard(), &mq::PageDesign::Bootstrap()};
     mq::ExportContext standard(doc, platform, table, "Deutsch", 77, reporter);
-    standard.formTypeOverride = 0;
+    standard.designOverride = designs[0];
     mq::ExportContext bootstrap(doc, platform, table, "Deutsch", 77, reporter);
-    bootstrap.formTypeOverride = 1;
+    bootstrap.designOverride = designs[1];
     using Clock = std::chrono::steady_clock;
     Clock::duration spent[2] = {};
     size_t bytes[2] = {};
     for (auto _ : state) {
         for (int type = 0; type < 2; ++type) {
             const auto start = Clock::now();
-            const std::string page = mq::ExportFactory::GenerateHTML(type, type == 0 ? standard : bootstrap);
+            const std::string page = mq::ExportFactory::GenerateHTML(*designs[type], type == 0 ? standard : bootstrap);
             spent[type] += Clock::now() - start;
             bytes[type] = page.size();
             benchmark::DoNotOptimize(page.data());

@@ -30,12 +30,12 @@ struct Program {
 };
 
 // The page, or nothing when the export stops with one of the program's errors.
-std::optional<std::string> Export(const mq::Document& doc, int formType, const std::string& language) {
+std::optional<std::string> Export(const mq::Document& doc, const mq::PageDesign& design, const std::string& language) {
     mq::ExportContext context = mq::ExportContext::FromProgramSettings(doc, language);
-    context.formTypeOverride = formType;
+    context.designOverride = &design;
     context.fixedFormId = "4711";
     try {
-        return mq::ExportFactory::GenerateHTML(formType, context);
+        return mq::ExportFactory::GenerateHTML(design, context);
     } catch (const mq::Exception&) {
         return std::nullopt;
     }
@@ -52,11 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each language's texts in turn, as the inputs come.
     const auto& languages = mq::ProgramSettings::GetInstance().Languages();
     const std::string language = languages.empty() ? std::string("Deutsch") : languages[size % languages.size()];
-    for (int formType : {0, 1}) {
-        const auto page = Export(*doc, formType, language);
+    for (const mq::PageDesign* design : {&mq::PageDesign::Standard(), &mq::PageDesign::Bootstrap()}) {
+        const auto page = Export(*doc, *design, language);
         if (!page) continue;
         MQ_FUZZ_CHECK(!page->empty());
-        MQ_FUZZ_CHECK(Export(*doc, formType, language) == page);
+        MQ_FUZZ_CHECK(Export(*doc, *design, language) == page);
         const std::string bytes = mq::EncodePageForFile(*doc, *page);
         MQ_FUZZ_CHECK(mq::EncodePageForFile(*doc, *page) == bytes);
     }

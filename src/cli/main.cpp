@@ -14,6 +14,7 @@
 #include "export/export_factory.h"
 #include "export/export_context.h"
 #include "export/page_file.h"
+#include "export/page_design.h"
 #include "export/page_libraries.h"
 #include "export/receiver_config.h"
 #include "model/conversions.h"
@@ -90,7 +91,8 @@ struct Options {
     std::string appFolder;
     std::string dataFolder;
     std::string output;
-    std::optional<int> formType;
+    // The design chosen for this export (--form-type); nullptr: the document's.
+    const mq::PageDesign* design = nullptr;
     std::optional<std::string> formId;
     std::optional<std::string> language;
     bool help = false;
@@ -128,7 +130,7 @@ Options ParseArguments(int argc, char** argv) {
         else if (arg == "--form-type") {
             const std::string v = value();
             if (v != "0" && v != "1") throw UsageError{"--form-type takes 0 (Standard) or 1 (Bootstrap)"};
-            o.formType = v == "1" ? 1 : 0;
+            o.design = v == "1" ? &mq::PageDesign::Bootstrap() : &mq::PageDesign::Standard();
         } else if (arg == "--form-id") {
             const std::string v = value();
             int id = -1;
@@ -168,13 +170,17 @@ public:
     // document keeps its libraries there; on standard output it uses the CDN.
     std::string GeneratePage(const mq::Document& doc, const Options& o, const std::string& pageFile = {}) {
         mq::ExportContext context = mq::ExportContext::FromProgramSettings(doc, o.language);
-        context.formTypeOverride = o.formType;
+        context.designOverride = o.design;
         context.fixedFormId = o.formId;
-        if (!pageFile.empty()) context.librariesFolder = mq::LibrariesAddressFor(doc, context.FormType(), pageFile);
-        return mq::ExportFactory::GenerateHTML(context.FormType(), context);
+        const mq::PageDesign& design = Design(doc, o);
+        if (!pageFile.empty()) context.librariesFolder = mq::LibrariesAddressFor(doc, design, pageFile);
+        return mq::ExportFactory::GenerateHTML(design, context);
     }
 
-    int FormType(const mq::Document& doc, const Options& o) const { return o.formType.value_or(doc.formType); }
+    // The design of this run's export; raises ConversionError for a form type no design has.
+    const mq::PageDesign& Design(const mq::Document& doc, const Options& o) const {
+        return o.design ? *o.design : mq::PageDesign::ForExport(doc.formType);
+    }
 
     mq::Reporter& GetReporter() { return reporter_; }
 
@@ -192,10 +198,9 @@ int Check(const Options& o) {
     RequireFiles(o, 1);
     Session session(o);
     const auto doc = session.Load(o.files[0]);
+    const mq::PageDesign* design = mq::PageDesign::ForFormType(doc->formType);
     std::cout << "fields: " << doc->fields.Count() << "\n"
-              << "form type: " << doc->formType
-              << (doc->formType == 1 ? " (Bootstrap)" : doc->formType == 0 ? " (Standard)" : " (unknown)")
-              << "\n";
+              << "form type: " << doc->formType << " (" << (design ? design->Name() : "unknown") << ")\n";
     return kExitOk;
 }
 
@@ -212,9 +217,9 @@ int Export(const Options& o) {
     Session session(o);
     const auto doc = session.Load(o.files[0]);
     const std::string page = session.GeneratePage(*doc, o, o.output);
-    PrintWarnings(mq::FormWarnings(*doc, session.FormType(*doc, o)));
+    PrintWarnings(mq::FormWarnings(*doc, session.Design(*doc, o)));
     if (o.output.empty()) {
-        if (mq::KeepsLibrariesBeside(*doc, session.FormType(*doc, o))) {
+        if (mq::KeepsLibrariesBeside(*doc, session.Design(*doc, o))) {
             std::cerr << "mailquill-cli: the page on standard output loads its libraries from their CDN addresses; "
                          "exported with -o FILE, they are written into a folder beside the page\n";
         }
@@ -248,7 +253,7 @@ int Receiver(const Options& o) {
     Session session(o);
     const auto doc = session.Load(o.files[0]);
     auto& settings = mq::ProgramSettings::GetInstance();
-    const std::vector<mq::ReceiverNote> warnings = mq::FormWarnings(*doc, doc->formType);
+    const std::vector<mq::ReceiverNote> warnings = mq::FormWarnings(*doc, mq::ReceiverDesign(*doc));
     const auto notes = mq::WriteReceiver(*doc, settings.Platform().GetApplicationFolder("receiver"), o.output,
                                          settings.Read(mq::kFormMailerKey),
                                          language.empty() ? settings.LanguageShort() : language,

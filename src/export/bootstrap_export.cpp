@@ -5,6 +5,7 @@
 
 #include "export/accessible_page.h"
 #include "export/field_export.h"
+#include "export/field_generator_factory.h"
 #include "export/page_libraries.h"
 #include "export/field_generators.h"
 #include "export/html_tools.h"
@@ -14,16 +15,15 @@
 
 namespace mq {
 
-std::string BootstrapExport::GenCode() { return GenCodeFromTemplate("template_bootstrap.htm"); }
-
-std::string BootstrapExport::LoadTemplate(const std::string& templateFileName) {
-    if (!Doc.extra.bootstrapTemplate.empty()) return Doc.extra.bootstrapTemplate;
-    return Context.ReadResource(templateFileName);
+const PageDesign& PageDesign::Bootstrap() {
+    static const PageDesign design(1, "Bootstrap", "template_bootstrap.htm", &ExtraSettings::bootstrapTemplate, true,
+                                   "80%", Make<BootstrapExport>, FieldGeneratorFactory::GetBootstrapGenerator);
+    return design;
 }
 
-std::string BootstrapExport::GenCodeFromTemplate(const std::string& templateFileName) {
+std::string BootstrapExport::GenCode() {
     LeftColumnWidth();  // a width the grid cannot show stops the export before any work
-    return CodeExport::GenCodeFromTemplate(templateFileName);
+    return CodeExport::GenCode();
 }
 
 PageSteps BootstrapExport::Steps() {
@@ -54,7 +54,7 @@ PageSteps BootstrapExport::Steps() {
     if (Doc.accessiblePage || Doc.localLibraries) {
         // The template's CDN links, pruned to what the page uses and, with the
         // libraries beside the page, pointed at their copies there.
-        const LibraryChoice choice{!Doc.extra.bootstrapTemplate.empty(), Doc.ContainsCalendarField(),
+        const LibraryChoice choice{!Design.OwnTemplate(Doc).empty(), Doc.ContainsCalendarField(),
                                    Doc.localLibraries ? Context.librariesFolder : std::string()};
         steps.push_back(PageStep::Change("library links", [choice](const std::string& page) {
             return ChooseLibraryLinks(page, choice);

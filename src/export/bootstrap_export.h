@@ -8,14 +8,12 @@ namespace mq {
 
 class BootstrapExport : public CodeExport {
 public:
-    using CodeExport::CodeExport;
+    explicit BootstrapExport(const ExportContext& context) : CodeExport(PageDesign::Bootstrap(), context) {}
 
     std::string GenCode() override;
     std::string GenerateCalendarCSS(const CalendarStyle& design) override;
     std::string GenerateStyleSheet() override;
     std::string GenerateCaptchaCode() override;
-    std::string LoadTemplate(const std::string& templateFileName) override;
-    std::string GenCodeFromTemplate(const std::string& templateFileName) override;
     PageSteps Steps() override;
     std::string CalendarScript() override;
 

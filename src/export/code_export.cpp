@@ -19,9 +19,14 @@ namespace {
 constexpr const char* kVersion = "3.2.6";
 }
 
-std::string CodeExport::GenCodeFromTemplate(const std::string& templateFileName) {
-    std::string page = LoadTemplate(templateFileName);
+std::string CodeExport::GenCode() {
+    std::string page = LoadTemplate();
     return RunSteps(std::move(page), Steps(), Context.maxPageBytes);
+}
+
+std::string CodeExport::LoadTemplate() const {
+    const std::string& own = Design.OwnTemplate(Doc);
+    return own.empty() ? Context.ReadResource(Design.TemplateFile()) : own;
 }
 
 PageSteps CodeExport::Steps() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "export/export_context.h"
+#include "export/page_design.h"
 #include "export/text_replace.h"
 #include "model/document_settings.h"
 
@@ -15,18 +16,19 @@ namespace mq {
 
 class CodeExport {
 public:
-    explicit CodeExport(const ExportContext& context) : Context(context), Doc(context.Doc()) {}
+    CodeExport(const PageDesign& design, const ExportContext& context)
+        : Design(design), Context(context), Doc(context.Doc()) {}
     virtual ~CodeExport() = default;
     CodeExport(const CodeExport&) = delete;
     CodeExport& operator=(const CodeExport&) = delete;
 
-    virtual std::string GenCode() = 0;
+    // The page: the template with every step of Steps() run on it in order.
+    virtual std::string GenCode();
     virtual std::string GenerateCalendarCSS(const CalendarStyle& design) = 0;
     virtual std::string GenerateStyleSheet() = 0;
     virtual std::string GenerateCaptchaCode() = 0;
-    virtual std::string LoadTemplate(const std::string& templateFileName) = 0;
-    // The template with every step of Steps() run on it in order.
-    virtual std::string GenCodeFromTemplate(const std::string& templateFileName);
+    // The document's own template for the design, or else the design's template file.
+    std::string LoadTemplate() const;
     // The page's steps in the order they run: the shared ones; each design's
     // override adds its own after them. Building them draws the form id.
     virtual PageSteps Steps();
@@ -71,6 +73,7 @@ protected:
     // A calendar style sheet read from `fileName` with the design's ten values filled in.
     std::string FillCalendarCSS(const std::string& fileName, const CalendarStyle& design) const;
 
+    const PageDesign& Design;
     const ExportContext& Context;
     const Document& Doc;
 };

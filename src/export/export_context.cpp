@@ -15,6 +15,10 @@ ExportContext ExportContext::FromProgramSettings(const Document& doc, const std:
     return context;
 }
 
+const PageDesign* ExportContext::Design() const {
+    return designOverride ? designOverride : PageDesign::ForFormType(doc_.formType);
+}
+
 std::string ExportContext::LanguageCode() const { return mq::LanguageCode(language_); }
 
 std::string ExportContext::Text(const std::string& key) const {

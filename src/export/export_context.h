@@ -2,11 +2,12 @@
 #pragma once
 // What one export needs besides the document: where the resource files lie,
 // the interface texts of the current language (read once per export), the
-// scrambling key and where messages go. Generators read the document's form
-// type from here at the moment they are called.
+// scrambling key and where messages go. Generators read the document's design
+// from here at the moment they are called.
 #include <optional>
 #include <string>
 
+#include "export/page_design.h"
 #include "model/document.h"
 #include "model/reporter.h"
 #include "settings/app_folders.h"
@@ -39,10 +40,11 @@ public:
     // FileAccessError naming the file when it cannot be read.
     std::string ReadResource(const std::string& name) const { return platform_.OpenTextFileFromAppPath(name); }
 
-    // The design this export is for: the document's form type, unless the
-    // caller chose one for this export only (the command line's --form-type).
-    int FormType() const { return formTypeOverride ? *formTypeOverride : doc_.formType; }
-    std::optional<int> formTypeOverride;
+    // The design this export is for: the document's, unless the caller chose
+    // one for this export only (the command line's --form-type); nullptr for a
+    // form type no design has.
+    const PageDesign* Design() const;
+    const PageDesign* designOverride = nullptr;
 
     // A form id fixed from outside (the command line's --form-id), so two
     // exports can be compared; otherwise every export draws a new one.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Chooses the page design of an export and runs it.
+// Runs the export of a page in its design.
 #include <string>
+
+#include "export/page_design.h"
 
 namespace mq {
 
@@ -9,10 +11,9 @@ class ExportContext;
 
 class ExportFactory {
 public:
-    // The page for form type 0 (Standard) or 1 (Bootstrap); raises ConversionError for any other.
-    static std::string GenerateHTML(int formType, const ExportContext& context);
-    static std::string GenerateStandard(const ExportContext& context);
-    static std::string GenerateBootstrap(const ExportContext& context);
+    // The page in `design`: its template filled by its steps. The fields' generators
+    // are those of the context's design (ExportContext::Design()).
+    static std::string GenerateHTML(const PageDesign& design, const ExportContext& context);
 };
 
 }  // namespace mq

@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/field_export.h"
 
-#include "export/field_generator_factory.h"
+#include "export/field_generators.h"
+#include "export/page_design.h"
 
 namespace mq {
 
 namespace {
 
+std::unique_ptr<FieldGenerator> GeneratorFor(int kind, const FormField& field, const ExportContext& context) {
+    const PageDesign* design = context.Design();
+    return design ? design->MakeGenerator(kind, field, context) : nullptr;
+}
+
 std::unique_ptr<FieldGenerator> GeneratorFor(const FormField& field, const ExportContext& context) {
-    return FieldGeneratorFactory::GetGenerator(field.Kind(), context.FormType(), field, context);
+    return GeneratorFor(field.Kind(), field, context);
 }
 
 bool HasCookieCode(const FormField& field) {
@@ -42,7 +48,7 @@ std::string GenSetCookie(const FormField& field, const ExportContext& context) {
 }
 
 std::string GenScriptLength(const MultiLineField& field, const ExportContext& context) {
-    auto generator = FieldGeneratorFactory::GetGenerator(fkMultiLine, context.FormType(), field, context);
+    auto generator = GeneratorFor(fkMultiLine, field, context);
     if (auto* lengthScript = dynamic_cast<LengthScriptGenerator*>(generator.get()))
         return lengthScript->GenScriptLength();
     return {};

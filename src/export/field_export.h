@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The export operations of a field. Each call reads the document's form type
-// as it is at that moment, asks the factory for a fresh generator of the
-// field's kind, uses it once and drops it, so the field itself holds no
-// design and nothing survives from one call to the next.
+// The export operations of a field. Each call reads the export's design as it
+// is at that moment, asks it for a fresh generator of the field's kind, uses
+// it once and drops it, so the field itself holds no design and nothing
+// survives from one call to the next.
 #include <string>
 
 #include "export/export_context.h"

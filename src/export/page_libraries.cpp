@@ -110,10 +110,12 @@ std::string FolderAddress(std::string_view folderName) {
     return address;
 }
 
-bool KeepsLibrariesBeside(const Document& doc, int formType) { return formType == 1 && doc.localLibraries; }
+bool KeepsLibrariesBeside(const Document& doc, const PageDesign& design) {
+    return design.LoadsLibraries() && doc.localLibraries;
+}
 
-std::string LibrariesAddressFor(const Document& doc, int formType, const std::string& pageFile) {
-    return KeepsLibrariesBeside(doc, formType) ? FolderAddress(LibrariesFolderName(pageFile)) : std::string();
+std::string LibrariesAddressFor(const Document& doc, const PageDesign& design, const std::string& pageFile) {
+    return KeepsLibrariesBeside(doc, design) ? FolderAddress(LibrariesFolderName(pageFile)) : std::string();
 }
 
 std::vector<std::string> LinkedLibraries(std::string_view page, std::string_view folderAddress) {

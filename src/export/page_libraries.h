@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "export/page_design.h"
 #include "model/document.h"
 #include "settings/app_folders.h"
 
@@ -41,13 +42,13 @@ std::string LibrariesFolderName(const std::string& pageFile);
 // letters, digits and "-._~" written as "%XX".
 std::string FolderAddress(std::string_view folderName);
 
-// Whether a page of this design keeps its libraries beside it: the Bootstrap
-// design (form type 1) of a document that asks for it; the Standard design loads none.
-bool KeepsLibrariesBeside(const Document& doc, int formType);
+// Whether a page of this design keeps its libraries beside it: a design that
+// loads libraries (Bootstrap), for a document that asks for it; the Standard design loads none.
+bool KeepsLibrariesBeside(const Document& doc, const PageDesign& design);
 
 // The address an export to `pageFile` links the libraries at: the folder
 // beside the page when it keeps them there, empty (the CDN) otherwise.
-std::string LibrariesAddressFor(const Document& doc, int formType, const std::string& pageFile);
+std::string LibrariesAddressFor(const Document& doc, const PageDesign& design, const std::string& pageFile);
 
 // The libraries ("bootstrap", "jquery", "jquery-ui") whose files `page` links
 // inside the folder at `folderAddress`.

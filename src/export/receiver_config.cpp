@@ -375,17 +375,22 @@ ReceiverConfig ReceiverConfigFor(const Document& doc, int key, const std::string
              "The copy to the sender stays off: the form mailer sends copies only after a solved captcha, and "
              "this form has none.");
     config.ipInfo = doc.extra.ipInformation;
-    config.robotInputs = TemplateHasRobotInputs(doc, doc.formType);
+    config.robotInputs = TemplateHasRobotInputs(doc, ReceiverDesign(doc));
     return config;
 }
 
-bool TemplateHasRobotInputs(const Document& doc, int formType) {
-    const std::string& own = formType == 1 ? doc.extra.bootstrapTemplate : doc.extra.standardTemplate;
+bool TemplateHasRobotInputs(const Document& doc, const PageDesign& design) {
+    const std::string& own = design.OwnTemplate(doc);
     // The built-in templates carry both.
     return own.empty() || (HasInputNamed(own, "mq_hp") && HasInputNamed(own, "mq_elapsed"));
 }
 
-std::vector<ReceiverNote> FormWarnings(const Document& doc, int formType) {
+const PageDesign& ReceiverDesign(const Document& doc) {
+    const PageDesign* design = PageDesign::ForFormType(doc.formType);
+    return design ? *design : PageDesign::Standard();
+}
+
+std::vector<ReceiverNote> FormWarnings(const Document& doc, const PageDesign& design) {
     std::vector<ReceiverNote> notes;
     std::vector<std::string> examples;
     for (const std::string& address : RecipientCandidates(doc)) {
@@ -413,7 +418,7 @@ std::vector<ReceiverNote> FormWarnings(const Document& doc, int formType) {
     if (Trimmed(doc.thanksPage).empty())
         Note(notes, "txtReceiverNoThanksPage", "",
              "The form has no thank-you page: after sending, visitors see the form mailer's own short page.");
-    if (!TemplateHasRobotInputs(doc, formType))
+    if (!TemplateHasRobotInputs(doc, design))
         Note(notes, "txtReceiverNoRobotInputs", "",
              "The form's own page template lacks the robot filter inputs mq_hp and mq_elapsed: the form mailer "
              "cannot tell robots by them, so more spam gets through.");

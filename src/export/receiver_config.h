@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "export/page_design.h"
 #include "model/document.h"
 
 namespace mq {
@@ -53,13 +54,18 @@ ReceiverConfig ReceiverConfigFor(const Document& doc, int key, const std::string
 
 // What to hear before a form goes out, at its export and when its form mailer is
 // written: an address on one of the example domains (example.com, .org, .net), a
-// thank-you page or form-mailer address left empty, a page template of the design
-// `formType` without the robot filter inputs.
-std::vector<ReceiverNote> FormWarnings(const Document& doc, int formType);
+// thank-you page or form-mailer address left empty, a page template of `design`
+// without the robot filter inputs.
+std::vector<ReceiverNote> FormWarnings(const Document& doc, const PageDesign& design);
 
-// True when the page template of the design `formType` (the document's own, or the
+// True when the page template of `design` (the document's own, or the
 // built-in one) carries both robot filter inputs, mq_hp and mq_elapsed.
-bool TemplateHasRobotInputs(const Document& doc, int formType);
+bool TemplateHasRobotInputs(const Document& doc, const PageDesign& design);
+
+// The design whose template the form mailer and the warnings of `doc` are checked
+// against: the document's; for a form type no design has (its page cannot be
+// exported, but its form mailer can be written), the Standard one.
+const PageDesign& ReceiverDesign(const Document& doc);
 
 // The text of config.php for a configuration.
 std::string ReceiverConfigText(const ReceiverConfig& config);

@@ -3,17 +3,17 @@
 
 #include "export/accessible_page.h"
 #include "export/field_export.h"
+#include "export/field_generator_factory.h"
 #include "export/field_generators.h"
 #include "export/html_tools.h"
 #include "export/text_replace.h"
 
 namespace mq {
 
-std::string StandardExport::GenCode() { return GenCodeFromTemplate("template.htm"); }
-
-std::string StandardExport::LoadTemplate(const std::string& templateFileName) {
-    if (!Doc.extra.standardTemplate.empty()) return Doc.extra.standardTemplate;
-    return Context.ReadResource(templateFileName);
+const PageDesign& PageDesign::Standard() {
+    static const PageDesign design(0, "Standard", "template.htm", &ExtraSettings::standardTemplate, false, "500px",
+                                   Make<StandardExport>, FieldGeneratorFactory::GetStandardGenerator);
+    return design;
 }
 
 PageSteps StandardExport::Steps() {

@@ -7,13 +7,11 @@ namespace mq {
 
 class StandardExport : public CodeExport {
 public:
-    using CodeExport::CodeExport;
+    explicit StandardExport(const ExportContext& context) : CodeExport(PageDesign::Standard(), context) {}
 
-    std::string GenCode() override;
     std::string GenerateCalendarCSS(const CalendarStyle& design) override;
     std::string GenerateStyleSheet() override;
     std::string GenerateCaptchaCode() override;
-    std::string LoadTemplate(const std::string& templateFileName) override;
     PageSteps Steps() override;
     std::string CalendarScript() override;
 

@@ -13,6 +13,7 @@
 
 #include <utility>
 
+#include "export/page_design.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 #include "ui/ui_services.h"
@@ -231,7 +232,7 @@ QDialogButtonBox* FieldDialog::MakeButtons() {
 }
 
 void FieldDialog::ShowForStandardDesignOnly(std::initializer_list<QWidget*> controls) const {
-    const bool standard = Doc.formType == 0;
+    const bool standard = PageDesign::ForFormType(Doc.formType) == &PageDesign::Standard();
     for (QWidget* control : controls) control->setVisible(standard);
 }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "export/page_design.h"
 #include "settings/program_settings.h"
 #include "ui/translator.h"
 #include "ui/program_icons.h"
@@ -128,8 +129,9 @@ FormTypeDialog::FormTypeDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void FormTypeDialog::ShowPanelOf(int formType) {
-    standardPanel_->setVisible(formType == 0);
-    bootstrapPanel_->setVisible(formType == 1);
+    const PageDesign* design = PageDesign::ForFormType(formType);
+    standardPanel_->setVisible(design == &PageDesign::Standard());
+    bootstrapPanel_->setVisible(design == &PageDesign::Bootstrap());
 }
 
 }  // namespace mq::ui

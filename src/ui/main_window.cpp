@@ -27,6 +27,7 @@
 #include <exception>
 
 #include "export/html_tools.h"
+#include "export/page_design.h"
 #include "model/errors.h"
 #include "model/field_kinds.h"
 #include "settings/field_templates.h"
@@ -308,19 +309,17 @@ void MainWindow::ShowOpenError(const QString& fileName, const std::exception& er
 QString MainWindow::StatusText() const { return statusLabel_->text(); }
 
 void MainWindow::ShowDesignPanel(int formType) {
-    if (formType != 0 && formType != 1) return;
-    standardPanel_->setVisible(formType == 0);
-    bootstrapPanel_->setVisible(formType == 1);
+    const PageDesign* design = PageDesign::ForFormType(formType);
+    if (!design) return;
+    standardPanel_->setVisible(design == &PageDesign::Standard());
+    bootstrapPanel_->setVisible(design == &PageDesign::Bootstrap());
 }
 
 void MainWindow::HandleComboFormTypeSelection(int index) {
-    if (index == 0) {
-        ShowDesignPanel(0);
-        tableWidthEdit_->setText("500px");
-    } else if (index == 1) {
-        ShowDesignPanel(1);
-        tableWidthEdit_->setText("80%");
-    }
+    const PageDesign* design = PageDesign::ForFormType(index);
+    if (!design) return;
+    ShowDesignPanel(index);
+    tableWidthEdit_->setText(design->TableWidth());
 }
 
 const std::vector<QString>& MainWindow::KindTexts() {

@@ -20,6 +20,7 @@
 
 #include "export/export_factory.h"
 #include "export/export_context.h"
+#include "export/page_design.h"
 #include "export/page_file.h"
 #include "export/page_libraries.h"
 #include "export/receiver_config.h"
@@ -123,9 +124,9 @@ void MainWindow::ShowFormMailerHelp() {
 
 std::string MainWindow::GenerateHTML(const QString& pageFile) {
     ExportContext context = ExportContext::FromProgramSettings(Doc());
-    if (!pageFile.isEmpty())
-        context.librariesFolder = LibrariesAddressFor(Doc(), Doc().formType, ToUtf8(pageFile));
-    const std::string page = ExportFactory::GenerateHTML(Doc().formType, context);
+    const PageDesign& design = PageDesign::ForExport(Doc().formType);
+    if (!pageFile.isEmpty()) context.librariesFolder = LibrariesAddressFor(Doc(), design, ToUtf8(pageFile));
+    const std::string page = ExportFactory::GenerateHTML(design, context);
     codeView_->SetPage(page);
     return page;
 }
@@ -154,7 +155,7 @@ void MainWindow::CommandExport() {
         if (!LastExportFolder.endsWith('/')) LastExportFolder += '/';
         if (!ExportHTMLFile(path, GenerateHTML(path))) return;
         statusBar()->showMessage(LanguageText("txtExportedTo").arg(QDir::toNativeSeparators(path)), kStatusMessageMs);
-        const QStringList warnings = NoteTexts(FormWarnings(Doc(), Doc().formType));
+        const QStringList warnings = NoteTexts(FormWarnings(Doc(), PageDesign::ForExport(Doc().formType)));
         if (!warnings.isEmpty()) Ui().ShowInformation(this, LanguageText("MsgInformation"), warnings.join("\n\n"));
     });
 }
@@ -171,7 +172,7 @@ void MainWindow::CommandExportReceiver() {
                           HasFileName ? ToUtf8(QFileInfo(CurrentFileName).fileName()) : std::string());
         // What the form should not go out with comes first; where the form mailer lies and what to do with it,
         // the dialog's steps say.
-        QStringList texts = NoteTexts(FormWarnings(Doc(), Doc().formType));
+        QStringList texts = NoteTexts(FormWarnings(Doc(), ReceiverDesign(Doc())));
         for (const ReceiverNote& note : notes)
             if (note.key != "txtReceiverWritten") texts += NoteTexts({note});
         const QString address = ProposedReceiverAddress(ToQString(Doc().formMailer),
@@ -211,7 +212,7 @@ void MainWindow::CommandCopyHtml() {
         Ui().SetClipboardText(codeView_->LinesText(CodeView::PlatformLineEnd()));
         QString message = LanguageText("txtMainFrmCopyToClipboard1");
         // Only a page file has a folder beside it; the copy keeps the CDN links.
-        if (KeepsLibrariesBeside(Doc(), Doc().formType))
+        if (KeepsLibrariesBeside(Doc(), PageDesign::ForExport(Doc().formType)))
             message += "\n\n" + LanguageText("txtLibrariesCdnNote");
         Ui().ShowInformation(this, LanguageText("txtMainFrmCopyToClipboard2"), message);
     });

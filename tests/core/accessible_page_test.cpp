@@ -249,7 +249,7 @@ TEST_P(AccessibleFrame, LanguageLandmarkAndLayoutTable) {
             ExportContext ctx(doc, platform, LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini"), l.language, 77,
                               reporter);
             ctx.fixedFormId = "1";
-            const std::string page = ExportFactory::GenerateHTML(design, ctx);
+            const std::string page = ExportFactory::GenerateHTML(PageDesign::ForExport(design), ctx);
             for (const char* placeholder : {"<!-- HTMLLANG -->", "<!-- MAINSTART -->", "<!-- MAINEND -->", "<!-- TABLEROLE -->"})
                 EXPECT_EQ(page.find(placeholder), std::string::npos) << placeholder;
             EXPECT_EQ(page.find(std::string("<html lang=\"") + l.code + "\">") != std::string::npos, on);

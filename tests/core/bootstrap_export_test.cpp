@@ -37,7 +37,7 @@ protected:
     std::string Page(const std::string& templateText) {
         doc.extra.bootstrapTemplate = templateText;
         const ExportContext ctx = Context();
-        return ExportFactory::GenerateHTML(1, ctx);
+        return ExportFactory::GenerateHTML(PageDesign::Bootstrap(), ctx);
     }
     std::string Fill(const std::string& placeholder) { return Page("[" + placeholder + "]"); }
     CalendarField& AddCalendar(const std::string& name, int start, int end) {
@@ -255,19 +255,19 @@ TEST_F(BootstrapPageTest, TheDocumentsOwnTemplateOrTheFileAndMissingResources) {
     doc.extra.standardTemplate = "the Standard template is not used";
     doc.extra.bootstrapTemplate.clear();
     const ExportContext ctx = Context();
-    EXPECT_EQ(ExportFactory::GenerateHTML(1, ctx), "<div class=\"col-md-2\"></div>\r\n");
+    EXPECT_EQ(ExportFactory::GenerateHTML(PageDesign::Bootstrap(), ctx), "<div class=\"col-md-2\"></div>\r\n");
 
     AppFolders empty(tmp.Folder(), tmp.Folder());
     ExportContext broken(doc, empty, LanguageTable(), "Deutsch", 77, reporter);
     try {
-        ExportFactory::GenerateHTML(1, broken);
+        ExportFactory::GenerateHTML(PageDesign::Bootstrap(), broken);
         ADD_FAILURE() << "exported without a template";
     } catch (const FileAccessError& e) {
         EXPECT_NE(std::string(e.what()).find("template_bootstrap.htm"), std::string::npos) << e.what();
     }
     doc.extra.bootstrapTemplate = "x";
     AddCalendar("d", 2020, 2021);
-    EXPECT_THROW(ExportFactory::GenerateHTML(1, broken), FileAccessError);  // cal/cal_bootstrap.css
+    EXPECT_THROW(ExportFactory::GenerateHTML(PageDesign::Bootstrap(), broken), FileAccessError);  // cal/cal_bootstrap.css
 }
 
 }  // namespace bootstrap_export_test

@@ -590,7 +590,7 @@ TEST_F(BootstrapGenerators, FactoryMapsEveryKindToItsBootstrapClass) {
     for (const auto& c : cases) {
         const std::unique_ptr<mq::FieldGenerator> generators[] = {
             mq::FieldGeneratorFactory::GetBootstrapGenerator(c.kind, f, ctx),
-            mq::FieldGeneratorFactory::GetGenerator(c.kind, 1, f, ctx)};
+            mq::PageDesign::Bootstrap().MakeGenerator(c.kind, f, ctx)};
         for (const auto& gen : generators) {
             ASSERT_NE(gen, nullptr) << c.kind;
             const mq::FieldGenerator& made = *gen;
@@ -599,7 +599,7 @@ TEST_F(BootstrapGenerators, FactoryMapsEveryKindToItsBootstrapClass) {
     }
     for (const int kind : {int{mq::fkCheckBoxListItem}, -1, 11}) {
         EXPECT_EQ(mq::FieldGeneratorFactory::GetBootstrapGenerator(kind, f, ctx), nullptr) << kind;
-        EXPECT_EQ(mq::FieldGeneratorFactory::GetGenerator(kind, 1, f, ctx), nullptr) << kind;
+        EXPECT_EQ(mq::PageDesign::Bootstrap().MakeGenerator(kind, f, ctx), nullptr) << kind;
     }
 }
 

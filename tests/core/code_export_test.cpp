@@ -42,7 +42,7 @@ protected:
     std::string Page(const std::string& templateText) {
         doc.extra.standardTemplate = templateText;
         const ExportContext ctx = Context();
-        return ExportFactory::GenerateHTML(0, ctx);
+        return ExportFactory::GenerateHTML(PageDesign::Standard(), ctx);
     }
     // What one placeholder becomes, alone in a template.
     std::string Fill(const std::string& placeholder) { return Page("[" + placeholder + "]"); }
@@ -422,7 +422,7 @@ TEST_F(PipelineTest, CalendarScriptTakesTheLanguageAndTheDateFormat) {
 TEST_F(PipelineTest, TheTemplateComesFromTheDocumentOrTheProgramFolder) {
     doc.extra.standardTemplate.clear();
     const ExportContext ctx = Context();
-    EXPECT_EQ(ExportFactory::GenerateHTML(0, ctx), "<html></html>\r\n");  // the fixture's template.htm
+    EXPECT_EQ(ExportFactory::GenerateHTML(PageDesign::Standard(), ctx), "<html></html>\r\n");  // the fixture's template.htm
     EXPECT_EQ(Page("own <!-- FIELDS -->"), "own ");
 
     // A missing resource file stops the export with an error naming it.
@@ -430,26 +430,26 @@ TEST_F(PipelineTest, TheTemplateComesFromTheDocumentOrTheProgramFolder) {
     doc.extra.standardTemplate.clear();
     ExportContext broken(doc, empty, LanguageTable(), "Deutsch", kKey, reporter);
     try {
-        ExportFactory::GenerateHTML(0, broken);
+        ExportFactory::GenerateHTML(PageDesign::Standard(), broken);
         ADD_FAILURE() << "exported without a template";
     } catch (const FileAccessError& e) {
         EXPECT_NE(std::string(e.what()).find("template.htm"), std::string::npos) << e.what();
     }
     doc.extra.standardTemplate = "x";
     doc.captcha = true;
-    EXPECT_THROW(ExportFactory::GenerateHTML(0, broken), FileAccessError);  // captcha/captcha_refresh.js
+    EXPECT_THROW(ExportFactory::GenerateHTML(PageDesign::Standard(), broken), FileAccessError);  // captcha/captcha_refresh.js
 }
 
 TEST_F(PipelineTest, OnlyTheTwoFormTypesMakeAPage) {
     doc.extra.standardTemplate = "x";
     doc.extra.bootstrapTemplate = "y";
     const ExportContext ctx = Context();
-    EXPECT_NE(ExportFactory::GenerateHTML(0, ctx), "");
-    EXPECT_NE(ExportFactory::GenerateHTML(1, ctx), "");
+    EXPECT_NE(ExportFactory::GenerateHTML(PageDesign::Standard(), ctx), "");
+    EXPECT_NE(ExportFactory::GenerateHTML(PageDesign::Bootstrap(), ctx), "");
     // Any other type is an error with a message, never an empty page that looks like success.
     for (int formType : {2, -1, 100}) {
         try {
-            ExportFactory::GenerateHTML(formType, ctx);
+            ExportFactory::GenerateHTML(PageDesign::ForExport(formType), ctx);
             ADD_FAILURE() << formType << " made a page";
         } catch (const ConversionError& e) {
             EXPECT_NE(std::string(e.what()).find("ComboFormType) is " + std::to_string(formType)), std::string::npos)
@@ -466,12 +466,13 @@ TEST_F(PipelineTest, APageThatWouldGrowPastTheLimitIsRefusedInBothDesigns) {
     doc.extra.standardTemplate = repeated;
     doc.extra.bootstrapTemplate = repeated;
     ExportContext ctx = Context();
-    EXPECT_EQ(ExportFactory::GenerateHTML(0, ctx).size(), 2000000u);
+    EXPECT_EQ(ExportFactory::GenerateHTML(PageDesign::Standard(), ctx).size(), 2000000u);
     // ...until the page would pass the limit: then nothing is made, with a message.
     ctx.maxPageBytes = 1999999;
-    for (int formType : {0, 1}) EXPECT_THROW(ExportFactory::GenerateHTML(formType, ctx), PageTooLargeError) << formType;
+    for (const PageDesign* design : {&PageDesign::Standard(), &PageDesign::Bootstrap()})
+        EXPECT_THROW(ExportFactory::GenerateHTML(*design, ctx), PageTooLargeError) << design->Name();
     ctx.maxPageBytes = 2000000;
-    EXPECT_NO_THROW(ExportFactory::GenerateHTML(0, ctx));
+    EXPECT_NO_THROW(ExportFactory::GenerateHTML(PageDesign::Standard(), ctx));
 
     // A setting that repeats placeholders of later steps, under the default limit of 64 MB.
     std::string title;
@@ -482,8 +483,8 @@ TEST_F(PipelineTest, APageThatWouldGrowPastTheLimitIsRefusedInBothDesigns) {
     doc.extra.bootstrapTemplate = "<!-- FORMTITLE -->";
     const ExportContext defaults = Context();
     EXPECT_EQ(defaults.maxPageBytes, size_t{64} << 20);
-    for (int formType : {0, 1})
-        EXPECT_THROW(ExportFactory::GenerateHTML(formType, defaults), PageTooLargeError) << formType;
+    for (const PageDesign* design : {&PageDesign::Standard(), &PageDesign::Bootstrap()})
+        EXPECT_THROW(ExportFactory::GenerateHTML(*design, defaults), PageTooLargeError) << design->Name();
 }
 
 TEST_F(PipelineTest, EveryExportDrawsAFreshFormId) {
@@ -492,7 +493,7 @@ TEST_F(PipelineTest, EveryExportDrawsAFreshFormId) {
     ctx.fixedFormId.reset();
     std::set<std::string> ids;
     for (int i = 0; i < 5; ++i) {
-        const std::string id = ExportFactory::GenerateHTML(0, ctx);
+        const std::string id = ExportFactory::GenerateHTML(PageDesign::Standard(), ctx);
         ASSERT_FALSE(id.empty());
         EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos) << id;
         EXPECT_LE(std::stol(id), 9999999);

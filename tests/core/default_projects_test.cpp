@@ -129,7 +129,7 @@ std::string Export(const DefaultProject& project, int formType, Document& doc) {
     ExportContext context(doc, platform, LanguageTable::LoadFile(appFolder + "/lang.ini"), project.language, 77,
                           reporter);
     context.fixedFormId = "1234567";
-    std::string page = ExportFactory::GenerateHTML(formType, context);
+    std::string page = ExportFactory::GenerateHTML(PageDesign::ForExport(formType), context);
     EXPECT_TRUE(reporter.messages.empty());
     return page;
 }

@@ -11,7 +11,8 @@
 #include <string>
 
 #include "export/export_context.h"
-#include "export/field_generator_factory.h"
+#include "export/field_generators.h"
+#include "export/page_design.h"
 #include "model/document.h"
 #include "model/field_kinds.h"
 #include "model/reporter.h"
@@ -174,14 +175,15 @@ TEST(FieldKinds, EveryKindHasAGeneratorInBothDesignsExceptTheBoxesOfAList) {
                                 "Deutsch", 0x2A, reporter};
     for (const FieldKindInfo& row : FieldKinds()) {
         const auto field = row.create();
-        for (const int formType : {0, 1}) {
-            const auto generator = FieldGeneratorFactory::GetGenerator(row.kind, formType, *field, context);
+        for (const PageDesign* design : {&PageDesign::Standard(), &PageDesign::Bootstrap()}) {
+            const auto generator = design->MakeGenerator(row.kind, *field, context);
             // A list's boxes are written by the list's own generator.
-            EXPECT_EQ(generator != nullptr, !row.inList) << row.className << " in design " << formType;
+            EXPECT_EQ(generator != nullptr, !row.inList) << row.className << " in design " << design->Name();
         }
-        EXPECT_EQ(FieldGeneratorFactory::GetGenerator(row.kind, 2, *field, context), nullptr) << row.className;
-        EXPECT_EQ(FieldGeneratorFactory::GetGenerator(row.kind, -1, *field, context), nullptr) << row.className;
     }
+    // Another form type has no design, so no generators.
+    EXPECT_EQ(PageDesign::ForFormType(2), nullptr);
+    EXPECT_EQ(PageDesign::ForFormType(-1), nullptr);
 }
 
 }  // namespace field_kinds_test

@@ -29,16 +29,16 @@ TEST(GoldenPages, ExportsMatchTheCommittedPages) {
         if (entry.path().extension() != ".qvf") continue;
         Document doc;
         ProjectFile::Read(doc, entry.path().string());
-        for (const int formType : {0, 1}) {
+        for (const PageDesign* design : {&PageDesign::Standard(), &PageDesign::Bootstrap()}) {
             const std::string golden =
-                entry.path().parent_path() / (entry.path().stem().string() + (formType == 0 ? ".standard.html" : ".bootstrap.html"));
+                entry.path().parent_path() / (entry.path().stem().string() + (design == &PageDesign::Standard() ? ".standard.html" : ".bootstrap.html"));
             ExportContext context(doc, platform, LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini"), "Deutsch", 77,
                                   reporter);
             context.fixedFormId = "1234567";
-            context.formTypeOverride = formType;
+            context.designOverride = design;
             // A page exported to a file links the libraries folder beside it, when it keeps one.
-            context.librariesFolder = LibrariesAddressFor(doc, formType, golden);
-            const std::string page = EncodePageForFile(doc, ExportFactory::GenerateHTML(formType, context)) + "\n";
+            context.librariesFolder = LibrariesAddressFor(doc, *design, golden);
+            const std::string page = EncodePageForFile(doc, ExportFactory::GenerateHTML(*design, context)) + "\n";
             EXPECT_EQ(page, ReadWholeFile(golden)) << golden << " differs; after a deliberate change run scripts/update-golden.sh";
             ++compared;
         }

@@ -116,10 +116,10 @@ TEST(PageLibraries, OnlyABootstrapPageThatAsksKeepsThemBeside) {
     Document doc;
     for (const bool asks : {false, true}) {
         doc.localLibraries = asks;
-        for (const int formType : {0, 1, 2}) {
-            const bool beside = asks && formType == 1;
-            EXPECT_EQ(KeepsLibrariesBeside(doc, formType), beside) << asks << " " << formType;
-            EXPECT_EQ(LibrariesAddressFor(doc, formType, "/x/page one.html"), beside ? "page%20one_files" : "");
+        for (const PageDesign* design : {&PageDesign::Standard(), &PageDesign::Bootstrap()}) {
+            const bool beside = asks && design == &PageDesign::Bootstrap();
+            EXPECT_EQ(KeepsLibrariesBeside(doc, *design), beside) << asks << " " << design->Name();
+            EXPECT_EQ(LibrariesAddressFor(doc, *design, "/x/page one.html"), beside ? "page%20one_files" : "");
         }
     }
 }

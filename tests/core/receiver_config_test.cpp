@@ -426,20 +426,42 @@ TEST(ReceiverConfig, TheRobotInputsAreSeenInTheTemplateOfTheDesign) {
         Document doc;
         doc.extra.standardTemplate = c.standard;
         doc.extra.bootstrapTemplate = c.bootstrap;
-        EXPECT_EQ(TemplateHasRobotInputs(doc, 0), c.inStandard) << c.standard;
-        EXPECT_EQ(TemplateHasRobotInputs(doc, 1), c.inBootstrap) << c.bootstrap;
+        EXPECT_EQ(TemplateHasRobotInputs(doc, PageDesign::Standard()), c.inStandard) << c.standard;
+        EXPECT_EQ(TemplateHasRobotInputs(doc, PageDesign::Bootstrap()), c.inBootstrap) << c.bootstrap;
     }
     // The built-in templates do carry them, read as a project's own would be.
     for (const char* file : {"template.htm", "template_bootstrap.htm"}) {
         Document doc;
         doc.extra.standardTemplate = ReadWholeFile(std::string(MQ_SOURCE_DIR "/resources/") + file);
-        EXPECT_TRUE(TemplateHasRobotInputs(doc, 0)) << file;
+        EXPECT_TRUE(TemplateHasRobotInputs(doc, PageDesign::Standard())) << file;
     }
     Document own = ContactForm();
     own.formType = 1;
     own.extra.bootstrapTemplate = "<form><!-- FIELDS --></form>";
     std::vector<ReceiverNote> notes;
     EXPECT_FALSE(ReceiverConfigFor(own, 77, "en", notes).robotInputs);
+}
+
+// The form mailer is checked against the template of the document's design; a
+// form type no design has exports no page, but its form mailer is written as
+// the Standard design's.
+TEST(ReceiverConfig, TheRobotInputsOfAnUnknownFormTypeAreTheStandardTemplates) {
+    const struct { int formType; const PageDesign* design; } cases[] = {
+        {0, &PageDesign::Standard()}, {1, &PageDesign::Bootstrap()}, {2, &PageDesign::Standard()},
+        {-1, &PageDesign::Standard()}};
+    for (const auto& c : cases) {
+        for (const PageDesign* holder : {&PageDesign::Standard(), &PageDesign::Bootstrap()}) {
+            Document doc = ContactForm();
+            doc.formType = c.formType;
+            EXPECT_EQ(&ReceiverDesign(doc), c.design) << c.formType;
+            // An own template without the inputs counts only in the design checked.
+            (holder == &PageDesign::Standard() ? doc.extra.standardTemplate : doc.extra.bootstrapTemplate) =
+                "<form><!-- FIELDS --></form>";
+            std::vector<ReceiverNote> notes;
+            EXPECT_EQ(ReceiverConfigFor(doc, 77, "en", notes).robotInputs, holder != c.design)
+                << c.formType << " " << holder->Name();
+        }
+    }
 }
 
 TEST(ReceiverConfig, WarningsNameExampleAddressesEmptyPagesAndMissingRobotInputs) {
@@ -452,7 +474,7 @@ TEST(ReceiverConfig, WarningsNameExampleAddressesEmptyPagesAndMissingRobotInputs
         doc.thanksPage = "https://www.firma.de/danke.html";
         return doc;
     };
-    EXPECT_EQ(Keys(FormWarnings(onlyMine(), 0)), Strings{});
+    EXPECT_EQ(Keys(FormWarnings(onlyMine(), PageDesign::Standard())), Strings{});
 
     const struct { const char* what; std::function<void(Document&)> change; Strings keys; std::string arg; } cases[] = {
         {"a recipient on example.com", [](Document& d) { d.recipient1 = "sales@example.com"; },
@@ -485,14 +507,14 @@ TEST(ReceiverConfig, WarningsNameExampleAddressesEmptyPagesAndMissingRobotInputs
     for (const auto& c : cases) {
         Document doc = onlyMine();
         c.change(doc);
-        const std::vector<ReceiverNote> notes = FormWarnings(doc, 0);
+        const std::vector<ReceiverNote> notes = FormWarnings(doc, PageDesign::Standard());
         EXPECT_EQ(Keys(notes), c.keys) << c.what;
         if (!notes.empty()) EXPECT_EQ(notes[0].arg, c.arg) << c.what;
     }
     // The design asked for decides whose template counts.
     Document bootstrap = onlyMine();
     bootstrap.extra.bootstrapTemplate = "<p/>";
-    EXPECT_EQ(Keys(FormWarnings(bootstrap, 1)), Strings{"txtReceiverNoRobotInputs"});
+    EXPECT_EQ(Keys(FormWarnings(bootstrap, PageDesign::Bootstrap())), Strings{"txtReceiverNoRobotInputs"});
 }
 
 TEST(ReceiverConfig, PhpReadsTheWrittenConfiguration) {

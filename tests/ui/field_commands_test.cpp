@@ -1125,15 +1125,15 @@ private slots:
         Document loaded;
         ProjectFile::Read(loaded, ToUtf8(file));
         QCOMPARE(loaded.fields.Count(), 10);
-        for (int formType : {0, 1}) {
+        for (const PageDesign* design : {&PageDesign::Standard(), &PageDesign::Bootstrap()}) {
             const std::string page =
-                ExportFactory::GenerateHTML(formType, ExportContext::FromProgramSettings(loaded));
+                ExportFactory::GenerateHTML(*design, ExportContext::FromProgramSettings(loaded));
             // Every field's name; an intermediate text has none, and a checkbox list that is not
             // mandatory shows only its boxes' names: those two are found by their captions.
             for (const KindCase& c : kKinds) {
                 const bool byCaption = c.kind == fkTextBlock || c.kind == fkCheckBoxList;
                 const std::string expected = std::string(byCaption ? "zw_" : "n_") + c.className;
-                QVERIFY2(page.find(expected) != std::string::npos, (std::to_string(formType) + " " + expected).c_str());
+                QVERIFY2(page.find(expected) != std::string::npos, (std::string(design->Name()) + " " + expected).c_str());
             }
             QVERIFY(page.find("box_in_list") != std::string::npos);
         }
