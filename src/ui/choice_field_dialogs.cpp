@@ -278,8 +278,8 @@ CheckBoxListDialog::CheckBoxListDialog(const Document& doc, QWidget* parent, Che
 
     QGroupBox* check = Group(U("\xC3\x9C" "berpr\xC3\xBC" "fung"), TextKey::Validation, this, "grpUeberpruefung");
     // The list's `required` asks for at least one ticked box; `errorMessage` is the message when none is.
-    QCheckBox* atLeastOneBox =
-        Check("chkCheck", U("mindestens ein Element muss ausgew\xC3\xA4hlt werden?"), TextKey::AtLeastOneChecked, check);
+    QCheckBox* atLeastOneBox = Check("chkCheck", U("mindestens ein Element muss ausgew\xC3\xA4hlt werden?"),
+                                     TextKey::AtLeastOneChecked, check);
     Common.mandatory = atLeastOneBox;
     auto* checkForm = new QFormLayout;
     Common.message = AddEdit(checkForm, check, "edtErrorMessage", "Fehlermeldung:", TextKey::ChoiceErrorMessage);
@@ -318,7 +318,8 @@ CheckBoxListDialog::CheckBoxListDialog(const Document& doc, QWidget* parent, Che
     ListItems->setColumnCount(5);
     ListItems->setHeaderLabels({U("Name"), U("Beschriftung"), U("Vorgabewert"), U("Pflicht"), U("Cookie")});
     SetTag(ListItems, TextKey::ChoiceFields);
-    SetColumnTags(ListItems, {TextKey::ChoiceName, TextKey::ChoiceLabel, TextKey::ChoiceDefaultValue, TextKey::ChoiceMandatory, TextKey::ChoiceCookie});
+    SetColumnTags(ListItems, {TextKey::ChoiceName, TextKey::ChoiceLabel, TextKey::ChoiceDefaultValue,
+                              TextKey::ChoiceMandatory, TextKey::ChoiceCookie});
     ListItems->setRootIsDecorated(false);
     ListItems->setSelectionMode(QAbstractItemView::SingleSelection);
     ListItems->setSelectionBehavior(QAbstractItemView::SelectRows);

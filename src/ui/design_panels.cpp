@@ -388,7 +388,8 @@ StandardDesignPanel::StandardDesignPanel(mq::Document& document, SettingBinder& 
     AddRow(fieldGrid, fieldBackgroundCaption, fieldBackground);
     AddRow(fieldGrid, Caption("Farbe:", TextKey::ColourColon, fieldDesign), fieldColour);
     AddRow(fieldGrid, Caption("Rahmen:", TextKey::BorderColon, fieldDesign), fieldBorder);
-    AddRow(fieldGrid, Caption("Stärke:", TextKey::BorderWidthColon, fieldDesign), NumberWithUnit(fieldWidth, fieldUnit, fieldDesign));
+    AddRow(fieldGrid, Caption("Stärke:", TextKey::BorderWidthColon, fieldDesign),
+           NumberWithUnit(fieldWidth, fieldUnit, fieldDesign));
 
     auto* fieldFont = Group("Schrifteinstellungen", TextKey::FontSettings, fieldDesign);
     fieldBox->addWidget(fieldFont);
@@ -574,12 +575,12 @@ BootstrapDesignPanel::BootstrapDesignPanel(mq::Document& document, SettingBinder
     QWidget* buttons = Page("TabButtons", TextKey::PageButtons);
     pages_->addTab(buttons, "Buttons");
     auto* buttonsBox = new QVBoxLayout(buttons);
-    const ButtonColours send =
-        ButtonGroup(buttonsBox, "Senden", TextKey::SendButton, "CheckBoxSendButton", "PanelSend", "SendButton", buttons);
+    const ButtonColours send = ButtonGroup(buttonsBox, "Senden", TextKey::SendButton, "CheckBoxSendButton", "PanelSend",
+                                           "SendButton", buttons);
     const ButtonColours reset = ButtonGroup(buttonsBox, "Zurücksetzen", TextKey::ResetButton, "CheckBoxResetButton",
                                             "PanelReset", "ResetButton", buttons);
-    const ButtonColours print = ButtonGroup(buttonsBox, "Drucken", TextKey::PrintButton, "CheckBoxPrintButton", "PanelPrint",
-                                            "PrintButton", buttons);
+    const ButtonColours print = ButtonGroup(buttonsBox, "Drucken", TextKey::PrintButton, "CheckBoxPrintButton",
+                                            "PanelPrint", "PrintButton", buttons);
     buttonsBox->addStretch();
 
     Bind(binder, fonts, &document.bootstrapHeaderFont, &document.bootstrapHeaderFontSize,

@@ -95,10 +95,11 @@ FormTypeDialog::FormTypeDialog(QWidget* parent) : QDialog(parent) {
     standardPanel_ = MakePanel(this, "pnlStandard", "Standard-Formular", TextKey::StandardForm, "formtype_standard",
                                "Klassisches Formular im Tabellenlayout mit frei w\xC3\xA4hlbaren Farben und Schriften.",
                                TextKey::StandardFormDescription);
-    bootstrapPanel_ = MakePanel(this, "pnlBootstrap", "Bootstrap-Formular", TextKey::BootstrapForm, "formtype_bootstrap",
-                                "Modernes, responsives Formular auf Basis von Bootstrap 3, das sich jeder "
-                                "Bildschirmgr\xC3\xB6\xC3\x9F" "e anpasst.",
-                                TextKey::BootstrapFormDescription);
+    bootstrapPanel_ =
+        MakePanel(this, "pnlBootstrap", "Bootstrap-Formular", TextKey::BootstrapForm, "formtype_bootstrap",
+                  "Modernes, responsives Formular auf Basis von Bootstrap 3, das sich jeder "
+                  "Bildschirmgr\xC3\xB6\xC3\x9F" "e anpasst.",
+                  TextKey::BootstrapFormDescription);
 
     auto* top = new QHBoxLayout;
     top->addWidget(list_, 1);

@@ -121,7 +121,8 @@ void MainWindow::CreateActions() {
     actSaveAs_ = MakeAction(this, "actSaveAs", "Speichern unter", TextKey::SaveAs, "save_as");
     actProperties_ = MakeAction(this, "actProperties", "Eigensch&aften", TextKey::Properties, "properties");
     actProperties_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    actExtSettings_ = MakeAction(this, "actExtSettings", "Erweiterte Einstellungen", TextKey::AdvancedSettings, "settings");
+    actExtSettings_ =
+        MakeAction(this, "actExtSettings", "Erweiterte Einstellungen", TextKey::AdvancedSettings, "settings");
     actExit_ = MakeAction(this, "actExit", "&Beenden", TextKey::Exit, "exit");
     actExit_->setShortcut(QKeySequence::Quit);
     actCopyHtml_ = MakeAction(this, "actCopyHtml", "HTML-Quelltext kopieren", TextKey::CopyHtmlSource, "copy");
@@ -133,12 +134,14 @@ void MainWindow::CreateActions() {
     actRedo_->setObjectName("actRedo");
     actRedo_->setShortcuts(QKeySequence::Redo);
     actExport_ = MakeAction(this, "actExport", "HTML Export", TextKey::HtmlExport, "export");
-    actExportReceiver_ =
-        MakeAction(this, "actExportReceiver", "FormMailer f\u00fcr dieses Formular schreiben\u2026", TextKey::WriteFormMailer, "formmailer");
+    actExportReceiver_ = MakeAction(this, "actExportReceiver", "FormMailer f\u00fcr dieses Formular schreiben\u2026",
+                                    TextKey::WriteFormMailer, "formmailer");
     actPreview_ = MakeAction(this, "actPreview", "Vorschau", TextKey::Preview, "preview");
     actTemplates_ = MakeAction(this, "actTemplates", "&Vorlagen verwalten", TextKey::ManageTemplates, "templates");
-    actFormMailers_ = MakeAction(this, "actFormMailers", "Formmailer-Links verwalten", TextKey::ManageFormMailerLinks, "formmailer");
-    actProgramSettings_ = MakeAction(this, "actProgramSettings", "Programmeinstellungen", TextKey::ProgramSettings, "settings");
+    actFormMailers_ =
+        MakeAction(this, "actFormMailers", "Formmailer-Links verwalten", TextKey::ManageFormMailerLinks, "formmailer");
+    actProgramSettings_ =
+        MakeAction(this, "actProgramSettings", "Programmeinstellungen", TextKey::ProgramSettings, "settings");
     actHelp_ = MakeAction(this, "actHelp", "&Hilfe", TextKey::Help, "help");
     actHelp_->setShortcut(QKeySequence::HelpContents);
     actInfo_ = MakeAction(this, "actInfo", "&Info", TextKey::About, "info");
@@ -367,16 +370,19 @@ QWidget* MainWindow::CreateSettingsPage() {
     bind.Text(AddEdit(mailGrid, 3, "edtBetreff", "Betreff der E-Mail:", TextKey::MailSubject, mail), &d.subject);
     QComboBox* mailFormat = AddList(mailGrid, 4, "cboMailFormat", "E-Mail Format:", TextKey::MailFormat, false,
                                     {"html", "plain", "xml"}, mail);
-    TranslatedHint(mailFormat, TextKey::MailFormatHint, "html = HTML Format / plain = Nur Text Format / xml = XML-Format");
+    TranslatedHint(mailFormat, TextKey::MailFormatHint,
+                   "html = HTML Format / plain = Nur Text Format / xml = XML-Format");
     bind.Index(mailFormat, &d.mailFormat);
     QCheckBox* senderCopy = Check("chkAbsender", "Kopie an Absender", TextKey::CopyToSender, mail);
     bind.Check(senderCopy, &d.senderCopy);
     GuardSenderCopy(senderCopy);
     mailGrid->addWidget(senderCopy, 5, 0, 1, 2);
-    QCheckBox* cryptAddresses = Check("cbCryptAddr", U("Adressen verschl\xC3\xBCsseln"), TextKey::ScrambleAddresses, mail);
+    QCheckBox* cryptAddresses =
+        Check("cbCryptAddr", U("Adressen verschl\xC3\xBCsseln"), TextKey::ScrambleAddresses, mail);
     bind.Check(cryptAddresses, &d.scrambleAddresses);
     mailGrid->addWidget(cryptAddresses, 6, 0, 1, 2);
-    QPushButton* extSettings = Button("btErwEinstellungen", "Erweiterte Einstellungen", TextKey::AdvancedSettingsButton, mail);
+    QPushButton* extSettings =
+        Button("btErwEinstellungen", "Erweiterte Einstellungen", TextKey::AdvancedSettingsButton, mail);
     connect(extSettings, &QPushButton::clicked, this, &MainWindow::ShowExtSettings);
     mailGrid->addWidget(extSettings, 7, 0, 1, 2, Qt::AlignLeft);
     mailGrid->setColumnStretch(1, 1);
@@ -395,11 +401,12 @@ QWidget* MainWindow::CreateSettingsPage() {
     tableWidthEdit_ = AddEdit(htmlGrid, 2, "edtTabWidth", "Breite Tabelle:", TextKey::TableWidth, html);
     TranslatedHint(tableWidthEdit_, TextKey::TableWidthHint, "Breite in Prozent oder Pixel, z. B. 75 % oder 650px");
     bind.Text(tableWidthEdit_, &d.tableWidth);
-    QComboBox* alignment = AddList(htmlGrid, 3, "cboTabAusrichtung", "Ausrichtung Tabelle:", TextKey::TableAlignment, false,
-                                   {"zentriert", "rechts", "links"}, html);
+    QComboBox* alignment = AddList(htmlGrid, 3, "cboTabAusrichtung", "Ausrichtung Tabelle:", TextKey::TableAlignment,
+                                   false, {"zentriert", "rechts", "links"}, html);
     SetTag(alignment, TextKey::TableAlignmentList);  // its items are translated by the list's key
     bind.Index(alignment, &d.tableAlignment);
-    bind.Text(AddList(htmlGrid, 4, "cboTarget", "Ziel", TextKey::LinkTarget, true, {"_self", "_blank", "_top", "_parent"}, html),
+    bind.Text(AddList(htmlGrid, 4, "cboTarget", "Ziel", TextKey::LinkTarget, true,
+                      {"_self", "_blank", "_top", "_parent"}, html),
               &d.target);
     // Publishing: a page for every visitor, and the Bootstrap page's libraries beside it.
     QCheckBox* accessiblePage = Check("chkAccessiblePage", "Barrierefreie Seite", TextKey::AccessiblePage, html);
@@ -408,7 +415,8 @@ QWidget* MainWindow::CreateSettingsPage() {
                      "Bildschirmleser, gut lesbare Farben"));
     bind.Check(accessiblePage, &d.accessiblePage);
     htmlGrid->addWidget(accessiblePage, 5, 0, 1, 3);
-    QCheckBox* localLibraries = Check("chkLocalLibraries", "Bibliotheken mit der Seite speichern", TextKey::LocalLibraries, html);
+    QCheckBox* localLibraries =
+        Check("chkLocalLibraries", "Bibliotheken mit der Seite speichern", TextKey::LocalLibraries, html);
     TranslatedHint(localLibraries, TextKey::LocalLibrariesHint,
                    U("Bootstrap-Seite: Stylesheet, Schriften und Skripte in einem Ordner neben der Seite statt von "
                      "einem CDN"));
@@ -432,7 +440,8 @@ QWidget* MainWindow::CreateSettingsPage() {
     bind.Text(formMailerList_, &d.formMailer);
     mailerGrid->addWidget(mailerLabel, 0, 0, 1, 2);
     mailerGrid->addWidget(formMailerList_, 1, 0, 1, 2);
-    auto* actTestMailer = MakeAction(formMailerList_, "actTestFormMailer", "Link testen", TextKey::TestLink, "link_test");
+    auto* actTestMailer =
+        MakeAction(formMailerList_, "actTestFormMailer", "Link testen", TextKey::TestLink, "link_test");
     connect(actTestMailer, &QAction::triggered, this, &MainWindow::TestFormMailerLink);
     mailerGrid->addWidget(SpeedButton(actTestMailer, "sbTestFormMailer", mailer, Qt::ToolButtonIconOnly), 1, 2);
     auto* actMailerHelp = MakeAction(mailer, "actFormMailerHelp", "&Hilfe", TextKey::Help, "help");
@@ -478,7 +487,8 @@ QWidget* MainWindow::CreateCaptionsPage() {
     Document& d = document_;
     SettingBinder& bind = *binder_;
     auto* grid = new QGridLayout(page);
-    bind.Text(AddEdit(grid, 0, "edtFormTitel", U("Formular\xC3\xBC" "berschrift"), TextKey::FormHeading, page), &d.formTitle);
+    bind.Text(AddEdit(grid, 0, "edtFormTitel", U("Formular\xC3\xBC" "berschrift"), TextKey::FormHeading, page),
+              &d.formTitle);
 
     auto addMemo = [&](int row, const char* name, const QString& caption, TextKey key, std::string* setting) {
         auto* label = Caption(caption, key, page);

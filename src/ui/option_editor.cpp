@@ -60,8 +60,9 @@ OptionEditor::OptionEditor(const QString& text, bool withValues, QWidget* parent
 
     table_ = new QTableWidget(0, withValues ? 2 : 1, this);
     table_->setObjectName("tblChoices");
-    table_->setHorizontalHeaderLabels(withValues ? QStringList{LanguageText(TextKey::ChoiceLabel), LanguageText(TextKey::ChoiceValueColumn)}
-                                                 : QStringList{LanguageText(TextKey::ChoiceLabel)});
+    table_->setHorizontalHeaderLabels(
+        withValues ? QStringList{LanguageText(TextKey::ChoiceLabel), LanguageText(TextKey::ChoiceValueColumn)}
+                   : QStringList{LanguageText(TextKey::ChoiceLabel)});
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->horizontalHeader()->setSectionResizeMode(0, withValues ? QHeaderView::Interactive : QHeaderView::Stretch);
     table_->setColumnWidth(0, 200);

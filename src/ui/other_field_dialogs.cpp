@@ -24,7 +24,8 @@ TextBlockFieldDialog::TextBlockFieldDialog(const mq::Document& doc, QWidget* par
     setWindowTitle("Zwischentext");
     SetTag(this, TextKey::TextBlockTitle);
 
-    QGroupBox* group = Group("Einstellungen Zwischentext (HTML-Code erlaubt)", TextKey::TextBlockSettings, this, "grpZwischentext");
+    QGroupBox* group =
+        Group("Einstellungen Zwischentext (HTML-Code erlaubt)", TextKey::TextBlockSettings, this, "grpZwischentext");
     textEdit_ = new QPlainTextEdit(group);
     textEdit_->setObjectName("edtZwischentext");
     // Markup is easier to read and line up in a fixed-pitch font.

@@ -73,9 +73,11 @@ ExtendedSettingsDialog::ExtendedSettingsDialog(QWidget* parent) : QDialog(parent
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PageControl");
     pages_->addTab(CreateSettingsPage(), "Formulareinstellungen");
-    pages_->addTab(CreateTemplatePage("tsTemplateStandard", TextKey::StandardTemplate, "memoStandard", "btRestoreStandard", false),
-                   "HTML-Vorlage Standard");
-    pages_->addTab(CreateTemplatePage("tsTemplateBootstrap", TextKey::BootstrapTemplate, "memoBootstrap", "btRestoreBootstrap", true),
+    pages_->addTab(
+        CreateTemplatePage("tsTemplateStandard", TextKey::StandardTemplate, "memoStandard", "btRestoreStandard", false),
+        "HTML-Vorlage Standard");
+    pages_->addTab(CreateTemplatePage("tsTemplateBootstrap", TextKey::BootstrapTemplate, "memoBootstrap",
+                                      "btRestoreBootstrap", true),
                    "HTML-Vorlage Bootstrap");
 
     auto* layout = new QVBoxLayout(this);
@@ -87,7 +89,8 @@ ExtendedSettingsDialog::ExtendedSettingsDialog(QWidget* parent) : QDialog(parent
 QWidget* ExtendedSettingsDialog::CreateSettingsPage() {
     QWidget* page = Page("tsFormSettings", TextKey::FormSettings);
 
-    QGroupBox* options = Group("Erweiterte Formulareinstellungen", TextKey::AdvancedFormSettings, page, "grpFormSettings");
+    QGroupBox* options =
+        Group("Erweiterte Formulareinstellungen", TextKey::AdvancedFormSettings, page, "grpFormSettings");
     auto* optionsGrid = new QGridLayout(options);
     auto* encodingLabel = Caption("Formularkodierung:", TextKey::FormEncoding, options);
     encodingList_ = new QComboBox(options);
@@ -97,12 +100,13 @@ QWidget* ExtendedSettingsDialog::CreateSettingsPage() {
     encodingLabel->setBuddy(encodingList_);
     optionsGrid->addWidget(encodingLabel, 0, 0);
     optionsGrid->addWidget(encodingList_, 0, 1, Qt::AlignLeft);
-    hideEmptyFieldsBox_ =
-        Check("chkEmptyFields", U("Leere Formularfelder nicht mit \xC3\xBC" "bertragen?"), TextKey::HideEmptyFields, options);
-    ipInformationBox_ =
-        Check("chkIP", U("IP-Adresse und weitere Informationen in E-Mail einf\xC3\xBCgen"), TextKey::IpInformation, options);
-    copyFieldsBox_ = Check("chkMailFelder",
-                           U("Vom Benutzer ausgef\xC3\xBCllte Felder in der E-Mail-Kopie einf\xC3\xBCgen"), TextKey::CopyFilledFields, options);
+    hideEmptyFieldsBox_ = Check("chkEmptyFields", U("Leere Formularfelder nicht mit \xC3\xBC" "bertragen?"),
+                                TextKey::HideEmptyFields, options);
+    ipInformationBox_ = Check("chkIP", U("IP-Adresse und weitere Informationen in E-Mail einf\xC3\xBCgen"),
+                              TextKey::IpInformation, options);
+    copyFieldsBox_ =
+        Check("chkMailFelder", U("Vom Benutzer ausgef\xC3\xBCllte Felder in der E-Mail-Kopie einf\xC3\xBCgen"),
+              TextKey::CopyFilledFields, options);
     optionsGrid->addWidget(hideEmptyFieldsBox_, 1, 0, 1, 2);
     optionsGrid->addWidget(ipInformationBox_, 2, 0, 1, 2);
     optionsGrid->addWidget(copyFieldsBox_, 3, 0, 1, 2);
@@ -110,9 +114,10 @@ QWidget* ExtendedSettingsDialog::CreateSettingsPage() {
 
     QGroupBox* errors = Group("Fehlerseiten", TextKey::ErrorPages, page, "grpErrorPages");
     auto* errorGrid = new QGridLayout(errors);
-    ipErrorPageEdit_ = AddErrorPage(errorGrid, 0, "edtIPSperre", "IP-Sperre:", TextKey::IpBlockPage, "btTestIPSperre", errors);
-    fileErrorPageEdit_ =
-        AddErrorPage(errorGrid, 1, "edtDateiUpload", "Datei-Upload:", TextKey::FileUploadPage, "btTestDateiUpload", errors);
+    ipErrorPageEdit_ =
+        AddErrorPage(errorGrid, 0, "edtIPSperre", "IP-Sperre:", TextKey::IpBlockPage, "btTestIPSperre", errors);
+    fileErrorPageEdit_ = AddErrorPage(errorGrid, 1, "edtDateiUpload", "Datei-Upload:", TextKey::FileUploadPage,
+                                      "btTestDateiUpload", errors);
     captchaErrorPageEdit_ =
         AddErrorPage(errorGrid, 2, "edtCaptcha", "Captcha-Spam-Schutz:", TextKey::CaptchaPage, "btTestCaptcha", errors);
     auto* note = Caption(U("Leere Felder: Es werden die Standard-Fehlerseiten des FormMailers verwendet. Eine "
@@ -287,16 +292,18 @@ ProgramSettingsDialog::ProgramSettingsDialog(QWidget* parent) : QDialog(parent) 
     QLabel* countLabel = nullptr;
     QLabel* keyLabel = nullptr;
     QLabel* pageLabel = nullptr;
-    recentFilesEdit_ = number("Anzahl zuletzt verwendeter Dateien:", TextKey::RecentFileCount, "edtNumLastUsed", 1, 20, &countLabel);
+    recentFilesEdit_ =
+        number("Anzahl zuletzt verwendeter Dateien:", TextKey::RecentFileCount, "edtNumLastUsed", 1, 20, &countLabel);
     // The key the page scrambles addresses with: the form mailer must use the same.
-    keyEdit_ = number("Schl\xC3\xBCssel f\xC3\xBCr die Verschl\xC3\xBCsselung (0 bis 255):", TextKey::ScramblingKey, "edtKey", 0, 255,
-                      &keyLabel);
+    keyEdit_ = number("Schl\xC3\xBCssel f\xC3\xBCr die Verschl\xC3\xBCsselung (0 bis 255):", TextKey::ScramblingKey,
+                      "edtKey", 0, 255, &keyLabel);
     keyWarning_ = Caption("Der FormMailer auf dem Server muss denselben Schl\xC3\xBCssel verwenden. Ein neuer "
                           "Schl\xC3\xBCssel gilt f\xC3\xBC" "r Seiten und FormMailer, die Sie danach exportieren "
                           "oder schreiben.", TextKey::ScramblingKeyHint, nullptr, this);
     keyWarning_->setObjectName("lblKeyWarning");
     keyWarning_->setWordWrap(true);
-    maxPageMbEdit_ = number("Gr\xC3\xB6\xC3\x9Fte Seite beim Export (MB):", TextKey::MaxPageSize, "edtMaxPageMB", 1, 4096, &pageLabel);
+    maxPageMbEdit_ = number("Gr\xC3\xB6\xC3\x9Fte Seite beim Export (MB):", TextKey::MaxPageSize, "edtMaxPageMB", 1,
+                            4096, &pageLabel);
 
     auto* grid = new QGridLayout;
     grid->addWidget(languageLabel, 0, 0);

@@ -92,7 +92,8 @@ QFormLayout* FieldGroup(QWidget* page, std::initializer_list<EditRow> rows, QChe
         }
         form->addRow(caption, *row.edit);
     }
-    *clearDefault = Check("chkVorgabeLoeschen", "Vorgabewert l\xC3\xB6schen beim bearbeiten?", TextKey::ClearDefaultOnEdit, group);
+    *clearDefault =
+        Check("chkVorgabeLoeschen", "Vorgabewert l\xC3\xB6schen beim bearbeiten?", TextKey::ClearDefaultOnEdit, group);
     form->addRow(*clearDefault);
     return form;
 }
@@ -171,7 +172,8 @@ SingleLineFieldDialog::SingleLineFieldDialog(const Document& doc, QWidget* paren
     checkForm->addRow(Caption("\xC3\x9C" "berpr\xC3\xBC" "fung auf:", TextKey::CheckFor, checkTypeList, checkGroup),
                       checkTypeList);
     Common.message = Edit("edtMeldung", checkGroup);
-    checkForm->addRow(Caption("Fehlermeldung:", TextKey::ErrorMessageColon, Common.message, checkGroup), Common.message);
+    checkForm->addRow(Caption("Fehlermeldung:", TextKey::ErrorMessageColon, Common.message, checkGroup),
+                      Common.message);
     minLengthEdit = Edit("edtMindestLaenge", checkGroup);
     minLengthEdit->setText("0");
     minLengthEdit->setValidator(
@@ -182,8 +184,8 @@ SingleLineFieldDialog::SingleLineFieldDialog(const Document& doc, QWidget* paren
     minLengthLabel->setObjectName("lblMindestLaenge");
     checkForm->addRow(minLengthLabel, minLengthEdit);
     checkLayout->addLayout(checkForm);
-    auto* hint = Caption("Geben Sie eine Fehlermeldung ein. Wenn leer erscheint eine Standardmeldung.", TextKey::ErrorMessageHint,
-                         nullptr, checkGroup);
+    auto* hint = Caption("Geben Sie eine Fehlermeldung ein. Wenn leer erscheint eine Standardmeldung.",
+                         TextKey::ErrorMessageHint, nullptr, checkGroup);
     hint->setWordWrap(true);
     checkLayout->addWidget(hint);
     pageLayout->addWidget(checkGroup);
@@ -277,10 +279,13 @@ MultiLineFieldDialog::MultiLineFieldDialog(const Document& doc, QWidget* parent)
     auto* limitLayout = new QGridLayout(charLimitGroup);
     maxCharsEdit = Edit("edtMaxZeichen", charLimitGroup);
     NumberProperty(maxCharsEdit, kMinSize, kMaxCharacters);
-    limitLayout->addWidget(Caption("Anzahl Zeichen:", TextKey::CharacterCountColon, maxCharsEdit, charLimitGroup), 0, 0);
+    limitLayout->addWidget(
+        Caption("Anzahl Zeichen:", TextKey::CharacterCountColon, maxCharsEdit, charLimitGroup), 0, 0);
     limitLayout->addWidget(maxCharsEdit, 0, 1);
-    limitLayout->addWidget(Caption("* leer f\xC3\xBCr keine Begrenzung", TextKey::CharacterCountNote, nullptr, charLimitGroup), 0, 2);
-    charCountBox = Check("chkZeichenUebrig", "Anzeige verbleibender Zeichen", TextKey::ShowCharactersLeft, charLimitGroup);
+    limitLayout->addWidget(
+        Caption("* leer f\xC3\xBCr keine Begrenzung", TextKey::CharacterCountNote, nullptr, charLimitGroup), 0, 2);
+    charCountBox =
+        Check("chkZeichenUebrig", "Anzeige verbleibender Zeichen", TextKey::ShowCharactersLeft, charLimitGroup);
     limitLayout->addWidget(charCountBox, 1, 0, 1, 3);
     charCountTextEdit = Edit("edtZeichenUebrig", charLimitGroup);
     limitLayout->addWidget(Caption("Beschriftung:", TextKey::LabelColon, charCountTextEdit, charLimitGroup), 2, 0);
@@ -453,7 +458,8 @@ CalendarFieldDialog::CalendarFieldDialog(const Document& doc, QWidget* parent) :
         return entry;
     };
     headerTextColorEdit = colour("edtTextColorHeader", "Textfarbe \xC3\x9C" "berschrift", TextKey::HeadingTextColour);
-    headerBackgroundEdit = colour("edtBGColorHeader", "Hintergrundfarbe \xC3\x9C" "berschrift", TextKey::HeadingBackground);
+    headerBackgroundEdit =
+        colour("edtBGColorHeader", "Hintergrundfarbe \xC3\x9C" "berschrift", TextKey::HeadingBackground);
     textColorEdit = colour("edtTextColor", "Textfarbe", TextKey::CalendarTextColour);
     dayBackgroundEdit = colour("edtBGColorDay", "Hintergrundfarbe Tag", TextKey::DayBackground);
     backgroundEdit = colour("edtBGColorCal", "Hintergrundfarbe Kalender", TextKey::CalendarBackground);

@@ -97,7 +97,8 @@ TEST_P(DefaultProjectTest, IsAContactFormWithTheExpectedFieldsAndSettings) {
     // A new document's page is fit to publish: for every visitor, with its libraries beside it.
     EXPECT_TRUE(doc.accessiblePage);
     EXPECT_TRUE(doc.localLibraries);
-    EXPECT_EQ(doc.extra.errorMessages.captchaErrorMessage, Texts().Text(project.language, KeyText(TextKey::CaptchaMessage)));
+    EXPECT_EQ(doc.extra.errorMessages.captchaErrorMessage,
+              Texts().Text(project.language, KeyText(TextKey::CaptchaMessage)));
     for (const std::string* text : {&doc.formTitle, &doc.introduction, &doc.sendButtonText,
                                     &doc.resetButtonText, &doc.printButtonText, &doc.pageTitle, &doc.subject,
                                     &doc.captchaLabel}) {

@@ -1059,7 +1059,8 @@ private slots:
         DesignerSandbox box({"default_de.qvf"}, "English");
         auto window = NewWindow();
         window->LoadFile(DesignerSandbox::Fixture("default_de.qvf"), true);
-        QCOMPARE(QString::fromStdString(window->Doc().extra.errorMessages.captchaErrorMessage), English(TextKey::CaptchaMessage));
+        QCOMPARE(QString::fromStdString(window->Doc().extra.errorMessages.captchaErrorMessage),
+                 English(TextKey::CaptchaMessage));
     }
 
     void aLanguageChangeRetranslatesTheWindow() {

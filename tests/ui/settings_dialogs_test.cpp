@@ -445,7 +445,8 @@ private slots:
         QCOMPARE(ProgramSetting().GetLanguage(), std::string("English"));
         QCOMPARE(ProgramSetting().Read(kRecentFilesShown), 5);
         QCOMPARE(fileMenu->title(), LangText("English", TextKey::MenuFile));
-        QCOMPARE(window.findChild<QPushButton*>("btErwEinstellungen")->text(), LangText("English", TextKey::AdvancedSettingsButton));
+        QCOMPARE(window.findChild<QPushButton*>("btErwEinstellungen")->text(),
+                 LangText("English", TextKey::AdvancedSettingsButton));
 
         // The dialog is kept: the next showing is in English and selects the stored language.
         QString title;
