@@ -98,6 +98,29 @@ QFormLayout* FieldGroup(QWidget* page, std::initializer_list<EditRow> rows, QChe
     return form;
 }
 
+// Where the group of a one-line field (plain or password) puts its edits.
+struct OneLineEdits {
+    QLineEdit** name;
+    QLineEdit** label;
+    QLineEdit** textAfter;
+    QLineEdit** defaultValue;
+    QLineEdit** size;
+    QLabel** sizeLabel;
+    QLineEdit** maxLength;
+};
+
+// The group "Feldeinstellungen" of a one-line field: the same rows for a plain and a password field.
+QFormLayout* OneLineFieldGroup(QWidget* page, const OneLineEdits& edits, QCheckBox** clearDefault) {
+    return FieldGroup(page,
+                      {{"edtName", "Name", TextKey::Name, edits.name},
+                       {"edtBeschriftung", "Beschriftung", TextKey::Label, edits.label},
+                       {"edtTextNach", "Text nach Feld:", TextKey::TextAfterColon, edits.textAfter},
+                       {"edtVorgabewert", "Vorgabewert", TextKey::DefaultValue, edits.defaultValue},
+                       {"edtGroesse", "Gr\xC3\xB6\xC3\x9F" "e", TextKey::Size, edits.size, edits.sizeLabel},
+                       {"edtLaenge", "max. L\xC3\xA4nge", TextKey::MaxLength, edits.maxLength}},
+                      clearDefault);
+}
+
 // The dialog's frame: the pages above, OK and Abbrechen below.
 void Frame(FieldDialog* dialog, QTabWidget* pages, QDialogButtonBox* buttons) {
     dialog->setMinimumWidth(460);
@@ -140,14 +163,10 @@ SingleLineFieldDialog::SingleLineFieldDialog(const Document& doc, QWidget* paren
 
     pages = MakePages(this);
     QWidget* page = AddPage("Einstellungen", TextKey::TabSettings);
-    QFormLayout* form = FieldGroup(page,
-                                   {{"edtName", "Name", TextKey::Name, &Common.name},
-                                    {"edtBeschriftung", "Beschriftung", TextKey::Label, &Common.label},
-                                    {"edtTextNach", "Text nach Feld:", TextKey::TextAfterColon, &Common.textAfter},
-                                    {"edtVorgabewert", "Vorgabewert", TextKey::DefaultValue, &defaultValueEdit},
-                                    {"edtGroesse", "Gr\xC3\xB6\xC3\x9F" "e", TextKey::Size, &sizeEdit, &sizeLabel},
-                                    {"edtLaenge", "max. L\xC3\xA4nge", TextKey::MaxLength, &maxLengthEdit}},
-                                   &clearDefaultBox);
+    QFormLayout* form = OneLineFieldGroup(page,
+                                          {&Common.name, &Common.label, &Common.textAfter, &defaultValueEdit, &sizeEdit,
+                                           &sizeLabel, &maxLengthEdit},
+                                          &clearDefaultBox);
     Common.name->setMaxLength(100);
     InstallNameFilter(Common.name);
     NumberProperty(sizeEdit, kMinSize, kMaxSize);
@@ -357,14 +376,10 @@ PasswordFieldDialog::PasswordFieldDialog(const Document& doc, QWidget* parent) :
 
     pages = MakePages(this);
     QWidget* page = AddPage("Einstellungen", TextKey::TabSettings);
-    QFormLayout* form = FieldGroup(page,
-                                   {{"edtName", "Name", TextKey::Name, &Common.name},
-                                    {"edtBeschriftung", "Beschriftung", TextKey::Label, &Common.label},
-                                    {"edtTextNach", "Text nach Feld:", TextKey::TextAfterColon, &Common.textAfter},
-                                    {"edtVorgabewert", "Vorgabewert", TextKey::DefaultValue, &defaultValueEdit},
-                                    {"edtGroesse", "Gr\xC3\xB6\xC3\x9F" "e", TextKey::Size, &sizeEdit, &sizeLabel},
-                                    {"edtLaenge", "max. L\xC3\xA4nge", TextKey::MaxLength, &maxLengthEdit}},
-                                   &clearDefaultBox);
+    QFormLayout* form = OneLineFieldGroup(page,
+                                          {&Common.name, &Common.label, &Common.textAfter, &defaultValueEdit, &sizeEdit,
+                                           &sizeLabel, &maxLengthEdit},
+                                          &clearDefaultBox);
     InstallNameFilter(Common.name);
     NumberProperty(sizeEdit, kMinSize, kMaxSize);
     NumberProperty(maxLengthEdit, kMinSize, kMaxCharacters);
