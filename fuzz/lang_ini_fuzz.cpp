@@ -12,6 +12,7 @@
 
 #include "fuzz_support.h"
 #include "model/reporter.h"
+#include "model/text_keys.h"
 #include "settings/app_folders.h"
 #include "settings/language.h"
 
@@ -48,7 +49,7 @@ std::vector<std::string> CandidateKeys(std::string_view text) {
         }
         from = end + 1;
     }
-    keys.push_back("154");
+    keys.push_back(mq::KeyText(mq::TextKey::CaptchaMessage));
     keys.push_back(kNoKey);
     return keys;
 }
@@ -88,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         MQ_FUZZ_CHECK(table.Text(language, kNoKey, "default") == "default");
     }
-    MQ_FUZZ_CHECK(table.Text(kNoLanguage, "154") == "error");
+    MQ_FUZZ_CHECK(table.Text(kNoLanguage, mq::KeyText(mq::TextKey::CaptchaMessage)) == "error");
     MQ_FUZZ_CHECK(reporter.messages.empty());  // the file is there, so nothing to tell
     return 0;
 }

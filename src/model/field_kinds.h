@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "model/form_fields.h"
+#include "model/text_keys.h"
 
 namespace mq {
 
@@ -17,7 +18,7 @@ struct FieldKindInfo {
     FieldKind kind;
     const char* className;
     const char* typ;      // the project file's "typ" tag
-    int captionKey;       // language key of the caption: the menu entry and the "Typ" column
+    TextKey captionKey;   // language key of the caption: the menu entry and the "Typ" column
     const char* caption;  // the German caption, the menu's text before it is translated
     const char* icon;     // program icon of the menu entry
     // Only a box inside a checkbox list: not in the menu, stored under the tag

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/errors.h"
+#include "model/text_keys.h"
 #include "persistence/project_file.h"
 #include "settings/form_mailers.h"
 #include "settings/language.h"
@@ -30,7 +31,8 @@ void OpenProject(Document& doc, const std::string& path, const std::function<std
     LoadContext context;
     context.captchaErrorMessageDefault = [] {
         ProgramSettings& settings = ProgramSetting();
-        return ReadLanguageIniFile(settings.Platform(), settings.GetReporter(), settings.Read(mq::kLanguage), "154");
+        return ReadLanguageIniFile(settings.Platform(), settings.GetReporter(), settings.Read(mq::kLanguage),
+                                   KeyText(TextKey::CaptchaMessage));
     };
     context.firstFormMailerLink = firstFormMailerLink ? firstFormMailerLink : FirstStoredFormMailerLink;
     ProjectFile::Read(doc, path, context);

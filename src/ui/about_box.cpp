@@ -18,7 +18,7 @@ const char* const AboutDialog::kVersion = "3.2.6";
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmAbout");
     setWindowTitle("Info");
-    SetTag(this, 24);  // "&Info"; a window title drops the accelerator mark
+    SetTag(this, TextKey::About);  // "&Info"; a window title drops the accelerator mark
 
     auto* picture = new QLabel(this);
     picture->setObjectName("imgLogo");
@@ -36,7 +36,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
     // "Version" and the number are two labels so that only the word is translated.
     auto* versionWord = new QLabel("Version", this);
-    SetTag(versionWord, 655);
+    SetTag(versionWord, TextKey::Version);
     auto* version = new QLabel(kVersion, this);
     version->setObjectName("lblVersion");
     auto* versionRow = new QHBoxLayout;
@@ -49,18 +49,18 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
         "Gestalten Sie Kontaktformulare f\xC3\xBCr Ihre Website und erzeugen Sie daraus fertige HTML-Seiten, "
         "die an ein FormMailer-Script senden."), this);
     description->setObjectName("lblDescription");
-    SetTag(description, 654);
+    SetTag(description, TextKey::AboutDescription);
     description->setWordWrap(true);
 
     auto* licence = new QLabel(QString::fromUtf8(
         "Freie Software unter der GNU General Public License, Version 3 oder sp\xC3\xA4ter (GPL-3.0-or-later)."), this);
     licence->setObjectName("lblLicence");
-    SetTag(licence, 701);
+    SetTag(licence, TextKey::Licence);
     licence->setWordWrap(true);
 
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("btOK");
-    SetTag(ok, 155);
+    SetTag(ok, TextKey::Ok);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -29,7 +29,7 @@ namespace mq::ui {
 
 namespace {
 
-QLineEdit* AddEdit(QFormLayout* form, QWidget* parent, const char* objectName, const char* caption, int key) {
+QLineEdit* AddEdit(QFormLayout* form, QWidget* parent, const char* objectName, const char* caption, TextKey key) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(objectName);
     QLabel* label = Caption(U(caption), key, parent);
@@ -48,10 +48,10 @@ QLineEdit* AddChoicesEdit(QFormLayout* form, QWidget* parent, bool withValues) {
     auto* button = new QToolButton(row);
     button->setObjectName("btEditChoices");
     button->setText(QString::fromUtf8("\xE2\x80\xA6"));
-    button->setToolTip(LanguageText("667"));
+    button->setToolTip(LanguageText(TextKey::EditValues));
     layout->addWidget(edit, 1);
     layout->addWidget(button);
-    QLabel* label = Caption(U("Auswahl Werte:"), 538, parent);
+    QLabel* label = Caption(U("Auswahl Werte:"), TextKey::ChoiceValues, parent);
     AttachLabel(edit, label);
     form->addRow(label, row);
     QObject::connect(button, &QToolButton::clicked, edit, [edit, withValues] {
@@ -83,7 +83,7 @@ void Frame(QDialog* dialog, QWidget* content, QDialogButtonBox* buttons, int wid
 }
 
 // A note under an edit, translated by its own key.
-QLabel* AddNote(QFormLayout* form, QWidget* parent, const char* text, int key) {
+QLabel* AddNote(QFormLayout* form, QWidget* parent, const char* text, TextKey key) {
     QLabel* note = Caption(U(text), key, parent);
     note->setWordWrap(true);
     form->addRow(QString(), note);
@@ -111,25 +111,25 @@ const char* const kSeparatorNote = "Die einzelnen Werte werden durch das Zeichen
 DropDownFieldDialog::DropDownFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmListBox");
     setWindowTitle(U("ListBox / Dropdown Feld"));
-    SetTag(this, 530);
+    SetTag(this, TextKey::DropDownTitle);
 
     pages = MakePages(this);
-    QWidget* settings = AddPage("Einstellungen", 531, "tabEinstellungen");
-    QGroupBox* group = Group(U("Feldeinstellungen"), 533, settings, "grpFeldeinstellungen");
+    QWidget* settings = AddPage("Einstellungen", TextKey::ChoiceTabSettings, "tabEinstellungen");
+    QGroupBox* group = Group(U("Feldeinstellungen"), TextKey::ChoiceFieldSettings, settings, "grpFeldeinstellungen");
     auto* form = new QFormLayout(group);
-    Common.name = AddEdit(form, group, "edtName", "Name", 534);
+    Common.name = AddEdit(form, group, "edtName", "Name", TextKey::ChoiceName);
     InstallNameFilter(Common.name);
-    Common.label = AddEdit(form, group, "edtBeschriftung", "Beschriftung", 535);
-    sizeEdit = AddEdit(form, group, "edtGroesse", "Gr\xC3\xB6sse", 536);
+    Common.label = AddEdit(form, group, "edtBeschriftung", "Beschriftung", TextKey::ChoiceLabel);
+    sizeEdit = AddEdit(form, group, "edtGroesse", "Gr\xC3\xB6sse", TextKey::ChoiceSize);
     // 0 and 1 make a dropdown, more a list of that many rows.
     NumberProperty(sizeEdit, 0, 999);
-    AddNote(form, group, "1 f\xC3\xBCr Dropdown-Feld ein.", 537);
+    AddNote(form, group, "1 f\xC3\xBCr Dropdown-Feld ein.", TextKey::ChoiceSizeNote);
     optionsEdit = AddChoicesEdit(form, group, true);
-    AddNote(form, group, kSeparatorNote, 539);
-    Common.textAfter = AddEdit(form, group, "edtTextNach", "Text nach Feld:", 540);
+    AddNote(form, group, kSeparatorNote, TextKey::ChoiceSeparatorNote);
+    Common.textAfter = AddEdit(form, group, "edtTextNach", "Text nach Feld:", TextKey::ChoiceTextAfterColon);
     AddMandatoryCheck(settings, group);
 
-    AddCookiePage(532, "tabErweitert");
+    AddCookiePage(TextKey::ChoiceTabAdvanced, "tabErweitert");
     Frame(this, pages, MakeButtons(), 520, 520);
     ClearAll();
 }
@@ -161,25 +161,25 @@ void DropDownFieldDialog::SaveToObject(FormField& field) {
 RadioFieldDialog::RadioFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmRadioButtons");
     setWindowTitle(U("Radio Buttons"));
-    SetTag(this, 541);
+    SetTag(this, TextKey::RadioTitle);
 
     pages = MakePages(this);
-    QWidget* settings = AddPage("Einstellungen", 531, "tabEinstellungen");
+    QWidget* settings = AddPage("Einstellungen", TextKey::ChoiceTabSettings, "tabEinstellungen");
     QFormLayout* form = PlainForm(settings);
     QWidget* fields = form->parentWidget();
-    Common.name = AddEdit(form, fields, "edtName", "Name", 534);
+    Common.name = AddEdit(form, fields, "edtName", "Name", TextKey::ChoiceName);
     InstallNameFilter(Common.name);
-    Common.label = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
+    Common.label = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", TextKey::ChoiceLabel);
     optionsEdit = AddChoicesEdit(form, fields, false);
-    AddNote(form, fields, kSeparatorNote, 539);
-    Common.textAfter = AddEdit(form, fields, "edtTextAfter", "Text nach Feld", 542);
+    AddNote(form, fields, kSeparatorNote, TextKey::ChoiceSeparatorNote);
+    Common.textAfter = AddEdit(form, fields, "edtTextAfter", "Text nach Feld", TextKey::ChoiceTextAfter);
     AddMandatoryCheck(settings, fields);
 
     // "Erweitert" holds the one-row option below the cookie panel.
-    QWidget* extended = AddPage("Erweitert", 532, "tabErweitert");
+    QWidget* extended = AddPage("Erweitert", TextKey::ChoiceTabAdvanced, "tabErweitert");
     auto* cookie = new CookieFrame(extended);
     Common.cookie = cookie->CheckBox();
-    CheckSingleRow = Check("CheckSingleRow", U("Radio Buttons in einer Zeile"), 543, extended);
+    CheckSingleRow = Check("CheckSingleRow", U("Radio Buttons in einer Zeile"), TextKey::RadioInOneRow, extended);
     auto* extendedLayout = new QVBoxLayout(extended);
     extendedLayout->addWidget(cookie);
     extendedLayout->addWidget(CheckSingleRow);
@@ -217,21 +217,21 @@ void RadioFieldDialog::SaveToObject(FormField& field) {
 CheckBoxFieldDialog::CheckBoxFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmCheckBox");
     setWindowTitle(U("CheckBox Feld"));
-    SetTag(this, 544);
+    SetTag(this, TextKey::CheckBoxTitle);
 
     pages = MakePages(this);
-    QWidget* settings = AddPage("Einstellungen", 531, "tabEinstellungen");
+    QWidget* settings = AddPage("Einstellungen", TextKey::ChoiceTabSettings, "tabEinstellungen");
     QFormLayout* form = PlainForm(settings);
     QWidget* fields = form->parentWidget();
-    Common.name = AddEdit(form, fields, "edtName", "Name", 534);
+    Common.name = AddEdit(form, fields, "edtName", "Name", TextKey::ChoiceName);
     InstallNameFilter(Common.name);
-    Common.label = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
-    defaultValueEdit = AddEdit(form, fields, "edtVorgabewert", "Vorgabewert", 545);
-    Common.textAfter = AddEdit(form, fields, "edtTextNach", "Text nach Feld:", 540);
+    Common.label = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", TextKey::ChoiceLabel);
+    defaultValueEdit = AddEdit(form, fields, "edtVorgabewert", "Vorgabewert", TextKey::ChoiceDefaultValue);
+    Common.textAfter = AddEdit(form, fields, "edtTextNach", "Text nach Feld:", TextKey::ChoiceTextAfterColon);
     textAfterLabel = qobject_cast<QLabel*>(form->labelForField(Common.textAfter));
     AddMandatoryCheck(settings, fields);
 
-    AddCookiePage(532, "tabErweitert");
+    AddCookiePage(TextKey::ChoiceTabAdvanced, "tabErweitert");
     Frame(this, pages, MakeButtons(), 520, 420);
     ClearAll();
 }
@@ -268,42 +268,42 @@ CheckBoxListDialog::CheckBoxListDialog(const Document& doc, QWidget* parent, Che
     : FieldDialog(doc, parent), boxDialog_(boxDialog) {
     setObjectName("TfrmCheckBoxList");
     setWindowTitle(U("Checkbox-Liste"));
-    SetTag(this, 546);
+    SetTag(this, TextKey::CheckBoxListTitle);
 
     QFormLayout* form = PlainForm(this);
     QWidget* fields = form->parentWidget();
-    Common.name = AddEdit(form, fields, "edtName", "Name", 534);
+    Common.name = AddEdit(form, fields, "edtName", "Name", TextKey::ChoiceName);
     InstallNameFilter(Common.name);
-    Common.label = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", 535);
+    Common.label = AddEdit(form, fields, "edtBeschriftung", "Beschriftung", TextKey::ChoiceLabel);
 
-    QGroupBox* check = Group(U("\xC3\x9C" "berpr\xC3\xBC" "fung"), 232, this, "grpUeberpruefung");
+    QGroupBox* check = Group(U("\xC3\x9C" "berpr\xC3\xBC" "fung"), TextKey::Validation, this, "grpUeberpruefung");
     // The list's `required` asks for at least one ticked box; `errorMessage` is the message when none is.
-    QCheckBox* atLeastOneBox =
-        Check("chkCheck", U("mindestens ein Element muss ausgew\xC3\xA4hlt werden?"), 547, check);
+    QCheckBox* atLeastOneBox = Check("chkCheck", U("mindestens ein Element muss ausgew\xC3\xA4hlt werden?"),
+                                     TextKey::AtLeastOneChecked, check);
     Common.mandatory = atLeastOneBox;
     auto* checkForm = new QFormLayout;
-    Common.message = AddEdit(checkForm, check, "edtErrorMessage", "Fehlermeldung:", 548);
+    Common.message = AddEdit(checkForm, check, "edtErrorMessage", "Fehlermeldung:", TextKey::ChoiceErrorMessage);
     AddNote(checkForm, check,
             "Diese Meldung erscheint, wenn keine Checkbox ausgew\xC3\xA4hlt wurde. Wenn leer, erscheint eine "
             "Standardmeldung.",
-            549);
+            TextKey::CheckBoxListMessageHint);
     auto* checkLayout = new QVBoxLayout(check);
     checkLayout->addWidget(atLeastOneBox);
     checkLayout->addLayout(checkForm);
 
-    QGroupBox* boxes = Group(U("Felder"), 550, this, "grpFelder");
-    auto makeButton = [&](const char* objectName, const char* caption, int key, const char* icon) {
+    QGroupBox* boxes = Group(U("Felder"), TextKey::ChoiceFields, this, "grpFelder");
+    auto makeButton = [&](const char* objectName, const char* caption, TextKey key, const char* icon) {
         auto* button = new QPushButton(U(caption), boxes);
         button->setObjectName(objectName);
-        if (key != 0) SetTag(button, key);
+        if (key != TextKey::None) SetTag(button, key);
         button->setIcon(ProgramIcon(icon));
         return button;
     };
-    auto* btNew = makeButton("btNew", "Neu", 551, "new");
-    auto* btEdit = makeButton("btEdit", "Bearbeiten", 552, "edit");
-    auto* btDelete = makeButton("btDelete", "L\xC3\xB6schen", 553, "delete");
-    auto* btUp = makeButton("btUp", "", 0, "up");
-    auto* btDown = makeButton("btDown", "", 0, "down");
+    auto* btNew = makeButton("btNew", "Neu", TextKey::ChoiceNew, "new");
+    auto* btEdit = makeButton("btEdit", "Bearbeiten", TextKey::ChoiceEdit, "edit");
+    auto* btDelete = makeButton("btDelete", "L\xC3\xB6schen", TextKey::ChoiceDelete, "delete");
+    auto* btUp = makeButton("btUp", "", TextKey::None, "up");
+    auto* btDown = makeButton("btDown", "", TextKey::None, "down");
     // Without their pictures the arrow buttons still say what they do.
     if (btUp->icon().isNull()) btUp->setText(U("\xE2\x86\x91"));
     if (btDown->icon().isNull()) btDown->setText(U("\xE2\x86\x93"));
@@ -317,8 +317,9 @@ CheckBoxListDialog::CheckBoxListDialog(const Document& doc, QWidget* parent, Che
     ListItems->setObjectName("ListItems");
     ListItems->setColumnCount(5);
     ListItems->setHeaderLabels({U("Name"), U("Beschriftung"), U("Vorgabewert"), U("Pflicht"), U("Cookie")});
-    SetTag(ListItems, 550);
-    SetColumnTags(ListItems, {534, 535, 545, 554, 555});
+    SetTag(ListItems, TextKey::ChoiceFields);
+    SetColumnTags(ListItems, {TextKey::ChoiceName, TextKey::ChoiceLabel, TextKey::ChoiceDefaultValue,
+                              TextKey::ChoiceMandatory, TextKey::ChoiceCookie});
     ListItems->setRootIsDecorated(false);
     ListItems->setSelectionMode(QAbstractItemView::SingleSelection);
     ListItems->setSelectionBehavior(QAbstractItemView::SelectRows);

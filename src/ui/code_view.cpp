@@ -158,12 +158,12 @@ void CodeView::PaintGutter(QPaintEvent* event) {
 
 CodeFindBar::CodeFindBar(CodeView* view, QWidget* parent) : QWidget(parent), view_(view) {
     setObjectName("CodeFindBar");
-    auto* label = Caption("Suchen", 660, this);
+    auto* label = Caption("Suchen", TextKey::Find, this);
     edit_ = new QLineEdit(this);
     edit_->setObjectName("edtCodeFind");
     edit_->setClearButtonEnabled(true);
     label->setBuddy(edit_);
-    notFound_ = Caption("Nicht gefunden", 661, this);
+    notFound_ = Caption("Nicht gefunden", TextKey::NotFound, this);
     notFound_->setObjectName("lblCodeNotFound");
     notFound_->hide();
     auto* row = new QHBoxLayout(this);

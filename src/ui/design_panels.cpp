@@ -33,47 +33,6 @@ namespace {
 
 const QStringList kUnits = {"px", "pc", "in", "cm", "mm", "em", "ex"};
 
-// Language keys of the captions.
-enum Key {
-    kFontHeader = 400,
-    kSize = 401,
-    kFontForm = 402,
-    kBackgroundPicture = 403,
-    kColours = 404,
-    kBackground = 405,
-    kHeaderColour = 406,
-    kTextColour = 407,
-    kTableBackground = 408,
-    kButtonGroup = 409,
-    kStandardDesignQuestion = 410,
-    kBackgroundColon = 411,
-    kColourColon = 412,
-    kBorderColon = 413,
-    kWidthColon = 414,
-    kFieldGroup = 415,
-    kFontGroup = 416,
-    kFontColon = 417,
-    kSizeColon = 418,
-    kFontColourColon = 419,
-    kPageFonts = 430,
-    kPageButtons = 431,
-    kColumnGroup = 432,
-    kLeftColumn = 433,
-    kRightColumn = 434,
-    kColumnNote = 435,
-    kFieldsGroup = 437,
-    kSendGroup = 438,
-    kResetGroup = 439,
-    kPrintGroup = 440,
-    kStandardDesign = 441,
-    kFontColourStandard = 442,
-    kBackgroundStandard = 443,
-    kFontColourMouseOver = 444,
-    kBackgroundMouseOver = 445,
-    // The label of the field-size list shares the key of the list, whose items the translator replaces.
-    kFieldSize = 299,
-};
-
 ColorSelection* Colour(const char* name, QWidget* parent) {
     auto* entry = new ColorSelection(parent);
     entry->setObjectName(name);
@@ -175,13 +134,13 @@ struct PageFonts {
 PageFonts AddPageFonts(QGridLayout* grid, QWidget* parent) {
     const PageFonts f{EditableList("cboFontHeader", FontFamilies(), parent), Number("edtSizeHeader", 1, 99, parent),
                       EditableList("cboFontForm", FontFamilies(), parent), Number("edtSizeForm", 1, 99, parent)};
-    grid->addWidget(Caption("Schriftart Überschrift", kFontHeader, parent), 0, 0);
+    grid->addWidget(Caption("Schriftart Überschrift", TextKey::HeadingFont, parent), 0, 0);
     grid->addWidget(f.header, 0, 1);
-    grid->addWidget(Caption("Größe", kSize, parent), 0, 2);
+    grid->addWidget(Caption("Größe", TextKey::Size, parent), 0, 2);
     grid->addWidget(f.headerSize, 0, 3);
-    grid->addWidget(Caption("Schriftart Formular", kFontForm, parent), 1, 0);
+    grid->addWidget(Caption("Schriftart Formular", TextKey::FormFont, parent), 1, 0);
     grid->addWidget(f.form, 1, 1);
-    grid->addWidget(Caption("Größe", kSize, parent), 1, 2);
+    grid->addWidget(Caption("Größe", TextKey::Size, parent), 1, 2);
     grid->addWidget(f.formSize, 1, 3);
     return f;
 }
@@ -209,15 +168,15 @@ struct PageColours {
 
 PageColours PageColourGroup(QWidget* parent) {
     PageColours c{};
-    c.group = Group("Farben", kColours, parent);
+    c.group = Group("Farben", TextKey::Colours, parent);
     c.grid = new QGridLayout(c.group);
     c.grid->setColumnStretch(2, 1);
     c.background = Colour("edtHGColor", c.group);
     c.header = Colour("edtHeaderColor", c.group);
     c.text = Colour("edtTextColor", c.group);
-    c.backgroundCaption = Caption("Hintergrund", kBackground, c.group);
-    c.headerCaption = Caption("Farbe Überschrift", kHeaderColour, c.group);
-    c.textCaption = Caption("Farbe Text", kTextColour, c.group);
+    c.backgroundCaption = Caption("Hintergrund", TextKey::Background, c.group);
+    c.headerCaption = Caption("Farbe Überschrift", TextKey::HeadingColour, c.group);
+    c.textCaption = Caption("Farbe Text", TextKey::TextColour, c.group);
     AddRow(c.grid, c.backgroundCaption, c.background);
     AddRow(c.grid, c.headerCaption, c.header);
     AddRow(c.grid, c.textCaption, c.text);
@@ -371,7 +330,7 @@ StandardDesignPanel::StandardDesignPanel(SettingBinder& binder, QWidget* parent)
     const PageFonts fonts = AddPageFonts(fontGrid, this);
     auto* picture = new QLineEdit(this);
     picture->setObjectName("edtBGPicture");
-    auto* pictureCaption = Caption("Hintergrundbild", kBackgroundPicture, this);
+    auto* pictureCaption = Caption("Hintergrundbild", TextKey::BackgroundImage, this);
     AttachLabel(picture, pictureCaption);
     fontGrid->addWidget(pictureCaption, 2, 0);
     fontGrid->addWidget(picture, 2, 1, 1, 3);
@@ -379,7 +338,7 @@ StandardDesignPanel::StandardDesignPanel(SettingBinder& binder, QWidget* parent)
 
     const PageColours colours = PageColourGroup(this);
     auto* tabColor = Colour("edtTabColor", colours.group);
-    auto* tabColorCaption = Caption("Tabellen Hintergrund", kTableBackground, colours.group);
+    auto* tabColorCaption = Caption("Tabellen Hintergrund", TextKey::TableBackground, colours.group);
     AddRow(colours.grid, tabColorCaption, tabColor);
     left->addWidget(colours.group);
     auto* contrast = new ContrastWarning(this);
@@ -390,9 +349,9 @@ StandardDesignPanel::StandardDesignPanel(SettingBinder& binder, QWidget* parent)
     auto* right = new QVBoxLayout();
     columns->addLayout(right);
 
-    auto* buttons = Group("Einstellungen Button", kButtonGroup, this);
+    auto* buttons = Group("Einstellungen Button", TextKey::ButtonSettings, this);
     auto* buttonsBox = new QVBoxLayout(buttons);
-    auto* standardButton = Check("cboStandardButton", "Standarddesign?", kStandardDesignQuestion, buttons);
+    auto* standardButton = Check("cboStandardButton", "Standarddesign?", TextKey::StandardDesignQuestion, buttons);
     buttonsBox->addWidget(standardButton);
     auto* buttonDesign = Panel("pButtonDesign", buttons);
     buttonsBox->addWidget(buttonDesign);
@@ -402,18 +361,18 @@ StandardDesignPanel::StandardDesignPanel(SettingBinder& binder, QWidget* parent)
     auto* buttonBorder = EditableList("cboRahmenButton", BorderStyles(), buttonDesign);
     auto* buttonWidth = Number("edtStaerkeButton", 1, 99, buttonDesign);
     auto* buttonUnit = EditableList("cboStaerkeRahmen", kUnits, buttonDesign);
-    auto* buttonBackgroundCaption = Caption("Hintergrund:", kBackgroundColon, buttonDesign);
-    auto* buttonColourCaption = Caption("Farbe:", kColourColon, buttonDesign);
+    auto* buttonBackgroundCaption = Caption("Hintergrund:", TextKey::BackgroundColon, buttonDesign);
+    auto* buttonColourCaption = Caption("Farbe:", TextKey::ColourColon, buttonDesign);
     AddRow(buttonGrid, buttonBackgroundCaption, buttonBackground);
     AddRow(buttonGrid, buttonColourCaption, buttonColour);
-    AddRow(buttonGrid, Caption("Rahmen:", kBorderColon, buttonDesign), buttonBorder);
-    AddRow(buttonGrid, Caption("Stärke:", kWidthColon, buttonDesign),
+    AddRow(buttonGrid, Caption("Rahmen:", TextKey::BorderColon, buttonDesign), buttonBorder);
+    AddRow(buttonGrid, Caption("Stärke:", TextKey::BorderWidthColon, buttonDesign),
            NumberWithUnit(buttonWidth, buttonUnit, buttonDesign));
     right->addWidget(buttons);
 
-    auto* fields = Group("Einstellungen Formularfeld", kFieldGroup, this);
+    auto* fields = Group("Einstellungen Formularfeld", TextKey::FormFieldSettings, this);
     auto* fieldsBox = new QVBoxLayout(fields);
-    auto* standardField = Check("cboStandardFeld", "Standarddesign?", kStandardDesignQuestion, fields);
+    auto* standardField = Check("cboStandardFeld", "Standarddesign?", TextKey::StandardDesignQuestion, fields);
     fieldsBox->addWidget(standardField);
     auto* fieldDesign = Panel("pCSSFormularfeld", fields);
     fieldsBox->addWidget(fieldDesign);
@@ -426,13 +385,14 @@ StandardDesignPanel::StandardDesignPanel(SettingBinder& binder, QWidget* parent)
     auto* fieldBorder = EditableList("edtRahmenFormField", BorderStyles(), fieldDesign);
     auto* fieldWidth = Number("edtStaerkeFormField", 1, 99, fieldDesign);
     auto* fieldUnit = EditableList("cboRahmenFormField", kUnits, fieldDesign);
-    auto* fieldBackgroundCaption = Caption("Hintergrund:", kBackgroundColon, fieldDesign);
+    auto* fieldBackgroundCaption = Caption("Hintergrund:", TextKey::BackgroundColon, fieldDesign);
     AddRow(fieldGrid, fieldBackgroundCaption, fieldBackground);
-    AddRow(fieldGrid, Caption("Farbe:", kColourColon, fieldDesign), fieldColour);
-    AddRow(fieldGrid, Caption("Rahmen:", kBorderColon, fieldDesign), fieldBorder);
-    AddRow(fieldGrid, Caption("Stärke:", kWidthColon, fieldDesign), NumberWithUnit(fieldWidth, fieldUnit, fieldDesign));
+    AddRow(fieldGrid, Caption("Farbe:", TextKey::ColourColon, fieldDesign), fieldColour);
+    AddRow(fieldGrid, Caption("Rahmen:", TextKey::BorderColon, fieldDesign), fieldBorder);
+    AddRow(fieldGrid, Caption("Stärke:", TextKey::BorderWidthColon, fieldDesign),
+           NumberWithUnit(fieldWidth, fieldUnit, fieldDesign));
 
-    auto* fieldFont = Group("Schrifteinstellungen", kFontGroup, fieldDesign);
+    auto* fieldFont = Group("Schrifteinstellungen", TextKey::FontSettings, fieldDesign);
     fieldBox->addWidget(fieldFont);
     auto* fieldFontGrid = new QGridLayout(fieldFont);
     fieldFontGrid->setColumnStretch(2, 1);
@@ -440,10 +400,10 @@ StandardDesignPanel::StandardDesignPanel(SettingBinder& binder, QWidget* parent)
     auto* sizeFormField = Number("edtSizeFormField", 1, 99, fieldFont);
     auto* sizeUnit = EditableList("cboSchriftFormEinheit", kUnits, fieldFont);
     auto* fontColour = Colour("edtFontColorFormField", fieldFont);
-    AddRow(fieldFontGrid, Caption("Schriftart:", kFontColon, fieldFont), fontFormField);
-    AddRow(fieldFontGrid, Caption("Grösse:", kSizeColon, fieldFont),
+    AddRow(fieldFontGrid, Caption("Schriftart:", TextKey::FontColon, fieldFont), fontFormField);
+    AddRow(fieldFontGrid, Caption("Grösse:", TextKey::SizeColon, fieldFont),
            NumberWithUnit(sizeFormField, sizeUnit, fieldFont));
-    auto* fontColourCaption = Caption("Schriftfarbe:", kFontColourColon, fieldFont);
+    auto* fontColourCaption = Caption("Schriftfarbe:", TextKey::FontColourColon, fieldFont);
     AddRow(fieldFontGrid, fontColourCaption, fontColour);
     right->addWidget(fields);
     right->addStretch();
@@ -497,14 +457,14 @@ struct ButtonColours {
     QLabel* captions[4];  // in the order of the four colours
 };
 
-ButtonColours ButtonGroup(QVBoxLayout* page, const QString& title, int key, const char* checkName,
+ButtonColours ButtonGroup(QVBoxLayout* page, const QString& title, TextKey key, const char* checkName,
                           const char* panelName, const char* prefix, QWidget* parent) {
     auto* group = Group(title, key, parent);
     page->addWidget(group);
     auto* box = new QVBoxLayout(group);
     ButtonColours c{};
     c.group = group;
-    c.standard = Check(checkName, "Standarddesign", kStandardDesign, group);
+    c.standard = Check(checkName, "Standarddesign", TextKey::StandardDesign, group);
     box->addWidget(c.standard);
     auto* panel = Panel(panelName, group);
     box->addWidget(panel);
@@ -517,17 +477,17 @@ ButtonColours ButtonGroup(QVBoxLayout* page, const QString& title, int key, cons
     c.backgroundStandard = Colour(name("BackgroundStandard").constData(), panel);
     c.fontMouseOver = Colour(name("FontMouseOver").constData(), panel);
     c.backgroundMouseOver = Colour(name("BackgroundMouseOver").constData(), panel);
-    const auto place = [&](const QString& text, int captionKey, ColorSelection* entry, int row, int column) {
+    const auto place = [&](const QString& text, TextKey captionKey, ColorSelection* entry, int row, int column) {
         auto* caption = Caption(text, captionKey, panel);
         caption->setBuddy(entry);
         grid->addWidget(caption, row, column);
         grid->addWidget(entry, row, column + 1, Qt::AlignLeft);
         return caption;
     };
-    c.captions[0] = place("Schriftfarbe Standard", kFontColourStandard, c.fontStandard, 0, 0);
-    c.captions[1] = place("Farbe Hintergrund Standard", kBackgroundStandard, c.backgroundStandard, 1, 0);
-    c.captions[2] = place("Schriftfarbe MouseOver", kFontColourMouseOver, c.fontMouseOver, 0, 3);
-    c.captions[3] = place("Hintergrundfarbe MouseOver", kBackgroundMouseOver, c.backgroundMouseOver, 1, 3);
+    c.captions[0] = place("Schriftfarbe Standard", TextKey::ButtonTextColour, c.fontStandard, 0, 0);
+    c.captions[1] = place("Farbe Hintergrund Standard", TextKey::ButtonBackground, c.backgroundStandard, 1, 0);
+    c.captions[2] = place("Schriftfarbe MouseOver", TextKey::ButtonHoverTextColour, c.fontMouseOver, 0, 3);
+    c.captions[3] = place("Hintergrundfarbe MouseOver", TextKey::ButtonHoverBackground, c.backgroundMouseOver, 1, 3);
     ShowWhileUnticked(c.standard, panel);
     return c;
 }
@@ -556,7 +516,7 @@ BootstrapDesignPanel::BootstrapDesignPanel(SettingBinder& binder, QWidget* paren
     outer->addWidget(contrast);
 
     // Page "Schriftart / Design".
-    QWidget* design = Page("TabFontDesign", kPageFonts);
+    QWidget* design = Page("TabFontDesign", TextKey::PageFontDesign);
     pages_->addTab(design, "Schriftart / Design");
     auto* designBox = new QVBoxLayout(design);
 
@@ -573,38 +533,39 @@ BootstrapDesignPanel::BootstrapDesignPanel(SettingBinder& binder, QWidget* paren
     const PageColours colours = PageColourGroup(design);
     leftSide->addWidget(colours.group);
 
-    auto* fieldsGroup = Group("Einstellungen Formularfelder", kFieldsGroup, design);
+    auto* fieldsGroup = Group("Einstellungen Formularfelder", TextKey::FormFieldsSettings, design);
     auto* fieldsGrid = new QGridLayout(fieldsGroup);
     fieldsGrid->setColumnStretch(2, 1);
     auto* fieldBackground = Colour("BootstrapFormFieldBackground", fieldsGroup);
-    AddRow(fieldsGrid, Caption("Hintergrund", kBackground, fieldsGroup), fieldBackground);
+    AddRow(fieldsGrid, Caption("Hintergrund", TextKey::Background, fieldsGroup), fieldBackground);
     auto* fieldSize = new QComboBox(fieldsGroup);
     fieldSize->setObjectName("ComboFormFieldSize");
     fieldSize->addItems({"Standard", "Klein", "Groß"});
-    SetTag(fieldSize, kFieldSize);
-    AddRow(fieldsGrid, Caption("Größe Felder:", kFieldSize, fieldsGroup), fieldSize);
+    // The caption shares the list's key, by which the translator replaces the items.
+    SetTag(fieldSize, TextKey::FieldSize);
+    AddRow(fieldsGrid, Caption("Größe Felder:", TextKey::FieldSize, fieldsGroup), fieldSize);
     leftSide->addWidget(fieldsGroup);
     leftSide->addStretch();
 
-    auto* columnGroup = Group("Breitenverhältnis für Spalten", kColumnGroup, design);
+    auto* columnGroup = Group("Breitenverhältnis für Spalten", TextKey::ColumnWidthRatio, design);
     columns->addWidget(columnGroup, 1);
     auto* columnGrid = new QGridLayout(columnGroup);
     leftColumn_ = Number("SpinBoxLeftColumn", 2, 10, columnGroup);
     rightColumn_ = new QLabel(columnGroup);
     rightColumn_->setObjectName("LabelRightColumnValue");
     rightColumn_->setMinimumWidth(rightColumn_->fontMetrics().horizontalAdvance("-000"));
-    auto* leftCaption = Caption("Linke Spalte", kLeftColumn, columnGroup);
+    auto* leftCaption = Caption("Linke Spalte", TextKey::LeftColumn, columnGroup);
     leftCaption->setBuddy(leftColumn_);
     columnGrid->addWidget(leftCaption, 0, 0);
     columnGrid->addWidget(leftColumn_, 0, 1, Qt::AlignLeft);
-    columnGrid->addWidget(Caption("Rechte Spalte", kRightColumn, columnGroup), 1, 0);
+    columnGrid->addWidget(Caption("Rechte Spalte", TextKey::RightColumn, columnGroup), 1, 0);
     columnGrid->addWidget(rightColumn_, 1, 1);
     columnGrid->setColumnStretch(2, 1);
     gridPicture_ = new ColumnGridPicture(columnGroup);
     columnGrid->addWidget(gridPicture_, 2, 0, 1, 3);
     auto* note = Caption("* Das Bootstrap-Grid hat eine max., relative Breite von 12. Hier legen Sie die "
                          "Aufteilung fest.",
-                         kColumnNote, columnGroup);
+                         TextKey::GridColumnsNote, columnGroup);
     note->setObjectName("LabelGridNote");
     note->setWordWrap(true);
     columnGrid->addWidget(note, 3, 0, 1, 3);
@@ -612,15 +573,15 @@ BootstrapDesignPanel::BootstrapDesignPanel(SettingBinder& binder, QWidget* paren
     designBox->addStretch();
 
     // Page "Buttons".
-    QWidget* buttons = Page("TabButtons", kPageButtons);
+    QWidget* buttons = Page("TabButtons", TextKey::PageButtons);
     pages_->addTab(buttons, "Buttons");
     auto* buttonsBox = new QVBoxLayout(buttons);
-    const ButtonColours send =
-        ButtonGroup(buttonsBox, "Senden", kSendGroup, "CheckBoxSendButton", "PanelSend", "SendButton", buttons);
-    const ButtonColours reset = ButtonGroup(buttonsBox, "Zurücksetzen", kResetGroup, "CheckBoxResetButton",
+    const ButtonColours send = ButtonGroup(buttonsBox, "Senden", TextKey::SendButton, "CheckBoxSendButton", "PanelSend",
+                                           "SendButton", buttons);
+    const ButtonColours reset = ButtonGroup(buttonsBox, "Zurücksetzen", TextKey::ResetButton, "CheckBoxResetButton",
                                             "PanelReset", "ResetButton", buttons);
-    const ButtonColours print = ButtonGroup(buttonsBox, "Drucken", kPrintGroup, "CheckBoxPrintButton", "PanelPrint",
-                                            "PrintButton", buttons);
+    const ButtonColours print = ButtonGroup(buttonsBox, "Drucken", TextKey::PrintButton, "CheckBoxPrintButton",
+                                            "PanelPrint", "PrintButton", buttons);
     buttonsBox->addStretch();
 
     Bind(binder, fonts, SettingId::bootstrapHeaderFont, SettingId::bootstrapHeaderFontSize,

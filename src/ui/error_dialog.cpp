@@ -37,7 +37,7 @@ QPixmap SadFace() {
 ErrorDialog::ErrorDialog(QWidget* owner) : QDialog(owner) {
     setObjectName("TErrorMessageDialog");
     setWindowTitle("Fehler");
-    SetTag(this, 289);
+    SetTag(this, TextKey::Error);
     setModal(true);
 
     auto* face = new QLabel(this);
@@ -55,14 +55,14 @@ ErrorDialog::ErrorDialog(QWidget* owner) : QDialog(owner) {
     details_ = new QWidget(this);
     details_->setObjectName("pnlDetails");
     auto* internalCaption = new QLabel("Interne Information:", details_);
-    SetTag(internalCaption, 291);
+    SetTag(internalCaption, TextKey::InternalInformation);
     internalBox_ = new QPlainTextEdit(details_);
     internalBox_->setObjectName("memoInternal");
     internalBox_->setReadOnly(true);
     internalBox_->setMinimumHeight(90);
     auto* copyButton = new QPushButton("Fehlermeldung kopieren", details_);
     copyButton->setObjectName("btCopy");
-    SetTag(copyButton, 293);
+    SetTag(copyButton, TextKey::CopyErrorMessage);
     copyButton->setAutoDefault(false);
     auto* detailsLayout = new QVBoxLayout(details_);
     detailsLayout->setContentsMargins(0, 0, 0, 0);
@@ -72,12 +72,12 @@ ErrorDialog::ErrorDialog(QWidget* owner) : QDialog(owner) {
 
     detailsButton_ = new QPushButton("Technische Details", this);
     detailsButton_->setObjectName("btDetails");
-    SetTag(detailsButton_, 700);
+    SetTag(detailsButton_, TextKey::TechnicalDetails);
     detailsButton_->setCheckable(true);
     detailsButton_->setAutoDefault(false);
     auto* okButton = new QPushButton("OK", this);
     okButton->setObjectName("btOK");
-    SetTag(okButton, 155);
+    SetTag(okButton, TextKey::Ok);
     okButton->setDefault(true);
 
     connect(copyButton, &QPushButton::clicked, this, [this] { Ui().SetClipboardText(internalInformation_); });

@@ -46,13 +46,13 @@ private:
 
 RequiredCheck::RequiredCheck(QWidget* parent) : QGroupBox("\xC3\x9C" "berpr\xC3\xBC" "fung", parent) {
     setObjectName("TMandatoryCheck");
-    SetTag(this, 232);
+    SetTag(this, TextKey::Validation);
     requiredBox_ = new QCheckBox("Pflichtfeld", this);
     requiredBox_->setObjectName("chkPflicht");
-    SetTag(requiredBox_, 233);
+    SetTag(requiredBox_, TextKey::RequiredField);
     auto* hint = new QLabel("Geben Sie eine Fehlermeldung ein. Wenn leer erscheint eine Standardmeldung.", this);
     hint->setWordWrap(true);
-    SetTag(hint, 234);
+    SetTag(hint, TextKey::ErrorMessageHint);
     messageEdit_ = new QLineEdit(this);
     messageEdit_->setObjectName("edtMeldung");
     auto* layout = new QVBoxLayout(this);
@@ -65,13 +65,13 @@ CookieFrame::CookieFrame(QWidget* parent) : QWidget(parent) {
     setObjectName("TFrameCookie");
     cookieBox_ = new QCheckBox("Daten nach Absenden in Cookie speichern", this);
     cookieBox_->setObjectName("chkCookie");
-    SetTag(cookieBox_, 247);
+    SetTag(cookieBox_, TextKey::StoreInCookie);
     auto* hint = new QLabel(
         "Die Eingabe wird im Browser des Besuchers gespeichert, sodass er sie beim n\xC3\xA4" "chsten Aufruf des "
         "Formulars nicht erneut eingeben muss.",
         this);
     hint->setWordWrap(true);
-    SetTag(hint, 248);
+    SetTag(hint, TextKey::StoreInCookieHint);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(cookieBox_);
@@ -136,7 +136,7 @@ void FieldDialog::SaveCommon(FormField& field) const {
     if (Common.cookie) field.cookie = Common.cookie->isChecked();
 }
 
-QWidget* FieldDialog::AddPage(const char* caption, int key, const char* objectName) {
+QWidget* FieldDialog::AddPage(const char* caption, TextKey key, const char* objectName) {
     auto* page = new QWidget;
     if (objectName) page->setObjectName(objectName);
     SetTag(page, key);
@@ -154,7 +154,7 @@ void FieldDialog::AddMandatoryCheck(QWidget* page, QWidget* fields) {
     layout->addStretch();
 }
 
-void FieldDialog::AddCookiePage(int key, const char* objectName) {
+void FieldDialog::AddCookiePage(TextKey key, const char* objectName) {
     QWidget* page = AddPage("Erweitert", key, objectName);
     auto* panel = new CookieFrame(page);
     Common.cookie = panel->CheckBox();
@@ -221,11 +221,11 @@ QDialogButtonBox* FieldDialog::MakeButtons() {
     auto* buttons = new QDialogButtonBox(this);
     auto* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
     ok->setObjectName("btOK");
-    SetTag(ok, 155);
+    SetTag(ok, TextKey::Ok);
     ok->setDefault(true);
     auto* cancel = buttons->addButton("Abbrechen", QDialogButtonBox::RejectRole);
     cancel->setObjectName("btCancel");
-    SetTag(cancel, 156);
+    SetTag(cancel, TextKey::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     return buttons;

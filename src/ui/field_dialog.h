@@ -14,6 +14,7 @@
 #include <initializer_list>
 
 #include "model/document.h"
+#include "model/text_keys.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -96,12 +97,12 @@ protected:
     void SaveCommon(FormField& field) const;
 
     // A new page of `pages`, translated by `key`.
-    QWidget* AddPage(const char* caption, int key, const char* objectName = nullptr);
+    QWidget* AddPage(const char* caption, TextKey key, const char* objectName = nullptr);
     // Lays `page` out as `fields` above a new mandatory-check panel, which then
     // edits `required` and `errorMessage`.
     void AddMandatoryCheck(QWidget* page, QWidget* fields);
     // A new page "Erweitert" holding only the cookie panel, which then edits `Cookie`.
-    void AddCookiePage(int key, const char* objectName = nullptr);
+    void AddCookiePage(TextKey key, const char* objectName = nullptr);
 
     // The dialog's tests on OK; true lets it close. By default the two name tests.
     virtual bool ValidateInput();

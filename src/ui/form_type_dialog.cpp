@@ -23,8 +23,8 @@ constexpr int kPictureWidth = 320;
 constexpr int kPictureHeight = 200;
 
 // One form type: bold heading, picture of the design, description.
-QWidget* MakePanel(QWidget* parent, const char* objectName, const char* heading, int headingKey,
-                   const char* pictureName, const char* description, int descriptionKey) {
+QWidget* MakePanel(QWidget* parent, const char* objectName, const char* heading, TextKey headingKey,
+                   const char* pictureName, const char* description, TextKey descriptionKey) {
     auto* panel = new QWidget(parent);
     panel->setObjectName(objectName);
 
@@ -67,7 +67,7 @@ QWidget* MakePanel(QWidget* parent, const char* objectName, const char* heading,
 FormTypeDialog::FormTypeDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("TFormType");
     setWindowTitle(QString::fromUtf8("Formulartyp w\xC3\xA4hlen"));
-    SetTag(this, 279);
+    SetTag(this, TextKey::ChooseFormType);
 
     // The list's items are the texts of "ComboFormType0/1", filled after the
     // translation, so the list itself carries no key.
@@ -76,12 +76,12 @@ FormTypeDialog::FormTypeDialog(QWidget* parent) : QDialog(parent) {
 
     auto* newButton = new QPushButton("Neu", this);
     newButton->setObjectName("btnNew");
-    SetTag(newButton, 2);
+    SetTag(newButton, TextKey::New);
     newButton->setFlat(true);
     newButton->setDefault(true);
     auto* openButton = new QPushButton(QString::fromUtf8("\xC3\x96" "ffnen"), this);
     openButton->setObjectName("btnOpen");
-    SetTag(openButton, 3);
+    SetTag(openButton, TextKey::Open);
     openButton->setFlat(true);
     const std::pair<QPushButton*, const char*> icons[] = {{newButton, "new"}, {openButton, "open"}};
     for (const auto& [button, icon] : icons) {
@@ -93,13 +93,14 @@ FormTypeDialog::FormTypeDialog(QWidget* parent) : QDialog(parent) {
     connect(newButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(openButton, &QPushButton::clicked, this, [this] { done(kOpenResult); });
 
-    standardPanel_ = MakePanel(this, "pnlStandard", "Standard-Formular", 280, "formtype_standard",
+    standardPanel_ = MakePanel(this, "pnlStandard", "Standard-Formular", TextKey::StandardForm, "formtype_standard",
                                "Klassisches Formular im Tabellenlayout mit frei w\xC3\xA4hlbaren Farben und Schriften.",
-                               282);
-    bootstrapPanel_ = MakePanel(this, "pnlBootstrap", "Bootstrap-Formular", 281, "formtype_bootstrap",
-                                "Modernes, responsives Formular auf Basis von Bootstrap 3, das sich jeder "
-                                "Bildschirmgr\xC3\xB6\xC3\x9F" "e anpasst.",
-                                283);
+                               TextKey::StandardFormDescription);
+    bootstrapPanel_ =
+        MakePanel(this, "pnlBootstrap", "Bootstrap-Formular", TextKey::BootstrapForm, "formtype_bootstrap",
+                  "Modernes, responsives Formular auf Basis von Bootstrap 3, das sich jeder "
+                  "Bildschirmgr\xC3\xB6\xC3\x9F" "e anpasst.",
+                  TextKey::BootstrapFormDescription);
 
     auto* top = new QHBoxLayout;
     top->addWidget(list_, 1);

@@ -38,13 +38,13 @@ namespace mq::ui {
 FormMailerLinkDialog::FormMailerLinkDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmFormMailLinkEdit");
     setWindowTitle("Formmailer-Link bearbeiten");
-    SetTag(this, 157);
+    SetTag(this, TextKey::EditFormMailerLink);
     // A fixed-size dialog with only the close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
 
-    QGroupBox* group = Group("Formmailer-Link bearbeiten", 157, this, "grpLink");
-    QLabel* label = Caption("Link", 158, group);
+    QGroupBox* group = Group("Formmailer-Link bearbeiten", TextKey::EditFormMailerLink, this, "grpLink");
+    QLabel* label = Caption("Link", TextKey::Link, group);
     label->setObjectName("lblLink");
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     linkEdit_ = new QLineEdit("http://", group);
@@ -57,7 +57,7 @@ FormMailerLinkDialog::FormMailerLinkDialog(QWidget* parent) : QDialog(parent) {
     btCheckFormmail_->setIcon(ProgramIcon("link_test"));
     btCheckFormmail_->setIconSize(QSize(16, 16));
     if (btCheckFormmail_->icon().isNull()) btCheckFormmail_->setText("...");
-    TranslatedHint(btCheckFormmail_, 652, "Link testen");
+    TranslatedHint(btCheckFormmail_, TextKey::TestLink, "Link testen");
     auto* row = new QHBoxLayout(group);
     row->addWidget(label);
     row->addWidget(linkEdit_, 1);
@@ -86,13 +86,13 @@ void FormMailerLinkDialog::TestLink() { OpenUrlOrSay(this, linkEdit_->text() + "
 FormMailerLinksDialog::FormMailerLinksDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmFormMailerTemplates");
     setWindowTitle("FormMailer-Vorlagen");
-    SetTag(this, 159);
+    SetTag(this, TextKey::FormMailerLinks);
     setSizeGripEnabled(true);
 
-    actNew_ = MakeAction(this, "actNew", "&Neu", 2, "new");
-    actEdit_ = MakeAction(this, "actEdit", "&Bearbeiten", 9, "edit");
-    actDelete_ = MakeAction(this, "actDelete", U("&L\xC3\xB6schen"), 35, "delete");
-    actExit_ = MakeAction(this, "actExit", "Verlassen", 160, "exit");
+    actNew_ = MakeAction(this, "actNew", "&Neu", TextKey::New, "new");
+    actEdit_ = MakeAction(this, "actEdit", "&Bearbeiten", TextKey::Edit, "edit");
+    actDelete_ = MakeAction(this, "actDelete", U("&L\xC3\xB6schen"), TextKey::Delete, "delete");
+    actExit_ = MakeAction(this, "actExit", "Verlassen", TextKey::Leave, "exit");
     connect(actNew_, &QAction::triggered, this, &FormMailerLinksDialog::New);
     connect(actEdit_, &QAction::triggered, this, &FormMailerLinksDialog::Edit);
     connect(actDelete_, &QAction::triggered, this, &FormMailerLinksDialog::Delete);
@@ -102,7 +102,7 @@ FormMailerLinksDialog::FormMailerLinksDialog(QWidget* parent) : QDialog(parent) 
     menuBar->setObjectName("MainMenu");
     QMenu* file = menuBar->addMenu("&Datei");
     file->setObjectName("mnuFile");
-    SetTag(file, 1);
+    SetTag(file, TextKey::MenuFile);
     file->addAction(actNew_);
     file->addAction(actEdit_);
     file->addAction(actDelete_);
@@ -117,10 +117,10 @@ FormMailerLinksDialog::FormMailerLinksDialog(QWidget* parent) : QDialog(parent) 
 
     lstLinks_ = new QTreeWidget(this);
     lstLinks_->setObjectName("lstLinks");
-    SetTag(lstLinks_, 1);  // so that the translation reaches its column
+    SetTag(lstLinks_, TextKey::MenuFile);  // so that the translation reaches its column
     lstLinks_->setColumnCount(1);
     lstLinks_->setHeaderLabels({"Link zum Formmailer"});
-    SetColumnTags(lstLinks_, {162});
+    SetColumnTags(lstLinks_, {TextKey::FormMailerLink});
     lstLinks_->setColumnWidth(0, 500);
     lstLinks_->setRootIsDecorated(false);
     lstLinks_->setUniformRowHeights(true);

@@ -162,7 +162,7 @@ void MainWindow::CommandExport() {
 
 void MainWindow::CommandExportReceiver() {
     RunCommand([this] {
-        const QString folder = Ui().GetExistingFolder(this, LanguageText("658"),
+        const QString folder = Ui().GetExistingFolder(this, LanguageText(TextKey::ChooseFormMailerFolder),
                                                       DocumentFolder().isEmpty() ? ExportPreset() : DocumentFolder());
         if (folder.isEmpty()) return;
         ProgramSettings& settings = ProgramSetting();

@@ -28,7 +28,7 @@
 namespace mq::ui {
 
 // A box inside a checkbox list is named as a checkbox.
-int MainWindow::FieldKindKey(FieldKind kind) { return ShownKindOf(kind).captionKey; }
+int MainWindow::FieldKindKey(FieldKind kind) { return KeyNumber(ShownKindOf(kind).captionKey); }
 
 void MainWindow::ConnectFieldCommands() {
     fieldKindMenu_ = new QMenu(this);

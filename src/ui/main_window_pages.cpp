@@ -55,7 +55,7 @@ QToolButton* SpeedButton(QAction* action, const char* objectName, QWidget* paren
     return button;
 }
 
-QComboBox* AddList(QGridLayout* grid, int row, const char* name, const QString& caption, int key, bool editable,
+QComboBox* AddList(QGridLayout* grid, int row, const char* name, const QString& caption, TextKey key, bool editable,
                    const QStringList& items, QWidget* parent) {
     auto* label = Caption(caption, key, parent);
     auto* list = new QComboBox(parent);
@@ -112,19 +112,20 @@ QScrollArea* ScrollArea(const char* name, QWidget* content, QWidget* page) {
 }  // namespace
 
 void MainWindow::CreateActions() {
-    actNew_ = MakeAction(this, "actNew", "&Neu", 2, "new");
+    actNew_ = MakeAction(this, "actNew", "&Neu", TextKey::New, "new");
     actNew_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    actOpen_ = MakeAction(this, "actOpen", U("\xC3\x96" "&ffnen"), 3, "open");
+    actOpen_ = MakeAction(this, "actOpen", U("\xC3\x96" "&ffnen"), TextKey::Open, "open");
     actOpen_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    actSave_ = MakeAction(this, "actSave", "&Speichern", 4, "save");
+    actSave_ = MakeAction(this, "actSave", "&Speichern", TextKey::Save, "save");
     actSave_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    actSaveAs_ = MakeAction(this, "actSaveAs", "Speichern unter", 5, "save_as");
-    actProperties_ = MakeAction(this, "actProperties", "Eigensch&aften", 6, "properties");
+    actSaveAs_ = MakeAction(this, "actSaveAs", "Speichern unter", TextKey::SaveAs, "save_as");
+    actProperties_ = MakeAction(this, "actProperties", "Eigensch&aften", TextKey::Properties, "properties");
     actProperties_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    actExtSettings_ = MakeAction(this, "actExtSettings", "Erweiterte Einstellungen", 7, "settings");
-    actExit_ = MakeAction(this, "actExit", "&Beenden", 8, "exit");
+    actExtSettings_ =
+        MakeAction(this, "actExtSettings", "Erweiterte Einstellungen", TextKey::AdvancedSettings, "settings");
+    actExit_ = MakeAction(this, "actExit", "&Beenden", TextKey::Exit, "exit");
     actExit_->setShortcut(QKeySequence::Quit);
-    actCopyHtml_ = MakeAction(this, "actCopyHtml", "HTML-Quelltext kopieren", 653, "copy");
+    actCopyHtml_ = MakeAction(this, "actCopyHtml", "HTML-Quelltext kopieren", TextKey::CopyHtmlSource, "copy");
     // No language key: their texts name the step and follow the undo stack (UpdateUndoTexts).
     actUndo_ = new QAction(ProgramIcon("undo"), QString::fromUtf8("R\xC3\xBC" "ckg\xC3\xA4ngig"), this);
     actUndo_->setObjectName("actUndo");
@@ -132,16 +133,18 @@ void MainWindow::CreateActions() {
     actRedo_ = new QAction(ProgramIcon("redo"), "Wiederherstellen", this);
     actRedo_->setObjectName("actRedo");
     actRedo_->setShortcuts(QKeySequence::Redo);
-    actExport_ = MakeAction(this, "actExport", "HTML Export", 13, "export");
-    actExportReceiver_ =
-        MakeAction(this, "actExportReceiver", "FormMailer f\u00fcr dieses Formular schreiben\u2026", 657, "formmailer");
-    actPreview_ = MakeAction(this, "actPreview", "Vorschau", 26, "preview");
-    actTemplates_ = MakeAction(this, "actTemplates", "&Vorlagen verwalten", 17, "templates");
-    actFormMailers_ = MakeAction(this, "actFormMailers", "Formmailer-Links verwalten", 19, "formmailer");
-    actProgramSettings_ = MakeAction(this, "actProgramSettings", "Programmeinstellungen", 269, "settings");
-    actHelp_ = MakeAction(this, "actHelp", "&Hilfe", 22, "help");
+    actExport_ = MakeAction(this, "actExport", "HTML Export", TextKey::HtmlExport, "export");
+    actExportReceiver_ = MakeAction(this, "actExportReceiver", "FormMailer f\u00fcr dieses Formular schreiben\u2026",
+                                    TextKey::WriteFormMailer, "formmailer");
+    actPreview_ = MakeAction(this, "actPreview", "Vorschau", TextKey::Preview, "preview");
+    actTemplates_ = MakeAction(this, "actTemplates", "&Vorlagen verwalten", TextKey::ManageTemplates, "templates");
+    actFormMailers_ =
+        MakeAction(this, "actFormMailers", "Formmailer-Links verwalten", TextKey::ManageFormMailerLinks, "formmailer");
+    actProgramSettings_ =
+        MakeAction(this, "actProgramSettings", "Programmeinstellungen", TextKey::ProgramSettings, "settings");
+    actHelp_ = MakeAction(this, "actHelp", "&Hilfe", TextKey::Help, "help");
     actHelp_->setShortcut(QKeySequence::HelpContents);
-    actInfo_ = MakeAction(this, "actInfo", "&Info", 24, "info");
+    actInfo_ = MakeAction(this, "actInfo", "&Info", TextKey::About, "info");
 
     connect(actNew_, &QAction::triggered, this, &MainWindow::CommandNew);
     connect(actOpen_, &QAction::triggered, this, &MainWindow::CommandOpen);
@@ -161,13 +164,13 @@ QTabWidget* MainWindow::CreatePageControl() {
 
 void MainWindow::CreateMenus() {
     QMenuBar* bar = menuBar();
-    auto addMenu = [bar](const char* name, const QString& title, int key) {
+    auto addMenu = [bar](const char* name, const QString& title, TextKey key) {
         QMenu* menu = bar->addMenu(title);
         menu->setObjectName(name);
         SetTag(menu, key);
         return menu;
     };
-    QMenu* file = addMenu("mnuFile", "&Datei", 1);
+    QMenu* file = addMenu("mnuFile", "&Datei", TextKey::MenuFile);
     file->addAction(actNew_);
     file->addAction(actOpen_);
     file->addSeparator();
@@ -184,21 +187,21 @@ void MainWindow::CreateMenus() {
     file->addAction(actExit_);
     fileMenu_ = file;
 
-    QMenu* edit = addMenu("mnuEdit", "&Bearbeiten", 9);
+    QMenu* edit = addMenu("mnuEdit", "&Bearbeiten", TextKey::Edit);
     edit->addAction(actUndo_);
     edit->addAction(actRedo_);
     edit->addSeparator();
     edit->addAction(actCopyHtml_);
-    QMenu* exportMenu = addMenu("mnuExport", "E&xport", 12);
+    QMenu* exportMenu = addMenu("mnuExport", "E&xport", TextKey::MenuExport);
     exportMenu->addAction(actExport_);
     exportMenu->addAction(actExportReceiver_);
 
-    QMenu* settings = addMenu("mnuSettings", "&Einstellungen", 16);
+    QMenu* settings = addMenu("mnuSettings", "&Einstellungen", TextKey::Settings);
     settings->addAction(actTemplates_);
     settings->addAction(actFormMailers_);
     settings->addAction(actProgramSettings_);
 
-    QMenu* help = addMenu("mnuHelp", "&Hilfe", 22);
+    QMenu* help = addMenu("mnuHelp", "&Hilfe", TextKey::Help);
     help->addAction(actHelp_);
     help->addAction(actInfo_);
 }
@@ -243,15 +246,15 @@ private:
 }  // namespace
 
 QWidget* MainWindow::CreateFieldsPage() {
-    QWidget* page = Page("tabFelder", 27);
+    QWidget* page = Page("tabFelder", TextKey::PageFields);
 
-    auto* actFieldNew = MakeAction(page, "actFieldNew", "&Neu", 2, "new");
-    auto* actFieldEdit = MakeAction(page, "actFieldEdit", "&Bearbeiten", 9, "edit");
-    auto* actFieldDelete = MakeAction(page, "actFieldDelete", U("&L\xC3\xB6schen"), 35, "delete");
-    auto* actFieldUp = MakeAction(page, "actFieldUp", "Nach oben", 650, "up");
-    auto* actFieldDown = MakeAction(page, "actFieldDown", "Nach unten", 651, "down");
-    auto* actInsertTemplate = MakeAction(page, "actInsertTemplate", U("Einf\xC3\xBCgen"), 37, "insert");
-    auto* actFieldDuplicate = MakeAction(page, "actFieldDuplicate", "Duplizieren", 659, "copy");
+    auto* actFieldNew = MakeAction(page, "actFieldNew", "&Neu", TextKey::New, "new");
+    auto* actFieldEdit = MakeAction(page, "actFieldEdit", "&Bearbeiten", TextKey::Edit, "edit");
+    auto* actFieldDelete = MakeAction(page, "actFieldDelete", U("&L\xC3\xB6schen"), TextKey::Delete, "delete");
+    auto* actFieldUp = MakeAction(page, "actFieldUp", "Nach oben", TextKey::MoveUp, "up");
+    auto* actFieldDown = MakeAction(page, "actFieldDown", "Nach unten", TextKey::MoveDown, "down");
+    auto* actInsertTemplate = MakeAction(page, "actInsertTemplate", U("Einf\xC3\xBCgen"), TextKey::Insert, "insert");
+    auto* actFieldDuplicate = MakeAction(page, "actFieldDuplicate", "Duplizieren", TextKey::Duplicate, "copy");
     actFieldDuplicate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     connect(actFieldNew, &QAction::triggered, this, &MainWindow::ShowFieldKindMenu);
     connect(actFieldEdit, &QAction::triggered, this, &MainWindow::EditField);
@@ -270,7 +273,7 @@ QWidget* MainWindow::CreateFieldsPage() {
     buttons->addWidget(SpeedButton(actFieldUp, "sbUp", page, Qt::ToolButtonIconOnly));
     buttons->addWidget(SpeedButton(actFieldDown, "sbDown", page, Qt::ToolButtonIconOnly));
     buttons->addStretch(1);
-    auto* templatesLabel = Caption("Vorlagen", 36, page);
+    auto* templatesLabel = Caption("Vorlagen", TextKey::Templates, page);
     templateList_ = new QComboBox(page);
     templateList_->setObjectName("cboVorlagen");
     templateList_->setMinimumContentsLength(18);
@@ -287,8 +290,8 @@ QWidget* MainWindow::CreateFieldsPage() {
     itemList_->setColumnCount(5);
     itemList_->setHeaderLabels({"Name", "Beschriftung", "Typ", "Pflicht", "Fehlermeldung"});
     // The view's own key only switches the column captions' translation on.
-    SetTag(itemList_, 51);
-    SetColumnTags(itemList_, {51, 52, 53, 54, 56});
+    SetTag(itemList_, TextKey::Name);
+    SetColumnTags(itemList_, {TextKey::Name, TextKey::Label, TextKey::Type, TextKey::Required, TextKey::ErrorMessage});
     itemList_->setRootIsDecorated(false);
     itemList_->setItemsExpandable(false);
     itemList_->setUniformRowHeights(true);
@@ -319,14 +322,14 @@ QWidget* MainWindow::CreateFieldsPage() {
 
     auto* context = new QMenu(itemList_);
     context->setObjectName("mnuFieldList");
-    auto* actCtxNew = MakeAction(page, "actCtxNew", "&Neu", 2);
+    auto* actCtxNew = MakeAction(page, "actCtxNew", "&Neu", TextKey::New);
     connect(actCtxNew, &QAction::triggered, this, &MainWindow::ShowFieldKindMenu);
     context->addAction(actCtxNew);
     context->addAction(actFieldEdit);
     context->addAction(actFieldDelete);
     context->addAction(actFieldDuplicate);
     context->addSeparator();
-    actAsTemplate_ = MakeAction(page, "actAsTemplate", "Feld als Vorlage", 49);
+    actAsTemplate_ = MakeAction(page, "actAsTemplate", "Feld als Vorlage", TextKey::FieldAsTemplate);
     connect(actAsTemplate_, &QAction::triggered, this, &MainWindow::FieldAsTemplate);
     context->addAction(actAsTemplate_);
     connect(itemList_, &QTreeWidget::itemDoubleClicked, actFieldEdit, &QAction::trigger);
@@ -352,63 +355,68 @@ QWidget* MainWindow::CreateFieldsPage() {
 }
 
 QWidget* MainWindow::CreateSettingsPage() {
-    QWidget* page = Page("tabEinstellungen", 16);
+    QWidget* page = Page("tabEinstellungen", TextKey::Settings);
     auto* content = new QWidget;
     content->setObjectName("pnlEinstellungen");
     SettingBinder& bind = *binder_;
 
     // E-mail settings
-    QGroupBox* mail = Group("E-Mail Einstellungen", 58, content, "grpMail");
+    QGroupBox* mail = Group("E-Mail Einstellungen", TextKey::MailSettings, content, "grpMail");
     auto* mailGrid = new QGridLayout(mail);
-    bind.Text(AddEdit(mailGrid, 0, "edtEMail", U("Empf\xC3\xA4nger 1:"), 61, mail), SettingId::recipient);
-    bind.Text(AddEdit(mailGrid, 1, "edtEMail1", U("Empf\xC3\xA4nger 2:"), 62, mail), SettingId::recipient1);
-    bind.Text(AddEdit(mailGrid, 2, "edtEMail2", U("Empf\xC3\xA4nger 3:"), 63, mail), SettingId::recipient2);
-    bind.Text(AddEdit(mailGrid, 3, "edtBetreff", "Betreff der E-Mail:", 64, mail), SettingId::subject);
-    QComboBox* mailFormat = AddList(mailGrid, 4, "cboMailFormat", "E-Mail Format:", 65, false,
+    bind.Text(AddEdit(mailGrid, 0, "edtEMail", U("Empf\xC3\xA4nger 1:"), TextKey::Recipient1, mail), SettingId::recipient);
+    bind.Text(AddEdit(mailGrid, 1, "edtEMail1", U("Empf\xC3\xA4nger 2:"), TextKey::Recipient2, mail), SettingId::recipient1);
+    bind.Text(AddEdit(mailGrid, 2, "edtEMail2", U("Empf\xC3\xA4nger 3:"), TextKey::Recipient3, mail), SettingId::recipient2);
+    bind.Text(AddEdit(mailGrid, 3, "edtBetreff", "Betreff der E-Mail:", TextKey::MailSubject, mail), SettingId::subject);
+    QComboBox* mailFormat = AddList(mailGrid, 4, "cboMailFormat", "E-Mail Format:", TextKey::MailFormat, false,
                                     {"html", "plain", "xml"}, mail);
-    TranslatedHint(mailFormat, 67, "html = HTML Format / plain = Nur Text Format / xml = XML-Format");
+    TranslatedHint(mailFormat, TextKey::MailFormatHint,
+                   "html = HTML Format / plain = Nur Text Format / xml = XML-Format");
     bind.Index(mailFormat, SettingId::mailFormat);
-    QCheckBox* senderCopy = Check("chkAbsender", "Kopie an Absender", 76, mail);
+    QCheckBox* senderCopy = Check("chkAbsender", "Kopie an Absender", TextKey::CopyToSender, mail);
     bind.Check(senderCopy, SettingId::senderCopy);
     GuardSenderCopy(senderCopy);
     mailGrid->addWidget(senderCopy, 5, 0, 1, 2);
-    QCheckBox* cryptAddresses = Check("cbCryptAddr", U("Adressen verschl\xC3\xBCsseln"), 75, mail);
+    QCheckBox* cryptAddresses =
+        Check("cbCryptAddr", U("Adressen verschl\xC3\xBCsseln"), TextKey::ScrambleAddresses, mail);
     bind.Check(cryptAddresses, SettingId::scrambleAddresses);
     mailGrid->addWidget(cryptAddresses, 6, 0, 1, 2);
-    QPushButton* extSettings = Button("btErwEinstellungen", "Erweiterte Einstellungen", 77, mail);
+    QPushButton* extSettings =
+        Button("btErwEinstellungen", "Erweiterte Einstellungen", TextKey::AdvancedSettingsButton, mail);
     connect(extSettings, &QPushButton::clicked, this, &MainWindow::ShowExtSettings);
     mailGrid->addWidget(extSettings, 7, 0, 1, 2, Qt::AlignLeft);
     mailGrid->setColumnStretch(1, 1);
     mailGrid->setRowStretch(8, 1);
 
     // The HTML page
-    QGroupBox* html = Group("Einstellungen HTML Seite", 59, content, "grpHtml");
+    QGroupBox* html = Group("Einstellungen HTML Seite", TextKey::HtmlPageSettings, content, "grpHtml");
     auto* htmlGrid = new QGridLayout(html);
-    bind.Text(AddEdit(htmlGrid, 0, "edtTitel", "Titel:", 68, html), SettingId::pageTitle);
-    QLineEdit* danke = AddEdit(htmlGrid, 1, "edtDanke", "Danke Seite:", 69, html);
+    bind.Text(AddEdit(htmlGrid, 0, "edtTitel", "Titel:", TextKey::PageTitle, html), SettingId::pageTitle);
+    QLineEdit* danke = AddEdit(htmlGrid, 1, "edtDanke", "Danke Seite:", TextKey::ThankYouPage, html);
     bind.Text(danke, SettingId::thanksPage);
     // The link test hands the address over as it stands.
-    auto* testThanksPage = MakeAction(danke, "actTestDanke", "Link testen", 652, "link_test");
+    auto* testThanksPage = MakeAction(danke, "actTestDanke", "Link testen", TextKey::TestLink, "link_test");
     connect(testThanksPage, &QAction::triggered, this, [this, danke] { OpenUrlOrSay(this, danke->text()); });
     htmlGrid->addWidget(SpeedButton(testThanksPage, "sbTestDanke", html, Qt::ToolButtonIconOnly), 1, 2);
-    tableWidthEdit_ = AddEdit(htmlGrid, 2, "edtTabWidth", "Breite Tabelle:", 70, html);
-    TranslatedHint(tableWidthEdit_, 73, "Breite in Prozent oder Pixel, z. B. 75 % oder 650px");
+    tableWidthEdit_ = AddEdit(htmlGrid, 2, "edtTabWidth", "Breite Tabelle:", TextKey::TableWidth, html);
+    TranslatedHint(tableWidthEdit_, TextKey::TableWidthHint, "Breite in Prozent oder Pixel, z. B. 75 % oder 650px");
     bind.Text(tableWidthEdit_, SettingId::tableWidth);
-    QComboBox* alignment = AddList(htmlGrid, 3, "cboTabAusrichtung", "Ausrichtung Tabelle:", 71, false,
-                                   {"zentriert", "rechts", "links"}, html);
-    SetTag(alignment, 275);  // its items are translated by the list's key
+    QComboBox* alignment = AddList(htmlGrid, 3, "cboTabAusrichtung", "Ausrichtung Tabelle:", TextKey::TableAlignment,
+                                   false, {"zentriert", "rechts", "links"}, html);
+    SetTag(alignment, TextKey::TableAlignmentList);  // its items are translated by the list's key
     bind.Index(alignment, SettingId::tableAlignment);
-    bind.Text(AddList(htmlGrid, 4, "cboTarget", "Ziel", 72, true, {"_self", "_blank", "_top", "_parent"}, html),
+    bind.Text(AddList(htmlGrid, 4, "cboTarget", "Ziel", TextKey::LinkTarget, true,
+                      {"_self", "_blank", "_top", "_parent"}, html),
               SettingId::target);
     // Publishing: a page for every visitor, and the Bootstrap page's libraries beside it.
-    QCheckBox* accessiblePage = Check("chkAccessiblePage", "Barrierefreie Seite", 801, html);
-    TranslatedHint(accessiblePage, 803,
+    QCheckBox* accessiblePage = Check("chkAccessiblePage", "Barrierefreie Seite", TextKey::AccessiblePage, html);
+    TranslatedHint(accessiblePage, TextKey::AccessiblePageHint,
                    U("Die Seite f\xC3\xBCr alle Besucher: beschriftete Felder, Bedienung mit Tastatur und "
                      "Bildschirmleser, gut lesbare Farben"));
     bind.Check(accessiblePage, SettingId::accessiblePage);
     htmlGrid->addWidget(accessiblePage, 5, 0, 1, 3);
-    QCheckBox* localLibraries = Check("chkLocalLibraries", "Bibliotheken mit der Seite speichern", 802, html);
-    TranslatedHint(localLibraries, 804,
+    QCheckBox* localLibraries =
+        Check("chkLocalLibraries", "Bibliotheken mit der Seite speichern", TextKey::LocalLibraries, html);
+    TranslatedHint(localLibraries, TextKey::LocalLibrariesHint,
                    U("Bootstrap-Seite: Stylesheet, Schriften und Skripte in einem Ordner neben der Seite statt von "
                      "einem CDN"));
     bind.Check(localLibraries, SettingId::localLibraries);
@@ -417,10 +425,10 @@ QWidget* MainWindow::CreateSettingsPage() {
     htmlGrid->setRowStretch(7, 1);
 
     // The form mailer
-    QGroupBox* mailer = Group("FormMailer Einstellungen", 60, content, "grpFormMailer");
+    QGroupBox* mailer = Group("FormMailer Einstellungen", TextKey::FormMailerSettings, content, "grpFormMailer");
     auto* mailerGrid = new QGridLayout(mailer);
     // Addresses are long: the caption stands above the list, which gets the group's whole width.
-    auto* mailerLabel = Caption("Pfad zum FormMailer", 74, mailer);
+    auto* mailerLabel = Caption("Pfad zum FormMailer", TextKey::FormMailerPath, mailer);
     formMailerList_ = new QComboBox(mailer);
     formMailerList_->setObjectName("cboFormMailer");
     formMailerList_->setEditable(true);
@@ -431,10 +439,11 @@ QWidget* MainWindow::CreateSettingsPage() {
     bind.Text(formMailerList_, SettingId::formMailer);
     mailerGrid->addWidget(mailerLabel, 0, 0, 1, 2);
     mailerGrid->addWidget(formMailerList_, 1, 0, 1, 2);
-    auto* actTestMailer = MakeAction(formMailerList_, "actTestFormMailer", "Link testen", 652, "link_test");
+    auto* actTestMailer =
+        MakeAction(formMailerList_, "actTestFormMailer", "Link testen", TextKey::TestLink, "link_test");
     connect(actTestMailer, &QAction::triggered, this, &MainWindow::TestFormMailerLink);
     mailerGrid->addWidget(SpeedButton(actTestMailer, "sbTestFormMailer", mailer, Qt::ToolButtonIconOnly), 1, 2);
-    auto* actMailerHelp = MakeAction(mailer, "actFormMailerHelp", "&Hilfe", 22, "help");
+    auto* actMailerHelp = MakeAction(mailer, "actFormMailerHelp", "&Hilfe", TextKey::Help, "help");
     connect(actMailerHelp, &QAction::triggered, this, &MainWindow::ShowFormMailerHelp);
     auto* helpButton = SpeedButton(actMailerHelp, "btFormMailerHelp", mailer);
     helpButton->setAutoRaise(false);
@@ -449,12 +458,12 @@ QWidget* MainWindow::CreateSettingsPage() {
     mailerGrid->setColumnStretch(1, 1);
 
     // Spam protection
-    QGroupBox* spam = Group("Spamschutz", 128, content, "grpSpam");
+    QGroupBox* spam = Group("Spamschutz", TextKey::SpamProtection, content, "grpSpam");
     auto* spamGrid = new QGridLayout(spam);
-    QCheckBox* captcha = Check("chkCaptcha", "Captcha-Spamschutz aktivieren", 129, spam);
+    QCheckBox* captcha = Check("chkCaptcha", "Captcha-Spamschutz aktivieren", TextKey::EnableCaptcha, spam);
     bind.Check(captcha, SettingId::captcha);
     spamGrid->addWidget(captcha, 0, 0, 1, 2);
-    bind.Text(AddEdit(spamGrid, 1, "edtCaptchaText1", "Beschriftung:", 130, spam), SettingId::captchaLabel);
+    bind.Text(AddEdit(spamGrid, 1, "edtCaptchaText1", "Beschriftung:", TextKey::LabelColon, spam), SettingId::captchaLabel);
     spamGrid->setColumnStretch(1, 1);
 
     auto* grid = new QGridLayout(content);
@@ -473,12 +482,13 @@ QWidget* MainWindow::CreateSettingsPage() {
 }
 
 QWidget* MainWindow::CreateCaptionsPage() {
-    QWidget* page = Page("tabBeschriftungen", 28);
+    QWidget* page = Page("tabBeschriftungen", TextKey::PageTexts);
     SettingBinder& bind = *binder_;
     auto* grid = new QGridLayout(page);
-    bind.Text(AddEdit(grid, 0, "edtFormTitel", U("Formular\xC3\xBC" "berschrift"), 80, page), SettingId::formTitle);
+    bind.Text(AddEdit(grid, 0, "edtFormTitel", U("Formular\xC3\xBC" "berschrift"), TextKey::FormHeading, page),
+              SettingId::formTitle);
 
-    auto addMemo = [&](int row, const char* name, const QString& caption, int key, SettingId setting) {
+    auto addMemo = [&](int row, const char* name, const QString& caption, TextKey key, SettingId setting) {
         auto* label = Caption(caption, key, page);
         auto* memo = new QPlainTextEdit(page);
         memo->setObjectName(name);
@@ -489,18 +499,18 @@ QWidget* MainWindow::CreateCaptionsPage() {
         grid->setRowStretch(row, 1);
         bind.Memo(memo, setting);
     };
-    addMemo(1, "memoEinleitung", "Einleitungstext", 85, SettingId::introduction);
-    addMemo(2, "memoTextEnde", "Text Formular Ende", 86, SettingId::closingText);
+    addMemo(1, "memoEinleitung", "Einleitungstext", TextKey::IntroductionText, SettingId::introduction);
+    addMemo(2, "memoTextEnde", "Text Formular Ende", TextKey::ClosingText, SettingId::closingText);
 
-    QGroupBox* buttons = Group("Button Beschriftungen", 101, page, "grpButtons");
+    QGroupBox* buttons = Group("Button Beschriftungen", TextKey::ButtonCaptions, page, "grpButtons");
     auto* buttonGrid = new QGridLayout(buttons);
-    bind.Text(AddEdit(buttonGrid, 0, "edtSendenButton", "Senden:", 102, buttons), SettingId::sendButtonText);
-    auto* reset = Check("chkResetButton", U("Zur\xC3\xBC" "cksetzen:"), 103, buttons);
+    bind.Text(AddEdit(buttonGrid, 0, "edtSendenButton", "Senden:", TextKey::SendCaption, buttons), SettingId::sendButtonText);
+    auto* reset = Check("chkResetButton", U("Zur\xC3\xBC" "cksetzen:"), TextKey::ResetCaption, buttons);
     auto* cancelEdit = new QLineEdit(buttons);
     cancelEdit->setObjectName("edtCancelButton");
     buttonGrid->addWidget(reset, 1, 0);
     buttonGrid->addWidget(cancelEdit, 1, 1);
-    auto* print = Check("chkPrintButton", "Drucken:", 104, buttons);
+    auto* print = Check("chkPrintButton", "Drucken:", TextKey::PrintCaption, buttons);
     auto* printEdit = new QLineEdit(buttons);
     printEdit->setObjectName("edtPrint");
     buttonGrid->addWidget(print, 2, 0);
@@ -522,12 +532,12 @@ QWidget* MainWindow::CreateCaptionsPage() {
 }
 
 QWidget* MainWindow::CreateCssPage() {
-    QWidget* page = Page("tabCSS", 29);
-    auto* typeLabel = Caption("Formulartyp:", 656, page);
+    QWidget* page = Page("tabCSS", TextKey::PageCss);
+    auto* typeLabel = Caption("Formulartyp:", TextKey::FormType, page);
     comboFormType_ = new QComboBox(page);
     comboFormType_->setObjectName("ComboFormType");
     comboFormType_->addItems({"Standard-Formular", "Bootstrap-Formular"});
-    SetTag(comboFormType_, 280);
+    SetTag(comboFormType_, TextKey::StandardForm);
     typeLabel->setBuddy(comboFormType_);
     // The type's changes are the window's: with the table width that goes with it, one step.
     binder_->ShowIndex(comboFormType_, SettingId::formType);
@@ -553,11 +563,11 @@ QWidget* MainWindow::CreateCssPage() {
 }
 
 QWidget* MainWindow::CreateMailTextPage() {
-    QWidget* page = Page("tabMailtext", 31);
+    QWidget* page = Page("tabMailtext", TextKey::PageMailText);
     auto* description = Caption(U("Zus\xC3\xA4tzlicher Text f\xC3\xBCr die E-Mail. Mit Platzhaltern f\xC3\xBCgen Sie "
                                   "die Eingaben des Besuchers ein. Ist \xE2\x80\x9EKopie an Absender\xE2\x80\x9C "
                                   "aktiviert, erh\xC3\xA4lt auch der Absender diesen Text."),
-                                273, page);
+                                TextKey::MailTextHint, page);
     description->setObjectName("lblMailtextDescription");
     description->setWordWrap(true);
     mailTextEdit_ = new QPlainTextEdit(page);
@@ -565,13 +575,13 @@ QWidget* MainWindow::CreateMailTextPage() {
     mailTextEdit_->setTabChangesFocus(true);
     binder_->Memo(mailTextEdit_, SettingId::mailText);
 
-    auto* placeholderLabel = Caption("Platzhalter", 133, page);
+    auto* placeholderLabel = Caption("Platzhalter", TextKey::Placeholders, page);
     placeholderList_ = new QComboBox(page);
     placeholderList_->setObjectName("cboPlatzhalter");
     placeholderList_->setMinimumContentsLength(20);
     placeholderList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     placeholderLabel->setBuddy(placeholderList_);
-    QPushButton* insert = Button("btInsertPlaceholder", U("Einf\xC3\xBCgen"), 37, page);
+    QPushButton* insert = Button("btInsertPlaceholder", U("Einf\xC3\xBCgen"), TextKey::Insert, page);
     connect(insert, &QPushButton::clicked, this, &MainWindow::InsertPlaceholder);
     auto* row = new QHBoxLayout;
     row->addWidget(placeholderLabel);
@@ -587,7 +597,7 @@ QWidget* MainWindow::CreateMailTextPage() {
 }
 
 QWidget* MainWindow::CreateHtmlCodePage() {
-    QWidget* page = Page("tabHTMLCode", 32);
+    QWidget* page = Page("tabHTMLCode", TextKey::PageHtmlCode);
     // The code view of the generated page; it never carries a key, so a
     // translation cannot replace the code.
     codeView_ = new CodeView(page);

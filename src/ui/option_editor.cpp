@@ -56,12 +56,13 @@ OptionEditor::OptionEditor(const QString& text, bool withValues, QWidget* parent
     : QDialog(parent), original_(text), withValues_(withValues) {
     setObjectName("TOptionEditor");
     setWindowTitle("Auswahlwerte");
-    SetTag(this, 662);
+    SetTag(this, TextKey::Choices);
 
     table_ = new QTableWidget(0, withValues ? 2 : 1, this);
     table_->setObjectName("tblChoices");
-    table_->setHorizontalHeaderLabels(withValues ? QStringList{LanguageText("535"), LanguageText("663")}
-                                                 : QStringList{LanguageText("535")});
+    table_->setHorizontalHeaderLabels(
+        withValues ? QStringList{LanguageText(TextKey::ChoiceLabel), LanguageText(TextKey::ChoiceValueColumn)}
+                   : QStringList{LanguageText(TextKey::ChoiceLabel)});
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->horizontalHeader()->setSectionResizeMode(0, withValues ? QHeaderView::Interactive : QHeaderView::Stretch);
     table_->setColumnWidth(0, 200);
@@ -70,17 +71,17 @@ OptionEditor::OptionEditor(const QString& text, bool withValues, QWidget* parent
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     for (const Choice& choice : ParseChoices(text, withValues)) AddRow(choice);
 
-    auto button = [this](const char* name, const char* caption, int key, const char* icon) {
+    auto button = [this](const char* name, const char* caption, TextKey key, const char* icon) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(name);
         SetTag(b, key);
         if (icon) b->setIcon(ProgramIcon(icon));
         return b;
     };
-    QPushButton* add = button("btNew", "Neu", 551, "new");
-    QPushButton* remove = button("btDelete", "L\xC3\xB6schen", 553, "delete");
-    QPushButton* up = button("btUp", "Nach oben", 664, "up");
-    QPushButton* down = button("btDown", "Nach unten", 665, "down");
+    QPushButton* add = button("btNew", "Neu", TextKey::ChoiceNew, "new");
+    QPushButton* remove = button("btDelete", "L\xC3\xB6schen", TextKey::ChoiceDelete, "delete");
+    QPushButton* up = button("btUp", "Nach oben", TextKey::ChoiceMoveUp, "up");
+    QPushButton* down = button("btDown", "Nach unten", TextKey::ChoiceMoveDown, "down");
     connect(add, &QPushButton::clicked, this, [this] {
         AddRow({});
         table_->setCurrentCell(table_->rowCount() - 1, 0);
@@ -97,9 +98,9 @@ OptionEditor::OptionEditor(const QString& text, bool withValues, QWidget* parent
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("btOK");
-    SetTag(buttons->button(QDialogButtonBox::Ok), 155);
+    SetTag(buttons->button(QDialogButtonBox::Ok), TextKey::Ok);
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("btCancel");
-    SetTag(buttons->button(QDialogButtonBox::Cancel), 156);
+    SetTag(buttons->button(QDialogButtonBox::Cancel), TextKey::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -153,7 +154,7 @@ void OptionEditor::accept() {
             // The user sees which entry and which character, and can mend it at once.
             table_->setCurrentCell(row, column);
             Ui().ShowMessage(this, LanguageText("txtChoiceBadCharacter").arg(row + 1).arg(special) + " " +
-                                       LanguageText("666"));
+                                       LanguageText(TextKey::ChoiceBadCharacters));
             return;
         }
     }

@@ -22,9 +22,10 @@ namespace mq::ui {
 TextBlockFieldDialog::TextBlockFieldDialog(const mq::Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmZwText");
     setWindowTitle("Zwischentext");
-    SetTag(this, 570);
+    SetTag(this, TextKey::TextBlockTitle);
 
-    QGroupBox* group = Group("Einstellungen Zwischentext (HTML-Code erlaubt)", 571, this, "grpZwischentext");
+    QGroupBox* group =
+        Group("Einstellungen Zwischentext (HTML-Code erlaubt)", TextKey::TextBlockSettings, this, "grpZwischentext");
     textEdit_ = new QPlainTextEdit(group);
     textEdit_->setObjectName("edtZwischentext");
     // Markup is easier to read and line up in a fixed-pitch font.
@@ -63,17 +64,17 @@ void TextBlockFieldDialog::showEvent(QShowEvent* event) {
 FileUploadFieldDialog::FileUploadFieldDialog(const mq::Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmFileUpload");
     setWindowTitle("Datei-Upload-Feld");
-    SetTag(this, 572);
+    SetTag(this, TextKey::FileUploadTitle);
 
-    QGroupBox* group = Group("Feldeinstellungen", 573, this, "grpFeldeinstellungen");
+    QGroupBox* group = Group("Feldeinstellungen", TextKey::UploadFieldSettings, this, "grpFeldeinstellungen");
     auto* grid = new QGridLayout(group);
-    Common.name = AddEdit(grid, 0, "edtName", "Name", 574, group);
+    Common.name = AddEdit(grid, 0, "edtName", "Name", TextKey::UploadName, group);
     InstallNameFilter(Common.name);
-    Common.label = AddEdit(grid, 1, "edtBeschriftung", "Beschriftung", 575, group);
-    sizeEdit_ = AddEdit(grid, 2, "edtGroesse", U("Gr\xC3\xB6\xC3\x9F" "e"), 576, group, &sizeLabel_);
+    Common.label = AddEdit(grid, 1, "edtBeschriftung", "Beschriftung", TextKey::UploadLabel, group);
+    sizeEdit_ = AddEdit(grid, 2, "edtGroesse", U("Gr\xC3\xB6\xC3\x9F" "e"), TextKey::UploadSize, group, &sizeLabel_);
     sizeEdit_->setMaximumWidth(80);
     NumberProperty(sizeEdit_, 1, 999);
-    Common.textAfter = AddEdit(grid, 3, "edtTextNach", "Text nach Feld:", 577, group);
+    Common.textAfter = AddEdit(grid, 3, "edtTextNach", "Text nach Feld:", TextKey::UploadTextAfter, group);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(1, 280);
 

@@ -67,7 +67,8 @@ ReceiverWrittenDialog::ReceiverWrittenDialog(const QString& folder, const QStrin
     upload->setObjectName("lblUpload");
     steps->addWidget(upload, 0, 0, 1, 2);
 
-    steps->addWidget(StepText(LanguageText("txtReceiverNextAddress").arg(LanguageText("74")), this), 1, 0, 1, 2);
+    steps->addWidget(StepText(LanguageText("txtReceiverNextAddress").arg(LanguageText(TextKey::FormMailerPath)), this),
+                     1, 0, 1, 2);
     address_ = new QLineEdit(proposedAddress, this);
     address_->setObjectName("edtReceiverAddress");
     auto* setButton = new QPushButton(LanguageText("txtReceiverNextSetAddress"), this);

@@ -44,14 +44,14 @@ QToolButton* LinkTestButton(const char* name, QLineEdit* edit, QWidget* parent) 
     button->setAutoRaise(true);
     button->setIcon(ProgramIcon("link_test"));
     button->setIconSize(QSize(16, 16));
-    TranslatedHint(button, 652, "Link testen");
+    TranslatedHint(button, TextKey::TestLink, "Link testen");
     if (button->icon().isNull()) button->setText("...");
     QObject::connect(button, &QToolButton::clicked, parent, [edit, parent] { OpenUrlOrSay(parent, edit->text()); });
     return button;
 }
 
 // An error page's address with its link test beside it.
-QLineEdit* AddErrorPage(QGridLayout* grid, int row, const char* name, const QString& caption, int key,
+QLineEdit* AddErrorPage(QGridLayout* grid, int row, const char* name, const QString& caption, TextKey key,
                         const char* testButtonName, QWidget* parent) {
     QLineEdit* edit = AddEdit(grid, row, name, caption, key, parent);
     grid->addWidget(LinkTestButton(testButtonName, edit, parent), row, 2);
@@ -67,15 +67,17 @@ std::string ReadTemplate(const char* fileName) { return ProgramSetting().Platfor
 ExtendedSettingsDialog::ExtendedSettingsDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmErwEinstellungen");
     setWindowTitle("Erweiterte Formulareinstellungen");
-    SetTag(this, 140);
+    SetTag(this, TextKey::AdvancedFormSettings);
     setSizeGripEnabled(true);
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PageControl");
     pages_->addTab(CreateSettingsPage(), "Formulareinstellungen");
-    pages_->addTab(CreateTemplatePage("tsTemplateStandard", 146, "memoStandard", "btRestoreStandard", false),
-                   "HTML-Vorlage Standard");
-    pages_->addTab(CreateTemplatePage("tsTemplateBootstrap", 295, "memoBootstrap", "btRestoreBootstrap", true),
+    pages_->addTab(
+        CreateTemplatePage("tsTemplateStandard", TextKey::StandardTemplate, "memoStandard", "btRestoreStandard", false),
+        "HTML-Vorlage Standard");
+    pages_->addTab(CreateTemplatePage("tsTemplateBootstrap", TextKey::BootstrapTemplate, "memoBootstrap",
+                                      "btRestoreBootstrap", true),
                    "HTML-Vorlage Bootstrap");
 
     auto* layout = new QVBoxLayout(this);
@@ -85,11 +87,12 @@ ExtendedSettingsDialog::ExtendedSettingsDialog(QWidget* parent) : QDialog(parent
 }
 
 QWidget* ExtendedSettingsDialog::CreateSettingsPage() {
-    QWidget* page = Page("tsFormSettings", 141);
+    QWidget* page = Page("tsFormSettings", TextKey::FormSettings);
 
-    QGroupBox* options = Group("Erweiterte Formulareinstellungen", 140, page, "grpFormSettings");
+    QGroupBox* options =
+        Group("Erweiterte Formulareinstellungen", TextKey::AdvancedFormSettings, page, "grpFormSettings");
     auto* optionsGrid = new QGridLayout(options);
-    auto* encodingLabel = Caption("Formularkodierung:", 145, options);
+    auto* encodingLabel = Caption("Formularkodierung:", TextKey::FormEncoding, options);
     encodingList_ = new QComboBox(options);
     encodingList_->setObjectName("cboEncoding");
     encodingList_->addItems({"iso-8859-1", "utf-8"});
@@ -97,29 +100,31 @@ QWidget* ExtendedSettingsDialog::CreateSettingsPage() {
     encodingLabel->setBuddy(encodingList_);
     optionsGrid->addWidget(encodingLabel, 0, 0);
     optionsGrid->addWidget(encodingList_, 0, 1, Qt::AlignLeft);
-    hideEmptyFieldsBox_ =
-        Check("chkEmptyFields", U("Leere Formularfelder nicht mit \xC3\xBC" "bertragen?"), 144, options);
-    ipInformationBox_ =
-        Check("chkIP", U("IP-Adresse und weitere Informationen in E-Mail einf\xC3\xBCgen"), 143, options);
-    copyFieldsBox_ = Check("chkMailFelder",
-                           U("Vom Benutzer ausgef\xC3\xBCllte Felder in der E-Mail-Kopie einf\xC3\xBCgen"), 142, options);
+    hideEmptyFieldsBox_ = Check("chkEmptyFields", U("Leere Formularfelder nicht mit \xC3\xBC" "bertragen?"),
+                                TextKey::HideEmptyFields, options);
+    ipInformationBox_ = Check("chkIP", U("IP-Adresse und weitere Informationen in E-Mail einf\xC3\xBCgen"),
+                              TextKey::IpInformation, options);
+    copyFieldsBox_ =
+        Check("chkMailFelder", U("Vom Benutzer ausgef\xC3\xBCllte Felder in der E-Mail-Kopie einf\xC3\xBCgen"),
+              TextKey::CopyFilledFields, options);
     optionsGrid->addWidget(hideEmptyFieldsBox_, 1, 0, 1, 2);
     optionsGrid->addWidget(ipInformationBox_, 2, 0, 1, 2);
     optionsGrid->addWidget(copyFieldsBox_, 3, 0, 1, 2);
     optionsGrid->setColumnStretch(1, 1);
 
-    QGroupBox* errors = Group("Fehlerseiten", 147, page, "grpErrorPages");
+    QGroupBox* errors = Group("Fehlerseiten", TextKey::ErrorPages, page, "grpErrorPages");
     auto* errorGrid = new QGridLayout(errors);
-    ipErrorPageEdit_ = AddErrorPage(errorGrid, 0, "edtIPSperre", "IP-Sperre:", 148, "btTestIPSperre", errors);
-    fileErrorPageEdit_ =
-        AddErrorPage(errorGrid, 1, "edtDateiUpload", "Datei-Upload:", 149, "btTestDateiUpload", errors);
+    ipErrorPageEdit_ =
+        AddErrorPage(errorGrid, 0, "edtIPSperre", "IP-Sperre:", TextKey::IpBlockPage, "btTestIPSperre", errors);
+    fileErrorPageEdit_ = AddErrorPage(errorGrid, 1, "edtDateiUpload", "Datei-Upload:", TextKey::FileUploadPage,
+                                      "btTestDateiUpload", errors);
     captchaErrorPageEdit_ =
-        AddErrorPage(errorGrid, 2, "edtCaptcha", "Captcha-Spam-Schutz:", 150, "btTestCaptcha", errors);
+        AddErrorPage(errorGrid, 2, "edtCaptcha", "Captcha-Spam-Schutz:", TextKey::CaptchaPage, "btTestCaptcha", errors);
     auto* note = Caption(U("Leere Felder: Es werden die Standard-Fehlerseiten des FormMailers verwendet. Eine "
                            "Fehlerseite geben Sie als vollst\xC3\xA4ndige Webadresse einer HTML-Seite an. Die "
                            "Fehlerseiten werden nur verwendet, wenn die Pr\xC3\xBC" "fung durch das Skript der Seite "
                            "fehlschl\xC3\xA4gt."),
-                         151, errors);
+                         TextKey::ErrorPagesHint, errors);
     note->setObjectName("lblErrorPagesNote");
     note->setWordWrap(true);
     errorGrid->addWidget(note, 3, 0, 1, 3);
@@ -132,13 +137,13 @@ QWidget* ExtendedSettingsDialog::CreateSettingsPage() {
     return page;
 }
 
-QWidget* ExtendedSettingsDialog::CreateTemplatePage(const char* pageName, int key, const char* editorName,
+QWidget* ExtendedSettingsDialog::CreateTemplatePage(const char* pageName, TextKey key, const char* editorName,
                                                     const char* restoreName, bool bootstrap) {
     QWidget* page = Page(pageName, key);
 
     auto* note = Caption(U("Bearbeiten des  Standardtemplates f\xC3\xBCr die Formularerstellung. Platzhalter sind "
                            "als Kommentar <!-- XYZ --> gekennzeichnet."),
-                         297, page);
+                         TextKey::TemplateHint, page);
     note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
 
@@ -149,7 +154,7 @@ QWidget* ExtendedSettingsDialog::CreateTemplatePage(const char* pageName, int ke
     memo->setTabStopDistance(4 * memo->fontMetrics().horizontalAdvance(' '));
     (bootstrap ? bootstrapTemplateEdit_ : standardTemplateEdit_) = memo;
 
-    auto* restore = Button(restoreName, "Standard wiederherstellen", 296, page);
+    auto* restore = Button(restoreName, "Standard wiederherstellen", TextKey::RestoreDefault, page);
     restore->setAutoDefault(false);
     connect(restore, &QPushButton::clicked, this, [this, bootstrap] { RestoreTemplate(bootstrap); });
 
@@ -220,16 +225,16 @@ void ExtendedSettingsDialog::RestoreTemplate(bool bootstrap) {
 ProjectSettingsDialog::ProjectSettingsDialog(const mq::ProjectProperties& settings, QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmProjectSettings");
     setWindowTitle("Formulareigenschaften");
-    SetTag(this, 224);
+    SetTag(this, TextKey::FormProperties);
     setSizeGripEnabled(true);
 
     auto* grid = new QGridLayout;
-    titleEdit_ = AddEdit(grid, 0, "edtTitle", "Titel:", 68, this);
-    authorEdit_ = AddEdit(grid, 1, "edtAuthor", "Autor:", 225, this);
-    companyEdit_ = AddEdit(grid, 2, "edtCompany", "Firma:", 226, this);
-    urlEdit_ = AddEdit(grid, 3, "edtURL", "URL:", 190, this);
+    titleEdit_ = AddEdit(grid, 0, "edtTitle", "Titel:", TextKey::PageTitle, this);
+    authorEdit_ = AddEdit(grid, 1, "edtAuthor", "Autor:", TextKey::Author, this);
+    companyEdit_ = AddEdit(grid, 2, "edtCompany", "Firma:", TextKey::Company, this);
+    urlEdit_ = AddEdit(grid, 3, "edtURL", "URL:", TextKey::Url, this);
     grid->addWidget(LinkTestButton("btTestURL", urlEdit_, this), 3, 2);
-    auto* commentLabel = Caption("Kommentar:", 227, this);
+    auto* commentLabel = Caption("Kommentar:", TextKey::Comment, this);
     commentEdit_ = new QPlainTextEdit(this);
     commentEdit_->setObjectName("edtComment");
     commentEdit_->setTabChangesFocus(true);
@@ -264,9 +269,9 @@ void ProjectSettingsDialog::SaveToObject(mq::ProjectProperties& settings) const 
 ProgramSettingsDialog::ProgramSettingsDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmProgramSet");
     setWindowTitle("Programmeinstellungen");
-    SetTag(this, 269);
+    SetTag(this, TextKey::ProgramSettings);
 
-    auto* languageLabel = Caption("Sprache", 270, this);
+    auto* languageLabel = Caption("Sprache", TextKey::Language, this);
     languageLabel->setObjectName("lblLanguage");
     cmbLanguage_ = new QComboBox(this);
     cmbLanguage_->setObjectName("CmbLanguage");
@@ -274,7 +279,7 @@ ProgramSettingsDialog::ProgramSettingsDialog(QWidget* parent) : QDialog(parent) 
     languageLabel->setBuddy(cmbLanguage_);
 
     // A number with its caption in front, which names it for the keyboard.
-    const auto number = [this](const char* caption, int key, const char* name, int minimum, int maximum,
+    const auto number = [this](const char* caption, TextKey key, const char* name, int minimum, int maximum,
                                QLabel** label) {
         *label = Caption(QString::fromUtf8(caption), key, this);
         auto* box = new QSpinBox(this);
@@ -286,16 +291,18 @@ ProgramSettingsDialog::ProgramSettingsDialog(QWidget* parent) : QDialog(parent) 
     QLabel* countLabel = nullptr;
     QLabel* keyLabel = nullptr;
     QLabel* pageLabel = nullptr;
-    recentFilesEdit_ = number("Anzahl zuletzt verwendeter Dateien:", 271, "edtNumLastUsed", 1, 20, &countLabel);
+    recentFilesEdit_ =
+        number("Anzahl zuletzt verwendeter Dateien:", TextKey::RecentFileCount, "edtNumLastUsed", 1, 20, &countLabel);
     // The key the page scrambles addresses with: the form mailer must use the same.
-    keyEdit_ = number("Schl\xC3\xBCssel f\xC3\xBCr die Verschl\xC3\xBCsselung (0 bis 255):", 702, "edtKey", 0, 255,
-                      &keyLabel);
+    keyEdit_ = number("Schl\xC3\xBCssel f\xC3\xBCr die Verschl\xC3\xBCsselung (0 bis 255):", TextKey::ScramblingKey,
+                      "edtKey", 0, 255, &keyLabel);
     keyWarning_ = Caption("Der FormMailer auf dem Server muss denselben Schl\xC3\xBCssel verwenden. Ein neuer "
                           "Schl\xC3\xBCssel gilt f\xC3\xBC" "r Seiten und FormMailer, die Sie danach exportieren "
-                          "oder schreiben.", 703, nullptr, this);
+                          "oder schreiben.", TextKey::ScramblingKeyHint, nullptr, this);
     keyWarning_->setObjectName("lblKeyWarning");
     keyWarning_->setWordWrap(true);
-    maxPageMbEdit_ = number("Gr\xC3\xB6\xC3\x9Fte Seite beim Export (MB):", 704, "edtMaxPageMB", 1, 4096, &pageLabel);
+    maxPageMbEdit_ = number("Gr\xC3\xB6\xC3\x9Fte Seite beim Export (MB):", TextKey::MaxPageSize, "edtMaxPageMB", 1,
+                            4096, &pageLabel);
 
     auto* grid = new QGridLayout;
     grid->addWidget(languageLabel, 0, 0);

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "model/document.h"
+#include "model/text_keys.h"
 
 class QCheckBox;
 class QComboBox;
@@ -46,7 +47,7 @@ public:
 
 private:
     QWidget* CreateSettingsPage();
-    QWidget* CreateTemplatePage(const char* pageName, int key, const char* editorName, const char* restoreName,
+    QWidget* CreateTemplatePage(const char* pageName, TextKey key, const char* editorName, const char* restoreName,
                                 bool bootstrap);
 
     QTabWidget* pages_ = nullptr;

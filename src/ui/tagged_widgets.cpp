@@ -31,40 +31,40 @@ const QStringList& BorderStyles() {
     return styles;
 }
 
-QLabel* Caption(const QString& text, int key, QWidget* parent) {
+QLabel* Caption(const QString& text, TextKey key, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     SetTag(label, key);
     return label;
 }
 
-QLabel* Caption(const QString& text, int key, QWidget* buddy, QWidget* parent) {
+QLabel* Caption(const QString& text, TextKey key, QWidget* buddy, QWidget* parent) {
     QLabel* label = Caption(text, key, parent);
     if (buddy) label->setBuddy(buddy);
     return label;
 }
 
-QCheckBox* Check(const char* name, const QString& text, int key, QWidget* parent) {
+QCheckBox* Check(const char* name, const QString& text, TextKey key, QWidget* parent) {
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(name);
     SetTag(box, key);
     return box;
 }
 
-QGroupBox* Group(const QString& title, int key, QWidget* parent, const char* name) {
+QGroupBox* Group(const QString& title, TextKey key, QWidget* parent, const char* name) {
     auto* group = new QGroupBox(title, parent);
     if (name) group->setObjectName(name);
     SetTag(group, key);
     return group;
 }
 
-QPushButton* Button(const char* name, const QString& caption, int key, QWidget* parent) {
+QPushButton* Button(const char* name, const QString& caption, TextKey key, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     SetTag(button, key);
     return button;
 }
 
-QWidget* Page(const char* name, int key) {
+QWidget* Page(const char* name, TextKey key) {
     auto* page = new QWidget;
     page->setObjectName(name);
     SetTag(page, key);
@@ -81,7 +81,7 @@ QComboBox* EditableList(const char* name, const QStringList& items, QWidget* par
     return list;
 }
 
-QLineEdit* AddEdit(QGridLayout* grid, int row, const char* name, const QString& caption, int key, QWidget* parent,
+QLineEdit* AddEdit(QGridLayout* grid, int row, const char* name, const QString& caption, TextKey key, QWidget* parent,
                    QLabel** label) {
     QLabel* captionLabel = Caption(caption, key, parent);
     auto* edit = new QLineEdit(parent);
@@ -94,9 +94,9 @@ QLineEdit* AddEdit(QGridLayout* grid, int row, const char* name, const QString& 
 }
 
 QHBoxLayout* OkCancelRow(QDialog* dialog) {
-    auto* ok = Button("btOK", "OK", 155, dialog);
+    auto* ok = Button("btOK", "OK", TextKey::Ok, dialog);
     ok->setDefault(true);
-    auto* cancel = Button("btCancel", "Abbrechen", 156, dialog);
+    auto* cancel = Button("btCancel", "Abbrechen", TextKey::Cancel, dialog);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     auto* row = new QHBoxLayout;
@@ -106,7 +106,7 @@ QHBoxLayout* OkCancelRow(QDialog* dialog) {
     return row;
 }
 
-void TranslatedHint(QWidget* target, int key, const QString& german) {
+void TranslatedHint(QWidget* target, TextKey key, const QString& german) {
     auto* carrier = new QAction(german, target);
     carrier->setObjectName(target->objectName() + "Hint");
     SetTag(carrier, key);
@@ -114,7 +114,7 @@ void TranslatedHint(QWidget* target, int key, const QString& german) {
     QObject::connect(carrier, &QAction::changed, target, [target, carrier] { target->setToolTip(carrier->text()); });
 }
 
-QAction* MakeAction(QObject* parent, const char* objectName, const QString& caption, int key, const char* icon) {
+QAction* MakeAction(QObject* parent, const char* objectName, const QString& caption, TextKey key, const char* icon) {
     auto* action = new QAction(caption, parent);
     action->setObjectName(objectName);
     SetTag(action, key);

@@ -23,12 +23,12 @@ namespace mq::ui {
 FieldTemplatesDialog::FieldTemplatesDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmVorlagen");
     setWindowTitle("Vorlagen verwalten");
-    SetTag(this, 17);
+    SetTag(this, TextKey::ManageTemplates);
     setModal(true);
 
     auto* group = new QGroupBox("Vorlagen", this);
     group->setObjectName("grpVorlagen");
-    SetTag(group, 36);
+    SetTag(group, TextKey::Templates);
     templateList_ = new QListWidget(group);
     templateList_->setObjectName("lstVorlagen");
     templateList_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -38,11 +38,11 @@ FieldTemplatesDialog::FieldTemplatesDialog(QWidget* parent) : QDialog(parent) {
 
     btDelete_ = new QPushButton(QString::fromUtf8("&Vorlage l\xC3\xB6schen"), this);
     btDelete_->setObjectName("btDelete");
-    SetTag(btDelete_, 139);
+    SetTag(btDelete_, TextKey::DeleteTemplate);
     btDelete_->setAutoDefault(false);
     btClose_ = new QPushButton(QString::fromUtf8("&Schlie\xC3\x9F" "en"), this);
     btClose_->setObjectName("btClose");
-    SetTag(btClose_, 138);
+    SetTag(btClose_, TextKey::Close);
     btClose_->setDefault(true);
     connect(btDelete_, &QPushButton::clicked, this, &FieldTemplatesDialog::DeleteSelected);
     connect(btClose_, &QPushButton::clicked, this, &QDialog::accept);

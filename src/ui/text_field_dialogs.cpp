@@ -32,51 +32,6 @@ constexpr int kMinSize = 1;
 constexpr int kMaxSize = 999;
 constexpr int kMaxCharacters = 99999;
 
-// Language keys of the captions. Texts that other windows already show the
-// same way share those windows' keys.
-enum Key {
-    kTitleSingleLine = 500,
-    kTitlePass = 501,
-    kTitleCalendar = 502,
-    kPageSettings = 503,
-    kPageAdvanced = 504,
-    kPageDesign = 505,
-    kFieldGroup = 506,
-    kTextAfter = 507,
-    kDefault = 508,
-    kMaxLength = 509,
-    kClearDefault = 510,
-    kMessageColon = 511,
-    kMinLengthColon = 512,
-    kHeight = 513,
-    kWidth = 514,
-    kCharCountColon = 515,
-    kCharCountNote = 516,
-    kShowCharsLeft = 517,
-    kCharLimitGroup = 518,
-    kNameColon = 519,
-    kDefaultColon = 520,
-    kStartYear = 521,
-    kEndYear = 522,
-    kFont = 523,
-    kTextColourHeader = 524,
-    kBackgroundHeader = 525,
-    kTextColour = 526,
-    kBackgroundDay = 527,
-    kBackgroundCalendar = 528,
-    kBorderSize = 529,
-    // Shared with other windows.
-    kTitleMultiLine = 41,  // the field kind "Mehrzeiliges Textfeld"
-    kName = 51,
-    kLabel = 52,
-    kType = 53,
-    kLabelColon = 130,
-    kCheckGroup = 232,
-    kMandatory = 233,
-    kMessageHint = 234,
-    kCheckType = 267,  // also translates the items of the check-type list
-    kSize = 401,
-};
 // Calendar design captions read by name (the numeric range of these dialogs is full).
 constexpr const char* kBorderColourKey = "txtCalenderBorderColor";
 constexpr const char* kDateFormatKey = "txtCalenderDateFormat";
@@ -102,7 +57,7 @@ QTabWidget* MakePages(QWidget* parent) {
 }
 
 // A row of a form layout: the caption (with its key) and the control.
-void Row(QFormLayout* form, const char* caption, int key, QWidget* control) {
+void Row(QFormLayout* form, const char* caption, TextKey key, QWidget* control) {
     form->addRow(Caption(caption, key, control, form->parentWidget()), control);
 }
 
@@ -118,7 +73,7 @@ QFormLayout* Form(QWidget* parent) {
 struct EditRow {
     const char* name;
     const char* caption;
-    int key;
+    TextKey key;
     QLineEdit** edit;
     QLabel** label = nullptr;
 };
@@ -126,7 +81,7 @@ struct EditRow {
 // The group "Feldeinstellungen" on `page`: the edits in the order given, then
 // the box "Vorgabewert löschen beim bearbeiten?". Further rows go below it.
 QFormLayout* FieldGroup(QWidget* page, std::initializer_list<EditRow> rows, QCheckBox** clearDefault) {
-    QGroupBox* group = Group("Feldeinstellungen", kFieldGroup, page);
+    QGroupBox* group = Group("Feldeinstellungen", TextKey::FieldSettings, page);
     QFormLayout* form = Form(group);
     for (const EditRow& row : rows) {
         *row.edit = Edit(row.name, group);
@@ -137,9 +92,33 @@ QFormLayout* FieldGroup(QWidget* page, std::initializer_list<EditRow> rows, QChe
         }
         form->addRow(caption, *row.edit);
     }
-    *clearDefault = Check("chkVorgabeLoeschen", "Vorgabewert l\xC3\xB6schen beim bearbeiten?", kClearDefault, group);
+    *clearDefault =
+        Check("chkVorgabeLoeschen", "Vorgabewert l\xC3\xB6schen beim bearbeiten?", TextKey::ClearDefaultOnEdit, group);
     form->addRow(*clearDefault);
     return form;
+}
+
+// Where the group of a one-line field (plain or password) puts its edits.
+struct OneLineEdits {
+    QLineEdit** name;
+    QLineEdit** label;
+    QLineEdit** textAfter;
+    QLineEdit** defaultValue;
+    QLineEdit** size;
+    QLabel** sizeLabel;
+    QLineEdit** maxLength;
+};
+
+// The group "Feldeinstellungen" of a one-line field: the same rows for a plain and a password field.
+QFormLayout* OneLineFieldGroup(QWidget* page, const OneLineEdits& edits, QCheckBox** clearDefault) {
+    return FieldGroup(page,
+                      {{"edtName", "Name", TextKey::Name, edits.name},
+                       {"edtBeschriftung", "Beschriftung", TextKey::Label, edits.label},
+                       {"edtTextNach", "Text nach Feld:", TextKey::TextAfterColon, edits.textAfter},
+                       {"edtVorgabewert", "Vorgabewert", TextKey::DefaultValue, edits.defaultValue},
+                       {"edtGroesse", "Gr\xC3\xB6\xC3\x9F" "e", TextKey::Size, edits.size, edits.sizeLabel},
+                       {"edtLaenge", "max. L\xC3\xA4nge", TextKey::MaxLength, edits.maxLength}},
+                      clearDefault);
 }
 
 // The dialog's frame: the pages above, OK and Abbrechen below.
@@ -179,19 +158,15 @@ int MinLengthOf(const QString& text) {
 
 SingleLineFieldDialog::SingleLineFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmEinzField");
-    SetTag(this, kTitleSingleLine);
+    SetTag(this, TextKey::SingleLineTitle);
     setWindowTitle("Einzeiliges Feld");
 
     pages = MakePages(this);
-    QWidget* page = AddPage("Einstellungen", kPageSettings);
-    QFormLayout* form = FieldGroup(page,
-                                   {{"edtName", "Name", kName, &Common.name},
-                                    {"edtBeschriftung", "Beschriftung", kLabel, &Common.label},
-                                    {"edtTextNach", "Text nach Feld:", kTextAfter, &Common.textAfter},
-                                    {"edtVorgabewert", "Vorgabewert", kDefault, &defaultValueEdit},
-                                    {"edtGroesse", "Gr\xC3\xB6\xC3\x9F" "e", kSize, &sizeEdit, &sizeLabel},
-                                    {"edtLaenge", "max. L\xC3\xA4nge", kMaxLength, &maxLengthEdit}},
-                                   &clearDefaultBox);
+    QWidget* page = AddPage("Einstellungen", TextKey::TabSettings);
+    QFormLayout* form = OneLineFieldGroup(page,
+                                          {&Common.name, &Common.label, &Common.textAfter, &defaultValueEdit, &sizeEdit,
+                                           &sizeLabel, &maxLengthEdit},
+                                          &clearDefaultBox);
     Common.name->setMaxLength(100);
     InstallNameFilter(Common.name);
     NumberProperty(sizeEdit, kMinSize, kMaxSize);
@@ -200,10 +175,10 @@ SingleLineFieldDialog::SingleLineFieldDialog(const Document& doc, QWidget* paren
     pageLayout->addWidget(form->parentWidget());
 
     // Not the shared mandatory-check panel: the check type and the minimum length sit between its controls.
-    QGroupBox* checkGroup = Group("\xC3\x9C" "berpr\xC3\xBC" "fung", kCheckGroup, page);
+    QGroupBox* checkGroup = Group("\xC3\x9C" "berpr\xC3\xBC" "fung", TextKey::Validation, page);
     checkGroup->setObjectName("grpCheck");
     auto* checkLayout = new QVBoxLayout(checkGroup);
-    auto* requiredBox = Check("chkPflicht", "Pflichtfeld", kMandatory, checkGroup);
+    auto* requiredBox = Check("chkPflicht", "Pflichtfeld", TextKey::RequiredField, checkGroup);
     Common.mandatory = requiredBox;
     checkLayout->addWidget(requiredBox);
     auto* checkForm = new QFormLayout;
@@ -212,29 +187,30 @@ SingleLineFieldDialog::SingleLineFieldDialog(const Document& doc, QWidget* paren
     checkTypeList->setObjectName("cboCheckType");
     checkTypeList->addItems(kCheckTypes);
     // The list's key translates its items; its caption carries the same key for the caption text.
-    SetTag(checkTypeList, kCheckType);
-    checkForm->addRow(Caption("\xC3\x9C" "berpr\xC3\xBC" "fung auf:", kCheckType, checkTypeList, checkGroup),
+    SetTag(checkTypeList, TextKey::CheckFor);
+    checkForm->addRow(Caption("\xC3\x9C" "berpr\xC3\xBC" "fung auf:", TextKey::CheckFor, checkTypeList, checkGroup),
                       checkTypeList);
     Common.message = Edit("edtMeldung", checkGroup);
-    checkForm->addRow(Caption("Fehlermeldung:", kMessageColon, Common.message, checkGroup), Common.message);
+    checkForm->addRow(Caption("Fehlermeldung:", TextKey::ErrorMessageColon, Common.message, checkGroup),
+                      Common.message);
     minLengthEdit = Edit("edtMindestLaenge", checkGroup);
     minLengthEdit->setText("0");
     minLengthEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), minLengthEdit));
     FilterKeys(minLengthEdit, RefusedInMinLength);
     minLengthEdit->setMaximumWidth(minLengthEdit->fontMetrics().horizontalAdvance("0000") + 24);
-    minLengthLabel = Caption("Mindestl\xC3\xA4nge:", kMinLengthColon, minLengthEdit, checkGroup);
+    minLengthLabel = Caption("Mindestl\xC3\xA4nge:", TextKey::MinLengthColon, minLengthEdit, checkGroup);
     minLengthLabel->setObjectName("lblMindestLaenge");
     checkForm->addRow(minLengthLabel, minLengthEdit);
     checkLayout->addLayout(checkForm);
-    auto* hint = Caption("Geben Sie eine Fehlermeldung ein. Wenn leer erscheint eine Standardmeldung.", kMessageHint,
-                         nullptr, checkGroup);
+    auto* hint = Caption("Geben Sie eine Fehlermeldung ein. Wenn leer erscheint eine Standardmeldung.",
+                         TextKey::ErrorMessageHint, nullptr, checkGroup);
     hint->setWordWrap(true);
     checkLayout->addWidget(hint);
     pageLayout->addWidget(checkGroup);
     pageLayout->addStretch();
 
-    AddCookiePage(kPageAdvanced);
+    AddCookiePage(TextKey::TabAdvanced);
     Frame(this, pages, MakeButtons());
 
     connect(checkTypeList, &QComboBox::currentIndexChanged, this, [this] { UpdateMinLengthRow(); });
@@ -296,18 +272,18 @@ void SingleLineFieldDialog::showEvent(QShowEvent* event) {
 
 MultiLineFieldDialog::MultiLineFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmMehrzField");
-    SetTag(this, kTitleMultiLine);
+    SetTag(this, TextKey::KindMultiLine);  // the field kind's name as the title
     setWindowTitle("Mehrzeiliges Textfeld");
 
     pages = MakePages(this);
-    QWidget* page = AddPage("Einstellungen", kPageSettings);
+    QWidget* page = AddPage("Einstellungen", TextKey::TabSettings);
     QFormLayout* form = FieldGroup(page,
-                                   {{"edtName", "Name", kName, &Common.name},
-                                    {"edtBeschriftung", "Beschriftung", kLabel, &Common.label},
-                                    {"edtVorgabewert", "Vorgabewert", kDefault, &defaultValueEdit},
-                                    {"edtHoehe", "H\xC3\xB6he", kHeight, &heightEdit},
-                                    {"edtBreite", "Breite", kWidth, &widthEdit, &lblBreite},
-                                    {"edtTextNach", "Text nach Feld:", kTextAfter, &Common.textAfter}},
+                                   {{"edtName", "Name", TextKey::Name, &Common.name},
+                                    {"edtBeschriftung", "Beschriftung", TextKey::Label, &Common.label},
+                                    {"edtVorgabewert", "Vorgabewert", TextKey::DefaultValue, &defaultValueEdit},
+                                    {"edtHoehe", "H\xC3\xB6he", TextKey::Height, &heightEdit},
+                                    {"edtBreite", "Breite", TextKey::Width, &widthEdit, &lblBreite},
+                                    {"edtTextNach", "Text nach Feld:", TextKey::TextAfterColon, &Common.textAfter}},
                                    &clearDefaultBox);
     InstallNameFilter(Common.name);
     NumberProperty(heightEdit, kMinSize, kMaxSize);
@@ -315,20 +291,23 @@ MultiLineFieldDialog::MultiLineFieldDialog(const Document& doc, QWidget* parent)
     AddMandatoryCheck(page, form->parentWidget());
 
     // "Erweitert" holds the character limit above the cookie panel.
-    QWidget* advanced = AddPage("Erweitert", kPageAdvanced);
+    QWidget* advanced = AddPage("Erweitert", TextKey::TabAdvanced);
     auto* advancedLayout = new QVBoxLayout(advanced);
-    charLimitGroup = Group("Zeichenbegrenzung", kCharLimitGroup, advanced);
+    charLimitGroup = Group("Zeichenbegrenzung", TextKey::CharacterLimit, advanced);
     charLimitGroup->setObjectName("grpZeichenbegrenzung");
     auto* limitLayout = new QGridLayout(charLimitGroup);
     maxCharsEdit = Edit("edtMaxZeichen", charLimitGroup);
     NumberProperty(maxCharsEdit, kMinSize, kMaxCharacters);
-    limitLayout->addWidget(Caption("Anzahl Zeichen:", kCharCountColon, maxCharsEdit, charLimitGroup), 0, 0);
+    limitLayout->addWidget(
+        Caption("Anzahl Zeichen:", TextKey::CharacterCountColon, maxCharsEdit, charLimitGroup), 0, 0);
     limitLayout->addWidget(maxCharsEdit, 0, 1);
-    limitLayout->addWidget(Caption("* leer f\xC3\xBCr keine Begrenzung", kCharCountNote, nullptr, charLimitGroup), 0, 2);
-    charCountBox = Check("chkZeichenUebrig", "Anzeige verbleibender Zeichen", kShowCharsLeft, charLimitGroup);
+    limitLayout->addWidget(
+        Caption("* leer f\xC3\xBCr keine Begrenzung", TextKey::CharacterCountNote, nullptr, charLimitGroup), 0, 2);
+    charCountBox =
+        Check("chkZeichenUebrig", "Anzeige verbleibender Zeichen", TextKey::ShowCharactersLeft, charLimitGroup);
     limitLayout->addWidget(charCountBox, 1, 0, 1, 3);
     charCountTextEdit = Edit("edtZeichenUebrig", charLimitGroup);
-    limitLayout->addWidget(Caption("Beschriftung:", kLabelColon, charCountTextEdit, charLimitGroup), 2, 0);
+    limitLayout->addWidget(Caption("Beschriftung:", TextKey::LabelColon, charCountTextEdit, charLimitGroup), 2, 0);
     limitLayout->addWidget(charCountTextEdit, 2, 1, 1, 2);
     limitLayout->setColumnStretch(1, 1);
     advancedLayout->addWidget(charLimitGroup);
@@ -392,25 +371,21 @@ void MultiLineFieldDialog::showEvent(QShowEvent* event) {
 
 PasswordFieldDialog::PasswordFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmPassField");
-    SetTag(this, kTitlePass);
+    SetTag(this, TextKey::PasswordTitle);
     setWindowTitle("Passwort Textfeld");
 
     pages = MakePages(this);
-    QWidget* page = AddPage("Einstellungen", kPageSettings);
-    QFormLayout* form = FieldGroup(page,
-                                   {{"edtName", "Name", kName, &Common.name},
-                                    {"edtBeschriftung", "Beschriftung", kLabel, &Common.label},
-                                    {"edtTextNach", "Text nach Feld:", kTextAfter, &Common.textAfter},
-                                    {"edtVorgabewert", "Vorgabewert", kDefault, &defaultValueEdit},
-                                    {"edtGroesse", "Gr\xC3\xB6\xC3\x9F" "e", kSize, &sizeEdit, &sizeLabel},
-                                    {"edtLaenge", "max. L\xC3\xA4nge", kMaxLength, &maxLengthEdit}},
-                                   &clearDefaultBox);
+    QWidget* page = AddPage("Einstellungen", TextKey::TabSettings);
+    QFormLayout* form = OneLineFieldGroup(page,
+                                          {&Common.name, &Common.label, &Common.textAfter, &defaultValueEdit, &sizeEdit,
+                                           &sizeLabel, &maxLengthEdit},
+                                          &clearDefaultBox);
     InstallNameFilter(Common.name);
     NumberProperty(sizeEdit, kMinSize, kMaxSize);
     NumberProperty(maxLengthEdit, kMinSize, kMaxCharacters);
     AddMandatoryCheck(page, form->parentWidget());
 
-    AddCookiePage(kPageAdvanced);
+    AddCookiePage(TextKey::TabAdvanced);
     Frame(this, pages, MakeButtons());
     ClearAll();
 }
@@ -453,16 +428,16 @@ void PasswordFieldDialog::showEvent(QShowEvent* event) {
 
 CalendarFieldDialog::CalendarFieldDialog(const Document& doc, QWidget* parent) : FieldDialog(doc, parent) {
     setObjectName("TfrmCalender");
-    SetTag(this, kTitleCalendar);
+    SetTag(this, TextKey::CalendarTitle);
     setWindowTitle("Kalenderfeld bearbeiten");
 
     pages = MakePages(this);
-    QWidget* page = AddPage("Einstellungen", kPageSettings);
+    QWidget* page = AddPage("Einstellungen", TextKey::TabSettings);
     QFormLayout* form = FieldGroup(page,
-                                   {{"edtName", "Name:", kNameColon, &Common.name},
-                                    {"edtBeschriftung", "Beschriftung:", kLabelColon, &Common.label},
-                                    {"edtTextNach", "Text nach Feld:", kTextAfter, &Common.textAfter},
-                                    {"edtVorgabewert", "Vorgabewert:", kDefaultColon, &defaultValueEdit}},
+                                   {{"edtName", "Name:", TextKey::NameColon, &Common.name},
+                                    {"edtBeschriftung", "Beschriftung:", TextKey::LabelColon, &Common.label},
+                                    {"edtTextNach", "Text nach Feld:", TextKey::TextAfterColon, &Common.textAfter},
+                                    {"edtVorgabewert", "Vorgabewert:", TextKey::DefaultValueColon, &defaultValueEdit}},
                                    &clearDefaultBox);
     InstallNameFilter(Common.name);
     auto year = [group = form->parentWidget()](const char* name) {
@@ -472,12 +447,12 @@ CalendarFieldDialog::CalendarFieldDialog(const Document& doc, QWidget* parent) :
         return spin;
     };
     startYearEdit = year("edtStartYear");
-    Row(form, "Startjahr:", kStartYear, startYearEdit);
+    Row(form, "Startjahr:", TextKey::StartYear, startYearEdit);
     endYearEdit = year("edtEndYear");
-    Row(form, "Endjahr:", kEndYear, endYearEdit);
+    Row(form, "Endjahr:", TextKey::EndYear, endYearEdit);
     AddMandatoryCheck(page, form->parentWidget());
 
-    QWidget* design = AddPage("Design", kPageDesign);
+    QWidget* design = AddPage("Design", TextKey::TabDesign);
     auto* designLayout = new QVBoxLayout(design);
     auto* grid = new QGridLayout;
     int row = 0;
@@ -487,27 +462,28 @@ CalendarFieldDialog::CalendarFieldDialog(const Document& doc, QWidget* parent) :
         ++row;
     };
     fontList = EditableList("cboFont", FontFamilies(), design);
-    add(Caption("Schriftart", kFont, fontList, design), fontList);
+    add(Caption("Schriftart", TextKey::Font, fontList, design), fontList);
     fontSizeEdit = new NumberEdit(1, 99, design);
     fontSizeEdit->setObjectName("edtFontSize");
-    add(Caption("Gr\xC3\xB6\xC3\x9F" "e", kSize, fontSizeEdit, design), fontSizeEdit);
-    auto colour = [&](const char* name, const char* caption, int key) {
+    add(Caption("Gr\xC3\xB6\xC3\x9F" "e", TextKey::Size, fontSizeEdit, design), fontSizeEdit);
+    auto colour = [&](const char* name, const char* caption, TextKey key) {
         auto* entry = new ColorSelection(design);
         entry->setObjectName(name);
         add(Caption(caption, key, entry->ColorText(), design), entry);
         return entry;
     };
-    headerTextColorEdit = colour("edtTextColorHeader", "Textfarbe \xC3\x9C" "berschrift", kTextColourHeader);
-    headerBackgroundEdit = colour("edtBGColorHeader", "Hintergrundfarbe \xC3\x9C" "berschrift", kBackgroundHeader);
-    textColorEdit = colour("edtTextColor", "Textfarbe", kTextColour);
-    dayBackgroundEdit = colour("edtBGColorDay", "Hintergrundfarbe Tag", kBackgroundDay);
-    backgroundEdit = colour("edtBGColorCal", "Hintergrundfarbe Kalender", kBackgroundCalendar);
+    headerTextColorEdit = colour("edtTextColorHeader", "Textfarbe \xC3\x9C" "berschrift", TextKey::HeadingTextColour);
+    headerBackgroundEdit =
+        colour("edtBGColorHeader", "Hintergrundfarbe \xC3\x9C" "berschrift", TextKey::HeadingBackground);
+    textColorEdit = colour("edtTextColor", "Textfarbe", TextKey::CalendarTextColour);
+    dayBackgroundEdit = colour("edtBGColorDay", "Hintergrundfarbe Tag", TextKey::DayBackground);
+    backgroundEdit = colour("edtBGColorCal", "Hintergrundfarbe Kalender", TextKey::CalendarBackground);
     borderWidthEdit = new NumberEdit(1, 99, design);
     borderWidthEdit->setObjectName("edtBorderSize");
-    add(Caption("Rahmendicke", kBorderSize, borderWidthEdit, design), borderWidthEdit);
+    add(Caption("Rahmendicke", TextKey::BorderWidth, borderWidthEdit, design), borderWidthEdit);
     borderStyleList = EditableList("edtBorderType", BorderStyles(), design);
     borderStyleList->setMinimumContentsLength(8);  // "outset" must fit while the value is empty
-    add(Caption("Typ", kType, borderStyleList, design), borderStyleList);
+    add(Caption("Typ", TextKey::Type, borderStyleList, design), borderStyleList);
     borderColorEdit = new ColorSelection(design);
     borderColorEdit->setObjectName("edtBorderColor");
     lblBorderColor = new QLabel("Farbe", design);
@@ -528,7 +504,7 @@ CalendarFieldDialog::CalendarFieldDialog(const Document& doc, QWidget* parent) :
     designLayout->addWidget(lblDesignNote);
     designLayout->addStretch();
 
-    AddCookiePage(kPageAdvanced);
+    AddCookiePage(TextKey::TabAdvanced);
     Frame(this, pages, MakeButtons());
     ClearAll();
 }

@@ -29,27 +29,27 @@ constexpr const char* kAttachedLabelProperty = "attachedLabel";
 
 // Drop-down lists whose items are translated, by the list's key.
 struct TranslatedList {
-    int tag;
-    std::initializer_list<const char*> itemKeys;
+    TextKey key;
+    std::initializer_list<std::string> itemKeys;
 };
 const TranslatedList kTranslatedLists[] = {
-    {267, {"cboCheckType0", "cboCheckType1", "cboCheckType2", "cboCheckType3"}},
-    {275, {"cboTabAusrichtung0", "cboTabAusrichtung1", "cboTabAusrichtung2"}},
-    {280, {"280", "281"}},
-    {299, {"ComboFormFieldSize0", "ComboFormFieldSize1", "ComboFormFieldSize2"}},
+    {TextKey::CheckFor, {"cboCheckType0", "cboCheckType1", "cboCheckType2", "cboCheckType3"}},
+    {TextKey::TableAlignmentList, {"cboTabAusrichtung0", "cboTabAusrichtung1", "cboTabAusrichtung2"}},
+    {TextKey::StandardForm, {KeyText(TextKey::StandardForm), KeyText(TextKey::BootstrapForm)}},
+    {TextKey::FieldSize, {"ComboFormFieldSize0", "ComboFormFieldSize1", "ComboFormFieldSize2"}},
 };
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
-void SetTag(QObject* object, int tag) { object->setProperty(kTagProperty, tag); }
+void SetTag(QObject* object, TextKey key) { object->setProperty(kTagProperty, KeyNumber(key)); }
 
 int Tag(const QObject* object) { return object->property(kTagProperty).toInt(); }
 
-void SetColumnTags(QTreeWidget* view, const QList<int>& tags) {
+void SetColumnTags(QTreeWidget* view, const QList<TextKey>& keys) {
     QVariantList list;
-    for (int t : tags) list << t;
+    for (TextKey key : keys) list << KeyNumber(key);
     view->setProperty(kColumnTagsProperty, list);
 }
 
@@ -80,7 +80,9 @@ Translator Translator::Current() {
                       settings.Read(mq::kLanguage));
 }
 
-QString Translator::Text(int key, const std::string& missing) const { return Text(std::to_string(key), missing); }
+QString Translator::Text(TextKey key, const std::string& missing) const { return Text(KeyText(key), missing); }
+
+QString Translator::Text(int tag, const std::string& missing) const { return Text(std::to_string(tag), missing); }
 
 QString Translator::Text(const std::string& key, const std::string& missing) const {
     return FromUtf8(table_.Text(language_, key, missing));
@@ -132,10 +134,10 @@ void Translator::TranslateObject(QObject* object) const {
             view->headerItem()->setText(i, StripAccelerators(Text(tags[i].toInt())));
     } else if (auto* combo = qobject_cast<QComboBox*>(object)) {
         for (const TranslatedList& list : kTranslatedLists) {
-            if (list.tag != tag) continue;
+            if (KeyNumber(list.key) != tag) continue;
             const int selected = combo->currentIndex();
             int i = 0;
-            for (const char* key : list.itemKeys) {
+            for (const std::string& key : list.itemKeys) {
                 if (i < combo->count()) combo->setItemText(i, Text(key));
                 ++i;
             }
@@ -156,6 +158,8 @@ QString LanguageText(const std::string& key) {
     ProgramSettings& settings = ProgramSettings::GetInstance();
     return FromUtf8(ReadLanguageIniFile(settings.Platform(), settings.GetReporter(), settings.Read(mq::kLanguage), key));
 }
+
+QString LanguageText(TextKey key) { return LanguageText(KeyText(key)); }
 
 void SetLanguage(QWidget* window) { Translator::Current().Translate(window); }
 

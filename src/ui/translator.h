@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "model/text_keys.h"
 #include "settings/language.h"
 
 class QApplication;
@@ -22,11 +23,12 @@ namespace mq::ui {
 
 inline constexpr const char* kTagProperty = "tag";
 
-void SetTag(QObject* object, int tag);
+void SetTag(QObject* object, TextKey key);
+// The key's number, 0 for a control without one.
 int Tag(const QObject* object);
 
 // The per-column keys of a list view; its own tag must be non-zero for them to count.
-void SetColumnTags(QTreeWidget* view, const QList<int>& tags);
+void SetColumnTags(QTreeWidget* view, const QList<TextKey>& keys);
 
 // A label that belongs to an edit: translating the edit sets the label's text
 // from the label's key, whatever that key is (0 reads as key "0").
@@ -39,7 +41,9 @@ public:
     // The program's table and language, as set in the program settings.
     static Translator Current();
 
-    QString Text(int key, const std::string& missing = "error") const;
+    QString Text(TextKey key, const std::string& missing = "error") const;
+    // The text of a control's tag.
+    QString Text(int tag, const std::string& missing = "error") const;
     QString Text(const std::string& key, const std::string& missing = "error") const;
 
     // Translates a window or frame and everything in it.
@@ -56,6 +60,7 @@ private:
 // The text under a named key in the current language ("error" when missing);
 // without a language table the user is told so and gets "".
 QString LanguageText(const std::string& key);
+QString LanguageText(TextKey key);
 
 // Translates one window, or every top-level window of the program.
 void SetLanguage(QWidget* window);

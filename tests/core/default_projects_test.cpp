@@ -10,6 +10,7 @@
 #include "export/export_factory.h"
 #include "export/export_context.h"
 #include "model/reporter.h"
+#include "model/text_keys.h"
 #include "persistence/file_io.h"
 #include "persistence/project_file.h"
 #include "settings/app_folders.h"
@@ -47,7 +48,7 @@ LanguageTable Texts() { return LanguageTable::LoadFile(ResourcePath("lang.ini"))
 void LoadDefault(Document& doc, const DefaultProject& project) {
     const LanguageTable texts = Texts();
     LoadContext context;
-    context.captchaErrorMessageDefault = [&] { return texts.Text(project.language, "154"); };
+    context.captchaErrorMessageDefault = [&] { return texts.Text(project.language, KeyText(TextKey::CaptchaMessage)); };
     context.firstFormMailerLink = [] { return std::string("https://fallback.example/formmail.php"); };
     ProjectFile::Read(doc, ResourcePath(project.file), context);
 }
@@ -96,7 +97,8 @@ TEST_P(DefaultProjectTest, IsAContactFormWithTheExpectedFieldsAndSettings) {
     // A new document's page is fit to publish: for every visitor, with its libraries beside it.
     EXPECT_TRUE(doc.accessiblePage);
     EXPECT_TRUE(doc.localLibraries);
-    EXPECT_EQ(doc.extra.errorMessages.captchaErrorMessage, Texts().Text(project.language, "154"));
+    EXPECT_EQ(doc.extra.errorMessages.captchaErrorMessage,
+              Texts().Text(project.language, KeyText(TextKey::CaptchaMessage)));
     for (const std::string* text : {&doc.formTitle, &doc.introduction, &doc.sendButtonText,
                                     &doc.resetButtonText, &doc.printButtonText, &doc.pageTitle, &doc.subject,
                                     &doc.captchaLabel}) {

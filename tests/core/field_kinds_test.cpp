@@ -33,23 +33,23 @@ struct Expected {
     FieldKind kind;
     const char* className;
     const char* typ;
-    int captionKey;
+    TextKey captionKey;
     bool hasPlaceholder;
 };
 
 // In menu order, the boxes of a checkbox list last.
 const Expected kExpected[] = {
-    {fkSingleLine, "TEinzField", "TEinzField", 39, true},
-    {fkPassword, "TPassField", "TPassField", 40, true},
-    {fkMultiLine, "TMehrzField", "TMehrzField", 41, true},
-    {fkDropDown, "TDropDownField", "TDropDownField", 42, true},
-    {fkCheckBox, "TCheckBoxField", "TCheckBoxField", 43, true},
-    {fkTextBlock, "TZwField", "TZwField", 44, false},
-    {fkRadio, "TRadioField", "TRadioField", 45, true},
-    {fkFileUpload, "TFileField", "TFileField", 46, false},
-    {fkCheckBoxList, "TCheckBoxList", "TCheckBoxList", 47, false},
-    {fkCalendar, "TCalField", "TCalField", 48, true},
-    {fkCheckBoxListItem, "TCheckBoxFieldSimple", "TCheckBoxField", 43, true},
+    {fkSingleLine, "TEinzField", "TEinzField", TextKey::KindSingleLine, true},
+    {fkPassword, "TPassField", "TPassField", TextKey::KindPassword, true},
+    {fkMultiLine, "TMehrzField", "TMehrzField", TextKey::KindMultiLine, true},
+    {fkDropDown, "TDropDownField", "TDropDownField", TextKey::KindDropDown, true},
+    {fkCheckBox, "TCheckBoxField", "TCheckBoxField", TextKey::KindCheckBox, true},
+    {fkTextBlock, "TZwField", "TZwField", TextKey::KindTextBlock, false},
+    {fkRadio, "TRadioField", "TRadioField", TextKey::KindRadio, true},
+    {fkFileUpload, "TFileField", "TFileField", TextKey::KindFileUpload, false},
+    {fkCheckBoxList, "TCheckBoxList", "TCheckBoxList", TextKey::KindCheckBoxList, false},
+    {fkCalendar, "TCalField", "TCalField", TextKey::KindCalendar, true},
+    {fkCheckBoxListItem, "TCheckBoxFieldSimple", "TCheckBoxField", TextKey::KindCheckBox, true},
 };
 
 }  // namespace
@@ -96,10 +96,10 @@ TEST(FieldKinds, ANumberWithoutRowIsRefused) {
 
 TEST(FieldKinds, CaptionsAreTheGermanTextsOfTheirKeysAndIconsLieBesideTheProgram) {
     const LanguageTable table = LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini");
-    std::set<int> menuKeys;
+    std::set<TextKey> menuKeys;
     for (const FieldKindInfo& row : FieldKinds()) {
         SCOPED_TRACE(row.className);
-        EXPECT_EQ(table.Text("Deutsch", std::to_string(row.captionKey)), row.caption);
+        EXPECT_EQ(table.Text("Deutsch", KeyText(row.captionKey)), row.caption);
         EXPECT_TRUE(std::filesystem::exists(std::string(MQ_RESOURCE_DIR "/icons/") + row.icon + ".svg"));
         // Two menu entries never share a name.
         if (!row.inList) {

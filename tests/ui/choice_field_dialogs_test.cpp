@@ -323,7 +323,7 @@ private slots:
             QCOMPARE(sandbox.fake->Of("message").size(), size_t(1));
             QCOMPARE(sandbox.fake->Of("message")[0].text,
                      mqtest::German("txtChoiceBadCharacter").arg(2).arg(QString::fromUtf8(bad.character)) + " " +
-                         mqtest::German("666"));
+                         mqtest::German(TextKey::ChoiceBadCharacters));
             QCOMPARE(choices->text(), QString(" Ja #Nein"));
         }
         for (const char* fine : {"Ja, gern", "A-B", "\xC2\xABja\xC2\xBB", "50 %"}) {

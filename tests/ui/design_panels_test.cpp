@@ -297,7 +297,7 @@ private slots:
         auto* size = Find<QComboBox>(&bootstrap, "ComboFormFieldSize");
         QVERIFY(size && !size->isEditable());
         QCOMPARE(items(size), QStringList({"Standard", "Klein", "Groß"}));
-        QCOMPARE(Tag(size), 299);
+        QCOMPARE(Tag(size), KeyNumber(TextKey::FieldSize));
 
         const std::pair<QWidget*, std::pair<const char*, std::pair<int, int>>> ranges[] = {
             {&standard, {"edtSizeHeader", {1, 99}}},     {&standard, {"edtSizeForm", {1, 99}}},

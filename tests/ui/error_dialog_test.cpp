@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(dialog->findChild<QPushButton*>("btContact"), nullptr);
 
         auto* detailsButton = dialog->findChild<QPushButton*>("btDetails");
-        QCOMPARE(detailsButton->text(), mq::ui::LanguageText("700"));
+        QCOMPARE(detailsButton->text(), mq::ui::LanguageText(mq::TextKey::TechnicalDetails));
         detailsButton->click();
         QVERIFY(dialog->DetailsShown());
         QVERIFY(dialog->findChild<QPlainTextEdit*>("memoInternal")->isVisible());

@@ -64,19 +64,20 @@ struct KindCase {
     const char* className;
     const char* dialog;  // the dialog's object name
     bool perUse;         // a new dialog for each use
+    TextKey caption;     // its name in the menu and in the list's "Typ" column
 };
 
 const KindCase kKinds[] = {
-    {fkSingleLine, "actNewEinzField", "TEinzField", "TfrmEinzField", false},
-    {fkPassword, "actNewPassField", "TPassField", "TfrmPassField", false},
-    {fkMultiLine, "actNewMehrzField", "TMehrzField", "TfrmMehrzField", false},
-    {fkDropDown, "actNewDropDownField", "TDropDownField", "TfrmListBox", false},
-    {fkCheckBox, "actNewCheckBoxField", "TCheckBoxField", "TfrmCheckBox", false},
-    {fkTextBlock, "actNewZwField", "TZwField", "TfrmZwText", false},
-    {fkRadio, "actNewRadioField", "TRadioField", "TfrmRadioButtons", false},
-    {fkFileUpload, "actNewFileField", "TFileField", "TfrmFileUpload", false},
-    {fkCheckBoxList, "actNewCheckBoxList", "TCheckBoxList", "TfrmCheckBoxList", true},
-    {fkCalendar, "actNewCalField", "TCalField", "TfrmCalender", true},
+    {fkSingleLine, "actNewEinzField", "TEinzField", "TfrmEinzField", false, TextKey::KindSingleLine},
+    {fkPassword, "actNewPassField", "TPassField", "TfrmPassField", false, TextKey::KindPassword},
+    {fkMultiLine, "actNewMehrzField", "TMehrzField", "TfrmMehrzField", false, TextKey::KindMultiLine},
+    {fkDropDown, "actNewDropDownField", "TDropDownField", "TfrmListBox", false, TextKey::KindDropDown},
+    {fkCheckBox, "actNewCheckBoxField", "TCheckBoxField", "TfrmCheckBox", false, TextKey::KindCheckBox},
+    {fkTextBlock, "actNewZwField", "TZwField", "TfrmZwText", false, TextKey::KindTextBlock},
+    {fkRadio, "actNewRadioField", "TRadioField", "TfrmRadioButtons", false, TextKey::KindRadio},
+    {fkFileUpload, "actNewFileField", "TFileField", "TfrmFileUpload", false, TextKey::KindFileUpload},
+    {fkCheckBoxList, "actNewCheckBoxList", "TCheckBoxList", "TfrmCheckBoxList", true, TextKey::KindCheckBoxList},
+    {fkCalendar, "actNewCalField", "TCalField", "TfrmCalender", true, TextKey::KindCalendar},
 };
 
 const KindCase& Case(FieldKind kind) {
@@ -181,7 +182,7 @@ private slots:
         for (const KindCase& c : kKinds) {
             QAction* action = menu->actions()[i++];
             QCOMPARE(action->objectName(), QString(c.action));
-            QCOMPARE(action->text(), German(std::to_string(39 + i - 1).c_str()));
+            QCOMPARE(action->text(), German(c.caption));
             if (QFile::exists(box.AppFile("icons/field_einz.svg"))) QVERIFY(!action->icon().isNull());
         }
         // "Neu" and the list's "&Neu" bring the menu up.
@@ -239,8 +240,7 @@ private slots:
             // Appended, listed, and selected.
             QCOMPARE(List(*w)->topLevelItemCount(), expected);
             QCOMPARE(Selected(*w), expected - 1);
-            QCOMPARE(List(*w)->topLevelItem(expected - 1)->text(2),
-                     German(std::to_string(39 + int(&c - kKinds)).c_str()));
+            QCOMPARE(List(*w)->topLevelItem(expected - 1)->text(2), German(c.caption));
         }
         QCOMPARE(box.fake->unexpected, 0);
     }
@@ -617,14 +617,14 @@ private slots:
             return int(QDialog::Accepted);
         });
         w->ShowProgramSettings();
-        QCOMPARE(List(*w)->topLevelItem(0)->text(2), mqtest::LangText("English", "39"));
-        QCOMPARE(List(*w)->topLevelItem(1)->text(2), mqtest::LangText("English", "48"));
+        QCOMPARE(List(*w)->topLevelItem(0)->text(2), mqtest::LangText("English", TextKey::KindSingleLine));
+        QCOMPARE(List(*w)->topLevelItem(1)->text(2), mqtest::LangText("English", TextKey::KindCalendar));
         QCOMPARE(Selected(*w), 1);
 
         box.fake->dialogs.push_back(Fill("c"));
         Trigger(*w, "actNewPassField");
-        QCOMPARE(List(*w)->topLevelItem(2)->text(2), mqtest::LangText("English", "40"));
-        QCOMPARE(List(*w)->topLevelItem(0)->text(2), mqtest::LangText("English", "39"));
+        QCOMPARE(List(*w)->topLevelItem(2)->text(2), mqtest::LangText("English", TextKey::KindPassword));
+        QCOMPARE(List(*w)->topLevelItem(0)->text(2), mqtest::LangText("English", TextKey::KindSingleLine));
     }
 
     void typingInOneControlIsOneStepUntilTheFocusLeaves() {

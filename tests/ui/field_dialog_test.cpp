@@ -49,7 +49,7 @@ class PanelsDialog : public FieldDialog {
 public:
     explicit PanelsDialog(const Document& doc) : FieldDialog(doc, nullptr) {
         pages = new QTabWidget(this);
-        QWidget* settings = AddPage("Einstellungen", 531);
+        QWidget* settings = AddPage("Einstellungen", TextKey::ChoiceTabSettings);
         auto* fields = new QWidget(settings);
         for (auto [edit, objectName] : {std::pair{&Common.name, "edtName"}, {&Common.label, "edtBeschriftung"},
                                         {&Common.textAfter, "edtTextNach"}}) {
@@ -57,7 +57,7 @@ public:
             (*edit)->setObjectName(objectName);
         }
         AddMandatoryCheck(settings, fields);
-        AddCookiePage(532);
+        AddCookiePage(TextKey::ChoiceTabAdvanced);
     }
     void ClearAll() override { ClearCommon(); }
     void LoadFromObject(const FormField& f) override { LoadCommon(f); }

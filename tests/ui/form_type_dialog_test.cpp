@@ -24,6 +24,7 @@ namespace {
 QString Text(const char* language, const char* key) {
     return QString::fromStdString(LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini").Text(language, key));
 }
+QString Text(const char* language, TextKey key) { return Text(language, KeyText(key).c_str()); }
 
 }  // namespace
 
@@ -37,7 +38,7 @@ private slots:
         auto* list = dialog.findChild<QComboBox*>("ComboFormType");
         auto* standard = dialog.findChild<QWidget*>("pnlStandard");
         auto* bootstrap = dialog.findChild<QWidget*>("pnlBootstrap");
-        QCOMPARE(dialog.windowTitle(), Text("Deutsch", "279"));
+        QCOMPARE(dialog.windowTitle(), Text("Deutsch", TextKey::ChooseFormType));
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->itemText(0), Text("Deutsch", "ComboFormType0"));
         QCOMPARE(list->itemText(1), Text("Deutsch", "ComboFormType1"));
@@ -79,12 +80,14 @@ private slots:
         picture("formtype_bootstrap_it.png", Qt::darkCyan);
         picture("formtype_bootstrap_de.png", Qt::red);
         FormTypeDialog dialog;
-        QCOMPARE(dialog.windowTitle(), Text("Italiano", "279"));
+        QCOMPARE(dialog.windowTitle(), Text("Italiano", TextKey::ChooseFormType));
         QCOMPARE(dialog.findChild<QComboBox*>("ComboFormType")->itemText(1), Text("Italiano", "ComboFormType1"));
         QStringList texts;
         for (QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
-        for (const char* key : {"280", "281", "282", "283"}) QVERIFY2(texts.contains(Text("Italiano", key)), key);
-        QCOMPARE(dialog.findChild<QPushButton*>("btnOpen")->text(), Text("Italiano", "3"));
+        for (TextKey key : {TextKey::StandardForm, TextKey::BootstrapForm, TextKey::StandardFormDescription,
+                            TextKey::BootstrapFormDescription})
+            QVERIFY2(texts.contains(Text("Italiano", key)), KeyText(key).c_str());
+        QCOMPARE(dialog.findChild<QPushButton*>("btnOpen")->text(), Text("Italiano", TextKey::Open));
         // The language's own picture; a missing picture leaves its place empty.
         const QPixmap bootstrap = dialog.findChild<QLabel*>("pnlBootstrapPicture")->pixmap();
         QVERIFY(!bootstrap.isNull());
@@ -105,8 +108,8 @@ private slots:
         QCOMPARE(about.findChild<QLabel*>("lblProduct")->text(), QString("Mailquill"));
         QCOMPARE(about.findChild<QLabel*>("lblVersion")->text(), QString("3.2.6"));
         SetLanguage(&about);
-        QCOMPARE(about.windowTitle(), StripAccelerators(Text("English", "24")));
-        QCOMPARE(about.findChild<QLabel*>("lblDescription")->text(), Text("English", "654"));
+        QCOMPARE(about.windowTitle(), StripAccelerators(Text("English", TextKey::About)));
+        QCOMPARE(about.findChild<QLabel*>("lblDescription")->text(), Text("English", TextKey::AboutDescription));
     }
 };
 

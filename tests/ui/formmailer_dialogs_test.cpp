@@ -298,13 +298,13 @@ private slots:
         DesignerSandbox sandbox({}, "English");
         Store({"http://a.example/fm.php"});
         FormMailerLinksDialog list;
-        QCOMPARE(list.windowTitle(), LangText("English", "159"));
-        QCOMPARE(List(list)->headerItem()->text(0), StripAccelerators(LangText("English", "162")));
-        QCOMPARE(list.findChild<QAction*>("actExit")->text(), LangText("English", "160"));
+        QCOMPARE(list.windowTitle(), LangText("English", TextKey::FormMailerLinks));
+        QCOMPARE(List(list)->headerItem()->text(0), StripAccelerators(LangText("English", TextKey::FormMailerLink)));
+        QCOMPARE(list.findChild<QAction*>("actExit")->text(), LangText("English", TextKey::Leave));
         FormMailerLinkDialog editor;
-        QCOMPARE(editor.windowTitle(), LangText("English", "157"));
+        QCOMPARE(editor.windowTitle(), LangText("English", TextKey::EditFormMailerLink));
         QCOMPARE(editor.findChild<QLineEdit*>("edtFormmailLink")->text(), QString("http://"));
-        QCOMPARE(editor.findChild<QToolButton*>("btCheckFormmail")->toolTip(), LangText("English", "652"));
+        QCOMPARE(editor.findChild<QToolButton*>("btCheckFormmail")->toolTip(), LangText("English", TextKey::TestLink));
     }
 
     // Not a check: with MQ_SCREENSHOT_DIR set, saves both dialogs in every language.

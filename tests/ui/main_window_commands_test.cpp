@@ -689,7 +689,7 @@ private slots:
         window->findChild<QAction*>("actExportReceiver")->trigger();
         QVERIFY(!QFile::exists(folder));
         QVERIFY(box.fake->shown.empty());
-        QCOMPARE(box.fake->dialogTitles.back(), mq::ui::LanguageText("658"));
+        QCOMPARE(box.fake->dialogTitles.back(), mq::ui::LanguageText(TextKey::ChooseFormMailerFolder));
 
         // A new folder: written, then the next steps, the address offered and taken.
         QString notes, upload, linkTest;

@@ -52,6 +52,7 @@ using mqtest::ShowWithoutStartupDocument;
 namespace {
 
 QString English(const char* key) { return mqtest::LangText("English", key); }
+QString English(TextKey key) { return mqtest::LangText("English", key); }
 
 // Chooser answers.
 int ChooseNew(QDialog&) { return QDialog::Accepted; }
@@ -178,7 +179,7 @@ private slots:
         window->show();
 
         QCOMPARE(firstDocument.count(), 1);
-        QCOMPARE(window->findChild<QMenu*>("mnuFile")->title(), English("1"));
+        QCOMPARE(window->findChild<QMenu*>("mnuFile")->title(), English(TextKey::MenuFile));
         auto* mailers = window->findChild<QComboBox*>("cboFormMailer");
         QCOMPARE(mailers->count(), 4);
         QCOMPARE(mailers->itemText(0), QString("https://www.example.com/formmail.php"));
@@ -635,17 +636,17 @@ private slots:
     // A step is named after the setting it changes, by the caption the user sees.
     void aStepIsNamedByItsSettingsCaption_data() {
         QTest::addColumn<QString>("control");
-        QTest::addColumn<QString>("captionKey");
-        QTest::newRow("a line edit") << "edtFormTitel" << "80";
-        QTest::newRow("a multi-line edit") << "memoEinleitung" << "85";
-        QTest::newRow("a check box") << "chkCaptcha" << "129";
-        QTest::newRow("a fixed list") << "cboMailFormat" << "65";
-        QTest::newRow("an editable list") << "cboTarget" << "72";
-        QTest::newRow("a design panel's colour") << "edtHGColor" << "";
+        QTest::addColumn<TextKey>("captionKey");
+        QTest::newRow("a line edit") << "edtFormTitel" << TextKey::FormHeading;
+        QTest::newRow("a multi-line edit") << "memoEinleitung" << TextKey::IntroductionText;
+        QTest::newRow("a check box") << "chkCaptcha" << TextKey::EnableCaptcha;
+        QTest::newRow("a fixed list") << "cboMailFormat" << TextKey::MailFormat;
+        QTest::newRow("an editable list") << "cboTarget" << TextKey::LinkTarget;
+        QTest::newRow("a design panel's colour") << "edtHGColor" << TextKey::None;
     }
     void aStepIsNamedByItsSettingsCaption() {
         QFETCH(QString, control);
-        QFETCH(QString, captionKey);
+        QFETCH(TextKey, captionKey);
         for (const char* language : {"Deutsch", "English"}) {
             DesignerSandbox box(QStringList{}, language);
             auto window = NewWindow();
@@ -660,8 +661,8 @@ private slots:
             const QString prefix = mqtest::LangText(language, "txtUndo") + ": ";
             QVERIFY2(undo.startsWith(prefix), qPrintable(undo));
             QString caption;
-            if (!captionKey.isEmpty()) {
-                caption = StripAccelerators(mqtest::LangText(language, captionKey.toUtf8().constData())).trimmed();
+            if (captionKey != TextKey::None) {
+                caption = StripAccelerators(mqtest::LangText(language, captionKey)).trimmed();
                 if (caption.endsWith(':')) caption = caption.chopped(1).trimmed();
             }
             // The panels' colours are named by their captions too, whatever they are.
@@ -827,17 +828,17 @@ private slots:
         window->UpdateUI();
 
         const QList<QStringList> expected = {
-            {"vorname", "Name", German("39"), "X", "Bitte Namen angeben"},
-            {"pw", "Passwort", German("40"), "X"},
-            {"text", "Nachricht", German("41"), ""},
-            {"auswahl", "Auswahl", German("42"), ""},
-            {"ok", "Einverstanden", German("43"), ""},
-            {"zw", "Abschnitt", German("44"), ""},
-            {"anrede", "Anrede", German("45"), ""},
-            {"anhang", "Anhang", German("46"), "X", "Datei fehlt"},
-            {"themen", "Themen", German("47"), ""},
-            {"termin", "Termin", German("48"), ""},
-            {"simple", "Einfach", German("43"), ""},
+            {"vorname", "Name", German(TextKey::KindSingleLine), "X", "Bitte Namen angeben"},
+            {"pw", "Passwort", German(TextKey::KindPassword), "X"},
+            {"text", "Nachricht", German(TextKey::KindMultiLine), ""},
+            {"auswahl", "Auswahl", German(TextKey::KindDropDown), ""},
+            {"ok", "Einverstanden", German(TextKey::KindCheckBox), ""},
+            {"zw", "Abschnitt", German(TextKey::KindTextBlock), ""},
+            {"anrede", "Anrede", German(TextKey::KindRadio), ""},
+            {"anhang", "Anhang", German(TextKey::KindFileUpload), "X", "Datei fehlt"},
+            {"themen", "Themen", German(TextKey::KindCheckBoxList), ""},
+            {"termin", "Termin", German(TextKey::KindCalendar), ""},
+            {"simple", "Einfach", German(TextKey::KindCheckBox), ""},
         };
         auto* view = window->findChild<QTreeWidget*>("itemList");
         QCOMPARE(view->topLevelItemCount(), expected.size());
@@ -849,7 +850,7 @@ private slots:
         ProgramSetting().SetLanguage("English");
         window->UpdateUI();
         QCOMPARE(view->topLevelItemCount(), expected.size());
-        QCOMPARE(view->topLevelItem(9)->text(2), English("48"));
+        QCOMPARE(view->topLevelItem(9)->text(2), English(TextKey::KindCalendar));
 
         Arrange(*window, [](Document& d) { d.fields.Clear(); });
         window->UpdateUI();
@@ -1060,7 +1061,8 @@ private slots:
         DesignerSandbox box({"default_de.qvf"}, "English");
         auto window = NewWindow();
         window->LoadFile(DesignerSandbox::Fixture("default_de.qvf"), true);
-        QCOMPARE(QString::fromStdString(window->Doc().extra.errorMessages.captchaErrorMessage), English("154"));
+        QCOMPARE(QString::fromStdString(window->Doc().extra.errorMessages.captchaErrorMessage),
+                 English(TextKey::CaptchaMessage));
     }
 
     void aLanguageChangeRetranslatesTheWindow() {
@@ -1079,21 +1081,21 @@ private slots:
         ProgramSetting().SetLanguage("English");
         SetLanguage();
 
-        QCOMPARE(window->findChild<QMenu*>("mnuFile")->title(), English("1"));
-        QCOMPARE(window->findChild<QAction*>("actCopyHtml")->text(), English("653"));
-        QCOMPARE(window->findChild<QAction*>("actPreview")->text(), English("26"));
-        QCOMPARE(tabs->tabText(0), English("27"));
-        QCOMPARE(tabs->tabText(1), StripAccelerators(English("16")));
-        QCOMPARE(window->findChild<QTreeWidget*>("itemList")->headerItem()->text(2), English("53"));
-        QCOMPARE(window->findChild<QToolButton*>("sbUp")->toolTip(), English("650"));
-        QCOMPARE(window->findChild<QToolButton*>("sbDown")->toolTip(), English("651"));
-        QCOMPARE(window->findChild<QToolButton*>("sbTestDanke")->toolTip(), English("652"));
-        QCOMPARE(window->findChild<QToolButton*>("sbTestFormMailer")->toolTip(), English("652"));
-        QCOMPARE(window->findChild<QComboBox*>("cboMailFormat")->toolTip(), English("67"));
-        QCOMPARE(window->findChild<QLineEdit*>("edtTabWidth")->toolTip(), English("73"));
-        QCOMPARE(window->findChild<QCheckBox*>("chkCaptcha")->text(), English("129"));
+        QCOMPARE(window->findChild<QMenu*>("mnuFile")->title(), English(TextKey::MenuFile));
+        QCOMPARE(window->findChild<QAction*>("actCopyHtml")->text(), English(TextKey::CopyHtmlSource));
+        QCOMPARE(window->findChild<QAction*>("actPreview")->text(), English(TextKey::Preview));
+        QCOMPARE(tabs->tabText(0), English(TextKey::PageFields));
+        QCOMPARE(tabs->tabText(1), StripAccelerators(English(TextKey::Settings)));
+        QCOMPARE(window->findChild<QTreeWidget*>("itemList")->headerItem()->text(2), English(TextKey::Type));
+        QCOMPARE(window->findChild<QToolButton*>("sbUp")->toolTip(), English(TextKey::MoveUp));
+        QCOMPARE(window->findChild<QToolButton*>("sbDown")->toolTip(), English(TextKey::MoveDown));
+        QCOMPARE(window->findChild<QToolButton*>("sbTestDanke")->toolTip(), English(TextKey::TestLink));
+        QCOMPARE(window->findChild<QToolButton*>("sbTestFormMailer")->toolTip(), English(TextKey::TestLink));
+        QCOMPARE(window->findChild<QComboBox*>("cboMailFormat")->toolTip(), English(TextKey::MailFormatHint));
+        QCOMPARE(window->findChild<QLineEdit*>("edtTabWidth")->toolTip(), English(TextKey::TableWidthHint));
+        QCOMPARE(window->findChild<QCheckBox*>("chkCaptcha")->text(), English(TextKey::EnableCaptcha));
         QCOMPARE(window->findChild<QLineEdit*>("edtEMail")->text(), QString("kunde@example.com"));
-        QCOMPARE(Items(type), (QStringList{English("280"), English("281")}));
+        QCOMPARE(Items(type), (QStringList{English(TextKey::StandardForm), English(TextKey::BootstrapForm)}));
         QCOMPARE(type->currentIndex(), 1);
         QCOMPARE(Items(align), (QStringList{English("cboTabAusrichtung0"), English("cboTabAusrichtung1"),
                                             English("cboTabAusrichtung2")}));
@@ -1113,7 +1115,7 @@ private slots:
         });
         window->findChild<QAction*>("actInfo")->trigger();
         QCOMPARE(box.fake->executedDialogs, std::vector<QString>{"TfrmAbout"});
-        QCOMPARE(title, StripAccelerators(English("24")));
+        QCOMPARE(title, StripAccelerators(English(TextKey::About)));
         QCOMPARE(version, QString("3.2.6"));
     }
 

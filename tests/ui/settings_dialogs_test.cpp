@@ -98,7 +98,7 @@ private slots:
                          QString("<html>\n<!-- FORM -->\n</html>"));
                 QCOMPARE(Child<QPlainTextEdit>(d, "memoBootstrap")->toPlainText(), QString("<b>\nboot"));
                 // Translated captions, values untouched.
-                QCOMPARE(d.windowTitle(), LangText("Deutsch", "140"));
+                QCOMPARE(d.windowTitle(), LangText("Deutsch", TextKey::AdvancedFormSettings));
             }();
 
             Child<QCheckBox>(d, "chkMailFelder")->setChecked(false);
@@ -407,7 +407,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         window.findChild<QAction*>("actProgramSettings")->trigger();
-        QCOMPARE(warning, LangText("Deutsch", "703"));
+        QCOMPARE(warning, LangText("Deutsch", TextKey::ScramblingKeyHint));
         QCOMPARE(key, 77);  // the built-in key
         // What the user did not change is not written: the file is as it was.
         QCOMPARE(DesignerSandbox::ReadFile(sandbox.DataFile("ProgramSettings.ini")), before);
@@ -418,7 +418,7 @@ private slots:
         MainWindow window;
         SetLanguage(&window);
         auto* fileMenu = window.findChild<QMenu*>("mnuFile");
-        QCOMPARE(fileMenu->title(), LangText("Deutsch", "1"));
+        QCOMPARE(fileMenu->title(), LangText("Deutsch", TextKey::MenuFile));
 
         // Cancel changes nothing.
         QStringList offered;
@@ -435,7 +435,7 @@ private slots:
         QCOMPARE(offered, (QStringList{"Deutsch", "English", QString::fromUtf8("Fran\xC3\xA7" "ais"), "Italiano"}));
         QCOMPARE(selected, QString("Deutsch"));
         QCOMPARE(ProgramSetting().Read(mq::kLanguage), std::string("Deutsch"));
-        QCOMPARE(fileMenu->title(), LangText("Deutsch", "1"));
+        QCOMPARE(fileMenu->title(), LangText("Deutsch", TextKey::MenuFile));
 
         // A step on the undo stack is named in the language of the moment.
         window.findChild<QLineEdit*>("edtBetreff")->setText("Betreff");
@@ -448,11 +448,12 @@ private slots:
         window.ShowProgramSettings();
         QCOMPARE(window.findChild<QAction*>("actUndo")->text(),
                  LangText("English", "txtUndo") + ": " +
-                     LangText("English", "txtUndoChange").arg(LangText("English", "64").chopped(1)));
+                     LangText("English", "txtUndoChange").arg(LangText("English", TextKey::MailSubject).chopped(1)));
         QCOMPARE(ProgramSetting().Read(mq::kLanguage), std::string("English"));
         QCOMPARE(ProgramSetting().Read(kRecentFilesShown), 5);
-        QCOMPARE(fileMenu->title(), LangText("English", "1"));
-        QCOMPARE(window.findChild<QPushButton*>("btErwEinstellungen")->text(), LangText("English", "77"));
+        QCOMPARE(fileMenu->title(), LangText("English", TextKey::MenuFile));
+        QCOMPARE(window.findChild<QPushButton*>("btErwEinstellungen")->text(),
+                 LangText("English", TextKey::AdvancedSettingsButton));
 
         // The dialog is kept: the next showing is in English and selects the stored language.
         QString title;
@@ -464,7 +465,7 @@ private slots:
         });
         window.ShowProgramSettings();
         QCOMPARE(selected, QString("English"));
-        QCOMPARE(title, LangText("English", "269"));
+        QCOMPARE(title, LangText("English", TextKey::ProgramSettings));
         QCOMPARE(ProgramSetting().Read(mq::kLanguage), std::string("English"));
         QCOMPARE(sandbox.fake->executedDialogs,
                  (std::vector<QString>{"TfrmProgramSet", "TfrmProgramSet", "TfrmProgramSet"}));

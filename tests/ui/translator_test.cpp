@@ -31,12 +31,12 @@ class TranslatorTest : public QObject {
 private slots:
     void missingKeysReadAsErrorAndTagZeroIsLeftAlone() {
         QWidget window;
-        SetTag(&window, 289);
+        SetTag(&window, TextKey::Error);
         auto* kept = new QLabel("eingebaut", &window);
         auto* missing = new QLabel("x", &window);
-        SetTag(missing, 99999);
+        SetTag(missing, static_cast<TextKey>(99999));  // keys the table lacks
         auto* edit = new QLineEdit("Inhalt", &window);
-        SetTag(edit, 99998);
+        SetTag(edit, static_cast<TextKey>(99998));
         English().Translate(&window);
         QCOMPARE(window.windowTitle(), QString("Error"));
         QCOMPARE(kept->text(), QString("eingebaut"));
@@ -47,7 +47,7 @@ private slots:
     void anAttachedLabelFollowsItsOwnKeyEvenZero() {
         QWidget window;
         auto* label = new QLabel("Empf\xC3\xA4nger 1:", &window);
-        SetTag(label, 61);
+        SetTag(label, TextKey::Recipient1);
         auto* edit = new QLineEdit("a@example.com", &window);
         AttachLabel(edit, label);
         auto* zeroLabel = new QLabel("kept?", &window);
@@ -64,14 +64,14 @@ private slots:
         auto* formType = new QComboBox(&window);
         formType->addItems({"Standard-Formular", "Bootstrap-Formular"});
         formType->setCurrentIndex(1);
-        SetTag(formType, 280);
+        SetTag(formType, TextKey::StandardForm);
         auto* untranslated = new QComboBox(&window);
         untranslated->addItems({"html", "plain"});
-        SetTag(untranslated, 65);
+        SetTag(untranslated, TextKey::MailFormat);
         English().Translate(&window);
         QCOMPARE(formType->currentIndex(), 1);
-        QCOMPARE(formType->itemText(0), English().Text("280"));
-        QCOMPARE(formType->itemText(1), English().Text("281"));
+        QCOMPARE(formType->itemText(0), English().Text(TextKey::StandardForm));
+        QCOMPARE(formType->itemText(1), English().Text(TextKey::BootstrapForm));
         QCOMPARE(untranslated->itemText(0), QString("html"));
     }
 
@@ -79,41 +79,41 @@ private slots:
         QWidget window;
         auto* tagged = new QTreeWidget(&window);
         tagged->setHeaderLabels({"Name", "Beschriftung"});
-        SetColumnTags(tagged, {51, 52});
-        SetTag(tagged, 1);
+        SetColumnTags(tagged, {TextKey::Name, TextKey::Label});
+        SetTag(tagged, TextKey::MenuFile);
         auto* untagged = new QTreeWidget(&window);
         untagged->setHeaderLabels({"Name", "Beschriftung"});
-        SetColumnTags(untagged, {51, 52});
+        SetColumnTags(untagged, {TextKey::Name, TextKey::Label});
         English().Translate(&window);
-        QCOMPARE(tagged->headerItem()->text(0), StripAccelerators(English().Text(51)));
+        QCOMPARE(tagged->headerItem()->text(0), StripAccelerators(English().Text(TextKey::Name)));
         QCOMPARE(untagged->headerItem()->text(1), QString("Beschriftung"));
     }
 
     void menusActionsTabsGroupsAndButtons() {
         QMainWindow window;
         auto* menu = window.menuBar()->addMenu("&Datei");
-        SetTag(menu, 1);
+        SetTag(menu, TextKey::MenuFile);
         auto* action = menu->addAction("Neu");
-        SetTag(action, 2);
+        SetTag(action, TextKey::New);
         auto* tabs = new QTabWidget(&window);
         window.setCentralWidget(tabs);
         auto* page = new QWidget;
         tabs->addTab(page, "Felder");
-        SetTag(page, 27);
+        SetTag(page, TextKey::PageFields);
         auto* group = new QGroupBox("Spamschutz", page);
-        SetTag(group, 128);
+        SetTag(group, TextKey::SpamProtection);
         auto* box = new QCheckBox("Captcha", group);
-        SetTag(box, 129);
+        SetTag(box, TextKey::EnableCaptcha);
         auto* button = new QPushButton("OK", page);
-        SetTag(button, 155);
+        SetTag(button, TextKey::Ok);
         const Translator en = English();
         en.Translate(&window);
-        QCOMPARE(menu->title(), en.Text(1));
-        QCOMPARE(action->text(), en.Text(2));
-        QCOMPARE(tabs->tabText(0), en.Text(27));
-        QCOMPARE(group->title(), en.Text(128));
-        QCOMPARE(box->text(), en.Text(129));
-        QCOMPARE(button->text(), en.Text(155));
+        QCOMPARE(menu->title(), en.Text(TextKey::MenuFile));
+        QCOMPARE(action->text(), en.Text(TextKey::New));
+        QCOMPARE(tabs->tabText(0), en.Text(TextKey::PageFields));
+        QCOMPARE(group->title(), en.Text(TextKey::SpamProtection));
+        QCOMPARE(box->text(), en.Text(TextKey::EnableCaptcha));
+        QCOMPARE(button->text(), en.Text(TextKey::Ok));
         German().Translate(&window);
         QCOMPARE(tabs->tabText(0), QString("Felder"));
     }

@@ -17,11 +17,15 @@
 
 #include "fake_ui_services.h"
 #include "model/reporter.h"
+#include "model/text_keys.h"
 #include "settings/language.h"
 #include "settings/program_settings.h"
 #include "test_paths.h"
 #include "ui/main_window.h"
 #include "ui/ui_services.h"
+
+// A language key as a column of a data-driven test.
+Q_DECLARE_METATYPE(mq::TextKey)
 
 namespace mqtest {
 
@@ -43,7 +47,9 @@ void Arrange(mq::ui::MainWindow& window, Change change) {
 inline QString LangText(const char* language, const char* key) {
     return QString::fromStdString(mq::LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini").Text(language, key));
 }
+inline QString LangText(const char* language, mq::TextKey key) { return LangText(language, mq::KeyText(key).c_str()); }
 inline QString German(const char* key) { return LangText("Deutsch", key); }
+inline QString German(mq::TextKey key) { return LangText("Deutsch", key); }
 
 // The interface languages, with the codes that name their screenshots.
 struct ScreenshotLanguage {
