@@ -355,36 +355,31 @@ void MainWindow::UpdateUI() {
     UpdateFieldActions();
 }
 
-// A step changes one row: only that row is made again; a list that does not match
-// the document before the step (a caller that changed the fields unseen) is rebuilt.
+// A step changes one row: only that row is made again. The list always shows the
+// editor's document, since every change of its fields is a step or a new document.
 void MainWindow::FieldInserted(int row) {
-    if (itemList_->topLevelItemCount() + 1 == Doc().fields.Count())
-        itemList_->insertTopLevelItem(row, FieldRow(Doc().fields[row], KindTexts()));
+    itemList_->insertTopLevelItem(row, FieldRow(Doc().fields[row], KindTexts()));
     FieldRowsChanged(row);
 }
 
 void MainWindow::FieldRemoved(int row) {
     const int count = Doc().fields.Count();
-    if (itemList_->topLevelItemCount() == count + 1) delete itemList_->takeTopLevelItem(row);
+    delete itemList_->takeTopLevelItem(row);
     FieldRowsChanged(count == 0 ? -1 : std::min(row, count - 1));
 }
 
 void MainWindow::FieldReplaced(int row) {
-    if (itemList_->topLevelItemCount() == Doc().fields.Count()) {
-        delete itemList_->takeTopLevelItem(row);
-        itemList_->insertTopLevelItem(row, FieldRow(Doc().fields[row], KindTexts()));
-    }
+    delete itemList_->takeTopLevelItem(row);
+    itemList_->insertTopLevelItem(row, FieldRow(Doc().fields[row], KindTexts()));
     FieldRowsChanged(row);
 }
 
 void MainWindow::FieldMoved(int from, int to) {
-    if (itemList_->topLevelItemCount() == Doc().fields.Count())
-        itemList_->insertTopLevelItem(to, itemList_->takeTopLevelItem(from));
+    itemList_->insertTopLevelItem(to, itemList_->takeTopLevelItem(from));
     FieldRowsChanged(to);
 }
 
 void MainWindow::FieldRowsChanged(int row) {
-    if (itemList_->topLevelItemCount() != Doc().fields.Count()) UpdateUI();
     // A step changes one run of the placeholder list at most: the equal ends stay as they are.
     // They are compared in the copy of the list's items, which is cheaper to read than the list.
     const QStringList names = PlaceholderNames(Doc());
