@@ -11,6 +11,7 @@
 #include "export/html_tools.h"
 #include "export/text_replace.h"
 #include "model/conversions.h"
+#include "model/document_settings.h"
 #include "model/errors.h"
 
 namespace mq {
@@ -71,10 +72,12 @@ PageSteps BootstrapExport::Steps() {
 int BootstrapExport::LeftColumnWidth() const {
     // Not a whole number: the conversion error of StrToInt.
     const int width = StrToInt(Doc.bootstrapLabelColumns);
-    // A 12-column grid shows a label column of 1 to 11 beside the field column.
-    if (width < 1 || width > 11) {
-        throw ConversionError("The left column width (Bootstrap_SpinBoxLeftColumn) is " +
-                              Doc.bootstrapLabelColumns + "; it must be a whole number from 1 to 11.");
+    // A 12-column grid shows a label column of 1 to 11 beside the field column: the row's range.
+    const DocumentSetting& setting = DocumentSetting::Of(SettingId::bootstrapLabelColumns);
+    if (!setting.InRange(width)) {
+        throw ConversionError(std::string("The left column width (") + setting.element + ") is " +
+                              Doc.bootstrapLabelColumns + "; it must be a whole number from " +
+                              std::to_string(setting.minimum) + " to " + std::to_string(setting.maximum) + ".");
     }
     return width;
 }
