@@ -138,6 +138,83 @@ final class TransportTest extends TestCase
     }
 
     /**
+     * A mail server in a child process on a loopback port that offers STARTTLS but
+     * cannot speak TLS, taking one plain mail; returns the transport's outcome and the
+     * commands it received.
+     *
+     * @return array{0: bool, 1: list<string>}
+     */
+    private static function sendToServerOfferingStartTls(string $secure): array
+    {
+        $server = <<<'PHP'
+            $socket = stream_socket_server('tcp://127.0.0.1:0');
+            fwrite(STDOUT, stream_socket_get_name($socket, false) . "\n");
+            fflush(STDOUT);
+            $peer = stream_socket_accept($socket, 10);
+            stream_set_timeout($peer, 10);
+            fwrite($peer, "220 sink\r\n");
+            $inData = false;
+            while (($line = fgets($peer)) !== false) {
+                if ($inData) {
+                    if ($line === ".\r\n") {
+                        $inData = false;
+                        fwrite($peer, "250 queued\r\n");
+                    }
+                    continue;
+                }
+                fwrite(STDERR, strtoupper(strtok(rtrim($line), ' ')) . "\n");
+                $verb = strtoupper(substr($line, 0, 4));
+                if ($verb === 'EHLO') {
+                    fwrite($peer, "250-sink\r\n250-STARTTLS\r\n250 8BITMIME\r\n");
+                } elseif ($verb === 'STAR') {
+                    fwrite($peer, "220 go ahead\r\n");
+                    break; // no TLS here: the connection ends
+                } elseif ($verb === 'DATA') {
+                    $inData = true;
+                    fwrite($peer, "354 go ahead\r\n");
+                } elseif ($verb === 'QUIT') {
+                    fwrite($peer, "221 bye\r\n");
+                    break;
+                } else {
+                    fwrite($peer, "250 ok\r\n");
+                }
+            }
+            PHP;
+        $process = proc_open([PHP_BINARY, '-r', $server], [1 => ['pipe', 'w'], 2 => ['pipe', 'w']], $pipes);
+        self::assertIsResource($process);
+        $address = trim((string) fgets($pipes[1]));
+        $port = (int) substr((string) strrchr($address, ':'), 1);
+        $transport = new PhpMailerTransport('noreply@example.com', 'Site', ['port' => $port, 'secure' => $secure] + self::SMTP);
+        try {
+            $transport->send(new OutgoingMail(['info@example.com'], null, 's', 'b', '', 'text/plain'));
+            $sent = true;
+        } catch (MailError) {
+            $sent = false;
+        }
+        $commands = array_values(array_filter(explode("\n", (string) stream_get_contents($pipes[2]))));
+        fclose($pipes[1]);
+        fclose($pipes[2]);
+        proc_close($process);
+        return [$sent, $commands];
+    }
+
+    public function testPlainSmtpStaysPlainWhenTheServerOffersStartTls(): void
+    {
+        [$sent, $commands] = self::sendToServerOfferingStartTls('');
+        self::assertTrue($sent);
+        self::assertNotContains('STARTTLS', $commands);
+        self::assertContains('DATA', $commands);
+    }
+
+    public function testStartTlsIsAskedForAndItsFailureIsAMailError(): void
+    {
+        [$sent, $commands] = self::sendToServerOfferingStartTls('tls');
+        self::assertFalse($sent);
+        self::assertContains('STARTTLS', $commands);
+        self::assertNotContains('DATA', $commands);
+    }
+
+    /**
      * What an SMTP client writes for one message's DATA, over a socket pair whose server
      * end already holds the answers, and how many writes it took.
      *
