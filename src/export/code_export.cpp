@@ -9,6 +9,7 @@
 #include "export/field_generators.h"
 #include "export/html_tools.h"
 #include "export/text_replace.h"
+#include "model/conversions.h"
 #include "model/document_settings.h"
 #include "model/errors.h"
 #include "persistence/base64.h"
@@ -81,7 +82,7 @@ PageSteps CodeExport::Steps() {
     step("<!-- EINLEITTEXT -->", Scramble(ReplaceAll(Doc.mailText, "\r\n", "#br#")));
     setting(SettingId::mailFormat);
     step("<!-- RETURNTOSENDER -->", std::string("<input type=\"hidden\" name=\"ReturnToSender\" value=\"") +
-                                        BooleanText(Doc.senderCopy) + "\">" + kCrLf);
+                                        BoolToStr(Doc.senderCopy) + "\">" + kCrLf);
     setting(SettingId::tableWidth);
     static const char* const kAlignments[] = {"center", "right", "left"};
     if (Doc.tableAlignment >= 0 && Doc.tableAlignment <= 2)

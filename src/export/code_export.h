@@ -94,7 +94,4 @@ inline constexpr size_t kStandardCalendarTextCount = 19;
 // The steps that fill every "{#key#}" of the first `count` calendar keys with its text in the export's language.
 PageSteps CalendarKeySteps(const ExportContext& context, size_t count);
 
-// "-1" or "0", as flags travel to the form mailer.
-inline const char* BooleanText(bool value) { return value ? "-1" : "0"; }
-
 }  // namespace mq

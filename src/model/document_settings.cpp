@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "model/conversions.h"
+
 namespace mq {
 
 namespace {
@@ -38,7 +40,7 @@ std::span<const DocumentSetting> DocumentSettings() { return kSettings; }
 
 std::string SettingText(const DocumentSetting& setting, const Document& document) {
     const SettingRef ref = Read(setting, document);
-    if (auto* b = std::get_if<bool*>(&ref)) return **b ? "-1" : "0";
+    if (auto* b = std::get_if<bool*>(&ref)) return BoolToStr(**b);
     if (auto* i = std::get_if<int*>(&ref)) {
         if (setting.storage == SettingStorage::MailFormat) return document.MailFormatText();
         return std::to_string(**i);

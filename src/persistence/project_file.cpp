@@ -153,7 +153,7 @@ class FieldWriter {
 public:
     explicit FieldWriter(XmlWriter& w) : w_(w) {}
     void operator()(const char* name, const std::string& value) { w_.Element(name, value); }
-    void operator()(const char* name, bool value) { w_.Element(name, value ? "-1" : "0"); }
+    void operator()(const char* name, bool value) { w_.Element(name, BoolToStr(value)); }
     void operator()(const char* name, int value, const char*) { w_.Element(name, std::to_string(value)); }
     void Typ(const FormField& field) { w_.Element("typ", FieldKindOf(field.Kind()).typ); }
     void Boxes(const CheckBoxListField& list);
