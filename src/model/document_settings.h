@@ -4,8 +4,8 @@
 // code, its element in the project file, how the file stores it, what an absent
 // element gives, the range of a number and the page placeholder its value fills.
 // The project file's reader and writer, the window's binder and the page export
-// all read it, so a new setting is a member of Document, a row here, a control
-// and a placeholder in the templates.
+// all read it, so a new setting is a member of Document, a row here, a control,
+// and for a setting the page shows its placeholder in the templates and its step.
 #include <cstddef>
 #include <span>
 #include <string>
@@ -35,8 +35,8 @@ enum class SettingStorage {
 // storage, the default text of an absent element (nullptr: none), the range of a
 // number (0, 0: none), the placeholder the page export fills with the value as the
 // file stores it (nullptr: none). The order is the order of the elements in a saved
-// file. A placeholder is filled for both designs, after the shared steps that come
-// before the titles; a template without it is left as it is.
+// file. A placeholder is filled by its step (CodeExport::SettingStep), which the
+// shared steps or a design's steps place where the page's order needs it.
 // clang-format off
 #define MQ_DOCUMENT_SETTINGS(X) \
     X(formTitle, formTitle, "edtFormTitel", Text, nullptr, 0, 0, "<!-- FORMTITLE -->") \

@@ -23,44 +23,45 @@ constexpr const char* kWrongFile = "Wrong File";
 
 // The order in which a load applies the settings. It matters only when a
 // value fails to convert: everything before it has been applied, nothing after.
-const char* const kReadOrder[] = {
-    "edtFormTitel", "memoEinleitung", "memoTextEnde", "ComboFormType", "cboStandardButton", "cboStandardFeld",
+const SettingId kReadOrder[] = {
+    SettingId::formTitle, SettingId::introduction, SettingId::closingText, SettingId::formType,
+    SettingId::standardButtons, SettingId::standardFields,
     // the other Standard design settings, in write order
-    "cboFontHeader", "edtSizeHeader", "cboFontForm", "edtSizeForm", "edtBGPicture", "edtHGColor", "edtHeaderColor",
-    "edtTextColor", "edtTabColor", "edtHintergrundButton", "edtFarbeButton", "cboRahmenButton", "edtStaerkeButton",
-    "cboStaerkeRahmen", "edtHGFormField", "edtColorFormField", "edtRahmenFormField", "edtStaerkeFormField",
-    "cboRahmenFormField", "cboFontFormField", "edtSizeFormField", "cboSchriftFormEinheit", "edtFontColorFormField",
+    SettingId::headerFont, SettingId::headerFontSize, SettingId::formFont, SettingId::formFontSize,
+    SettingId::backgroundPicture, SettingId::backgroundColor, SettingId::headerColor, SettingId::textColor,
+    SettingId::tableColor, SettingId::buttonBackground, SettingId::buttonColor, SettingId::buttonBorderStyle,
+    SettingId::buttonBorderWidth, SettingId::buttonBorderUnit, SettingId::fieldBackground,
+    SettingId::fieldBorderColor, SettingId::fieldBorderStyle, SettingId::fieldBorderWidth,
+    SettingId::fieldBorderUnit, SettingId::fieldFont, SettingId::fieldFontSize, SettingId::fieldFontUnit,
+    SettingId::fieldTextColor,
     // the Bootstrap design, in write order
-    "Bootstrap_edtHGColor", "Bootstrap_edtHeaderColor", "Bootstrap_edtTextColor", "Bootstrap_cboFontHeader",
-    "Bootstrap_cboFontForm", "Bootstrap_edtSizeHeader", "Bootstrap_edtSizeForm", "BootstrapFormFieldBackground",
-    "Bootstrap_SpinBoxLeftColumn", "Bootstrap_ComboFormFieldSize", "Bootstrap_CheckBoxSendButton",
-    "Bootstrap_SendButtonFontColorStandard", "Bootstrap_SendButtonBackgroundStandard",
-    "Bootstrap_SendButtonFontMouseOver", "Bootstrap_SendButtonBackgroundMouseOver", "Bootstrap_CheckBoxResetButton",
-    "Bootstrap_ResetButtonFontColorStandard", "Bootstrap_ResetButtonBackgroundStandard",
-    "Bootstrap_ResetButtonFontMouseOver", "Bootstrap_ResetButtonBackgroundMouseOver", "Bootstrap_CheckBoxPrintButton",
-    "Bootstrap_PrintButtonFontColorStandard", "Bootstrap_PrintButtonBackgroundStandard",
-    "Bootstrap_PrintButtonFontMouseOver", "Bootstrap_PrintButtonBackgroundMouseOver",
+    SettingId::bootstrapBackgroundColor, SettingId::bootstrapHeaderColor, SettingId::bootstrapTextColor,
+    SettingId::bootstrapHeaderFont, SettingId::bootstrapFormFont, SettingId::bootstrapHeaderFontSize,
+    SettingId::bootstrapFormFontSize, SettingId::bootstrapFieldBackground, SettingId::bootstrapLabelColumns,
+    SettingId::bootstrapFieldSize, SettingId::bootstrapSendButtonColors, SettingId::bootstrapSendButtonText,
+    SettingId::bootstrapSendButtonBackground, SettingId::bootstrapSendButtonHoverText,
+    SettingId::bootstrapSendButtonHoverBackground, SettingId::bootstrapResetButtonColors,
+    SettingId::bootstrapResetButtonText, SettingId::bootstrapResetButtonBackground,
+    SettingId::bootstrapResetButtonHoverText, SettingId::bootstrapResetButtonHoverBackground,
+    SettingId::bootstrapPrintButtonColors, SettingId::bootstrapPrintButtonText,
+    SettingId::bootstrapPrintButtonBackground, SettingId::bootstrapPrintButtonHoverText,
+    SettingId::bootstrapPrintButtonHoverBackground,
     // mail and page
-    "edtEMail", "edtEMail1", "edtEMail2", "cbCryptAddr", "cboMailFormat", "edtBetreff", "edtTitel", "edtDanke",
-    "edtTabWidth", "cboTabAusrichtung", "chkAbsender", "cboTarget", "ip_informationen", "HTMLExportFileName",
-    "kopie_absender", "hide_empty_fields", "IPErrorPage", "FileErrorPage", "CaptchaErrorPage", "encoding", "tax",
-    "CaptchaErrorMessage", "HtmlTemplate", "HtmlTemplateBootstrap",
-    "ProjectSettings_author", "ProjectSettings_comment", "ProjectSettings_title", "ProjectSettings_company",
-    "ProjectSettings_url",
-    "CalendarDesign_cboFont", "CalendarDesign_edtFontSize", "CalendarDesign_edtTextColor",
-    "CalendarDesign_edtBGColorDay", "CalendarDesign_edtBGColorHeader", "CalendarDesign_edtTextColorHeader",
-    "CalendarDesign_edtBGColorCal", "CalendarDesign_edtBorderSize", "CalendarDesign_edtBorderType",
-    "CalendarDesign_edtBorderColor", "CalendarDesign_cboDateFormat",
-    "chkCaptcha", "edtCaptchaText1", "memoMailtext", "cboFormMailer",
-    "chkPrintButton", "chkResetButton", "edtPrint", "edtSendenButton", "edtCancelButton",
-    "chkAccessiblePage", "chkLocalLibraries",
+    SettingId::recipient, SettingId::recipient1, SettingId::recipient2, SettingId::scrambleAddresses,
+    SettingId::mailFormat, SettingId::subject, SettingId::pageTitle, SettingId::thanksPage, SettingId::tableWidth,
+    SettingId::tableAlignment, SettingId::senderCopy, SettingId::target, SettingId::ipInformation,
+    SettingId::exportFileName, SettingId::copyFields, SettingId::hideEmptyFields, SettingId::ipErrorPage,
+    SettingId::fileErrorPage, SettingId::captchaErrorPage, SettingId::encoding, SettingId::tax,
+    SettingId::captchaErrorMessage, SettingId::standardTemplate, SettingId::bootstrapTemplate,
+    SettingId::projectAuthor, SettingId::projectComment, SettingId::projectTitle, SettingId::projectCompany,
+    SettingId::projectUrl, SettingId::calendarFont, SettingId::calendarFontSize, SettingId::calendarTextColor,
+    SettingId::calendarDayBackground, SettingId::calendarHeaderBackground, SettingId::calendarHeaderTextColor,
+    SettingId::calendarBackground, SettingId::calendarBorderWidth, SettingId::calendarBorderStyle,
+    SettingId::calendarBorderColor, SettingId::calendarDateFormat, SettingId::captcha, SettingId::captchaLabel,
+    SettingId::mailText, SettingId::formMailer, SettingId::printButton, SettingId::resetButton,
+    SettingId::printButtonText, SettingId::sendButtonText, SettingId::resetButtonText, SettingId::accessiblePage,
+    SettingId::localLibraries,
 };
-
-const DocumentSetting& SettingByElement(const char* element) {
-    for (const DocumentSetting& s : DocumentSettings())
-        if (std::strcmp(s.element, element) == 0) return s;
-    throw std::logic_error(std::string("unknown setting ") + element);
-}
 
 std::string EncodeSetting(const DocumentSetting& s, const Document& doc) {
     if (s.storage == SettingStorage::Template) return Base64Encode(s.TextIn(doc));
@@ -305,7 +306,7 @@ void ApplyDocument(Document& doc, const pugi::xml_document& xml, const LoadConte
     if (!info || !content || std::strcmp(ChildElement(info, "Prog").text().get(), kProgramMarker) != 0)
         throw WrongFileError(kWrongFile);
 
-    for (const char* name : kReadOrder) ApplySetting(SettingByElement(name), content, doc, ctx);
+    for (const SettingId id : kReadOrder) ApplySetting(DocumentSetting::Of(id), content, doc, ctx);
 
     doc.fields.Clear();
     const pugi::xml_node items = ChildElement(content, "ItemList");
@@ -363,7 +364,9 @@ std::vector<std::string> ProjectFile::SettingNamesInWriteOrder() {
 }
 
 std::vector<std::string> ProjectFile::SettingNamesInReadOrder() {
-    return {std::begin(kReadOrder), std::end(kReadOrder)};
+    std::vector<std::string> names;
+    for (const SettingId id : kReadOrder) names.emplace_back(DocumentSetting::Of(id).element);
+    return names;
 }
 
 }  // namespace mq
