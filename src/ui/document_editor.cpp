@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/document_editor.h"
 
-#include "persistence/project_file.h"
-#include "settings/open_project.h"
-
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -11,26 +8,42 @@
 #include <utility>
 #include <variant>
 
+#include "persistence/project_file.h"
+#include "settings/open_project.h"
+
 namespace mq::ui {
 
 // The steps of the history. A step's text is the language key of its name; the
 // window translates it. Pushing applies the change; undo and redo swap it back and
 // forth, and the editor tells who shows the document.
 
-// What every step shares: the editor whose document it changes.
+// What every step shares: the editor whose document it changes, and the two halves
+// of a field joining and leaving the list.
 class DocumentStep : public QUndoCommand {
 protected:
     DocumentStep(DocumentEditor& editor, const QString& text) : QUndoCommand(text), editor_(editor) {}
     mq::Document& Edited() { return editor_.document_; }
+    void PutField(int row, std::unique_ptr<mq::FormField> field) {
+        Edited().fields.Insert(row, std::move(field));
+        emit editor_.FieldInserted(row);
+    }
+    std::unique_ptr<mq::FormField> TakeField(int row) {
+        std::unique_ptr<mq::FormField> field = Edited().fields.Take(row);
+        emit editor_.FieldRemoved(row);
+        return field;
+    }
     DocumentEditor& editor_;
 };
+
+namespace {
 
 // A new field at `row`: added, inserted from a template, duplicated.
 class InsertFieldCommand : public DocumentStep {
 public:
-    InsertFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::FormField> field, const QString& text);
-    void redo() override;
-    void undo() override;
+    InsertFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::FormField> field, const QString& text)
+        : DocumentStep(editor, text), row_(row), field_(std::move(field)) {}
+    void redo() override { PutField(row_, std::move(field_)); }
+    void undo() override { field_ = TakeField(row_); }
 
 private:
     int row_;
@@ -39,53 +52,77 @@ private:
 
 class RemoveFieldCommand : public DocumentStep {
 public:
-    RemoveFieldCommand(DocumentEditor& editor, int row, const QString& text);
-    void redo() override;
-    void undo() override;
+    RemoveFieldCommand(DocumentEditor& editor, int row, const QString& text) : DocumentStep(editor, text), row_(row) {}
+    void redo() override { field_ = TakeField(row_); }
+    void undo() override { PutField(row_, std::move(field_)); }
 
 private:
     int row_;
     std::unique_ptr<mq::FormField> field_;
 };
 
+// A step whose undo and redo are one exchange of what the document holds and what the step holds.
+class SwapStep : public DocumentStep {
+public:
+    using DocumentStep::DocumentStep;
+    void redo() override { Swap(); }
+    void undo() override { Swap(); }
+
+protected:
+    virtual void Swap() = 0;
+};
+
 // A field's dialog confirmed: the field as it was and as it is now, and the
 // form's calendar design, which the calendar dialog edits with it.
-class ReplaceFieldCommand : public DocumentStep {
+class ReplaceFieldCommand : public SwapStep {
 public:
     ReplaceFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::FormField> after,
-                        const mq::CalendarStyle& designAfter, const QString& text);
-    void redo() override;
-    void undo() override;
+                        const mq::CalendarStyle& designAfter, const QString& text)
+        : SwapStep(editor, text), row_(row), other_(std::move(after)), otherDesign_(designAfter) {}
 
 private:
-    void Swap();
+    void Swap() override {
+        mq::Document& doc = Edited();
+        std::unique_ptr<mq::FormField> current = doc.fields.Take(row_);
+        doc.fields.Insert(row_, std::move(other_));
+        other_ = std::move(current);
+        std::swap(doc.extra.calendarStyle, otherDesign_);
+        emit editor_.FieldReplaced(row_);
+    }
     int row_;
     std::unique_ptr<mq::FormField> other_;  // the version not in the form
     mq::CalendarStyle otherDesign_;
 };
 
+// The extended settings, the project properties or a calendar field's design confirmed.
+class ExtSettingsCommand : public SwapStep {
+public:
+    ExtSettingsCommand(DocumentEditor& editor, const mq::ExtraSettings& after, const QString& text)
+        : SwapStep(editor, text), other_(after) {}
+
+private:
+    void Swap() override {
+        std::swap(Edited().extra, other_);
+        emit editor_.ExtraSettingsChanged();
+    }
+    mq::ExtraSettings other_;
+};
+
 // Up, down, or dropped elsewhere in the list.
 class MoveFieldCommand : public DocumentStep {
 public:
-    MoveFieldCommand(DocumentEditor& editor, int from, int to, const QString& text);
-    void redo() override;
-    void undo() override;
+    MoveFieldCommand(DocumentEditor& editor, int from, int to, const QString& text)
+        : DocumentStep(editor, text), from_(from), to_(to) {}
+    void redo() override { Move(from_, to_); }
+    void undo() override { Move(to_, from_); }
 
 private:
+    void Move(int from, int to) {
+        Edited().fields.Move(from, to);
+        emit editor_.FieldMoved(from, to);
+    }
     int from_;
     int to_;
-};
-
-// The extended settings or the project properties confirmed.
-class ExtSettingsCommand : public DocumentStep {
-public:
-    ExtSettingsCommand(DocumentEditor& editor, const mq::ExtraSettings& after, const QString& text);
-    void redo() override;
-    void undo() override;
-
-private:
-    void Swap();
-    mq::ExtraSettings other_;
 };
 
 // One edit of one setting of the table. Pushing applies it; the control that made
@@ -126,74 +163,7 @@ private:
     bool first_ = true;
 };
 
-
-InsertFieldCommand::InsertFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::FormField> field,
-                                       const QString& text)
-    : DocumentStep(editor, text), row_(row), field_(std::move(field)) {}
-
-void InsertFieldCommand::redo() {
-    Edited().fields.Insert(row_, std::move(field_));
-    emit editor_.FieldInserted(row_);
-}
-
-void InsertFieldCommand::undo() {
-    field_ = Edited().fields.Take(row_);
-    emit editor_.FieldRemoved(row_);
-}
-
-RemoveFieldCommand::RemoveFieldCommand(DocumentEditor& editor, int row, const QString& text)
-    : DocumentStep(editor, text), row_(row) {}
-
-void RemoveFieldCommand::redo() {
-    field_ = Edited().fields.Take(row_);
-    emit editor_.FieldRemoved(row_);
-}
-
-void RemoveFieldCommand::undo() {
-    Edited().fields.Insert(row_, std::move(field_));
-    emit editor_.FieldInserted(row_);
-}
-
-ReplaceFieldCommand::ReplaceFieldCommand(DocumentEditor& editor, int row, std::unique_ptr<mq::FormField> after,
-                                         const mq::CalendarStyle& designAfter, const QString& text)
-    : DocumentStep(editor, text), row_(row), other_(std::move(after)), otherDesign_(designAfter) {}
-
-void ReplaceFieldCommand::Swap() {
-    mq::Document& doc = Edited();
-    std::unique_ptr<mq::FormField> current = doc.fields.Take(row_);
-    doc.fields.Insert(row_, std::move(other_));
-    other_ = std::move(current);
-    std::swap(doc.extra.calendarStyle, otherDesign_);
-    emit editor_.FieldReplaced(row_);
-}
-
-void ReplaceFieldCommand::redo() { Swap(); }
-void ReplaceFieldCommand::undo() { Swap(); }
-
-MoveFieldCommand::MoveFieldCommand(DocumentEditor& editor, int from, int to, const QString& text)
-    : DocumentStep(editor, text), from_(from), to_(to) {}
-
-void MoveFieldCommand::redo() {
-    Edited().fields.Move(from_, to_);
-    emit editor_.FieldMoved(from_, to_);
-}
-
-void MoveFieldCommand::undo() {
-    Edited().fields.Move(to_, from_);
-    emit editor_.FieldMoved(to_, from_);
-}
-
-ExtSettingsCommand::ExtSettingsCommand(DocumentEditor& editor, const mq::ExtraSettings& after, const QString& text)
-    : DocumentStep(editor, text), other_(after) {}
-
-void ExtSettingsCommand::Swap() {
-    std::swap(Edited().extra, other_);
-    emit editor_.ExtraSettingsChanged();
-}
-
-void ExtSettingsCommand::redo() { Swap(); }
-void ExtSettingsCommand::undo() { Swap(); }
-
+}  // namespace
 
 DocumentEditor::DocumentEditor(QObject* parent) : QObject(parent), history_(new QUndoStack(this)) {}
 
