@@ -45,41 +45,13 @@ NumberEdit* Number(const char* name, int minimum, int maximum, QWidget* parent) 
     return edit;
 }
 
-// The Bind helpers show the document's value first and only then connect the
-// control, so building a panel never writes anything into the document.
-void Bind(SettingBinder& binder, QComboBox* list, SettingId setting) {
-    const QString text = ToQString(DocumentSetting::Of(setting).TextIn(binder.Doc()));
-    const int index = list->findText(text);
-    if (index >= 0) list->setCurrentIndex(index);
-    list->setEditText(text);
-    binder.Text(list, setting);
-}
-
-void BindIndex(SettingBinder& binder, QComboBox* fixedList, SettingId setting) {
-    const int index = DocumentSetting::Of(setting).IntIn(binder.Doc());
-    fixedList->setCurrentIndex(index < fixedList->count() ? index : -1);
-    binder.Index(fixedList, setting);
-}
-
-void Bind(SettingBinder& binder, QLineEdit* edit, SettingId setting) {
-    edit->setText(ToQString(DocumentSetting::Of(setting).TextIn(binder.Doc())));
-    binder.Text(edit, setting);
-}
-
-void Bind(SettingBinder& binder, QCheckBox* box, SettingId setting) {
-    box->setChecked(DocumentSetting::Of(setting).BoolIn(binder.Doc()));
-    binder.Check(box, setting);
-}
-
-void Bind(SettingBinder& binder, ColorSelection* entry, SettingId setting) {
-    entry->SetText(ToQString(DocumentSetting::Of(setting).TextIn(binder.Doc())));
-    entry->BindTo(binder, setting);
-}
-
-void Bind(SettingBinder& binder, NumberEdit* edit, SettingId setting) {
-    edit->SetText(ToQString(DocumentSetting::Of(setting).TextIn(binder.Doc())));
-    edit->BindTo(binder, setting);
-}
+// One Bind for every kind of control, so the groups below bind theirs alike; the
+// binder shows the document's value in each and writes nothing while it does.
+void Bind(SettingBinder& binder, QComboBox* list, SettingId setting) { binder.Text(list, setting); }
+void Bind(SettingBinder& binder, QLineEdit* edit, SettingId setting) { binder.Text(edit, setting); }
+void Bind(SettingBinder& binder, QCheckBox* box, SettingId setting) { binder.Check(box, setting); }
+void Bind(SettingBinder& binder, ColorSelection* entry, SettingId setting) { entry->BindTo(binder, setting); }
+void Bind(SettingBinder& binder, NumberEdit* edit, SettingId setting) { edit->BindTo(binder, setting); }
 
 // The panel is shown exactly while the box is unticked. The rule hangs on the
 // box's own signal, so it also follows a refresh from the document.
@@ -587,7 +559,7 @@ BootstrapDesignPanel::BootstrapDesignPanel(SettingBinder& binder, QWidget* paren
     Bind(binder, fonts, SettingId::bootstrapHeaderFont, SettingId::bootstrapHeaderFontSize,
          SettingId::bootstrapFormFont, SettingId::bootstrapFormFontSize);
     Bind(binder, leftColumn_, SettingId::bootstrapLabelColumns);
-    BindIndex(binder, fieldSize, SettingId::bootstrapFieldSize);
+    binder.Index(fieldSize, SettingId::bootstrapFieldSize);
     Bind(binder, colours, SettingId::bootstrapBackgroundColor, SettingId::bootstrapHeaderColor,
          SettingId::bootstrapTextColor);
     Bind(binder, fieldBackground, SettingId::bootstrapFieldBackground);

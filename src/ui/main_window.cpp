@@ -143,7 +143,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         HandleComboFormTypeSelection(index);
         editor_->EndStep();
     });
-    binder_->RefreshAll();
     ShowDesignPanel(Doc().formType);
 
     // Undo and redo show a setting again in its control; what depends on it follows.

@@ -53,10 +53,6 @@ void SettingBinder::Change(mq::SettingId setting, bool value) {
 
 void SettingBinder::Watch(QWidget* control) { control->installEventFilter(this); }
 
-void SettingBinder::Remember(mq::SettingId setting, QWidget* control) {
-    if (control) controls_.emplace(setting, control);
-}
-
 QString SettingBinder::StepName(mq::SettingId setting) {
     if (const auto known = stepNames_.find(setting); known != stepNames_.end()) return known->second;
     int key = 0;
@@ -83,16 +79,14 @@ bool SettingBinder::eventFilter(QObject* watched, QEvent* event) {
 void SettingBinder::Text(QLineEdit* edit, mq::SettingId setting) {
     connect(edit, &QLineEdit::textChanged, this, [this, setting](const QString& text) { Change(setting, ToUtf8(text)); });
     Watch(edit);
-    Remember(setting, edit);
-    refreshers_.emplace_back(setting, [this, edit, setting] { edit->setText(ToQString(TextOf(setting))); });
+    Show(setting, edit, [this, edit, setting] { edit->setText(ToQString(TextOf(setting))); });
 }
 
 void SettingBinder::Text(QComboBox* list, mq::SettingId setting) {
     connect(list, &QComboBox::currentTextChanged, this,
             [this, setting](const QString& text) { Change(setting, ToUtf8(text)); });
     Watch(list);
-    Remember(setting, list);
-    refreshers_.emplace_back(setting, [this, list, setting] {
+    Show(setting, list, [this, list, setting] {
         const QString text = ToQString(TextOf(setting));
         const int index = list->findText(text);
         if (index >= 0) list->setCurrentIndex(index);
@@ -108,8 +102,7 @@ void SettingBinder::Index(QComboBox* list, mq::SettingId setting) {
 }
 
 void SettingBinder::ShowIndex(QComboBox* list, mq::SettingId setting) {
-    Remember(setting, list);
-    refreshers_.emplace_back(setting, [this, list, setting] {
+    Show(setting, list, [this, list, setting] {
         const int index = mq::DocumentSetting::Of(setting).IntIn(Doc());
         list->setCurrentIndex(index < list->count() ? index : -1);
     });
@@ -117,23 +110,29 @@ void SettingBinder::ShowIndex(QComboBox* list, mq::SettingId setting) {
 
 void SettingBinder::Check(QAbstractButton* box, mq::SettingId setting) {
     connect(box, &QAbstractButton::toggled, this, [this, setting](bool on) { Change(setting, on); });
-    Remember(setting, box);
-    refreshers_.emplace_back(setting,
-                             [this, box, setting] { box->setChecked(mq::DocumentSetting::Of(setting).BoolIn(Doc())); });
+    Show(setting, box, [this, box, setting] { box->setChecked(mq::DocumentSetting::Of(setting).BoolIn(Doc())); });
 }
 
 void SettingBinder::Memo(QPlainTextEdit* memo, mq::SettingId setting) {
     connect(memo, &QPlainTextEdit::textChanged, this,
             [this, memo, setting] { Change(setting, ToDocumentText(memo->toPlainText())); });
     Watch(memo);
-    Remember(setting, memo);
-    refreshers_.emplace_back(setting, [this, memo, setting] { memo->setPlainText(FromDocumentText(TextOf(setting))); });
+    Show(setting, memo, [this, memo, setting] { memo->setPlainText(FromDocumentText(TextOf(setting))); });
 }
 
 void SettingBinder::Custom(mq::SettingId setting, QWidget* control, std::function<void()> refresh) {
     if (control) Watch(control);
-    Remember(setting, control);
+    Show(setting, control, std::move(refresh));
+}
+
+void SettingBinder::Show(mq::SettingId setting, QWidget* control, std::function<void()> refresh) {
+    if (control) controls_.emplace(setting, control);
     refreshers_.emplace_back(setting, std::move(refresh));
+    // The control shows the document's value from the start; showing it writes nothing back.
+    const bool wasRefreshing = refreshing_;
+    refreshing_ = true;
+    refreshers_.back().second();
+    refreshing_ = wasRefreshing;
 }
 
 void SettingBinder::RefreshAll() {

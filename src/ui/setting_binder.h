@@ -31,7 +31,8 @@ QString FromDocumentText(const std::string& utf8);
 std::string ToDocumentText(const QString& text);
 
 // Ties each control to its setting of the table (model/document_settings.h) in the
-// editor's document. Every edit goes through Change and becomes an undoable step of
+// editor's document. Binding shows the setting's value in the control at once, and
+// writes nothing. Every edit goes through Change and becomes an undoable step of
 // the editor (text edits of one control merge into one step until the focus leaves
 // the control); undo, redo and a new document show the values in the controls again.
 class SettingBinder : public QObject {
@@ -89,8 +90,9 @@ protected:
 
 private:
     void Watch(QWidget* control);
-    // The control that shows a setting, for the caption of its steps.
-    void Remember(mq::SettingId setting, QWidget* control);
+    // Keeps how `control` shows `setting` (and the control, for the caption of its steps)
+    // and shows the document's value in it now.
+    void Show(mq::SettingId setting, QWidget* control, std::function<void()> refresh);
     const std::string& TextOf(mq::SettingId setting) const { return mq::DocumentSetting::Of(setting).TextIn(Doc()); }
 
     DocumentEditor& editor_;
