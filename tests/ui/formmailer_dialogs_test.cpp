@@ -49,7 +49,6 @@ struct Window {
     explicit Window(const Links& links) {
         Store(links);
         Arrange(window, [&](Document& d) { d.formMailer = "http://doc.example/own.php"; });
-        window.Binder().RefreshAll();
         window.LoadFormMailers();
         mailers = window.findChild<QComboBox*>("cboFormMailer");
     }

@@ -92,8 +92,10 @@ class MainWindowCommandsTest : public QObject {
     // The design and the libraries setting of the page, and "seite.html" as the next export's answer.
     static QString PrepareExport(PageSandbox& box, MainWindow& w, int formType, bool librariesBeside) {
         Arrange(w, OwnAddresses);  // nothing to warn about
-        Arrange(w, [&](Document& d) { d.formType = formType; });
-        Arrange(w, [&](Document& d) { d.localLibraries = librariesBeside; });
+        Arrange(w, [&](Document& d) {
+            d.formType = formType;
+            d.localLibraries = librariesBeside;
+        });
         const QString target = box.WorkFile("seite.html");
         box.fake->saveFileNames.push_back(target);
         return target;
@@ -309,8 +311,10 @@ private slots:
 
         // With the site's own addresses and a template of its own without the robot inputs.
         Arrange(*window, OwnAddresses);
-        Arrange(*window, [&](Document& d) { d.extra.standardTemplate = "<!-- FIELDS -->"; });
-        Arrange(*window, [&](Document& d) { d.formType = 0; });
+        Arrange(*window, [&](Document& d) {
+            d.extra.standardTemplate = "<!-- FIELDS -->";
+            d.formType = 0;
+        });
         box.fake->saveFileNames.push_back(box.WorkFile("seite.html"));
         window->CommandExport();
         info = box.fake->Of("information");
@@ -599,7 +603,6 @@ private slots:
             list.ItemList.push_back(std::move(inner));
             d.senderCopy = true;
         });
-        window->Binder().RefreshAll();
         Tabs(*window)->setCurrentWidget(window->findChild<QWidget*>("tabEinstellungen"));
         auto* check = window->findChild<QCheckBox*>("chkAbsender");
         QVERIFY(check->isChecked());
@@ -679,8 +682,10 @@ private slots:
             QFile::copy(QString(MQ_FIXTURE_DIR "/receiver_src/") + name, box.AppFile("receiver/") + name);
         auto window = ShownWindow();
         Arrange(*window, OwnAddresses);
-        Arrange(*window, [&](Document& d) { d.captcha = false; });
-        Arrange(*window, [&](Document& d) { d.senderCopy = true; });
+        Arrange(*window, [&](Document& d) {
+            d.captcha = false;
+            d.senderCopy = true;
+        });
         window->findChild<QLineEdit*>("edtDanke")->setText("https://forms.firma.de/danke.html");
         const QString folder = box.temp.path() + "/site/formmailer";
 

@@ -173,7 +173,6 @@ private slots:
         DesignerSandbox box({"default_de.qvf", "default_Deutsch.qvf", "default_en.qvf"}, "English");
         auto window = NewWindow();
         Arrange(*window, [&](Document& d) { d.formMailer = "https://mine.example/fm.php"; });
-        window->Binder().RefreshAll();
         QSignalSpy firstDocument(window.get(), &MainWindow::FirstDocumentShown);
         box.fake->dialogs.push_back(ChooseNew);
         window->show();

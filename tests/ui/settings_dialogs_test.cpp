@@ -278,9 +278,11 @@ private slots:
     void linkTestButtonsOpenTheirTextAsItStands() {
         Sandbox sandbox;
         MainWindow window;
-        Arrange(window, [&](Document& d) { d.extra.errorPages.captchaErrorPage = "not a url ?x=1"; });
-        Arrange(window, [&](Document& d) { d.extra.errorPages.ipErrorPage = "http://example.com/ip.htm"; });
-        Arrange(window, [&](Document& d) { d.extra.properties.url = "www.example.com"; });
+        Arrange(window, [&](Document& d) {
+            d.extra.errorPages.captchaErrorPage = "not a url ?x=1";
+            d.extra.errorPages.ipErrorPage = "http://example.com/ip.htm";
+            d.extra.properties.url = "www.example.com";
+        });
         sandbox.fake->dialogs.push_back([](QDialog& d) {
             Child<QToolButton>(d, "btTestIPSperre")->click();
             Child<QToolButton>(d, "btTestDateiUpload")->click();
