@@ -199,10 +199,15 @@ std::string StandardStyleRules(const Document& doc) {
         "table.mq-form [role=\"radiogroup\"] label, table.mq-form [role=\"group\"] label { display: inline-block; "
         "padding: 2px 12px 2px 0; }\r\n"
         "button.mq-captcha-reload { padding: 0; border: 0; background: none; cursor: pointer; font: inherit; }\r\n";
-    css += "/* the focus: a ring beside every control of the form, the calendar's and the captcha's buttons included */\r\n";
+    css += "/* the focus: a ring beside every control of the form, the calendar's and the captcha's buttons included;\r\n"
+           "   lifted above its neighbours, so that none (the counter below a text area) covers a part of it */\r\n";
     css += FocusRing("table.mq-form input:focus, table.mq-form select:focus, table.mq-form textarea:focus, "
                      "table.mq-form button:focus, table.mq-form .field:focus",
                      doc.textColor);
+    css += "table.mq-form input:focus, table.mq-form select:focus, table.mq-form textarea:focus, "
+           "table.mq-form button:focus { position: relative; z-index: 1; }\r\n";
+    // A ring hugging a round button covers less than one around its box: a pixel more makes up for it.
+    css += "table.mq-form button.mq-captcha-reload:focus { outline-width: 3px; }\r\n";
     css += kReducedMotion;
     css += "/* a text after a field stays in one piece: beside the field where it fits, below it where not;\r\n"
            "   beside a check box it wraps in a column of its own */\r\n"
@@ -262,6 +267,7 @@ std::string BootstrapStyleRules(const Document& doc) {
     css += FocusRing(".mq-form input:focus, .mq-form select:focus, .mq-form textarea:focus, .mq-form button:focus, "
                      ".mq-form .form-control:focus, .mq-form .btn:focus, .mq-form .btn:active:focus",
                      doc.bootstrapTextColor);
+    css += ".mq-form button.mq-captcha-reload:focus { outline-width: 3px; }\r\n";
     css += kReducedMotion;
     if (doc.ContainsCalendarField()) {
         // The calendar button beside a date field, of the field's height in each field size.
