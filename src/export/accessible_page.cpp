@@ -231,7 +231,8 @@ std::string StandardStyleRules(const Document& doc) {
     // a phone zooms into a field whose text is smaller when it takes the focus.
     const std::string fieldSize = doc.standardFields ? std::string() : doc.fieldFontSize + doc.fieldFontUnit;
     css += "@media (max-width: 600px) {\r\n"
-           "  table.mq-form td { font-size: 16px; font-size: max(16px, " + doc.formFontSize + "pt); }\r\n"
+           "  table.mq-form td, table.mq-form td.mq-closing { font-size: 16px; font-size: max(16px, " +
+           doc.formFontSize + "pt); }\r\n"
            "  table.mq-form input, table.mq-form select, table.mq-form textarea { font-size: 16px; " +
            (fieldSize.empty() ? std::string() : "font-size: max(16px, " + fieldSize + "); ") + "}\r\n"
            "  table.mq-form td.my[nowrap] > label, table.mq-form td.my[nowrap] > span, table.mq-form td.mq-label > "

@@ -236,6 +236,43 @@ if (design === 'standard') {
   });
 }
 
+// The look of the Standard page for every visitor: a text after a field in
+// one piece (it used to leave its first word beside the field), the reset
+// button second to the send button, and on a phone 320 pixels wide text of 16
+// pixels or more and nothing beside the screen.
+if (design === 'standard') {
+  describe('standard page: the look', () => {
+    test('texts after fields in one piece, a secondary reset button, on a phone 16 pixels and nothing sideways', async () => {
+      const page = await load('en');
+      try {
+        const look = () => page.evaluate(() => {
+          const style = (selector) => getComputedStyle(document.querySelector(selector));
+          return {
+            brokenAfterTexts: Array.from(document.querySelectorAll('span[id$="-after"]'))
+              .filter((span) => span.getClientRects().length !== 1).map((span) => span.textContent),
+            reset: style('input[type=reset]').backgroundColor,
+            send: style('input[type=submit]').backgroundColor,
+            sideways: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+            smallest: Math.min(...Array.from(document.querySelectorAll('table.mq-form td, table.mq-form input, ' +
+              'table.mq-form select, table.mq-form textarea')).map((e) => parseFloat(getComputedStyle(e).fontSize))),
+          };
+        });
+        const wide = await look();
+        assert.deepEqual(wide.brokenAfterTexts, []);
+        assert.equal(wide.reset, 'rgba(0, 0, 0, 0)', 'the reset button is a frame');
+        assert.notEqual(wide.send, 'rgba(0, 0, 0, 0)', 'the send button is filled');
+        await page.setViewportSize({ width: 320, height: 900 });
+        const phone = await look();
+        assert.equal(phone.sideways, 0, 'nothing sideways');
+        assert.ok(phone.smallest >= 16, `${phone.smallest} px`);
+        assert.deepEqual(phone.brokenAfterTexts, []);
+      } finally {
+        await page.setViewportSize({ width: 1000, height: 900 });
+      }
+    });
+  });
+}
+
 // The audit sees what the setting mends: the same form stored without it
 // (as every project from before it) keeps the page it always had.
 describe(`${design} page without the setting`, () => {

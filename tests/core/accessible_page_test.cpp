@@ -375,7 +375,8 @@ TEST(AccessibleStyle, TheRulesFollowTheDocument) {
     EXPECT_NE(standard.find("input[type=\"reset\"].button { background-color: transparent; color: inherit; "
                             "border-color: #0A0B0C; box-shadow: inset 0 0 0 1px #0A0B0C; }"),
               std::string::npos);
-    EXPECT_NE(standard.find("table.mq-form td { font-size: 16px; font-size: max(16px, 11pt); }"), std::string::npos);
+    EXPECT_NE(standard.find("table.mq-form td, table.mq-form td.mq-closing { font-size: 16px; font-size: max(16px, 11pt); }"),
+              std::string::npos);
     EXPECT_NE(standard.find("table.mq-form textarea { font-size: 16px; font-size: max(16px, 14px); }"),
               std::string::npos);
 
