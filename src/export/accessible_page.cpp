@@ -2,6 +2,7 @@
 #include "export/accessible_page.h"
 
 #include <cctype>
+#include <initializer_list>
 #include <iterator>
 #include <string_view>
 

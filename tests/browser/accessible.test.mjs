@@ -56,8 +56,9 @@ before(async () => {
   await promisify(execFile)(paths.cli, ['receiver', path.join(paths.fixtures, 'every_kind_de.qvf'), '-o',
     path.join(receiver, 'out'), '--app-folder', paths.appFolder, '--data-folder', path.join(receiver, 'data')]);
   calendarPicture = fs.readFileSync(path.join(receiver, 'out', 'calendar.png'));
+  server.addFiles('', [{ path: 'calendar.png', bytes: calendarPicture },
+    { path: 'reload.png', bytes: fs.readFileSync(path.join(receiver, 'out', 'reload.png')) }]);
   fs.rmSync(receiver, { recursive: true, force: true });
-  server.addFiles('', [{ path: 'calendar.png', bytes: calendarPicture }]);
   browser = await launchBrowser();
   // Nothing but this server: a page for every visitor asks no other host.
   await browser.context.route((u) => u.hostname !== '127.0.0.1', async (route) => {
@@ -174,9 +175,11 @@ describe(`${design} page: the focus`, () => {
       await page.setViewportSize({ width: 1000, height: height + 100 });
       await page.mouse.move(0, 0);
       page = await load('de');
-      // Nothing changes by itself between the pictures: the pictures are in, the calendar's too.
+      // Nothing changes by itself between the pictures: the pictures are in, the calendar's too, and
+      // none that failed still waits for its stand-in text.
       await page.waitForFunction(() => (typeof DynCal === 'undefined' || DynCal.iconState !== 'loading') &&
-        Array.from(document.images).every((picture) => picture.complete));
+        Array.from(document.images).every((picture) => picture.complete &&
+          (picture.naturalWidth > 0 || !picture.hasAttribute('onerror'))));
 
       const failures = [];
       const measure = async (handle, what) => {
