@@ -330,6 +330,8 @@ TEST(AccessibleFonts, EveryListEndsInAGenericFamily) {
         {"Georgia, Palatino", "Georgia, Palatino,serif"},
         {"Book Antiqua,Arial", "Book Antiqua,Arial,serif"},  // the first family of a known kind decides
         {"Geneva,Times", "Geneva,Times,serif"},
+        {"Times,Courier New", "Times,Courier New,serif"},  // family by family, not the kinds in turn
+        {"Helvetica Sans,Consolas", "Helvetica Sans,Consolas,sans-serif"},
         {"Courier New", "Courier New,monospace"},
         {"Fantasy Land", "Fantasy Land,sans-serif"},
         {"Times New Roman,Serif", "Times New Roman,Serif"},  // generic names know no case
