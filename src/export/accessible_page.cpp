@@ -91,15 +91,12 @@ std::string Lowered(std::string_view text) {
     return out;
 }
 
-// One family of a list, without the blanks and quotes around it, in small letters.
+// One family of a list, without the blanks around it, in small letters. Its
+// quotes stay: a generic family in quotes is the name of a font.
 std::string FamilyName(std::string_view family) {
     const size_t first = family.find_first_not_of(" \t");
     family = first == std::string_view::npos ? std::string_view() : family.substr(first);
-    family = family.substr(0, family.find_last_not_of(" \t") + 1);
-    std::string name = Lowered(family);
-    if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front())
-        name = name.substr(1, name.size() - 2);
-    return name;
+    return Lowered(family.substr(0, family.find_last_not_of(" \t") + 1));
 }
 
 bool IsGenericFamily(const std::string& name) {

@@ -333,6 +333,8 @@ TEST(AccessibleFonts, EveryListEndsInAGenericFamily) {
         {"Times,Courier New", "Times,Courier New,serif"},  // family by family, not the kinds in turn
         {"Helvetica Sans,Consolas", "Helvetica Sans,Consolas,sans-serif"},
         {"Courier New", "Courier New,monospace"},
+        {"'Courier New'", "'Courier New',monospace"},
+        {"Arial, \"sans-serif\"", "Arial, \"sans-serif\",sans-serif"},  // in quotes, a font's name
         {"Fantasy Land", "Fantasy Land,sans-serif"},
         {"Times New Roman,Serif", "Times New Roman,Serif"},  // generic names know no case
         {"Arial, SANS-SERIF ", "Arial, SANS-SERIF "},
