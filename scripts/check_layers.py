@@ -27,9 +27,10 @@ LAYERS = {
     "persistence": {"model"},
     "settings": {"model", "persistence"},
     "export": {"model", "persistence", "settings"},
-    "ui": {"model", "persistence", "settings", "export"},
-    "cli": {"model", "persistence", "settings", "export"},
-    "app": {"model", "persistence", "settings", "export", "ui"},
+    "publish": {"model", "persistence", "settings", "export"},
+    "ui": {"model", "persistence", "settings", "export", "publish"},
+    "cli": {"model", "persistence", "settings", "export", "publish"},
+    "app": {"model", "persistence", "settings", "export", "publish", "ui"},
 }
 
 # Third-party headers (matched on the name as written) -> the folders that may include them.
@@ -38,6 +39,9 @@ LIBRARIES = [
     ("pugixml", re.compile(r"^pugixml\.hpp$"), {"persistence", "settings", "ui"}),
     ("SimpleIni", re.compile(r"^SimpleIni\.h$"), {"settings", "ui"}),
     ("iconv", re.compile(r"^iconv\.h$"), {"export", "ui"}),
+    ("libcurl", re.compile(r"^curl/"), {"publish"}),
+    ("OpenSSL", re.compile(r"^openssl/"), {"publish"}),
+    ("QtKeychain", re.compile(r"^qt6keychain/"), {"ui"}),
 ]
 
 # Knots between files of one folder that are known and being undone elsewhere:
