@@ -129,6 +129,11 @@ struct CurlRemote::State {
     std::string loginFolder;
     // Whether a rename onto an existing file replaces it; unknown until a rename fails.
     bool renameReplaces = true;
+    // vsftpd 3.0.3, common on hosts, breaks off uploads of more than a few
+    // kilobytes over TLS 1.3 ("426 Failure writing network stream", or a broken
+    // pipe): once an upload failed over TLS 1.3, the server's connections keep to
+    // TLS 1.2, which it serves well.
+    bool tls12 = false;
 
     // What the server showed of itself in the last request, and whether it was refused.
     ServerIdentity presented;
@@ -295,6 +300,8 @@ struct CurlRemote::State {
             if (target.protocol == PublishProtocol::FtpsExplicit)
                 curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
             if (target.protocol != PublishProtocol::Ftp) {
+                if (tls12)
+                    curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2));
                 pinned = known.HasPinnedCertificate(target.host, Port());
                 curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &State::SslContext);
                 curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, this);
@@ -448,15 +455,27 @@ void CurlRemote::MakeFolder(const std::string& folder) {
 
 void CurlRemote::Upload(const std::string& path, std::string_view bytes, const TransferProgress& progress) {
     State& s = *state_;
-    s.Prepare(s.Url(path));
-    s.sending = bytes;
-    s.sent = 0;
-    s.progress = &progress;
-    curl_easy_setopt(s.curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(s.curl, CURLOPT_READFUNCTION, &State::Send);
-    curl_easy_setopt(s.curl, CURLOPT_READDATA, &s);
-    curl_easy_setopt(s.curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
-    s.Perform("writing", path);
+    for (;;) {
+        s.Prepare(s.Url(path));
+        s.sending = bytes;
+        s.sent = 0;
+        s.progress = &progress;
+        curl_easy_setopt(s.curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(s.curl, CURLOPT_READFUNCTION, &State::Send);
+        curl_easy_setopt(s.curl, CURLOPT_READDATA, &s);
+        curl_easy_setopt(s.curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
+        const CURLcode code = curl_easy_perform(s.curl);
+        if (code == CURLE_OK) return;
+        const bool tls = !s.IsSftp() && s.target.protocol != PublishProtocol::Ftp;
+        if (!tls || s.tls12 || code == CURLE_ABORTED_BY_CALLBACK || code == CURLE_LOGIN_DENIED || s.refused)
+            s.Fail(code, "writing", path);
+        // Once more on TLS 1.2, from a new handle: the data connection must resume the
+        // control connection's TLS session, and no session of TLS 1.3 may be offered.
+        s.tls12 = true;
+        curl_easy_cleanup(s.curl);
+        s.curl = curl_easy_init();
+        if (!s.curl) throw PublishError("libcurl could not start a transfer.", "txtPublishNoCurl");
+    }
 }
 
 void CurlRemote::Replace(const std::string& from, const std::string& to, std::optional<int> mode) {

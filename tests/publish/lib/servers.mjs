@@ -232,7 +232,7 @@ export async function startVsftpd(run, { users, implicit = false, cert }) {
       'ssl_enable=YES', `rsa_cert_file=${current.cert}`, `rsa_private_key_file=${current.key}`,
       `implicit_ssl=${implicit ? 'YES' : 'NO'}`,
       `force_local_logins_ssl=${implicit ? 'YES' : 'NO'}`, `force_local_data_ssl=${implicit ? 'YES' : 'NO'}`,
-      'require_ssl_reuse=NO', 'ssl_ciphers=HIGH',
+      'require_ssl_reuse=YES', 'ssl_ciphers=HIGH',
       'xferlog_enable=NO', `vsftpd_log_file=${dir}/vsftpd.log`, 'dual_log_enable=NO', 'log_ftp_protocol=YES',
       'seccomp_sandbox=NO', 'force_dot_files=NO', '',
     ].join('\n'));
