@@ -116,7 +116,13 @@ bool ParseServerAddress(const std::string& text, PublishTarget& target, std::str
     } else {
         const size_t portColon = hostPort.rfind(':');
         host = hostPort.substr(0, portColon);
-        if (portColon != std::string::npos) portText = hostPort.substr(portColon + 1);
+        if (portColon != std::string::npos) {
+            portText = hostPort.substr(portColon + 1);
+            if (portText.empty()) {
+                error = "\"" + hostPort + "\" is not a port from 1 to 65535";
+                return false;
+            }
+        }
     }
     if (host.empty() || host.find_first_of(" /\\?#") != std::string::npos) {
         error = "the server address names no server";
@@ -163,8 +169,7 @@ std::string ServerAddress(const PublishTarget& target) {
     text += target.host.find(':') != std::string::npos ? "[" + target.host + "]" : target.host;
     if (target.port > 0 && target.port != DefaultPort(target.protocol)) text += ":" + std::to_string(target.port);
     const std::string folder = NormalFolder(target.pageFolder);
-    if (folder.empty()) return text + "/";
-    return text + (folder.front() == '/' ? folder : "/~/" + folder);
+    return text + (!folder.empty() && folder.front() == '/' ? folder : "/~/" + folder);
 }
 
 std::string NormalFolder(const std::string& folder) {
