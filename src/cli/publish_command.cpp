@@ -176,7 +176,7 @@ int Publish(const Document& doc, const std::string& label, const PublishOptions&
     PrintConfig(result);
 
     CurlHttpGetter http;
-    const std::vector<CheckResult> checks = CheckFromOutside(OutsideCheckInput(input, result, doc), http);
+    const std::vector<CheckResult> checks = CheckFromOutside(OutsideCheckInput(input, result, doc.formMailer, doc.captcha), http);
     std::cout << "Checks from outside:\n";
     size_t failed = 0;
     for (const CheckResult& check : checks) {

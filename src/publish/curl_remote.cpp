@@ -301,7 +301,8 @@ struct CurlRemote::State {
                 curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
             if (target.protocol != PublishProtocol::Ftp) {
                 if (tls12)
-                    curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2));
+                    curl_easy_setopt(curl, CURLOPT_SSLVERSION,
+                                     static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
                 pinned = known.HasPinnedCertificate(target.host, Port());
                 curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &State::SslContext);
                 curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, this);

@@ -68,25 +68,35 @@ std::string HtmlDecoded(const std::string& text) {
     return out;
 }
 
-// The server as its answers name it, with what to change there for a file it should not serve.
-std::string ServerAdvice(const std::string& server, bool phpSource) {
+// What to change where a server hands out something private: the language key,
+// and the English text. `server` is the Server header's name of it.
+struct Advice {
+    const char* key;
+    std::string text;
+};
+
+Advice ServerAdvice(const std::string& server, bool phpSource) {
     const std::string lower = Lower(server);
     const std::string name = server.empty() ? std::string("The web server") : "The web server (" + server + ")";
     if (phpSource)
-        return name + " sends PHP files of the form mailer's folder as text instead of running them: turn PHP on for "
-                      "that folder (or put the form mailer where PHP runs), and remove config.php until then.";
+        return {"txtAdvicePhpSource", name + " sends PHP files of the form mailer's folder as text instead of running "
+                                             "them: turn PHP on for that folder (or put the form mailer where PHP "
+                                             "runs), and remove config.php until then."};
     if (lower.find("apache") != std::string::npos)
-        return name + " ignores the form mailer's .htaccess files there (AllowOverride None): allow them for that "
-                      "folder (AllowOverride AuthConfig Limit, or All) or deny the folder in its configuration; better, "
-                      "move the data folder out of the served folder and set 'data_dir' in config.php.";
+        return {"txtAdviceApache", name + " ignores the form mailer's .htaccess files there (AllowOverride None): allow "
+                                          "them for that folder (AllowOverride AuthConfig Limit, or All) or deny the "
+                                          "folder in its configuration; better, move the data folder out of the "
+                                          "served folder and set 'data_dir' in config.php."};
     if (lower.find("nginx") != std::string::npos)
-        return name + " reads no .htaccess files: deny the address in its configuration (location ^~ /path/ { deny "
-                      "all; }), or move the data folder out of the served folder and set 'data_dir' in config.php.";
+        return {"txtAdviceNginx", name + " reads no .htaccess files: deny the address in its configuration (location "
+                                         "^~ /path/ { deny all; }), or move the data folder out of the served folder "
+                                         "and set 'data_dir' in config.php."};
     if (lower.find("litespeed") != std::string::npos)
-        return name + " does not apply the form mailer's .htaccess files there: let it read them (or deny the folder "
-                      "in its configuration), or move the data folder out of the served folder.";
-    return name + " serves it: deny the address in the server's configuration, or move the data folder out of the "
-                  "served folder and set 'data_dir' in config.php.";
+        return {"txtAdviceLiteSpeed", name + " does not apply the form mailer's .htaccess files there: let it read "
+                                             "them (or deny the folder in its configuration), or move the data folder "
+                                             "out of the served folder."};
+    return {"txtAdviceOtherServer", name + " serves it: deny the address in the server's configuration, or move the "
+                                           "data folder out of the served folder and set 'data_dir' in config.php."};
 }
 
 bool Served(const HttpAnswer& answer) {
@@ -94,8 +104,8 @@ bool Served(const HttpAnswer& answer) {
 }
 
 void Add(std::vector<CheckResult>& results, Verdict verdict, const char* key, std::string arg1, std::string arg2,
-         std::string text) {
-    results.push_back({verdict, key, std::move(arg1), std::move(arg2), std::move(text)});
+         std::string text, std::string adviceKey = {}) {
+    results.push_back({verdict, key, std::move(arg1), std::move(arg2), std::move(text), std::move(adviceKey)});
 }
 
 std::string BaseNameOfUrl(const std::string& url) { return url.substr(url.rfind('/') + 1); }
@@ -182,7 +192,8 @@ std::vector<CheckResult> CheckFromOutside(const CheckInput& input, HttpGetter& h
     for (const LinkTestRow& row : rows) {
         const Verdict verdict = row.answer == "yes" ? Verdict::Pass : row.answer == "no" ? Verdict::Fail : Verdict::Note;
         const char* key = verdict == Verdict::Note ? "txtCheckLinkTestUnknown" : "txtCheckLinkTestRow";
-        Add(results, verdict, key, row.label, row.detail,
+        const std::string detail = verdict == Verdict::Note || row.detail.empty() ? row.detail : "(" + row.detail + ")";
+        Add(results, verdict, key, row.label, detail,
             "Link test: " + row.label + ": " + row.answer + (row.detail.empty() ? "" : " (" + row.detail + ")") +
                 (verdict == Verdict::Note ? " The form mailer cannot verify this from inside." : ""));
     }
@@ -221,13 +232,16 @@ std::vector<CheckResult> CheckFromOutside(const CheckInput& input, HttpGetter& h
         ++exposed;
         const std::string name = BaseNameOfUrl(url);
         const bool live = name == "config.php" || name == "config.new.php";
-        std::string advice;
+        Advice advice;
         if (!configCopy) advice = ServerAdvice(answer.server, false);
         else if (live && answer.body.find("<?php") != std::string::npos) advice = ServerAdvice(answer.server, true);
-        else if (live) advice = "It prints something when requested, where a configuration only returns its settings: check it on the server.";
-        else advice = "Delete it from the server: it is a copy of config.php, sent as text.";
-        Add(results, Verdict::Fail, configCopy ? "txtCheckConfigServed" : "txtCheckDataServed", url, advice,
-            "Served to anyone: " + url + ". " + advice);
+        else if (live)
+            advice = {"txtAdviceConfigPrints",
+                      "It prints something when requested, where a configuration only returns its settings: check it "
+                      "on the server."};
+        else advice = {"txtAdviceDeleteCopy", "Delete it from the server: it is a copy of config.php, sent as text."};
+        Add(results, Verdict::Fail, configCopy ? "txtCheckConfigServed" : "txtCheckDataServed", url, answer.server,
+            "Served to anyone: " + url + ". " + advice.text, advice.key);
     }
     if (exposed == 0)
         Add(results, Verdict::Pass, "txtCheckNothingPrivate", std::to_string(privateAddresses.size()), {},

@@ -24,6 +24,9 @@ struct CheckResult {
     std::string arg1;
     std::string arg2;
     std::string text;  // in English
+    // For something private that is served: what to change, as a language key
+    // whose "%1" is the server's name (arg2).
+    std::string adviceKey;
 };
 
 struct CheckInput {

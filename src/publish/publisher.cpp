@@ -106,7 +106,8 @@ std::string ManifestPath(const std::string& pageFolder, const std::string& pageN
     return pageFolder + "." + pageName + ".mailquill";
 }
 
-CheckInput OutsideCheckInput(const PublishInput& input, const PublishResult& result, const Document& doc) {
+CheckInput OutsideCheckInput(const PublishInput& input, const PublishResult& result, const std::string& formMailer,
+                             bool captcha) {
     CheckInput check;
     check.pageUrl = input.target.pageUrl;
     check.pageFile = input.pageFile;
@@ -119,9 +120,9 @@ CheckInput OutsideCheckInput(const PublishInput& input, const PublishResult& res
             check.libraryBytes.push_back(ReadWholeFile(input.librariesSource + library + "/" + file));
         }
     }
-    check.formMailerUrl = doc.formMailer;
+    check.formMailerUrl = formMailer;
     check.publishedFormMailerUrl = FormMailerUrlOf(input.target);
-    check.captcha = doc.captcha;
+    check.captcha = captcha;
     check.dataName = result.dataName;
     return check;
 }

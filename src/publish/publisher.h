@@ -91,10 +91,11 @@ PublishResult Publish(const PublishInput& input, RemoteFiles& remote, const Know
                       PublishObserver& observer);
 
 // What the checks from outside look for after `result`: the page and its
-// libraries as they went up, the form mailer the page posts to (the document's
-// `formMailer`) and where it went up, the captcha when the form has one, the data
-// folder's name.
-CheckInput OutsideCheckInput(const PublishInput& input, const PublishResult& result, const Document& doc);
+// libraries as they went up, the form mailer the page posts to (`formMailer`,
+// the document's) and where it went up, the captcha when the form has one, the
+// data folder's name.
+CheckInput OutsideCheckInput(const PublishInput& input, const PublishResult& result, const std::string& formMailer,
+                             bool captcha);
 
 // The record's path for a page folder and page name: ".<page>.mailquill".
 std::string ManifestPath(const std::string& pageFolder, const std::string& pageName);

@@ -150,14 +150,21 @@ TEST(OutsideChecks, AServerThatServesSomethingPrivateIsNamedWithWhatToChange) {
         const char* url;
         const char* body;
         const char* advice;
+        const char* adviceKey;
     } cases[] = {
-        {"Apache/2.4.62", "https://forms.example/mailquill-data-0123/mailquill.sqlite", "db", "(AllowOverride None)"},
-        {"nginx/1.22.1", "https://forms.example/mailquill-data-0123/mailquill.sqlite", "db", "nginx/1.22.1) reads no .htaccess"},
-        {"LiteSpeed", "https://forms.example/mailquill-data-0123/", "listing", "does not apply the form mailer's .htaccess"},
-        {"", "https://forms.example/mailquill-data-0123/", "listing", "The web server serves it"},
-        {"Apache", "https://forms.example/kontakt/formmailer/config.new.php", "<?php return [];", "instead of running them"},
-        {"Apache", "https://forms.example/kontakt/formmailer/config.php", "Notice: x", "prints something"},
-        {"Apache", "https://forms.example/kontakt/formmailer/.config.php.swp", "b0VIM", "Delete it from the server"},
+        {"Apache/2.4.62", "https://forms.example/mailquill-data-0123/mailquill.sqlite", "db", "(AllowOverride None)",
+         "txtAdviceApache"},
+        {"nginx/1.22.1", "https://forms.example/mailquill-data-0123/mailquill.sqlite", "db", "nginx/1.22.1) reads no .htaccess",
+         "txtAdviceNginx"},
+        {"LiteSpeed", "https://forms.example/mailquill-data-0123/", "listing", "does not apply the form mailer's .htaccess",
+         "txtAdviceLiteSpeed"},
+        {"", "https://forms.example/mailquill-data-0123/", "listing", "The web server serves it", "txtAdviceOtherServer"},
+        {"Apache", "https://forms.example/kontakt/formmailer/config.new.php", "<?php return [];", "instead of running them",
+         "txtAdvicePhpSource"},
+        {"Apache", "https://forms.example/kontakt/formmailer/config.php", "Notice: x", "prints something",
+         "txtAdviceConfigPrints"},
+        {"Apache", "https://forms.example/kontakt/formmailer/.config.php.swp", "b0VIM", "Delete it from the server",
+         "txtAdviceDeleteCopy"},
     };
     for (const auto& c : cases) {
         PlayedServer http;
@@ -167,7 +174,8 @@ TEST(OutsideChecks, AServerThatServesSomethingPrivateIsNamedWithWhatToChange) {
         const auto results = CheckFromOutside(in, http);
         bool named = false;
         for (const CheckResult& r : results)
-            if (r.verdict == V::Fail && r.arg1 == c.url) named = r.text.find(c.advice) != std::string::npos && r.arg2.find(c.advice) != std::string::npos;
+            if (r.verdict == V::Fail && r.arg1 == c.url)
+                named = r.text.find(c.advice) != std::string::npos && r.adviceKey == c.adviceKey && r.arg2 == c.server;
         EXPECT_TRUE(named) << c.url << " " << c.server;
     }
 }
