@@ -194,7 +194,9 @@ void Publish(MainWindow& window) {
     }
 
     std::vector<ReceiverNote> notes;
-    const std::string label = window.HasFileName ? ToUtf8(QFileInfo(window.CurrentFileName).fileName()) : std::string();
+    // The form's rule set in config.php is named by its project file; a project not saved yet by its page.
+    const std::string label =
+        window.HasFileName ? ToUtf8(QFileInfo(window.CurrentFileName).fileName()) : PageFileName(target);
     const PublishInput input = PreparePublish(window.Doc(), target, label, notes);
     const std::string formMailer = window.Doc().formMailer;
     const bool captcha = window.Doc().captcha;

@@ -136,8 +136,9 @@ ServerIdentityDialog::ServerIdentityDialog(const ServerIdentityError& error, QWi
 // ---------------------------------------------------------------- config.php
 
 bool ConfigMergeDialog::Needed(const ConfigPlan& plan) {
-    return plan.existing == ConfigPlan::Existing::EditedByHand || !plan.shared.empty() || !plan.kept.empty() ||
-           !plan.added.empty();
+    // Something to decide, or a change to the site's own file the user should see first.
+    return plan.existing == ConfigPlan::Existing::EditedByHand || !plan.shared.empty() ||
+           (plan.existing == ConfigPlan::Existing::Published && WithPublishMark(plan.merged) != plan.serverText);
 }
 
 ConfigMergeDialog::ConfigMergeDialog(const ConfigPlan& plan, QWidget* parent) : QDialog(parent) {

@@ -89,15 +89,14 @@ public:
     void ShowFailure(const QString& message);
 
     bool CancelRequested() const { return cancelRequested_; }
+    // While the publish runs, closing the window asks it to stop instead.
+    void reject() override;
     QTreeWidget* CheckList() const { return checks_; }
     QString Verdict() const;
     QString SummaryText() const;
 
 signals:
     void CancelClicked();
-
-protected:
-    void reject() override;
 
 private:
     QLabel* step_ = nullptr;

@@ -13,6 +13,7 @@
 #include "publish/manifest.h"
 #include "publish/publish_errors.h"
 #include "publish/publisher.h"
+#include "memory_server.h"
 #include "test_paths.h"
 #include "test_support.h"
 
@@ -22,82 +23,7 @@ using namespace mq;
 
 namespace {
 
-// A server's files in memory. Renaming onto a file refuses, as OpenSSH's does; a
-// folder in `readOnly` refuses every write into it.
-class MemoryServer : public RemoteFiles {
-public:
-    std::map<std::string, std::string> files;
-    std::set<std::string> folders{"/", "/home/", "/home/web/"};
-    std::set<std::string> readOnly;
-    std::vector<std::string> log;  // "up PATH", "replace FROM TO", "mkdir F", "rm P"
-    std::string unreadable;        // a file that is listed but cannot be read
-    int loginCalls = 0;
-    std::function<void()> onLogin;
-
-    std::string LoginFolder() override {
-        ++loginCalls;
-        if (onLogin) onLogin();
-        return "/home/web/";
-    }
-    std::optional<std::vector<RemoteEntry>> List(const std::string& folder) override {
-        if (!folders.count(folder)) return std::nullopt;
-        std::vector<RemoteEntry> entries;
-        for (const auto& [path, bytes] : files)
-            if (FolderOf(path) == folder) entries.push_back({BaseName(path), false, bytes.size(), 0644});
-        for (const std::string& sub : folders)
-            if (sub.size() > folder.size() && sub.rfind(folder, 0) == 0 && sub.find('/', folder.size()) == sub.size() - 1)
-                entries.push_back({sub.substr(folder.size(), sub.size() - folder.size() - 1), true, {}, 0755});
-        return entries;
-    }
-    std::optional<std::string> Download(const std::string& path) override {
-        if (path == unreadable) return std::nullopt;
-        const auto found = files.find(path);
-        if (found == files.end()) return std::nullopt;
-        return found->second;
-    }
-    void MakeFolder(const std::string& folder) override {
-        Refuse(ParentOf(folder), folder);
-        log.push_back("mkdir " + folder);
-        folders.insert(folder);
-    }
-    void Upload(const std::string& path, std::string_view bytes, const TransferProgress& progress) override {
-        Refuse(FolderOf(path), path);
-        if (!folders.count(FolderOf(path))) throw PublishError("no folder " + path, "txtPublishRefused");
-        if (progress && !progress(bytes.size())) throw PublishCancelled();
-        log.push_back("up " + path);
-        files[path] = std::string(bytes);
-    }
-    void Replace(const std::string& from, const std::string& to, std::optional<int>) override {
-        Refuse(FolderOf(to), to);
-        log.push_back("replace " + from + " " + to);
-        files[to] = files.at(from);
-        files.erase(from);
-    }
-    void Remove(const std::string& path) override {
-        log.push_back("rm " + path);
-        files.erase(path);
-    }
-
-    // The log's entries that begin with `what`, in order, without it.
-    std::vector<std::string> Logged(const std::string& what) const {
-        std::vector<std::string> found;
-        for (const std::string& entry : log)
-            if (entry.rfind(what, 0) == 0) found.push_back(entry.substr(what.size()));
-        return found;
-    }
-    std::vector<std::string> Temporaries() const {
-        std::vector<std::string> found;
-        for (const auto& [path, bytes] : files)
-            if (IsTemporaryName(path)) found.push_back(path);
-        return found;
-    }
-
-private:
-    static std::string ParentOf(const std::string& folder) { return FolderOf(folder.substr(0, folder.size() - 1)); }
-    void Refuse(const std::string& folder, const std::string& path) const {
-        if (readOnly.count(folder)) throw PublishError("Permission denied: " + path, "txtPublishRefused", path);
-    }
-};
+using mqtest::MemoryServer;
 
 // Answers every question as the test says and counts them.
 class Answers : public PublishObserver {
