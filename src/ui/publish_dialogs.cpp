@@ -4,12 +4,11 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QListWidget>
 #include <QVBoxLayout>
 
 #include "ui/setting_binder.h"
@@ -207,14 +206,15 @@ PublishDialog::PublishDialog(QWidget* parent) : QDialog(parent) {
     summary_ = Text(QString(), this, "lblPublishSummary");
     summary_->hide();
     layout->addWidget(summary_);
-    checks_ = new QTreeWidget(this);
+    checks_ = new QListWidget(this);
     checks_->setObjectName("lstChecks");
-    checks_->setColumnCount(2);
-    checks_->setHeaderHidden(true);
-    checks_->setRootIsDecorated(false);
+    // Every finding whole, on as many lines as it takes.
     checks_->setWordWrap(true);
-    checks_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    checks_->header()->setStretchLastSection(true);
+    checks_->setTextElideMode(Qt::ElideNone);
+    checks_->setResizeMode(QListView::Adjust);
+    checks_->setUniformItemSizes(false);
+    checks_->setSpacing(2);
+    checks_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     checks_->setAccessibleName(LanguageText(TextKey::PublishChecks));
     checks_->hide();
     layout->addWidget(checks_, 1);
@@ -290,9 +290,8 @@ void PublishDialog::ShowResults(const QStringList& summary, const std::vector<Ch
                            : check.verdict == CheckResult::Verdict::Fail ? "txtCheckFail"
                                                                          : "txtCheckNote";
         failed += check.verdict == CheckResult::Verdict::Fail;
-        auto* item = new QTreeWidgetItem(checks_, {LanguageText(mark), CheckText(check)});
-        item->setToolTip(1, item->text(1));
-        if (check.verdict == CheckResult::Verdict::Fail) item->setForeground(0, QColor(0xB0, 0x00, 0x20));
+        auto* item = new QListWidgetItem(LanguageText(mark) + " \u2013 " + CheckText(check), checks_);
+        if (check.verdict == CheckResult::Verdict::Fail) item->setForeground(QColor(0xB0, 0x00, 0x20));
     }
     checks_->show();
     verdict_->setText(failed == 0 ? LanguageText("txtPublishVerdictPassed")

@@ -20,7 +20,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTreeWidget;
+class QListWidget;
 
 namespace mq::ui {
 
@@ -91,7 +91,7 @@ public:
     bool CancelRequested() const { return cancelRequested_; }
     // While the publish runs, closing the window asks it to stop instead.
     void reject() override;
-    QTreeWidget* CheckList() const { return checks_; }
+    QListWidget* CheckList() const { return checks_; }
     QString Verdict() const;
     QString SummaryText() const;
 
@@ -104,7 +104,7 @@ private:
     QLabel* file_ = nullptr;
     QProgressBar* bar_ = nullptr;
     QLabel* summary_ = nullptr;
-    QTreeWidget* checks_ = nullptr;
+    QListWidget* checks_ = nullptr;
     QLabel* verdict_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* close_ = nullptr;

@@ -29,9 +29,10 @@ const char* const kProtocolTexts[] = {"txtPublishProtocolSftp", "txtPublishProto
 const PublishLogin kLogins[] = {PublishLogin::Password, PublishLogin::Agent, PublishLogin::KeyFile};
 const char* const kLoginTexts[] = {"txtPublishLoginPassword", "txtPublishLoginAgent", "txtPublishLoginKeyFile"};
 
+// A row "caption: edit" whose edit takes the width of the server's row with its port.
 QLineEdit* Edit(QGridLayout* grid, int row, const char* name, const QString& caption, TextKey key, QWidget* parent,
-                const QString& text) {
-    QLineEdit* edit = AddEdit(grid, row, name, caption, key, parent);
+                const QString& text, int span = 3) {
+    QLineEdit* edit = AddEdit(grid, row, name, caption, key, parent, nullptr, span);
     edit->setText(text);
     return edit;
 }
@@ -52,7 +53,7 @@ PublishTargetDialog::PublishTargetDialog(const PublishTarget& target, QWidget* p
     grid->addWidget(Caption("Protokoll:", TextKey::PublishProtocol, protocol_, this), 0, 0);
     grid->addWidget(protocol_, 0, 1, 1, 3);
 
-    host_ = Edit(grid, 1, "edtPublishHost", "Server:", TextKey::PublishServer, this, QString::fromStdString(target.host));
+    host_ = Edit(grid, 1, "edtPublishHost", "Server:", TextKey::PublishServer, this, QString::fromStdString(target.host), 1);
     port_ = new QSpinBox(this);
     port_->setObjectName("spnPublishPort");
     port_->setRange(0, 65535);
@@ -72,7 +73,7 @@ PublishTargetDialog::PublishTargetDialog(const PublishTarget& target, QWidget* p
     grid->addWidget(loginLabel_, 3, 0);
     grid->addWidget(login_, 3, 1, 1, 3);
     keyFile_ = AddEdit(grid, 4, "edtPublishKeyFile", U("Schl\xC3\xBCsseldatei:"), TextKey::PublishKeyFile, this,
-                       &keyFileLabel_);
+                       &keyFileLabel_, 2);
     keyFile_->setText(QString::fromStdString(target.keyFile));
     browse_ = Button("btPublishKeyFile", U("Durchsuchen\xE2\x80\xA6"), TextKey::PublishBrowse, this);
     browse_->setAutoDefault(false);

@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTreeWidget>
+#include <QListWidget>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -130,8 +130,7 @@ std::function<int(QDialog&)> ReadResults(QString* verdict, QStringList* checks =
         auto& dialog = dynamic_cast<PublishDialog&>(d);
         *verdict = dialog.Verdict();
         if (checks)
-            for (int i = 0; i < dialog.CheckList()->topLevelItemCount(); ++i)
-                *checks << dialog.CheckList()->topLevelItem(i)->text(0) + " " + dialog.CheckList()->topLevelItem(i)->text(1);
+            for (int i = 0; i < dialog.CheckList()->count(); ++i) *checks << dialog.CheckList()->item(i)->text();
         if (summary) *summary = dialog.SummaryText();
         return static_cast<int>(QDialog::Accepted);
     };
@@ -241,7 +240,7 @@ private slots:
         QVERIFY(sandbox.server.files.count("/home/web/www/kontakt/form.html"));
         QVERIFY(sandbox.server.files.count("/home/web/www/kontakt/formmailer/config.php"));
         QCOMPARE(verdict, mqtest::German("txtPublishVerdictPassed"));
-        QVERIFY2(checks.join("\n").contains(mqtest::German("txtCheckPass") + " " +
+        QVERIFY2(checks.join("\n").contains(mqtest::German("txtCheckPass") + " \u2013 " +
                                             mqtest::German("txtCheckPageServed").replace("%1", kPageUrl)),
                  qPrintable(checks.join("\n")));
         QVERIFY(summary.startsWith(mqtest::German("txtPublishUploaded").replace("%1", "4").replace("%2", "0")));
