@@ -36,36 +36,34 @@ int EffectivePort(const PublishTarget& target) {
     return target.port > 0 ? target.port : DefaultPort(target.protocol);
 }
 
-const char* ProtocolName(PublishProtocol protocol) {
-    for (const auto& [value, name] : kProtocols)
-        if (value == protocol) return name;
+namespace {
+
+template <class Value, size_t N>
+const char* NameIn(const std::pair<Value, const char*> (&table)[N], Value value) {
+    for (const auto& [known, name] : table)
+        if (known == value) return name;
     return "";
 }
 
-bool ProtocolFromName(const std::string& name, PublishProtocol& protocol) {
-    for (const auto& [value, known] : kProtocols) {
-        if (name == known) {
-            protocol = value;
+template <class Value, size_t N>
+bool ValueIn(const std::pair<Value, const char*> (&table)[N], const std::string& name, Value& value) {
+    for (const auto& [known, knownName] : table) {
+        if (name == knownName) {
+            value = known;
             return true;
         }
     }
     return false;
 }
 
-const char* LoginName(PublishLogin login) {
-    for (const auto& [value, name] : kLogins)
-        if (value == login) return name;
-    return "";
-}
+}  // namespace
 
-bool LoginFromName(const std::string& name, PublishLogin& login) {
-    for (const auto& [value, known] : kLogins) {
-        if (name == known) {
-            login = value;
-            return true;
-        }
-    }
-    return false;
-}
+const char* ProtocolName(PublishProtocol protocol) { return NameIn(kProtocols, protocol); }
+
+bool ProtocolFromName(const std::string& name, PublishProtocol& protocol) { return ValueIn(kProtocols, name, protocol); }
+
+const char* LoginName(PublishLogin login) { return NameIn(kLogins, login); }
+
+bool LoginFromName(const std::string& name, PublishLogin& login) { return ValueIn(kLogins, name, login); }
 
 }  // namespace mq

@@ -66,6 +66,21 @@ bool HasControlCharacter(const std::string& text) {
     return false;
 }
 
+bool IsServerName(const std::string& host) {
+    if (host.empty()) return false;
+    const bool ipv6 = host.find(':') != std::string::npos;
+    for (const char c : host) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool digit = c >= '0' && c <= '9';
+        const bool hex = digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        const bool ok = ipv6 ? hex || c == ':' || c == '.'
+                             : digit || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-' ||
+                                   c == '_' || byte >= 0x80;
+        if (!ok) return false;
+    }
+    return true;
+}
+
 bool ParseServerAddress(const std::string& text, PublishTarget& target, std::string& error) {
     const size_t colon = text.find("://");
     if (colon == std::string::npos) {
@@ -106,6 +121,11 @@ bool ParseServerAddress(const std::string& text, PublishTarget& target, std::str
             return false;
         }
         host = hostPort.substr(1, close - 1);
+        // Brackets hold an IPv6 address and nothing else.
+        if (host.find(':') == std::string::npos) {
+            error = "\"" + host + "\" is not a server's name";
+            return false;
+        }
         if (close + 1 < hostPort.size()) {
             if (hostPort[close + 1] != ':') {
                 error = "\"" + hostPort + "\" is not a server name with a port";
@@ -124,8 +144,12 @@ bool ParseServerAddress(const std::string& text, PublishTarget& target, std::str
             }
         }
     }
-    if (host.empty() || host.find_first_of(" /\\?#") != std::string::npos) {
+    if (host.empty()) {
         error = "the server address names no server";
+        return false;
+    }
+    if (!IsServerName(host)) {
+        error = "\"" + host + "\" is not a server's name";
         return false;
     }
     int port = 0;
@@ -238,6 +262,8 @@ std::string FormMailerUrlOf(const PublishTarget& target) {
 std::vector<TargetProblem> TargetProblems(const PublishTarget& target) {
     std::vector<TargetProblem> problems;
     if (!target.IsSet()) problems.push_back({"txtPublishNoServer", "The publish target names no server."});
+    else if (!IsServerName(target.host))
+        problems.push_back({"txtPublishBadServer", "\"" + target.host + "\" is not a server's name."});
     std::string origin, path;
     if (!SplitHttpAddress(target.pageUrl, origin, path)) {
         problems.push_back({"txtPublishNoPageUrl",

@@ -22,6 +22,11 @@ namespace mq {
 // server's name, and in a command to the server it would start another command.
 bool HasControlCharacter(const std::string& text);
 
+// A server's name as an address may hold it: letters, digits, ".", "-" and "_"
+// (and the bytes of a name in another script), or an IPv6 address (hex digits,
+// ":" and ".").
+bool IsServerName(const std::string& host);
+
 // Reads the notation into the target's protocol, host, port, user and page
 // folder; the rest of the target stays. False with the reason in `error` for a
 // text that is not such an address.

@@ -73,6 +73,10 @@ TEST(PublishTarget, AddressesThatAreNoneAreRefusedWithTheReason) {
         {"sftp://[::1/", "lacks its \"]\""},
         {"sftp://[::1]x/", "is not a server name with a port"},
         {"sftp://host/a\nb", "control character"},
+        {"sftp://u@h[::1]:22/", "is not a server's name"},
+        {"sftp://u@h st/", "is not a server's name"},
+        {"sftp://u@h?x/", "is not a server's name"},
+        {"sftp://[h.example]/", "is not a server's name"},
     };
     for (const auto& c : cases) {
         PublishTarget target;
@@ -134,6 +138,16 @@ TEST(PublishTarget, ProblemsNameWhatKeepsATargetFromBeingPublishedTo) {
     t.host = "h";
     t.pageUrl = "https://h/p.html";
     EXPECT_TRUE(keys(t).empty());
+    for (const char* bad : {"h/x", "h x", "[::1]", "h:22"}) {
+        PublishTarget b = t;
+        b.host = bad;
+        EXPECT_EQ(keys(b), (std::vector<std::string>{"txtPublishBadServer"})) << bad;
+    }
+    for (const char* good : {"::1", "fe80::1", "m\xC3\xBCller.example", "a_b-c.example"}) {
+        PublishTarget g = t;
+        g.host = good;
+        EXPECT_TRUE(keys(g).empty()) << good;
+    }
     t.login = PublishLogin::KeyFile;
     EXPECT_EQ(keys(t), (std::vector<std::string>{"txtPublishNoKeyFile"}));
     // FTP logs in with a password whatever the target says of keys.

@@ -21,24 +21,11 @@ using namespace mq;
 using namespace mq::ui;
 using mqtest::Arrange;
 using mqtest::DesignerSandbox;
+using mqtest::Forward;
 using mqtest::MemoryServer;
 
 namespace {
 
-class Forward : public RemoteFiles {
-public:
-    explicit Forward(MemoryServer& server) : s_(server) {}
-    std::string LoginFolder() override { return s_.LoginFolder(); }
-    std::optional<std::vector<RemoteEntry>> List(const std::string& f) override { return s_.List(f); }
-    std::optional<std::string> Download(const std::string& p) override { return s_.Download(p); }
-    void MakeFolder(const std::string& f) override { s_.MakeFolder(f); }
-    void Upload(const std::string& p, std::string_view b, const TransferProgress& t) override { s_.Upload(p, b, t); }
-    void Replace(const std::string& a, const std::string& b, std::optional<int> m) override { s_.Replace(a, b, m); }
-    void Remove(const std::string& p) override { s_.Remove(p); }
-
-private:
-    MemoryServer& s_;
-};
 
 // Nothing answers: the checks fail, which is not what this suite is about.
 class NoWeb : public HttpGetter {

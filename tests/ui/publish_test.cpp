@@ -36,28 +36,13 @@ using namespace mq;
 using namespace mq::ui;
 using mqtest::Arrange;
 using mqtest::DesignerSandbox;
+using mqtest::Forward;
 using mqtest::MemoryServer;
 
 namespace {
 
 const char* const kPageUrl = "https://forms.example/kontakt/form.html";
 const char* const kMailerUrl = "https://forms.example/kontakt/formmailer/formmail.php";
-
-// Stands in for the connection the designer makes, forwarding to the test's server.
-class Forward : public RemoteFiles {
-public:
-    explicit Forward(MemoryServer& server) : s_(server) {}
-    std::string LoginFolder() override { return s_.LoginFolder(); }
-    std::optional<std::vector<RemoteEntry>> List(const std::string& f) override { return s_.List(f); }
-    std::optional<std::string> Download(const std::string& p) override { return s_.Download(p); }
-    void MakeFolder(const std::string& f) override { s_.MakeFolder(f); }
-    void Upload(const std::string& p, std::string_view b, const TransferProgress& t) override { s_.Upload(p, b, t); }
-    void Replace(const std::string& a, const std::string& b, std::optional<int> m) override { s_.Replace(a, b, m); }
-    void Remove(const std::string& p) override { s_.Remove(p); }
-
-private:
-    MemoryServer& s_;
-};
 
 // The web as the checks see it: what the server holds below /home/web/www/ is served
 // at https://forms.example/, and the form mailer answers its link test.

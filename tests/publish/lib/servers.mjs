@@ -18,7 +18,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { promisify } from 'node:util';
 
-import { freePort } from '../../receiver/servers/servers.mjs';
+import { exited, freePort, waitExit } from '../../receiver/servers/servers.mjs';
 
 const execFileAsync = promisify(execFile);
 
@@ -35,18 +35,6 @@ export function missingFileServerPrerequisite() {
   if (missing.length) return `missing Debian packages: ${missing.join(' ')} (make test installs them)`;
   if (process.getuid() !== 0) return 'the file servers need root (they log in users of the system)';
   return null;
-}
-
-function exited(child) {
-  return child.exitCode !== null || child.signalCode !== null;
-}
-
-function waitExit(child, timeout) {
-  if (exited(child)) return Promise.resolve(true);
-  return new Promise((resolve) => {
-    const timer = setTimeout(() => resolve(false), timeout);
-    child.once('exit', () => { clearTimeout(timer); resolve(true); });
-  });
 }
 
 async function waitForBanner(port, child, what, output) {

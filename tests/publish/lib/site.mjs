@@ -20,6 +20,7 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 
 import { openRun, sourceDir, startApache, userIds, WEB_GROUP, WEB_USER } from '../../receiver/servers/servers.mjs';
+import { setElement } from '../../receiver/e2e/lib/site.mjs';
 import { certificate, makeUser, startSshd, startVsftpd, userKey } from './servers.mjs';
 
 const execFileAsync = promisify(execFile);
@@ -37,20 +38,13 @@ export function missingCliPrerequisite() {
   return null;
 }
 
-function escapeXml(text) {
-  return String(text).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-}
-
 // The fixture with SITE standing for the case's public folder, elements replaced
 // (name -> text) and, with `calendar`, a date field added.
 export function project(siteUrl, { elements = {}, calendar = false, label = null } = {}) {
   let xml = fs.readFileSync(paths.fixture, 'utf8').replaceAll('SITE', siteUrl.replace(/\/$/, ''));
-  for (const [name, value] of Object.entries(elements)) {
-    const pattern = new RegExp(`<${name}/>|<${name}>[\\s\\S]*?</${name}>`);
-    if (!pattern.test(xml)) throw new Error(`the fixture has no <${name}>`);
-    xml = xml.replace(pattern, `<${name}>${escapeXml(value)}</${name}>`);
-  }
-  if (label !== null) xml = xml.replace('<beschriftung>Ihr Name *</beschriftung>', `<beschriftung>${escapeXml(label)}</beschriftung>`);
+  for (const [name, value] of Object.entries(elements)) xml = setElement(xml, name, value);
+  // The first field's label: the first <beschriftung> of the file.
+  if (label !== null) xml = setElement(xml, 'beschriftung', label);
   if (calendar) {
     xml = xml.replace('</ItemList>', `  <forms>
         <name>termin</name>
