@@ -157,7 +157,13 @@ std::optional<ReplaceFailure> AtomicReplace(const std::string& name, std::string
     file = INVALID_HANDLE_VALUE;
     if (!closed) return fail(Step::Write);
 
-    // ReplaceFileW keeps the target's attributes and security. It says "not found"
+    // A folder is never replaced by a file (ReplaceFileW would not always refuse).
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        ::DeleteFileW(temporary.c_str());
+        return ReplaceFailure{Step::Replace, EISDIR};
+    }
+        // ReplaceFileW keeps the target's attributes and security. It says "not found"
     // for a new target, and "cannot move the replacement" once it has taken the old
     // file away; either way the file is then simply moved into place.
     if (!::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
