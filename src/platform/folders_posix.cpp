@@ -2,7 +2,11 @@
 // The POSIX branch of the system's folders (see folders.h).
 #include <pwd.h>
 #include <unistd.h>
+#ifdef __APPLE__
+#include <mach-o/dyld.h>
+#endif
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -27,7 +31,17 @@ std::string EnvOrEmpty(const char* name) {
 
 std::string ExecutablePath() {
     std::error_code ec;
+#ifdef __APPLE__
+    // macOS has no /proc; dyld knows the path the program was started by.
+    std::uint32_t size = 0;
+    ::_NSGetExecutablePath(nullptr, &size);
+    std::string started(size, '\0');
+    if (::_NSGetExecutablePath(started.data(), &size) != 0) return {};
+    started.resize(started.find('\0'));
+    const std::filesystem::path exe = std::filesystem::canonical(started, ec);
+#else
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+#endif
     return ec ? std::string() : exe.string();
 }
 

@@ -193,7 +193,7 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
 
 struct FailingSave::Saved {
     rlimit limit{};
-    sighandler_t handler = SIG_DFL;
+    void (*handler)(int) = SIG_DFL;
 };
 
 FailingSave::FailingSave(const std::string&, std::size_t bytes) : saved_(std::make_unique<Saved>()) {
