@@ -2,12 +2,6 @@
 // The Windows branch of the file lock (see file_lock.h): LockFileEx on the first
 // byte of the open file. Others may open, read and remove the file; only the lock
 // is exclusive.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include "platform/file_lock.h"

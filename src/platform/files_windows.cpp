@@ -2,12 +2,6 @@
 // The Windows branch of the file calls (see files.h): wide-character calls
 // throughout, the read-only attribute, and ReplaceFileW / MoveFileExW for the
 // atomic replace.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <algorithm>
