@@ -61,8 +61,10 @@ for project in tests/fixtures/golden/*.qvf; do
   base=$(basename "${project%.qvf}")
   for type in 0 1; do
     name=$([ "$type" = 0 ] && echo standard || echo bootstrap)
+    # Its warnings about the projects' example addresses are expected; shown on a failure.
     "$wine" "$build/bin/mailquill-cli.exe" export "$project" --form-type "$type" --form-id 1234567 \
-      --language Deutsch --app-folder "$work/app" --data-folder "$work/data" -o "$work/$base.$name.html"
+      --language Deutsch --app-folder "$work/app" --data-folder "$work/data" -o "$work/$base.$name.html" \
+      2>"$work/stderr.txt" || cat "$work/stderr.txt" >&2
     compared=$((compared + 1))
     if ! cmp -s "$work/$base.$name.html" "tests/fixtures/golden/$base.$name.html"; then
       echo "windows-check: $base.$name.html from mailquill-cli.exe differs from the golden page" >&2
