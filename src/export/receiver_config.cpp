@@ -8,6 +8,7 @@
 #include "export/html_tools.h"
 #include "model/errors.h"
 #include "persistence/file_io.h"
+#include "platform/files.h"
 
 namespace mq {
 
@@ -638,7 +639,8 @@ bool MergeReceiverConfig(const std::string& existing, const ReceiverConfig& conf
 std::vector<ReceiverNote> WriteReceiver(const Document& doc, const std::string& sourceFolder, const std::string& folder,
                                         int key, const std::string& languageShort, const std::string& label) {
     std::vector<ReceiverNote> notes;
-    const fs::path source(sourceFolder), target(folder);
+    // UTF-8 names, read as such on Windows too (libstdc++ gives UTF-8 back from string()).
+    const fs::path source = platform::PathFromUtf8(sourceFolder), target = platform::PathFromUtf8(folder);
     std::error_code ec;
     if (!fs::is_regular_file(source / "formmail.php", ec))
         throw FileAccessError("The form mailer's files are missing: \"" + (source / "formmail.php").string() + "\"");
