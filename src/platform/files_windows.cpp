@@ -157,7 +157,7 @@ std::optional<ReplaceFailure> AtomicReplace(const std::string& name, std::string
         ::DeleteFileW(temporary.c_str());
         return ReplaceFailure{Step::Replace, EISDIR};
     }
-        // ReplaceFileW keeps the target's attributes and security. It says "not found"
+    // ReplaceFileW keeps the target's attributes and security. It says "not found"
     // for a new target, and "cannot move the replacement" once it has taken the old
     // file away; either way the file is then simply moved into place.
     if (!::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
