@@ -23,6 +23,8 @@
 #include "model/errors.h"
 #include "model/reporter.h"
 #include "persistence/project_file.h"
+#include "platform/command_line.h"
+#include "platform/files.h"
 #include "settings/app_folders.h"
 #include "settings/open_project.h"
 #include "settings/program_settings.h"
@@ -131,11 +133,12 @@ std::string WithTrailingSlash(std::string folder) {
     return folder;
 }
 
-Options ParseArguments(int argc, char** argv) {
+Options ParseArguments(const std::vector<std::string>& args) {
     Options o;
     std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
+    const size_t argc = args.size();
+    for (size_t i = 1; i < argc; ++i) {
+        std::string arg = args[i];
         std::optional<std::string> inlineValue;
         if (arg.rfind("--", 0) == 0) {
             const auto eq = arg.find('=');
@@ -147,7 +150,7 @@ Options ParseArguments(int argc, char** argv) {
         auto value = [&]() -> std::string {
             if (inlineValue) return *inlineValue;
             if (i + 1 >= argc) throw UsageError{"option " + arg + " needs a value"};
-            return argv[++i];
+            return args[++i];
         };
         if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--version") o.version = true;
@@ -295,7 +298,7 @@ int Receiver(const Options& o) {
     const auto notes = mq::WriteReceiver(*doc, settings.Platform().GetApplicationFolder("receiver"), o.output,
                                          settings.Read(mq::kFormMailerKey),
                                          language.empty() ? settings.LanguageShort() : language,
-                                         std::filesystem::path(o.files[0]).filename().string());
+                                         mq::platform::Utf8FromPath(mq::platform::PathFromUtf8(o.files[0]).filename()));
     std::vector<mq::ReceiverNote> merged;
     for (const auto& note : notes) {
         // The merged rules refusing a form's posts is a warning like the form's own.
@@ -311,15 +314,20 @@ int Publish(const Options& o) {
     RequireFiles(o, 1);
     Session session(o);
     const auto doc = session.Load(o.files[0]);
+#ifdef MQ_WITH_PUBLISH
     try {
         return mq::cli::Publish(*doc, std::filesystem::path(o.files[0]).filename().string(), o.publish);
     } catch (const mq::cli::PublishUsageError& e) {
         throw UsageError{e.message};
     }
+#else
+    // A build without libcurl (the Windows cross build) has no transfer to publish with.
+    throw mq::Exception("This build of mailquill-cli cannot publish: it was built without libcurl.");
+#endif
 }
 
-int Run(int argc, char** argv) {
-    const Options o = ParseArguments(argc, argv);
+int Run(const std::vector<std::string>& args) {
+    const Options o = ParseArguments(args);
     if (o.help) {
         std::cout << kUsage;
         return kExitOk;
@@ -340,8 +348,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    mq::platform::UseBinaryStandardStreams();
     try {
-        return Run(argc, argv);
+        return Run(mq::platform::CommandLineArguments(argc, argv));
     } catch (const UsageError& e) {
         std::cerr << "mailquill-cli: " << e.message << "\n\n" << kUsage;
         return kExitUsage;

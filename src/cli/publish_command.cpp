@@ -5,7 +5,7 @@
 #include <iostream>
 #include <set>
 
-#include "cli/terminal.h"
+#include "platform/terminal.h"
 #include "export/page_design.h"
 #include "export/receiver_config.h"
 #include "publish/curl_remote.h"
@@ -17,6 +17,11 @@
 #include "settings/program_settings.h"
 
 namespace mq::cli {
+
+using platform::AskYes;
+using platform::CanAsk;
+using platform::ErrorIsTerminal;
+using platform::ReadSecret;
 
 namespace {
 

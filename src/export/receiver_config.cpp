@@ -8,6 +8,7 @@
 #include "export/html_tools.h"
 #include "model/errors.h"
 #include "persistence/file_io.h"
+#include "platform/files.h"
 
 namespace mq {
 
@@ -636,7 +637,8 @@ bool MergeReceiverConfig(const std::string& existing, const ReceiverConfig& conf
 }
 
 std::vector<std::pair<std::string, std::string>> ReceiverFiles(const std::string& sourceFolder) {
-    const fs::path source(sourceFolder);
+    // UTF-8 names, read as such on Windows too (libstdc++ gives UTF-8 back from string()).
+    const fs::path source = platform::PathFromUtf8(sourceFolder);
     std::error_code ec;
     if (!fs::is_regular_file(source / "formmail.php", ec))
         throw FileAccessError("The form mailer's files are missing: \"" + (source / "formmail.php").string() + "\"");
@@ -718,19 +720,20 @@ std::vector<SharedValueDifference> SharedValueDifferences(const std::string& exi
 std::vector<ReceiverNote> WriteReceiver(const Document& doc, const std::string& sourceFolder, const std::string& folder,
                                         int key, const std::string& languageShort, const std::string& label) {
     std::vector<ReceiverNote> notes;
-    const fs::path target(folder);
+    const fs::path target = platform::PathFromUtf8(folder);
     const std::vector<std::pair<std::string, std::string>> files = ReceiverFiles(sourceFolder);
     ReceiverConfig config = ReceiverConfigFor(doc, key, languageShort, notes);
     config.label = label;
     config.dataName = NewDataFolderName();
 
     std::error_code ec;
+    fs::create_directories(target, ec);
+    if (ec) throw FileAccessError("Cannot create folder \"" + target.string() + "\": " + ec.message());
     for (const auto& [relative, source] : files) {
-        fs::create_directories((target / relative).parent_path(), ec);
-        if (ec)
-            throw FileAccessError("Cannot create folder \"" + (target / relative).parent_path().string() +
-                                  "\": " + ec.message());
-        WriteFileAtomically((target / relative).string(), ReadWholeFile(source));
+        const fs::path file = target / platform::PathFromUtf8(relative);
+        fs::create_directories(file.parent_path(), ec);
+        if (ec) throw FileAccessError("Cannot create folder \"" + file.parent_path().string() + "\": " + ec.message());
+        WriteFileAtomically(file.string(), ReadWholeFile(source));
     }
 
     const fs::path configFile = target / "config.php";

@@ -631,7 +631,7 @@ TEST(ProjectFile, SaveReplacesTheFileAndAFailedSaveKeepsTheOldOne) {
 
     ProjectFile::Write(Document{}, path);
     {
-        mqtest::FileSizeLimit limit(512);
+        mqtest::FailingSave failing(path, 512);
         EXPECT_THROW(ProjectFile::Write(MakeRichDocument(), path), FileAccessError);
     }
     EXPECT_EQ(ReadWholeFile(path), first);

@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/terminal.h"
-
+// The POSIX branch of the terminal (see terminal.h): the controlling terminal,
+// /dev/tty, read and written directly, since standard input and output may be
+// files or pipes while a person still sits at the terminal.
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include "platform/terminal.h"
 
-namespace mq::cli {
+namespace mq::platform {
 
 namespace {
 
-// The controlling terminal, read and written directly: standard input and
-// output may be files or pipes while a person still sits at the terminal.
 class Terminal {
 public:
     Terminal() : fd_(::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY)) {}
@@ -22,6 +21,7 @@ public:
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
     bool Open() const { return fd_ >= 0; }
+    int Fd() const { return fd_; }
 
     void Write(const std::string& text) const {
         size_t done = 0;
@@ -43,8 +43,6 @@ public:
         }
     }
 
-    int Fd() const { return fd_; }
-
 private:
     int fd_;
 };
@@ -55,34 +53,24 @@ bool ErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 bool CanAsk() { return ::isatty(STDIN_FILENO) == 1 && Terminal().Open(); }
 
-std::optional<std::string> ReadSecret(const std::string& prompt) {
-    if (!CanAsk()) return std::nullopt;
+std::optional<std::string> ReadTerminalLine(const std::string& prompt, bool echo) {
+    if (::isatty(STDIN_FILENO) != 1) return std::nullopt;
     Terminal terminal;
     if (!terminal.Open()) return std::nullopt;
     terminal.Write(prompt);
     termios saved{};
-    const bool echoOff = ::tcgetattr(terminal.Fd(), &saved) == 0;
-    if (echoOff) {
-        termios quiet = saved;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        ::tcsetattr(terminal.Fd(), TCSAFLUSH, &quiet);
+    const bool quiet = !echo && ::tcgetattr(terminal.Fd(), &saved) == 0;
+    if (quiet) {
+        termios hidden = saved;
+        hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(terminal.Fd(), TCSAFLUSH, &hidden);
     }
-    std::optional<std::string> secret = terminal.ReadLine();
-    if (echoOff) ::tcsetattr(terminal.Fd(), TCSAFLUSH, &saved);
-    terminal.Write("\n");
-    return secret;
+    std::optional<std::string> line = terminal.ReadLine();
+    if (quiet) {
+        ::tcsetattr(terminal.Fd(), TCSAFLUSH, &saved);
+        terminal.Write("\n");
+    }
+    return line;
 }
 
-bool AskYes(const std::string& prompt) {
-    if (!CanAsk()) return false;
-    Terminal terminal;
-    if (!terminal.Open()) return false;
-    terminal.Write(prompt);
-    const std::optional<std::string> answer = terminal.ReadLine();
-    if (!answer) return false;
-    std::string lower;
-    for (const char c : *answer) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return lower == "y" || lower == "yes";
-}
-
-}  // namespace mq::cli
+}  // namespace mq::platform
