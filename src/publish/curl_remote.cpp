@@ -134,6 +134,8 @@ struct CurlRemote::State {
     // pipe): once an upload failed over TLS 1.3, the server's connections keep to
     // TLS 1.2, which it serves well.
     bool tls12 = false;
+    // Whether the FTP server takes "LIST -a"; one that does not gets the plain LIST.
+    bool listHidden = true;
 
     // What the server showed of itself in the last request, and whether it was refused.
     ServerIdentity presented;
@@ -425,13 +427,17 @@ std::string CurlRemote::LoginFolder() {
 
 std::optional<std::vector<RemoteEntry>> CurlRemote::List(const std::string& folder) {
     State& s = *state_;
-    s.Prepare(s.Url(folder));
-    // vsftpd and others leave out names that begin with a dot unless asked.
-    if (!s.IsSftp()) curl_easy_setopt(s.curl, CURLOPT_CUSTOMREQUEST, "LIST -a");
-    const CURLcode code = curl_easy_perform(s.curl);
-    if (code == CURLE_REMOTE_FILE_NOT_FOUND || code == CURLE_REMOTE_ACCESS_DENIED) return std::nullopt;
-    if (code != CURLE_OK) s.Fail(code, "listing the folder", folder);
-    return ParseListing(s.received);
+    for (;;) {
+        s.Prepare(s.Url(folder));
+        // vsftpd and others leave out names that begin with a dot unless asked.
+        if (!s.IsSftp() && s.listHidden) curl_easy_setopt(s.curl, CURLOPT_CUSTOMREQUEST, "LIST -a");
+        const CURLcode code = curl_easy_perform(s.curl);
+        if (code == CURLE_REMOTE_FILE_NOT_FOUND || code == CURLE_REMOTE_ACCESS_DENIED) return std::nullopt;
+        if (code == CURLE_OK) return ParseListing(s.received);
+        // A server that knows no "-a" answers the plain LIST; the files it then leaves out go up again.
+        if (s.IsSftp() || !s.listHidden || code == CURLE_ABORTED_BY_CALLBACK) s.Fail(code, "listing the folder", folder);
+        s.listHidden = false;
+    }
 }
 
 std::optional<std::string> CurlRemote::Download(const std::string& path) {

@@ -106,6 +106,9 @@ TEST(PublishTarget, ThePageAndTheFormMailerGetTheirNamesFoldersAndAddresses) {
 
     t.formMailerFolder = "/var/www/kontakt/Post Stelle/";
     EXPECT_EQ(FormMailerUrlOf(t), "https://www.example.com/kontakt/Post%20Stelle/formmail.php");
+    // What an address holds as it is stays as it is.
+    t.formMailerFolder = "/var/www/kontakt/Az09-._~/";
+    EXPECT_EQ(FormMailerUrlOf(t), "https://www.example.com/kontakt/Az09-._~/formmail.php");
     // Not below the page: only the target's own address can tell.
     t.formMailerFolder = "/var/www/mailer";
     EXPECT_EQ(FormMailerUrlOf(t), "");
@@ -143,7 +146,8 @@ TEST(PublishTarget, ProblemsNameWhatKeepsATargetFromBeingPublishedTo) {
         b.host = bad;
         EXPECT_EQ(keys(b), (std::vector<std::string>{"txtPublishBadServer"})) << bad;
     }
-    for (const char* good : {"::1", "fe80::1", "m\xC3\xBCller.example", "a_b-c.example"}) {
+    for (const char* good : {"::1", "fe80::1", "::9", "2001:db8::09af", "m\xC3\xBCller.example", "a_b-c.example",
+                             "web09.example", "192.0.2.9"}) {
         PublishTarget g = t;
         g.host = good;
         EXPECT_TRUE(keys(g).empty()) << good;
