@@ -74,6 +74,12 @@ std::optional<int> ModeOf(const std::string& permissions) {
 
 }  // namespace
 
+std::string LoginFolderFrom(const char* entryPath) {
+    std::string folder = entryPath && *entryPath == '/' ? entryPath : "/";
+    if (folder.back() != '/') folder += '/';
+    return folder;
+}
+
 std::vector<RemoteEntry> ParseListing(const std::string& text) {
     std::vector<RemoteEntry> entries;
     std::istringstream in(text);
@@ -81,7 +87,7 @@ std::vector<RemoteEntry> ParseListing(const std::string& text) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         // The fields, and where each starts, so that a name keeps its blanks.
         std::vector<std::pair<size_t, std::string>> fields;
-        for (size_t i = 0; i < line.size() && fields.size() < 9;) {
+        for (size_t i = 0; fields.size() < 9;) {
             while (i < line.size() && line[i] == ' ') ++i;
             if (i >= line.size()) break;
             const size_t start = i;
@@ -420,8 +426,7 @@ std::string CurlRemote::LoginFolder() {
     s.Perform("logging in at", "/");
     const char* entry = nullptr;
     curl_easy_getinfo(s.curl, CURLINFO_FTP_ENTRY_PATH, &entry);
-    s.loginFolder = entry && *entry == '/' ? entry : "/";
-    if (s.loginFolder.back() != '/') s.loginFolder += '/';
+    s.loginFolder = LoginFolderFrom(entry);
     return s.loginFolder;
 }
 

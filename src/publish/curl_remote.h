@@ -52,6 +52,11 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// The folder a login starts in, from what the server said of it (FTP's PWD,
+// SFTP's real path of "."): absolute and ending with "/"; the server's root when
+// it said nothing absolute (some FTP servers name a drive or nothing at all).
+std::string LoginFolderFrom(const char* entryPath);
+
 // The entries of a directory listing in the "ls -l" shape most SFTP and FTP
 // servers send ("drwxr-xr-x 2 user group 4096 Dec 14 18:33 name") or the DOS
 // shape of some FTP servers ("12-14-26 06:33PM <DIR> name"). A line of neither

@@ -120,6 +120,16 @@ TEST(Listing, LsAndDosShapesGiveNamesKindsSizesAndPermissions) {
     EXPECT_TRUE(ParseListing("-rw-r--r-- 1 a b x Dec 1 1 n\n")[0].size == std::nullopt);
 }
 
+TEST(Listing, TheLoginFolderIsAbsoluteAndEndsWithASlash) {
+    EXPECT_EQ(LoginFolderFrom("/home/web"), "/home/web/");
+    EXPECT_EQ(LoginFolderFrom("/"), "/");
+    EXPECT_EQ(LoginFolderFrom("/srv/ftp/"), "/srv/ftp/");
+    // What is not a path from the root counts as the root (a chrooted FTP login, a drive name).
+    EXPECT_EQ(LoginFolderFrom("C:/inetpub"), "/");
+    EXPECT_EQ(LoginFolderFrom(""), "/");
+    EXPECT_EQ(LoginFolderFrom(nullptr), "/");
+}
+
 TEST(LinkTest, EveryFindingIsReadWithItsAnswerAndDetail) {
     const std::string html =
         "<p>Mailquill form mailer, version 1.0.</p>\n<table>\n"

@@ -55,6 +55,13 @@ TEST(PublishTarget, TheNotationNamesProtocolLoginServerPortAndFolder) {
     target.user = "a@b:c";
     target.pageFolder = "www/";
     EXPECT_EQ(ServerAddress(target), "sftp://a%40b%3Ac@h/~/www/");
+    target.user.clear();
+    target.pageFolder = "/var/www/";
+    EXPECT_EQ(ServerAddress(target), "sftp://h/var/www/");
+    target.pageFolder.clear();
+    target.protocol = PublishProtocol::FtpsImplicit;
+    target.port = 2121;
+    EXPECT_EQ(ServerAddress(target), "ftps://h:2121/~/");
 }
 
 TEST(PublishTarget, AddressesThatAreNoneAreRefusedWithTheReason) {
