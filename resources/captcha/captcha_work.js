@@ -9,6 +9,12 @@
 // mailer offers no challenge, the picture and its code stay as they are.
 var mqWork = { state: "off" };
 (function () {
+    // Decided at once, before the page's body comes: while the browser works,
+    // the picture is not shown, and so (loaded lazily) not even fetched.
+    if (!window.fetch || !Math.clz32 || !document.documentElement.classList) return;
+    mqWork.state = "working";
+    document.documentElement.classList.add("mq-work");
+
     var CHALLENGE = "{#CHALLENGELINK#}";
     var TEXTS = { working: "{#txtPageCaptchaWorking#}", done: "{#txtPageCaptchaDone#}",
                   sending: "{#txtPageCaptchaSending#}" };
@@ -96,11 +102,8 @@ var mqWork = { state: "off" };
 
     // The picture and its code for a visitor who needs them; the status says the rest.
     function show(picture, text) {
-        var block = element("mq_captcha_picture");
-        var code = element("captcha_code");
+        document.documentElement.classList.toggle("mq-work", !picture);
         var status = element("mq_captcha_status");
-        if (block) block.hidden = !picture;
-        if (code) code.hidden = !picture;
         if (status) status.textContent = text;
     }
 
@@ -162,8 +165,12 @@ var mqWork = { state: "off" };
     }
 
     function start() {
-        if (!element("mq_work") || !window.fetch || !Math.clz32) return;
-        mqWork.state = "working";
+        if (!element("mq_work")) {
+            // A page template without the captcha's block: nothing to solve.
+            stop("off");
+            show(true, "");
+            return;
+        }
         show(false, TEXTS.working);
         timer = setTimeout(fail, PATIENCE_MS);
         fetch(CHALLENGE + (CHALLENGE.indexOf("?") >= 0 ? "&" : "?") + "t=" + new Date().getTime(),

@@ -230,10 +230,13 @@ export function zeroBitsOfHash(text) {
 
 // Serves the exported pages and plays the form mailer on 127.0.0.1: it records
 // every request and every post, and answers the captcha request with a PNG.
-// With WORKBITS it also hands out challenges for the browser's captcha work
-// ("?action=challenge", as the form mailer does), each asking for that many
-// zero bits; `challenges` keeps what it handed out (challenge -> form id).
-export async function startServer({ workBits = 0 } = {}) {
+// Once offerWork(BITS) is called it also hands out challenges for the
+// browser's captcha work ("?action=challenge", as the form mailer does), each
+// asking for that many zero bits; `challenges` keeps what it handed out
+// (challenge -> form id). Before that it knows no challenge, as a form mailer
+// of an older version, and the page keeps its picture.
+export async function startServer() {
+  let workBits = 0;
   const pages = new Map();
   const files = new Map();
   const requests = [];
@@ -316,6 +319,9 @@ export async function startServer({ workBits = 0 } = {}) {
     // browser asks for it.
     addFiles(urlFolder, fileList) {
       for (const file of fileList) files.set(`${urlFolder}/${file.path.split('/').map(encodeURIComponent).join('/')}`, file.bytes);
+    },
+    offerWork(bits) {
+      workBits = bits;
     },
     reset() {
       requests.length = 0;
