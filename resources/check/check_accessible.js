@@ -181,6 +181,10 @@ if (!window.mqWatchesRefused) {
     window.mqWatchesRefused = true;
     document.addEventListener("input", mqRecheck, true);
     document.addEventListener("change", mqRecheck, true);
+    // A date picked in a calendar goes into its field without either event:
+    // the field is looked at again as the focus comes back to it or leaves it.
+    document.addEventListener("focusin", mqRecheck, true);
+    document.addEventListener("focusout", mqRecheck, true);
     // The page's own check speaks the page's language: the browser's check
     // (of an e-mail input, say) is for a page without script.
     document.addEventListener("DOMContentLoaded", function () {

@@ -117,6 +117,12 @@ for (const [code, language] of LANGUAGES) {
 
       await openCalendar(page);
       await assertNoViolations(page, 'with the calendar open');
+      // A day picked in the calendar mends the refused date as the focus moves on.
+      await page.keyboard.press('Enter');
+      await page.keyboard.press('Tab');
+      assert.notEqual(await page.inputValue('[name=termin]'), '');
+      assert.equal(await page.getAttribute('[name=termin]', 'aria-invalid'), null);
+      assert.equal(await page.$('#mq-termin-error'), null);
       assert.deepEqual(outside, [], 'no request to another host');
     });
   });
