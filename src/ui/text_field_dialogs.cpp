@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/text_field_dialogs.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -50,9 +52,9 @@ const QStringList kPurposeNames = {"(keiner)", "Name (vollst\xC3\xA4ndig)", "Vor
 // The position of `purpose` in the dialog's list.
 int PurposeIndex(InputPurpose purpose) {
     const auto purposes = InputPurposes();
-    for (size_t i = 0; i < purposes.size(); ++i)
-        if (purposes[i].purpose == purpose) return static_cast<int>(i);
-    return 0;
+    const auto found =
+        std::ranges::find_if(purposes, [purpose](const InputPurposeInfo& info) { return info.purpose == purpose; });
+    return found == purposes.end() ? 0 : static_cast<int>(found - purposes.begin());
 }
 
 constexpr int kFirstYear = 1903;

@@ -409,3 +409,43 @@ describe(`${design} page without script`, () => {
     }
   });
 });
+
+// A visitor quicker than their browser: the form sent while the browser still
+// works on the captcha waits, says so, and goes by itself once the work is done.
+describe(`${design} page sent before the captcha's work is done`, () => {
+  test('waits for the work and then sends', async () => {
+    tab.alerts.length = 0;
+    server.reset();
+    server.offerWork(8);
+    const release = server.holdChallenges();
+    await browser.context.clearCookies();
+    await tab.goto(url.en);
+    const page = tab;
+    await page.waitForFunction(() => window.mqWork && window.mqWork.state === 'working');
+    await page.fill('[name=name]', 'Ann');
+    await page.fill('[name=email]', 'ann@example.com');
+    await page.fill('[name=termin]', '12/05/2027');
+    // The Bootstrap date picker opened over the fields below.
+    await page.keyboard.press('Escape');
+    await page.selectOption('[name=anrede]', { index: 1 });
+    await page.check('[name=rueckruf] >> nth=0');
+    await page.fill('[name=nachricht]', 'Hello');
+    await page.check('[name=thema_a]');
+    await page.check('[name=datenschutz]');
+    await page.click(design === 'standard' ? 'input[type=submit]' : 'button[type=submit]');
+    const texts = languageTexts('English');
+    await page.waitForFunction((text) => document.getElementById('mq_captcha_status').textContent === text,
+      texts.txtPageCaptchaSending);
+    assert.equal(server.posts.length, 0, 'not sent while the work goes on');
+    assert.equal(await page.$('#mq-errors-row:not([hidden])'), null, 'nothing is wrong');
+
+    const post = server.nextPost();
+    release();
+    const received = await post;
+    assert.deepEqual(page.alerts, []);
+    const [challenge, number] = postedValue(received, 'mq_work').split(':');
+    assert.ok(server.challenges.has(challenge));
+    assert.ok(zeroBitsOfHash(`${challenge}:${number}`) >= 8);
+    assert.equal(postedValue(received, 'name'), 'Ann');
+  });
+});

@@ -542,6 +542,26 @@ TEST(AccessibleScriptString, EscapesWhatWouldEndTheStringOrTheScript) {
     for (const auto& c : cases) EXPECT_EQ(accessible::ScriptString(c.text), c.literal) << c.text;
 }
 
+// A caption shows text when anything is left without its tags, blanks and
+// no-break spaces (as an entity or as the UTF-8 character).
+TEST(AccessibleShowsText, OnlyTagsBlanksAndNoBreakSpacesShowNothing) {
+    const struct {
+        const char* html;
+        bool shows;
+    } cases[] = {
+        {"", false},
+        {" \t\r\n", false},
+        {"<br><b></b>", false},
+        {"&nbsp;&#160;\xC2\xA0", false},
+        {"a", true},
+        {"<b>*</b>", true},
+        {"\xC2\xA9", true},  // the copyright sign shares the no-break space's first byte
+        {"\xC2\xA0x", true},
+        {"&amp;", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(accessible::ShowsText(c.html), c.shows) << c.html;
+}
+
 // The export warns of every field that shows no caption, by name; a checkbox
 // whose text stands beside it and text between fields have nothing to warn
 // of, and a page without the setting neither.

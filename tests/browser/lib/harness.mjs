@@ -243,6 +243,8 @@ export async function startServer() {
   const posts = [];
   const postWaiters = [];
   const challenges = new Map();
+  // Answers to challenge requests held back until the test lets them go.
+  let heldChallenges = null;
   let captchaCount = 0;
 
   const server = http.createServer((req, res) => {
@@ -266,8 +268,12 @@ export async function startServer() {
       } else if (url.pathname === '/formmail.php' && url.searchParams.get('action') === 'challenge' && workBits) {
         const challenge = crypto.randomBytes(16).toString('hex');
         challenges.set(challenge, url.searchParams.get('id'));
-        res.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-store' });
-        res.end(JSON.stringify({ challenge, bits: workBits }));
+        const answer = () => {
+          res.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-store' });
+          res.end(JSON.stringify({ challenge, bits: workBits }));
+        };
+        if (heldChallenges) heldChallenges.push(answer);
+        else answer();
       } else if (url.pathname === '/formmail.php' && url.searchParams.get('action') === 'captcha') {
         res.writeHead(200, { 'Content-Type': 'image/png', 'Cache-Control': 'no-store' });
         res.end(captchaPng(captchaCount++));
@@ -323,10 +329,20 @@ export async function startServer() {
     offerWork(bits) {
       workBits = bits;
     },
+    // Holds the answers to challenge requests back; the function returned lets them go.
+    holdChallenges() {
+      heldChallenges = [];
+      return () => {
+        const held = heldChallenges || [];
+        heldChallenges = null;
+        held.forEach((answer) => answer());
+      };
+    },
     reset() {
       requests.length = 0;
       posts.length = 0;
       challenges.clear();
+      heldChallenges = null;
     },
     close() {
       server.closeAllConnections?.();

@@ -162,6 +162,25 @@ final class CaptchaWorkTest extends TestCase
         }
     }
 
+    public function testAClientGetsAHundredChallengesAnHourAtLeastAndNoLimitWithoutOne(): void
+    {
+        foreach ([1 => 429, 0 => 200] as $perIp => $hundredAndFirst) {
+            $r = new TestReceiver(['rate_limit' => ['per_ip_per_hour' => $perIp, 'total_per_hour' => 500]]);
+            try {
+                for ($i = 1; $i <= 100; $i++) {
+                    self::assertSame(200, $r->app->handle(self::challengeRequest('1234567'))->status, "challenge $i");
+                }
+                $last = $r->app->handle(self::challengeRequest('1234567'));
+                self::assertSame($hundredAndFirst, $last->status, "per_ip_per_hour $perIp");
+                if ($hundredAndFirst === 429) {
+                    self::assertSame('3600', $last->header('Retry-After'));
+                }
+            } finally {
+                $r->cleanup();
+            }
+        }
+    }
+
     public function testAPostWithTheWorkPassesTheCaptchaOnceAndMailsNoWork(): void
     {
         $r = new TestReceiver(['captcha_required' => true]);
