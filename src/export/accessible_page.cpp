@@ -186,13 +186,14 @@ std::string BootstrapErrorSummary(const ExportContext& context) {
 }
 
 std::string CaptchaWorkScript(const ExportContext& context, const std::string& challengeLink) {
+    // The address and the texts stand in the script's strings, so they go in as such (without their quotes).
+    auto inString = [](const std::string& text) {
+        const std::string literal = ScriptString(text);
+        return literal.substr(1, literal.size() - 2);
+    };
     PageSteps steps;
-    steps.emplace_back("{#CHALLENGELINK#}", challengeLink);
-    // The texts stand in the script's strings, so they go in as such (without their quotes).
-    for (const char* key : kCaptchaWorkKeys) {
-        const std::string literal = ScriptString(context.Text(key));
-        steps.emplace_back(std::string("{#") + key + "#}", literal.substr(1, literal.size() - 2));
-    }
+    steps.emplace_back("{#CHALLENGELINK#}", inString(challengeLink));
+    for (const char* key : kCaptchaWorkKeys) steps.emplace_back(std::string("{#") + key + "#}", inString(context.Text(key)));
     return RunSteps(context.ReadResource("captcha/captcha_work.js"), steps, context.maxPageBytes);
 }
 

@@ -521,6 +521,17 @@ TEST_P(AccessibleCheck, ThePagesTextsComeFromItsLanguage) {
     }
 }
 
+// The form mailer's address goes into the captcha script's string whole, even
+// with a quote in it.
+TEST_P(AccessibleCheck, TheChallengeAddressStaysInsideItsString) {
+    doc.accessiblePage = true;
+    doc.captcha = true;
+    doc.formMailer = "https://example.org/a\"b/formmail.php";
+    const std::string page = Page();
+    EXPECT_NE(page.find("var CHALLENGE = \"https://example.org/a\\\"b/formmail.php?action=challenge&id=4711\";"),
+              std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDesigns, AccessibleCheck, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "Standard" : "Bootstrap"; });
 
