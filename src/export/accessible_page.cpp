@@ -250,11 +250,13 @@ std::string RefusalStyleRules() {
            ".mq-errors h2 { margin: 0 0 8px; font-size: 1.2em; color: #b3261e; }\r\n"
            ".mq-errors ul { margin: 0; padding-left: 20px; }\r\n"
            // Each link a target of 24 pixels at least, also on a phone.
-           ".mq-errors a { display: inline-block; min-height: 24px; padding: 2px 0; line-height: 24px; color: #b3261e; "
+           ".mq-errors a { display: inline-block; vertical-align: top; min-height: 24px; padding: 2px 0; line-height: 24px; "
+           "color: #b3261e; "
            "font-weight: bold; text-decoration: underline; }\r\n"
            "p.mq-error { margin: 0 0 6px; color: #b3261e; font-weight: bold; }\r\n"
+           // A border twice as strong, drawn inside, so that nothing moves.
            "input[aria-invalid=\"true\"], select[aria-invalid=\"true\"], textarea[aria-invalid=\"true\"] { "
-           "border: 2px solid #b3261e !important; }\r\n"
+           "border-color: #b3261e !important; box-shadow: inset 0 0 0 1px #b3261e; }\r\n"
            ".mq-captcha-status:empty { display: none; }\r\n"
            // While the browser solves the captcha, nobody needs its picture.
            ".mq-work #mq_captcha_picture, .mq-work #captcha_code { display: none; }\r\n";
