@@ -6,7 +6,7 @@
  * Mailquill form mailer. Receives the posts of the pages Mailquill writes, checks them
  * against config.php, stores them and mails them to the configured recipients.
  *
- *   web:  POST (a form), GET ?action=captcha&id=N, GET ?action=checkurl
+ *   web:  POST (a form), GET ?action=captcha&id=N, GET ?action=challenge&id=N, GET ?action=checkurl
  *   cron: php formmail.php --resend        deliver posts whose mail failed
  *         php formmail.php --purge DAYS    remove sent and spam posts older than DAYS days
  *   you:  php formmail.php --list [--spam] [--since DATE]

@@ -110,6 +110,7 @@ final class Application
                 'checkurl' => (new CheckUrl($this->receiverDir, $this->config, fn (): Database => $this->db(),
                     $this->transport !== null || PhpMailerTransport::available(), $this->fetchStatus, $this->dataDir))->handle($request),
                 'captcha' => $this->captcha($request),
+                'challenge' => CaptchaWork::answer($request, $this->config, fn (): Database => $this->db(), ($this->clock)()),
                 '' => $pages->notice(200, 'method'),
                 default => $pages->notice(404, 'method'),
             };

@@ -60,7 +60,7 @@ final class FormHandler
         }
         foreach (
             ['formid', 'settings', 'settings_crypt', 'settings_encoding', 'settings_subject', 'settings_redirect',
-            'settings_mailtext', 'settings_mailformat', 'captcha_code'] as $name
+            'settings_mailtext', 'settings_mailformat', 'captcha_code', 'mq_work'] as $name
         ) {
             if ($post->isList($name)) {
                 return $this->refuse($post, new Rejection(RejectionKind::Malformed, 'list-valued ' . $name), $formId);
@@ -171,6 +171,15 @@ final class FormHandler
         // The rules' requirement wins over the page's (forgeable) switch.
         if (!$rules->captcha && !$post->pageWantsCaptcha($this->config->key())) {
             return false;
+        }
+        // A page for every visitor posts the browser's work instead of the picture's code.
+        $work = trim($post->protocolString('mq_work') ?? '');
+        if ($work !== '') {
+            $reason = (new CaptchaWork($this->db))->verify($formId, $work, $this->now);
+            if ($reason !== '') {
+                throw new Rejection(RejectionKind::Captcha, $reason);
+            }
+            return true;
         }
         $visitor = $request->cookie(self::VISITOR_COOKIE);
         $reason = (new CaptchaStore($this->db))->verify(

@@ -13,7 +13,7 @@ namespace Mailquill\Receiver;
 final class PostedForm
 {
     private const PROTOCOL = ['formid', 'settings', 'admin', 'admin1', 'admin2', 'ReturnToSender',
-        'captcha_code', 'mq_hp', 'mq_elapsed', 'MAX_FILE_SIZE'];
+        'captcha_code', 'mq_work', 'mq_hp', 'mq_elapsed', 'MAX_FILE_SIZE'];
 
     /** The least time a person takes to fill in a form, in milliseconds. */
     public const MIN_FILL_MS = 3000;

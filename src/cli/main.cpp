@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "export/accessible_page.h"
 #include "export/export_factory.h"
 #include "export/export_context.h"
 #include "export/page_file.h"
@@ -221,6 +222,7 @@ int Export(const Options& o) {
     const auto doc = session.Load(o.files[0]);
     const std::string page = session.GeneratePage(*doc, o, o.output);
     PrintWarnings(mq::FormWarnings(*doc, session.Design(*doc, o)));
+    PrintWarnings(mq::accessible::CaptionWarnings(*doc));
     if (o.output.empty()) {
         if (mq::KeepsLibrariesBeside(*doc, session.Design(*doc, o))) {
             std::cerr << "mailquill-cli: the page on standard output loads its libraries from their CDN addresses; "

@@ -258,7 +258,9 @@ namespace mq {
     X(AccessiblePage, 801)           \
     X(LocalLibraries, 802)           \
     X(AccessiblePageHint, 803)       \
-    X(LocalLibrariesHint, 804)
+    X(LocalLibrariesHint, 804)       \
+    X(PurposeColon, 900)             \
+    X(PurposeHint, 901)
 
 enum class TextKey : int {
     None = 0,  // no text: the control keeps its caption

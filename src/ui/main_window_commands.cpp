@@ -18,6 +18,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include "export/accessible_page.h"
 #include "export/export_factory.h"
 #include "export/export_context.h"
 #include "export/page_design.h"
@@ -155,7 +156,8 @@ void MainWindow::CommandExport() {
         if (!LastExportFolder.endsWith('/')) LastExportFolder += '/';
         if (!ExportHTMLFile(path, GenerateHTML(path))) return;
         statusBar()->showMessage(LanguageText("txtExportedTo").arg(QDir::toNativeSeparators(path)), kStatusMessageMs);
-        const QStringList warnings = NoteTexts(FormWarnings(Doc(), PageDesign::ForExport(Doc().formType)));
+        const QStringList warnings = NoteTexts(FormWarnings(Doc(), PageDesign::ForExport(Doc().formType))) +
+                                     NoteTexts(accessible::CaptionWarnings(Doc()));
         if (!warnings.isEmpty()) Ui().ShowInformation(this, LanguageText("MsgInformation"), warnings.join("\n\n"));
     });
 }

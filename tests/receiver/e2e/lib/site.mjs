@@ -102,9 +102,11 @@ const EMAIL_FIELD = `
 // thank-you and error pages on the site's origin, DESIGN 0 (Standard) or 1
 // (Bootstrap), ENCODING, the mail format, the sender copy with the field list,
 // the extra mail text with a placeholder, and an e-mail field (the Reply-To).
+// ACCESSIBLE: a page for every visitor, whose browser solves the captcha.
 export function writeProject(file, { origin, design = 0, encoding = 'utf-8', mailFormat = 'html', ipInfo = false,
-  hideEmpty = false, captcha = true, receiverPath = '/mq/formmail.php', template = null } = {}) {
+  hideEmpty = false, captcha = true, receiverPath = '/mq/formmail.php', template = null, accessible = false } = {}) {
   let xml = fs.readFileSync(paths.fixture, 'utf8');
+  if (accessible) xml = xml.replace(/(<FileContent>[\s\S]*?)(<ItemList>)/, '$1<chkAccessiblePage>-1</chkAccessiblePage>$2');
   const settings = {
     cboFormMailer: `${origin}${receiverPath}`,
     edtDanke: `${origin}/danke.html`,
