@@ -12,11 +12,11 @@ namespace Mailquill\Receiver;
  * The data folder (database, log). config.php names no path, only a folder name made
  * for this form mailer, hard to guess: a web request looks for a folder of that name
  * and, when there is none, makes one where no served folder of the host contains it,
- * as far as it can tell: beside the topmost folder above this site that looks served
- * (an add-on site's folder often lies inside the main site's, public_html/addon), then
- * beside each lower one down to this site's own served folder. Only where none of these
- * places is writable does the folder go into the form mailer's own folder
- * mailquill-private/, which it ships with its guards.
+ * as far as it can tell: beside the topmost of this site's served folder and the
+ * folders above it that look served (an add-on site's folder often lies inside the main
+ * site's, public_html/addon). Any place below that one lies inside a served folder, so
+ * where that place is not writable the folder goes into the form mailer's own folder
+ * mailquill-private/, which it ships with its guards and whose name no listing shows.
  *
  * Every folder it makes has its guards (an Apache deny, an empty index page) and the id
  * of its files' names before it appears under its name: it is made under a temporary
@@ -79,22 +79,16 @@ final class DataDir
     }
 
     /**
-     * The folders a new data folder may go into, the safest first: beside each served
-     * folder of servedFolders(), from the topmost down.
+     * The folder outside every served folder a new data folder goes into: beside the
+     * topmost of servedFolders(). None when the served folder is unknown or is the file
+     * system's root, which serves everything.
      *
      * @return list<string>
      */
     public static function places(string $servedRoot): array
     {
-        $places = [];
-        foreach (self::servedFolders($servedRoot) as $served) {
-            $parent = dirname($served);
-            // The file system's root serves everything: there is no place beside it.
-            if ($parent !== $served && !in_array($parent, $places, true)) {
-                $places[] = $parent;
-            }
-        }
-        return $places;
+        $topmost = self::servedFolders($servedRoot)[0] ?? null;
+        return $topmost === null || dirname($topmost) === $topmost ? [] : [dirname($topmost)];
     }
 
     /**

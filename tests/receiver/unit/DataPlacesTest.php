@@ -72,11 +72,12 @@ final class DataPlacesTest extends TestCase
         self::assertEqualsCanonicalizing($all, $cli, 'the same places');
         self::assertSame($cli, DataDir::candidates(self::NAME, $this->receiver(), 'relative/root'), 'a root that is no path is none');
         self::assertSame($cli, DataDir::candidates(self::NAME, $this->receiver(), '/'), 'nothing lies beside the file system\'s root');
-        // A served root with a trailing slash, below the folder www: beside www first, then beside it.
+        // A served root with a trailing slash, below the folder www: beside www, then beside the root as given.
         self::assertSame(
             ["$r/home/" . self::NAME, "$r/home/www/" . self::NAME],
             array_slice(DataDir::candidates(self::NAME, $this->receiver(), "$r/home/www/forms/"), 0, 2)
         );
+        self::assertSame(["$r/home"], DataDir::places("$r/home/www/forms/"), 'a new folder goes only beside www');
     }
 
     /** What a folder has that the form mailer made: its guards and the id of its files' names, and nothing else. */
@@ -138,8 +139,8 @@ final class DataPlacesTest extends TestCase
     {
         yield 'an add-on site in public_html' => ['home/public_html/addon', [], 'home'];
         yield 'an add-on site in a folder with a start page' => ['home/main/addon', ['home/main/index.xhtml'], 'home'];
-        yield 'the main site\'s place blocked: beside the add-on\'s' => ['home/public_html/addon', ['home/NAME'], 'home/public_html'];
-        yield 'every place blocked: in the form mailer\'s own' => ['home/public_html/addon', ['home/NAME', 'home/public_html/NAME'],
+        // Beside the add-on's folder lies inside the main site's: never there.
+        yield 'the main site\'s place blocked: in the form mailer\'s own' => ['home/public_html/addon', ['home/NAME'],
             'home/public_html/addon/forms/mq/mailquill-private'];
         yield 'a plain site' => ['home/www', [], 'home'];
         yield 'the form mailer at the served root' => ['home/www/forms/mq', [], 'home'];
@@ -205,7 +206,6 @@ final class DataPlacesTest extends TestCase
         file_put_contents("$site/index.xhtml", '<html/>');
         mkdir("$site/mailquill-private");
         touch($this->root . '/home/' . self::NAME);
-        touch($this->root . '/home/www/forms/' . self::NAME);
         $before = scandir($site);
         $dir = DataDir::forWeb($this->config(), $site, $site);
         self::assertSame("$site/mailquill-private/" . self::NAME, $dir);
