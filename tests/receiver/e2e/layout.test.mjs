@@ -8,37 +8,23 @@
 // folder); and two
 // forms merged into one configuration, whose captcha a post cannot skip.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
-import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
-import { asUser, freePort, missingServerPrerequisite, userIds, WEB_GROUP, WEB_USER } from '../servers/servers.mjs';
+import { freePort, missingServerPrerequisite, userIds, WEB_USER } from '../servers/servers.mjs';
 import { request } from './lib/http.mjs';
 import { addressesIn, parseMail } from './lib/mail.mjs';
 import { makePoster, scramble } from './lib/poster.mjs';
-import { dataName, dbQuery, missingE2ePrerequisite, patchConfig, sqliteFile, startSite } from './lib/site.mjs';
-
-const execFileAsync = promisify(execFile);
+import { dataName, dbQuery, formmailCommand, missingE2ePrerequisite, patchConfig, sqliteFile, startSite } from './lib/site.mjs';
 
 before(() => {
   const problem = missingServerPrerequisite() || missingE2ePrerequisite();
   if (problem) throw new Error(`the receiver's end-to-end tests cannot run: ${problem}`);
 });
 
-// `php formmail.php ARGS` in DIR, as the web server's user or (asRoot) as root; { code, stdout, stderr }.
-async function cron(dir, args, { asRoot = false } = {}) {
-  const php = ['/usr/bin/php', path.join(dir, 'formmail.php'), ...args];
-  const argv = asRoot ? php : asUser(WEB_USER, WEB_GROUP, php);
-  try {
-    const { stdout, stderr } = await execFileAsync(argv[0], argv.slice(1), { cwd: '/' });
-    return { code: 0, stdout, stderr };
-  } catch (error) {
-    return { code: error.code, stdout: error.stdout, stderr: error.stderr };
-  }
-}
+const cron = formmailCommand;
 
 // Every file below DIR whose first bytes are SQLite's.
 function databasesBelow(dir) {

@@ -12,34 +12,21 @@
 //   or downloadable through either site, at any moment, including right after the
 //   first post.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
-import { asUser, freePort, missingServerPrerequisite, userIds, WEB_GROUP, WEB_USER } from '../servers/servers.mjs';
+import { freePort, missingServerPrerequisite, userIds, WEB_USER } from '../servers/servers.mjs';
 import { request } from './lib/http.mjs';
 import { makePoster } from './lib/poster.mjs';
-import { FORM_RECIPIENTS, lintPhp, missingE2ePrerequisite, paths, sqliteFile, startSite } from './lib/site.mjs';
-
-const execFileAsync = promisify(execFile);
+import { formmailCommand, FORM_RECIPIENTS, lintPhp, missingE2ePrerequisite, paths, sqliteFile, startSite } from './lib/site.mjs';
 
 before(() => {
   const problem = missingServerPrerequisite() || missingE2ePrerequisite();
   if (problem) throw new Error(`the receiver's end-to-end tests cannot run: ${problem}`);
 });
 
-// `php formmail.php ARGS` in DIR as the web server's user: { code, stdout, stderr }.
-async function cron(dir, args) {
-  const argv = asUser(WEB_USER, WEB_GROUP, ['/usr/bin/php', path.join(dir, 'formmail.php'), ...args]);
-  try {
-    const { stdout, stderr } = await execFileAsync(argv[0], argv.slice(1), { cwd: '/' });
-    return { code: 0, stdout, stderr };
-  } catch (error) {
-    return { code: error.code, stdout: error.stdout, stderr: error.stderr };
-  }
-}
+const cron = formmailCommand;
 
 // Every path below DIR (folders too), relative to it.
 function tree(dir) {

@@ -261,6 +261,18 @@ export async function writeReceiver(project, dir, { host, scratch, address }) {
   return { how: 'manual', stdout: '', stderr: '' };
 }
 
+// `php formmail.php ARGS` in DIR, as the web server's user or (asRoot) as root; { code, stdout, stderr }.
+export async function formmailCommand(dir, args, { asRoot = false } = {}) {
+  const php = ['/usr/bin/php', path.join(dir, 'formmail.php'), ...args];
+  const argv = asRoot ? php : asUser(WEB_USER, WEB_GROUP, php);
+  try {
+    const { stdout, stderr } = await execFileAsync(argv[0], argv.slice(1), { cwd: '/' });
+    return { code: 0, stdout, stderr };
+  } catch (error) {
+    return { code: error.code, stdout: error.stdout, stderr: error.stderr };
+  }
+}
+
 // The data folder name a configuration FILE names.
 export function dataName(file) {
   const match = /^ {4}'data_name' => '([^']+)',$/m.exec(fs.readFileSync(file, 'utf8'));
