@@ -222,6 +222,27 @@ final class EntryScriptTest extends TestCase
         }
     }
 
+    public function testEveryLibraryFileLoadsThroughTheAutoloaderAndDoesNothingAlone(): void
+    {
+        $lib = dirname(__DIR__, 3) . '/receiver/lib';
+        $classes = array_map(static fn (string $f): string => basename($f, '.php'), glob("$lib/[A-Z]*.php"));
+        $php = static function (string $code): string {
+            exec(implode(' ', array_map('escapeshellarg', [PHP_BINARY, '-d', 'display_errors=1', '-r', $code])) . ' 2>&1', $out);
+            return implode("\n", $out);
+        };
+        $ns = var_export('Mailquill\\Receiver\\', true);
+        $phpmailer = getenv('MAILQUILL_PHPMAILER') ?: '/usr/share/php/libphp-phpmailer/autoload.php';
+        $loaded = 'require ' . var_export("$lib/autoload.php", true) . '; require ' . var_export($phpmailer, true) . ';'
+            . ' foreach (' . var_export($classes, true) . ' as $c) { '
+            . "\$n = $ns . \$c; if (!class_exists(\$n) && !interface_exists(\$n) && !enum_exists(\$n)) { echo \"missing \$c\\n\"; } } "
+            . 'echo "all loaded";';
+        self::assertSame('all loaded', $php($loaded));
+        foreach ($classes as $class) {
+            $alone = 'require ' . var_export("$lib/$class.php", true) . "; echo class_exists($ns . '$class', false) ? 'declared' : '';";
+            self::assertSame('', $php($alone), $class);
+        }
+    }
+
     public function testAPostFromAnotherSitesPageIsRefused(): void
     {
         $before = count(self::mails());
