@@ -402,6 +402,19 @@ final class CheckUrlTest extends TestCase
         }
     }
 
+    public function testAServerWithoutMailNeedsSmtp(): void
+    {
+        $code = 'require ' . var_export(dirname(__DIR__, 3) . '/receiver/lib/autoload.php', true) . ';'
+            . ' use Mailquill\Receiver\{CheckUrl, Config, Request};'
+            . ' $c = Config::fromArray(["recipients" => ["a@example.com"], "from" => "n@example.com"], "/x");'
+            . ' $page = new CheckUrl("/x", $c, static fn () => throw new RuntimeException("none"), true, null, null, false);'
+            . ' echo $page->handle(new Request("GET", ["action" => "checkurl", "format" => "json"]))->body;';
+        exec(implode(' ', array_map('escapeshellarg', [PHP_BINARY, '-d', 'disable_functions=mail', '-r', $code])), $out);
+        $checks = array_column(json_decode(implode("\n", $out), true)['checks'] ?? [], null, 'id');
+        self::assertSame(['no', "PHP's mail() is disabled on this server: set an SMTP server."],
+            [$checks['mail_transport']['result'] ?? '', $checks['mail_transport']['detail'] ?? '']);
+    }
+
     public function testAnUnwritableDataFolder(): void
     {
         if (posix_geteuid() === 0) {

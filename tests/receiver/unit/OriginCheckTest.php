@@ -16,8 +16,8 @@ final class OriginCheckTest extends TestCase
 {
     /**
      * Origin, Referer, and the refusal's reason ('' when the post may come in). The form
-     * mailer lies at https://forms.example.com; the pages on www.example.com (any port) and
-     * shop.example.com:8443.
+     * mailer lies at https://forms.example.com; the pages on www.example.com (any port),
+     * shop.example.com:8443 and secure.example.com:443.
      *
      * @return iterable<string, array{string, string, string}>
      */
@@ -31,6 +31,9 @@ final class OriginCheckTest extends TestCase
         yield 'a page host on another port' => ['https://www.example.com:4443', '', ''];
         yield 'a page host in capitals' => ['HTTPS://WWW.EXAMPLE.COM', '', ''];
         yield 'a page host listed with its port' => ['https://shop.example.com:8443', '', ''];
+        yield 'a page host listed with its scheme\'s default port' => ['https://secure.example.com', '', ''];
+        yield 'that host over http, port 80' => ['http://secure.example.com', '', 'cross-site post: Origin names another site '
+            . '(http://secure.example.com)'];
         yield 'that host on its default port' => ['https://shop.example.com', '', 'cross-site post: Origin names another site '
             . '(https://shop.example.com)'];
         yield 'another site' => ['https://evil.example.net', '', 'cross-site post: Origin names another site (https://evil.example.net)'];
@@ -56,7 +59,7 @@ final class OriginCheckTest extends TestCase
     {
         $config = Config::fromArray([
             'address' => 'https://forms.example.com/mq/formmail.php',
-            'page_hosts' => ['www.example.com', 'shop.example.com:8443'],
+            'page_hosts' => ['www.example.com', 'shop.example.com:8443', 'secure.example.com:443'],
         ], '/x');
         $request = new Request('POST', [], [], [], [], array_filter(['HTTP_ORIGIN' => $origin, 'HTTP_REFERER' => $referer,
             'HTTP_HOST' => 'evil.example.net', 'HTTPS' => 'on']));
