@@ -411,8 +411,10 @@ final class CheckUrlTest extends TestCase
             . ' echo $page->handle(new Request("GET", ["action" => "checkurl", "format" => "json"]))->body;';
         exec(implode(' ', array_map('escapeshellarg', [PHP_BINARY, '-d', 'disable_functions=mail', '-r', $code])), $out);
         $checks = array_column(json_decode(implode("\n", $out), true)['checks'] ?? [], null, 'id');
-        self::assertSame(['no', "PHP's mail() is disabled on this server: set an SMTP server."],
-            [$checks['mail_transport']['result'] ?? '', $checks['mail_transport']['detail'] ?? '']);
+        self::assertSame(
+            ['no', "PHP's mail() is disabled on this server: set an SMTP server."],
+            [$checks['mail_transport']['result'] ?? '', $checks['mail_transport']['detail'] ?? '']
+        );
     }
 
     public function testAnUnwritableDataFolder(): void
