@@ -425,6 +425,31 @@ TEST(ReceiverConfig, WritingCopiesTheFilesAndNeverOverwritesTheConfiguration) {
     EXPECT_EQ(ReadWholeFile(target + "/config.new.php"), ReceiverConfigText(expected));
 }
 
+// The folder for a data folder kept in place goes out with its guards only: a data
+// folder someone ran the form mailer with beside the program stays there.
+TEST(ReceiverConfig, WritingLeavesADataFolderBesideTheProgramBehind) {
+    mqtest::TempDir tmp;
+    const std::filesystem::path source = tmp.Path("program/receiver");
+    std::filesystem::create_directories(source / "mailquill-private/mailquill-data-0123456789abcdef0123456789abcdef/sub");
+    std::filesystem::create_directories(source / "lib/mailquill-private");
+    WriteFileAtomically((source / "formmail.php").string(), "<?php");
+    const char* const files[] = {"mailquill-private/.htaccess", "mailquill-private/index.html", "mailquill-private/stray.txt",
+                                 "mailquill-private/mailquill-data-0123456789abcdef0123456789abcdef/mailquill-id.php",
+                                 "mailquill-private/mailquill-data-0123456789abcdef0123456789abcdef/sub/index.html",
+                                 "lib/mailquill-private/index.html", "lib/index.html"};
+    for (const char* file : files) WriteFileAtomically((source / file).string(), file);
+    const std::string target = tmp.Path("site/mq");
+    WriteReceiver(ContactForm(), source.string(), target, 77, "de", "kontakt.qvf");
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(target))
+        written.push_back(std::filesystem::relative(entry.path(), target).generic_string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (Strings{"config.php", "formmail.php", "lib", "lib/index.html", "lib/mailquill-private",
+                                "lib/mailquill-private/index.html", "mailquill-private", "mailquill-private/.htaccess",
+                                "mailquill-private/index.html"}));
+    EXPECT_EQ(ReadWholeFile(target + "/mailquill-private/.htaccess"), "mailquill-private/.htaccess");
+}
+
 TEST(ReceiverConfig, AMissingReceiverOrAnUnwritableFolderIsAnError) {
     mqtest::TempDir tmp;
     EXPECT_THROW(WriteReceiver(ContactForm(), tmp.Path("nothing"), tmp.Path("out"), 77, "de", "x.qvf"),
