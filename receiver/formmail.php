@@ -26,6 +26,7 @@ require __DIR__ . '/lib/autoload.php';
 
 use Mailquill\Receiver\Application;
 use Mailquill\Receiver\DataDir;
+use Mailquill\Receiver\FatalErrorGuard;
 use Mailquill\Receiver\Request;
 
 $mailLibrary = __DIR__ . '/phpmailer/autoload.php';
@@ -39,9 +40,14 @@ if (PHP_SAPI === 'cli') {
     exit(Application::create(__DIR__)->cli()->run(array_slice($_SERVER['argv'] ?? [], 1)));
 }
 
-ob_start();
+// From here on PHP's own fatal errors get the form mailer's plain page, even where the
+// host forces display_errors on.
+$guard = FatalErrorGuard::install();
 $request = Request::fromGlobals();
-$app = Application::create(__DIR__, DataDir::servedRoot($request));
+$app = Application::create(__DIR__, DataDir::servedRoot($request), $guard);
 $response = $app->handle($request);
-ob_end_clean(); // nothing but the response reaches the visitor
+while (ob_get_level() > 0) {
+    ob_end_clean(); // nothing but the response reaches the visitor
+}
 $response->emit();
+$guard->answered();

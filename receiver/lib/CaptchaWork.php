@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * The captcha a page for every visitor lets the browser solve, so that nobody has to see
  * a picture: the form mailer hands out a random challenge for a form

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * A post as the page sent it: the protocol inputs apart, the visitor's fields decoded to
  * UTF-8 in the order they were posted. Nothing here is trusted; it is only read.
@@ -86,6 +88,12 @@ final class PostedForm
     {
         $id = $this->protocolString('formid') ?? '';
         return preg_match('~^[0-9]{1,12}$~D', $id) === 1 ? $id : '';
+    }
+
+    /** The form the page names (the label of its rule set in config.php); '' when none. */
+    public function formName(): string
+    {
+        return TextDecoder::cut(trim($this->decoder->line($this->protocolString('settings_form') ?? '')), 200);
     }
 
     /** -1 (and 1) mean yes, anything else no. */

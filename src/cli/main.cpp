@@ -176,6 +176,8 @@ public:
         mq::ExportContext context = mq::ExportContext::FromProgramSettings(doc, o.language);
         context.designOverride = o.design;
         context.fixedFormId = o.formId;
+        // The page names its form as `receiver` labels the form's rule set: by the project's file name.
+        context.formName = std::filesystem::path(o.files[0]).filename().string();
         const mq::PageDesign& design = Design(doc, o);
         if (!pageFile.empty()) context.librariesFolder = mq::LibrariesAddressFor(doc, design, pageFile);
         return mq::ExportFactory::GenerateHTML(design, context);

@@ -18,7 +18,22 @@ namespace mq {
 
 namespace {
 constexpr const char* kVersion = "3.2.6";
+
+// A text for a double-quoted attribute value.
+std::string AttributeText(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+    return out;
 }
+}  // namespace
 
 std::string CodeExport::GenCode() {
     std::string page = LoadTemplate();
@@ -60,6 +75,8 @@ PageSteps CodeExport::Steps() {
     setting(SettingId::ipInformation);
     setting(SettingId::hideEmptyFields);
     setting(SettingId::encoding);
+    // A file name is the user's text: it may hold a quote.
+    step("<!-- FORMNAME -->", AttributeText(Context.formName));
 
     if (Doc.scrambleAddresses) {
         step("<!-- CRYPTMAIL -->", "1");

@@ -125,6 +125,8 @@ void MainWindow::ShowFormMailerHelp() {
 
 std::string MainWindow::GenerateHTML(const QString& pageFile) {
     ExportContext context = ExportContext::FromProgramSettings(Doc());
+    // The page names its form as the form mailer's configuration labels it: by the project's file name.
+    if (HasFileName) context.formName = ToUtf8(QFileInfo(CurrentFileName).fileName());
     const PageDesign& design = PageDesign::ForExport(Doc().formType);
     if (!pageFile.isEmpty()) context.librariesFolder = LibrariesAddressFor(Doc(), design, ToUtf8(pageFile));
     const std::string page = ExportFactory::GenerateHTML(design, context);
