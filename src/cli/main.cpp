@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/publish_command.h"
+#include "export/accessible_page.h"
 #include "export/export_factory.h"
 #include "export/export_context.h"
 #include "export/page_file.h"
@@ -213,6 +214,8 @@ public:
         mq::ExportContext context = mq::ExportContext::FromProgramSettings(doc, o.language);
         context.designOverride = o.design;
         context.fixedFormId = o.formId;
+        // The page names its form as `receiver` labels the form's rule set: by the project's file name.
+        context.formName = std::filesystem::path(o.files[0]).filename().string();
         const mq::PageDesign& design = Design(doc, o);
         if (!pageFile.empty()) context.librariesFolder = mq::LibrariesAddressFor(doc, design, pageFile);
         return mq::ExportFactory::GenerateHTML(design, context);
@@ -259,6 +262,7 @@ int Export(const Options& o) {
     const auto doc = session.Load(o.files[0]);
     const std::string page = session.GeneratePage(*doc, o, o.output);
     PrintWarnings(mq::FormWarnings(*doc, session.Design(*doc, o)));
+    PrintWarnings(mq::accessible::CaptionWarnings(*doc));
     if (o.output.empty()) {
         if (mq::KeepsLibrariesBeside(*doc, session.Design(*doc, o))) {
             std::cerr << "mailquill-cli: the page on standard output loads its libraries from their CDN addresses; "

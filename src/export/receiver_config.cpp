@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <random>
 
 #include "export/html_tools.h"
@@ -16,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kSharedListKeys[] = {"redirect_hosts", "sender_fields"};
+const char* const kSharedListKeys[] = {"redirect_hosts", "page_hosts", "sender_fields"};
 // The data folder a configuration of the old shape names: beside the form mailer's
 // folder, inside the served folder whenever the form mailer lies in a subfolder.
 const char* const kOldDataDirLine = "'data_dir' => dirname(__DIR__) . '/mailquill-data',";
@@ -102,7 +103,38 @@ bool ParseEntry(std::string_view untrimmed, std::string& value) {
 
 const std::vector<std::string>& ListOf(const ReceiverConfig& config, std::string_view key) {
     if (key == "redirect_hosts") return config.redirectHosts;
+    if (key == "page_hosts") return config.pageHosts;
     return config.senderFields;
+}
+
+// The form mailer's name of a field kind; nullptr for text between fields, which posts nothing.
+const char* ReceiverKindOf(FieldKind kind) {
+    switch (kind) {
+        case fkSingleLine: return "text";
+        case fkPassword: return "password";
+        case fkDropDown: return "list";
+        case fkCheckBox:
+        case fkCheckBoxListItem: return "checkbox";
+        case fkRadio: return "radio";
+        case fkMultiLine: return "textarea";
+        case fkCalendar: return "date";
+        case fkFileUpload: return "file";
+        case fkCheckBoxList: return "checkbox_list";
+        case fkTextBlock: return nullptr;
+    }
+    return nullptr;
+}
+
+// One field as a line of its rule set: an array with named keys.
+std::string FieldLine(const ReceiverField& field) {
+    std::string line = "                ['name' => " + PhpString(field.name) + ", 'kind' => " + PhpString(field.kind) +
+                       ", 'required' => " + (field.required ? "true" : "false");
+    if (!field.boxes.empty()) {
+        line += ", 'boxes' => [";
+        for (size_t i = 0; i < field.boxes.size(); ++i) line += (i ? ", " : "") + PhpString(field.boxes[i]);
+        line += "]";
+    }
+    return line + "],";
 }
 
 void Note(std::vector<ReceiverNote>& notes, const char* key, const std::string& arg, std::string text) {
@@ -216,7 +248,9 @@ std::vector<std::string> RuleSetLines(const ReceiverConfig& c) {
                                "            'sender_copy' => " + flag(c.senderCopy) + ",",
                                "            'ip_info' => " + flag(c.ipInfo) + ",",
                                "            'language' => " + PhpString(c.language) + ",",
-                               "            'robot_inputs' => " + flag(c.robotInputs) + ",", "        ],"});
+                               "            'robot_inputs' => " + flag(c.robotInputs) + ",", "            'fields' => ["});
+    for (const ReceiverField& field : c.fields) lines.push_back(FieldLine(field));
+    lines.insert(lines.end(), {"            ],", "        ],"});
     return lines;
 }
 
@@ -232,14 +266,25 @@ std::vector<std::string> FormsBlockComment() {
         "    //   ip_info       true: a post may ask for the visitor's IP address in the mail",
         "    //   language      the language of the built-in pages and of the sender copy: de, en, fr or it",
         "    //   robot_inputs  true: the form's page sends mq_hp and mq_elapsed, so a post without them is a robot's",
+        "    //   fields        the form's fields (name, kind, required), the columns of --export csv; the page names",
+        "    //                 its form by its label (settings_form), which chooses among the sets of its recipients",
+    };
+}
+
+std::vector<std::string> PageHostsComment() {
+    return {
+        "    // The hosts the forms' pages lie on: a post whose browser says it comes from a page on",
+        "    // another host than these and this form mailer's own (the scheme and host of 'address')",
+        "    // is refused.",
     };
 }
 
 std::vector<std::string> DataFolderLines(const std::string& name) {
     return {
-        "    // The data folder (database, log) is looked for under this name beside the served folder",
-        "    // and in the folders above this one, and made beside the served folder (only where that is",
-        "    // not writable, in this folder). A path in 'data_dir' is used instead of the search.",
+        "    // The data folder (database, log) is looked for under this name and made where no served",
+        "    // folder contains it (beside the topmost served folder the form mailer can see; only",
+        "    // where nothing is writable there, in mailquill-private/ of this folder). Without a name",
+        "    // nothing is stored. A path in 'data_dir' is used instead of the search.",
         "    'data_name' => " + PhpString(name) + ",",
         "    'data_dir' => '',",
     };
@@ -377,7 +422,25 @@ ReceiverConfig ReceiverConfigFor(const Document& doc, int key, const std::string
              "this form has none.");
     config.ipInfo = doc.extra.ipInformation;
     config.robotInputs = TemplateHasRobotInputs(doc, ReceiverDesign(doc));
+    config.fields = ReceiverFieldsOf(doc);
+    // Where the form's page lies, as far as the document knows: the site's address, and the
+    // thank-you page, which lies on the same site as a rule.
+    for (const std::string* page : {&doc.extra.properties.url, &doc.thanksPage}) AddOnce(config.pageHosts, HttpHost(*page));
+    config.dataName = NewDataFolderName();
     return config;
+}
+
+std::vector<ReceiverField> ReceiverFieldsOf(const Document& doc) {
+    std::vector<ReceiverField> fields;
+    for (const auto& field : doc.fields) {
+        const char* kind = ReceiverKindOf(field->Kind());
+        if (!kind) continue;
+        ReceiverField entry{field->name, kind, field->required, {}};
+        if (auto* list = dynamic_cast<const CheckBoxListField*>(field.get()))
+            for (const auto& box : list->ItemList) entry.boxes.push_back(box->name);
+        fields.push_back(std::move(entry));
+    }
+    return fields;
 }
 
 bool TemplateHasRobotInputs(const Document& doc, const PageDesign& design) {
@@ -454,6 +517,8 @@ std::string ReceiverConfigText(const ReceiverConfig& c) {
     t += "    'key' => " + std::to_string(c.key) + ",\n";
     t += "    // Thank-you and error pages may only lie on these hosts (http or https).\n";
     t += "    'redirect_hosts' => " + list(c.redirectHosts);
+    t += lines(PageHostsComment());
+    t += "    'page_hosts' => " + list(c.pageHosts);
     t += "    // Names of the form fields that hold the visitor's e-mail address (Reply-To, sender copy),\n";
     t += "    // tried in this order.\n";
     t += "    'sender_fields' => " + list(c.senderFields);
@@ -468,7 +533,7 @@ std::string ReceiverConfigText(const ReceiverConfig& c) {
     t += "    'forms' => [\n";
     t += lines(RuleSetLines(c));
     t += "    ],\n";
-    t += lines(DataFolderLines(c.dataName.empty() ? std::string("mailquill-data") : c.dataName));
+    t += lines(DataFolderLines(c.dataName));
     t += "    // Empty DSN: SQLite in the data folder. PostgreSQL: 'pgsql:host=/path/to/socket;dbname=mailquill'.\n";
     t += "    'database' => ['dsn' => '', 'user' => '', 'password' => ''],\n";
     t += "    // Empty host: PHP's mail(). Otherwise SMTP with login; 'secure' => 'tls' (STARTTLS), 'ssl' or ''.\n";
@@ -508,6 +573,19 @@ bool MergeReceiverConfig(const std::string& existing, const ReceiverConfig& conf
             if (Trimmed(lines[i]) == trimmedLine) return i;
         return lines.size();
     };
+    // A file written before there were page hosts let post whatever page lay on its thank-you
+    // pages' hosts: its list starts with them, so that those forms still get through.
+    if (find("'page_hosts' => [") == lines.size()) {
+        const size_t redirects = find("'redirect_hosts' => [");
+        std::vector<std::string> hosts;
+        size_t close = 0;
+        if (redirects == lines.size() || !ParseList(lines, redirects, hosts, close)) return false;
+        std::vector<std::string> block = PageHostsComment();
+        block.push_back("    'page_hosts' => [");
+        for (const std::string& host : hosts) block.push_back("        " + PhpString(host) + ",");
+        block.push_back("    ],");
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(close) + 1, block.begin(), block.end());
+    }
     for (const char* key : kSharedListKeys) {
         const size_t open = find(std::string("'") + key + "' => [");
         std::vector<std::string> present;
@@ -646,6 +724,14 @@ std::vector<std::pair<std::string, std::string>> ReceiverFiles(const std::string
     for (auto it = fs::recursive_directory_iterator(source, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         const fs::path relative = fs::relative(it->path(), source);
+        // The folder for a data folder kept in place ships with its guards only: a data
+        // folder someone ran the form mailer with beside the program stays there.
+        const auto depth = std::distance(relative.begin(), relative.end());
+        if (*relative.begin() == "mailquill-private" && depth > 1 &&
+            !(depth == 2 && (relative.filename() == ".htaccess" || relative.filename() == "index.html"))) {
+            if (it->is_directory()) it.disable_recursion_pending();
+            continue;
+        }
         // The configuration is the site's own: never taken from beside the program.
         if (!it->is_regular_file() || relative == "config.php" || relative == "config.new.php" ||
             relative.filename() == ".gitignore")
@@ -724,7 +810,6 @@ std::vector<ReceiverNote> WriteReceiver(const Document& doc, const std::string& 
     const std::vector<std::pair<std::string, std::string>> files = ReceiverFiles(sourceFolder);
     ReceiverConfig config = ReceiverConfigFor(doc, key, languageShort, notes);
     config.label = label;
-    config.dataName = NewDataFolderName();
 
     std::error_code ec;
     fs::create_directories(target, ec);

@@ -20,6 +20,18 @@
 
 namespace mq {
 
+// One field of a form as the form mailer knows it: the columns of its CSV export
+// now, its required and (later) its range and display condition. Written as one
+// array per field with named keys, so that a new property is one more key.
+struct ReceiverField {
+    std::string name;
+    std::string kind;                // text, date, textarea, password, list, radio, checkbox, checkbox_list, file
+    bool required = false;
+    std::vector<std::string> boxes;  // a checkbox list posts one input per box, under these names
+
+    bool operator==(const ReceiverField&) const = default;
+};
+
 struct ReceiverConfig {
     int key = 77;
     // The project's file name: names this form's rule set when configurations are merged.
@@ -32,12 +44,18 @@ struct ReceiverConfig {
     // The form's page sends the robot filter inputs mq_hp and mq_elapsed.
     bool robotInputs = true;
     std::string language = "en";
+    // The form's fields in page order (text between fields, which posts nothing, left out).
+    std::vector<ReceiverField> fields;
     // What the whole form mailer shares.
     std::vector<std::string> redirectHosts;
+    // The hosts the forms' pages lie on: the form mailer takes posts only from these and
+    // its own (a browser's Origin or Referer naming another site is refused).
+    std::vector<std::string> pageHosts;
     std::vector<std::string> senderFields;
     std::string from;
     std::string address;  // the form mailer's own http(s) address
     // The data folder's name ("mailquill-data-" and 32 hex digits); config.php names no path.
+    // Empty: the form mailer stores nothing until one is set (no name anyone could guess).
     std::string dataName;
 };
 
@@ -50,7 +68,9 @@ struct ReceiverNote {
     std::string text;
 };
 
-// The configuration for one form. Notes say what was left out and why.
+// The configuration for one form, with a new data folder name. Notes say what was
+// left out and why. The page hosts are the hosts of the project's web address and of
+// the thank-you page, as far as the document knows them.
 ReceiverConfig ReceiverConfigFor(const Document& doc, int key, const std::string& languageShort,
                                  std::vector<ReceiverNote>& notes);
 
@@ -72,9 +92,13 @@ const PageDesign& ReceiverDesign(const Document& doc);
 // The text of config.php for a configuration.
 std::string ReceiverConfigText(const ReceiverConfig& config);
 
+// The form mailer's field list of a document's fields.
+std::vector<ReceiverField> ReceiverFieldsOf(const Document& doc);
+
 // An existing config.php with this form's rule set added (replacing one of the
-// same label) and its pages and fields added to the two shared lists;
-// everything else stays as the user wrote it. A configuration of the old shape
+// same label) and its pages, page hosts and fields added to the shared lists (a
+// file without page hosts gets the list, starting with its thank-you pages' hosts,
+// which such a file let post); everything else stays as the user wrote it. A configuration of the old shape
 // (recipients and flags at the top) keeps them as one more rule set, and its
 // old default data folder gives way to `config.dataName`. False when the lists
 // are not in the shape this program writes. `notes` get each form whose posts

@@ -279,7 +279,9 @@ namespace mq {
     X(PublishChecks, 867)            \
     X(PublishConfigTitle, 868)       \
     X(PublishConfigUpdateEdited, 869) \
-    X(PublishClose, 870)
+    X(PublishClose, 870)             \
+    X(PurposeColon, 900)             \
+    X(PurposeHint, 901)
 
 enum class TextKey : int {
     None = 0,  // no text: the control keeps its caption

@@ -2,6 +2,7 @@
 #include "persistence/project_file.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -9,6 +10,7 @@
 #include "model/document_settings.h"
 #include "model/errors.h"
 #include "model/field_kinds.h"
+#include "model/input_purpose.h"
 #include "persistence/base64.h"
 #include "persistence/file_io.h"
 #include "persistence/xml_helper.h"
@@ -142,6 +144,14 @@ public:
     void operator()(const char* name, int& value, const char* def) {
         value = StrToInt(def ? X::GetXML(name, e_, def) : X::GetXML(name, e_));
     }
+    // Absent or empty: no purpose. A token this program does not know is refused
+    // rather than dropped, so that saving the project again cannot lose it.
+    void operator()(const char* name, InputPurpose& value) {
+        const std::string token = X::GetXML(name, e_);
+        const std::optional<InputPurpose> purpose = PurposeForToken(token);
+        if (!purpose) throw ConversionError("\"" + token + "\" is not a known purpose of an input", token);
+        value = *purpose;
+    }
     // The "typ" was read before the field was made: it chose the field's class.
     void Typ(const FormField&) {}
     void Boxes(CheckBoxListField& list);
@@ -156,6 +166,10 @@ public:
     void operator()(const char* name, const std::string& value) { w_.Element(name, value); }
     void operator()(const char* name, bool value) { w_.Element(name, BoolToStr(value)); }
     void operator()(const char* name, int value, const char*) { w_.Element(name, std::to_string(value)); }
+    // Written only when set, so that a project without purposes saves as it always did.
+    void operator()(const char* name, InputPurpose value) {
+        if (value != InputPurpose::None) w_.Element(name, PurposeInfo(value).token);
+    }
     void Typ(const FormField& field) { w_.Element("typ", FieldKindOf(field.Kind()).typ); }
     void Boxes(const CheckBoxListField& list);
 
@@ -189,6 +203,7 @@ void FieldProperties(IO& io, FormField& field) {
             TextProperties(io, f, &f.size);
             io("pflichttyp", f.requiredType, "0");
             io("mindestLaenge", f.minLength, "0");
+            if (field.Kind() == fkSingleLine) io("zweck", f.purpose);
             if (field.Kind() == fkCalendar) {
                 // No default: a calendar without its years does not load.
                 auto& cal = static_cast<CalendarField&>(field);

@@ -8,7 +8,7 @@ namespace mq {
 namespace {
 
 constexpr std::string_view kHeader = "mailquill-publish 1";
-constexpr std::string_view kTemporarySuffix = ".mailquill-new";
+constexpr std::string_view kTemporaryMark = ".mailquill-new";
 
 bool IsHex64(std::string_view text) {
     if (text.size() != 64) return false;
@@ -49,14 +49,23 @@ bool IsManifestPath(std::string_view path) {
 std::string TemporaryName(const std::string& path) {
     const size_t slash = path.find_last_of("/:");
     const size_t start = slash == std::string::npos ? 0 : slash + 1;
-    return path.substr(0, start) + "." + path.substr(start) + std::string(kTemporarySuffix);
+    const std::string name = path.substr(start);
+    // The extension stays last, so that a server runs a half-written PHP file (which
+    // shows nothing) instead of handing it out as text.
+    const size_t dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    const std::string extension = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+    return path.substr(0, start) + "." + stem + std::string(kTemporaryMark) + extension;
 }
 
 bool IsTemporaryName(std::string_view path) {
     const size_t slash = path.find_last_of("/:");
     const std::string_view name = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
-    return name.size() > kTemporarySuffix.size() + 1 && name.front() == '.' &&
-           name.substr(name.size() - kTemporarySuffix.size()) == kTemporarySuffix;
+    if (name.size() < kTemporaryMark.size() + 2 || name.front() != '.') return false;
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark < 2) return false;
+    const std::string_view rest = name.substr(mark + kTemporaryMark.size());
+    return rest.empty() || (rest.front() == '.' && rest.size() > 1 && rest.find('.', 1) == std::string_view::npos);
 }
 
 std::string ManifestText(const Manifest& manifest) {

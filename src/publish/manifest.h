@@ -45,7 +45,8 @@ bool ParseManifest(std::string_view text, Manifest& manifest);
 bool IsManifestPath(std::string_view path);
 
 // The temporary name a file goes up under before it replaces the served one:
-// ".form.html.mailquill-new" beside "form.html".
+// ".form.mailquill-new.html" beside "form.html", ".LICENSE.mailquill-new" beside
+// "LICENSE".
 std::string TemporaryName(const std::string& path);
 bool IsTemporaryName(std::string_view path);
 

@@ -9,8 +9,14 @@ namespace {
 
 using Verdict = CheckResult::Verdict;
 
-// What the form mailer keeps in its data folder under names this program knows.
-const char* const kDataFiles[] = {"", "mailquill.sqlite", "receiver.log", "receiver.log.1", "receiver.log.2"};
+// What the form mailer keeps in its data folder under names this program knows: a
+// listing, the file that names the others (PHP, so a server running PHP shows nothing
+// of it), and the database and log of a data folder of an earlier version, whose names
+// were fixed. The files of a newer one carry random names no one can ask for.
+const char* const kDataFiles[] = {"", "mailquill-id.php", "mailquill.sqlite", "receiver.log", "receiver.log.1",
+                                  "receiver.log.2"};
+// The form mailer's own folder for a data folder it must keep inside itself.
+const char* const kPrivateFolder = "mailquill-private/";
 // config.php as editors and file managers leave copies of it; config.new.php is written beside a kept one.
 const char* const kConfigCopies[] = {"config.php",      "config.new.php",  "config.php~",      "config.php.bak",
                                      "config.php.save", "config.php.orig", ".config.php.swp", "config.php.swp",
@@ -118,21 +124,30 @@ std::string Failure(const HttpAnswer& answer) {
 
 std::vector<LinkTestRow> ParseLinkTest(const std::string& html) {
     std::vector<LinkTestRow> rows;
-    const std::string rowStart = "<tr><td>";
-    for (size_t at = html.find(rowStart); at != std::string::npos; at = html.find(rowStart, at + 1)) {
+    // <tr data-check="id"><td>label</td><td class="yes">yes</td><td>detail</td></tr>; the id is newer.
+    for (size_t at = html.find("<tr"); at != std::string::npos; at = html.find("<tr", at + 1)) {
         const size_t end = html.find("</tr>", at);
         if (end == std::string::npos) break;
-        const std::string row = html.substr(at + rowStart.size(), end - at - rowStart.size());
-        // label</td><td class="yes">yes</td><td>detail</td>
-        const size_t labelEnd = row.find("</td>");
+        const std::string row = html.substr(at, end - at);
+        const size_t labelStart = row.find("<td>");
+        if (labelStart == std::string::npos || row.find('>') < labelStart - 1) continue;
+        const size_t labelEnd = row.find("</td>", labelStart);
         const size_t answerStart = labelEnd == std::string::npos ? labelEnd : row.find('>', labelEnd + 5);
         const size_t answerEnd = answerStart == std::string::npos ? answerStart : row.find("</td>", answerStart);
         const size_t detailStart = answerEnd == std::string::npos ? answerEnd : row.find("<td>", answerEnd);
         const size_t detailEnd = detailStart == std::string::npos ? detailStart : row.find("</td>", detailStart);
         if (detailEnd == std::string::npos) continue;
-        rows.push_back({HtmlDecoded(row.substr(0, labelEnd)),
-                        HtmlDecoded(row.substr(answerStart + 1, answerEnd - answerStart - 1)),
-                        HtmlDecoded(row.substr(detailStart + 4, detailEnd - detailStart - 4))});
+        LinkTestRow parsed{HtmlDecoded(row.substr(labelStart + 4, labelEnd - labelStart - 4)),
+                           HtmlDecoded(row.substr(answerStart + 1, answerEnd - answerStart - 1)),
+                           HtmlDecoded(row.substr(detailStart + 4, detailEnd - detailStart - 4)), {}};
+        const std::string idAttribute = "data-check=\"";
+        const size_t id = row.find(idAttribute);
+        if (id != std::string::npos && id < labelStart) {
+            const size_t idEnd = row.find('"', id + idAttribute.size());
+            if (idEnd != std::string::npos && idEnd < labelStart)
+                parsed.id = HtmlDecoded(row.substr(id + idAttribute.size(), idEnd - id - idAttribute.size()));
+        }
+        rows.push_back(std::move(parsed));
     }
     return rows;
 }
@@ -223,7 +238,12 @@ std::vector<CheckResult> CheckFromOutside(const CheckInput& input, HttpGetter& h
     const std::string dataName = input.dataName.empty() ? kOldDataName : input.dataName;
     std::vector<std::pair<std::string, bool>> privateAddresses;  // the address, and whether it is a copy of config.php
     for (const char* copy : kConfigCopies) privateAddresses.emplace_back(mailerFolder + copy, true);
-    for (const std::string& folder : FolderAndParents(mailerFolder))
+    // Where the form mailer may have made the data folder: in every folder from its own up
+    // to the site's root, and in its private folder (whose listing would name it).
+    std::vector<std::string> places = FolderAndParents(mailerFolder);
+    places.push_back(mailerFolder + kPrivateFolder);
+    privateAddresses.emplace_back(mailerFolder + kPrivateFolder, false);
+    for (const std::string& folder : places)
         for (const char* file : kDataFiles) privateAddresses.emplace_back(folder + dataName + "/" + file, false);
     size_t exposed = 0;
     for (const auto& [url, configCopy] : privateAddresses) {
@@ -233,8 +253,8 @@ std::vector<CheckResult> CheckFromOutside(const CheckInput& input, HttpGetter& h
         const std::string name = BaseNameOfUrl(url);
         const bool live = name == "config.php" || name == "config.new.php";
         Advice advice;
-        if (!configCopy) advice = ServerAdvice(answer.server, false);
-        else if (live && answer.body.find("<?php") != std::string::npos) advice = ServerAdvice(answer.server, true);
+        if (answer.body.find("<?php") != std::string::npos && (live || !configCopy)) advice = ServerAdvice(answer.server, true);
+        else if (!configCopy) advice = ServerAdvice(answer.server, false);
         else if (live)
             advice = {"txtAdviceConfigPrints",
                       "It prints something when requested, where a configuration only returns its settings: check it "

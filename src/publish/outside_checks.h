@@ -50,6 +50,7 @@ struct LinkTestRow {
     std::string label;
     std::string answer;
     std::string detail;
+    std::string id;  // the finding's name ("data_folder_not_served"), where the form mailer gives one
 };
 std::vector<LinkTestRow> ParseLinkTest(const std::string& html);
 

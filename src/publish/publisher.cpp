@@ -148,7 +148,11 @@ PublishInput PreparePublish(const Document& doc, const PublishTarget& target, co
     input.receiverSource = platform.GetApplicationFolder("receiver");
     input.config = ReceiverConfigFor(doc, settings.Read(kFormMailerKey), settings.LanguageShort(), notes);
     input.config.label = label;
-    input.config.dataName = NewDataFolderName();
+    // The form mailer takes posts from the hosts of its forms' pages: this page's is one.
+    const std::string pageHost = HttpHost(target.pageUrl);
+    if (!pageHost.empty() &&
+        std::find(input.config.pageHosts.begin(), input.config.pageHosts.end(), pageHost) == input.config.pageHosts.end())
+        input.config.pageHosts.push_back(pageHost);
     return input;
 }
 
@@ -292,6 +296,21 @@ PublishResult Publish(const PublishInput& input, RemoteFiles& remote, const Know
         for (const UploadFile& file : files)
             if (file.role != Role::Config) complete.files[file.key] = {file.sha256, file.bytes.size()};
         WriteRecord(remote, recordPath, complete);
+
+        // What earlier publishes put up and this one does not (a library the page no longer
+        // links, a config.new.php once config.php took this form): nothing serving links it
+        // any more, since the page went last.
+        std::set<std::string> current;
+        for (const UploadFile& file : files) current.insert(file.key);
+        for (const auto& [key, entry] : record.files) {
+            if (current.count(key)) continue;
+            try {
+                remote.Remove(remotePath(key));
+                result.removed.push_back(remotePath(key));
+            } catch (const PublishError&) {
+                // Left where it is; it harms nothing.
+            }
+        }
 
         // What an earlier publish left half done and this one did not write again.
         std::set<std::string> written;

@@ -11,7 +11,9 @@
 // publish that stops part-way (a cut connection, a folder it may not write, the
 // user's cancel) leaves the old page serving and its record on the server marked
 // unfinished; the next publish completes it. What is unchanged, by size and
-// SHA-256 against that record and the server's listing, does not go up again.
+// SHA-256 against that record and the server's listing, does not go up again;
+// what an earlier publish put up and this one no longer has goes, once the page
+// that might have linked it is replaced.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -71,6 +73,7 @@ public:
 
 struct PublishResult {
     std::vector<std::string> uploaded;  // as the server names them, in the order they went up
+    std::vector<std::string> removed;   // files of earlier publishes this one no longer has
     size_t unchanged = 0;
     std::uint64_t bytesUploaded = 0;
     bool completedUnfinished = false;  // an unfinished publish before this one was completed

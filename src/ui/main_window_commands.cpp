@@ -18,6 +18,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include "export/accessible_page.h"
 #include "export/export_factory.h"
 #include "export/export_context.h"
 #include "export/page_design.h"
@@ -127,6 +128,8 @@ void MainWindow::ShowFormMailerHelp() {
 
 std::string MainWindow::GenerateHTML(const QString& pageFile) {
     ExportContext context = ExportContext::FromProgramSettings(Doc());
+    // The page names its form as the form mailer's configuration labels it: by the project's file name.
+    if (HasFileName) context.formName = ToUtf8(QFileInfo(CurrentFileName).fileName());
     const PageDesign& design = PageDesign::ForExport(Doc().formType);
     if (!pageFile.isEmpty()) context.librariesFolder = LibrariesAddressFor(Doc(), design, ToUtf8(pageFile));
     const std::string page = ExportFactory::GenerateHTML(design, context);
@@ -158,7 +161,8 @@ void MainWindow::CommandExport() {
         if (!LastExportFolder.endsWith('/')) LastExportFolder += '/';
         if (!ExportHTMLFile(path, GenerateHTML(path))) return;
         statusBar()->showMessage(LanguageText("txtExportedTo").arg(QDir::toNativeSeparators(path)), kStatusMessageMs);
-        const QStringList warnings = NoteTexts(FormWarnings(Doc(), PageDesign::ForExport(Doc().formType)));
+        const QStringList warnings = NoteTexts(FormWarnings(Doc(), PageDesign::ForExport(Doc().formType))) +
+                                     NoteTexts(accessible::CaptionWarnings(Doc()));
         if (!warnings.isEmpty()) Ui().ShowInformation(this, LanguageText("MsgInformation"), warnings.join("\n\n"));
     });
 }

@@ -34,6 +34,9 @@ struct TranslatedList {
 };
 const TranslatedList kTranslatedLists[] = {
     {TextKey::CheckFor, {"cboCheckType0", "cboCheckType1", "cboCheckType2", "cboCheckType3"}},
+    {TextKey::PurposeColon,
+     {"cboPurpose0", "cboPurpose1", "cboPurpose2", "cboPurpose3", "cboPurpose4", "cboPurpose5", "cboPurpose6",
+      "cboPurpose7", "cboPurpose8", "cboPurpose9", "cboPurpose10"}},
     {TextKey::TableAlignmentList, {"cboTabAusrichtung0", "cboTabAusrichtung1", "cboTabAusrichtung2"}},
     {TextKey::StandardForm, {KeyText(TextKey::StandardForm), KeyText(TextKey::BootstrapForm)}},
     {TextKey::FieldSize, {"ComboFormFieldSize0", "ComboFormFieldSize1", "ComboFormFieldSize2"}},

@@ -360,6 +360,35 @@ TEST_F(CliExportTest, WarningsGoToStandardErrorAndThePageStillGoesOut) {
     EXPECT_EQ(Export({tmp_.Path("own.qvf"), "-o", tmp_.Path("own.html")}).err, "");
 }
 
+// A page for every visitor names its controls whether or not they show a
+// caption, but a sighted visitor sees none: the export says which fields.
+TEST_F(CliExportTest, AFieldWithoutCaptionIsNamedInAWarning) {
+    mq::Document doc;
+    doc.recipient = "info@firma.de";
+    doc.formMailer = "https://www.firma.de/formmail.php";
+    doc.thanksPage = "https://www.firma.de/danke.html";
+    doc.accessiblePage = true;
+    auto bare = std::make_unique<mq::SingleLineField>();
+    bare->name = "bare";
+    doc.fields.Add(std::move(bare));
+    auto named = std::make_unique<mq::SingleLineField>();
+    named->name = "named";
+    named->label = "Name";
+    doc.fields.Add(std::move(named));
+    for (const bool accessible : {true, false}) {
+        doc.accessiblePage = accessible;
+        mq::ProjectFile::Write(doc, tmp_.Path("bare.qvf"));
+        const CliResult r = Run({"export", tmp_.Path("bare.qvf"), "-o", tmp_.Path("bare.html"), "--app-folder", MQ_BIN_DIR,
+                                 "--data-folder", dataFolder()},
+                                false);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, accessible ? "mailquill-cli: warning: These fields show no caption: bare. A screen reader names "
+                                      "each by its text after it or by its name; give each a caption, so that every "
+                                      "visitor sees what it asks for.\n"
+                                    : "");
+    }
+}
+
 namespace {
 
 // The receiver command runs against the command line's fixture folder with a form

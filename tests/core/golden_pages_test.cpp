@@ -35,6 +35,7 @@ TEST(GoldenPages, ExportsMatchTheCommittedPages) {
             ExportContext context(doc, platform, LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini"), "Deutsch", 77,
                                   reporter);
             context.fixedFormId = "1234567";
+            context.formName = entry.path().filename().string();
             context.designOverride = design;
             // A page exported to a file links the libraries folder beside it, when it keeps one.
             context.librariesFolder = LibrariesAddressFor(doc, *design, golden);

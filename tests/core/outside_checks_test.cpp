@@ -81,7 +81,8 @@ TEST(OutsideChecks, AWholeSitePassesAndWhatTheLinkTestCannotVerifyIsShown) {
     EXPECT_EQ(Keys(results, V::Note), Strings{"txtCheckLinkTestUnknown"});
     // Every folder from the form mailer's up to the root is asked for the data folder; redirects of private
     // addresses are not followed.
-    for (const char* folder : {"https://forms.example/kontakt/formmailer/", "https://forms.example/kontakt/", "https://forms.example/"}) {
+    for (const char* folder : {"https://forms.example/kontakt/formmailer/", "https://forms.example/kontakt/", "https://forms.example/",
+                               "https://forms.example/kontakt/formmailer/mailquill-private/"}) {
         const std::string url = std::string(folder) + "mailquill-data-0123/mailquill.sqlite";
         const auto at = std::find(http.asked.begin(), http.asked.end(), url);
         ASSERT_NE(at, http.asked.end()) << url;
@@ -115,6 +116,10 @@ TEST(OutsideChecks, EachFaultOfThePublishedSiteFailsItsCheck) {
         {"data folder listed", [](PlayedServer& h, CheckInput&) { h.Serve("https://forms.example/kontakt/mailquill-data-0123/", "<ul><li>x</li></ul>"); },
          "txtCheckDataServed"},
         {"database served", [](PlayedServer& h, CheckInput&) { h.Serve("https://forms.example/mailquill-data-0123/mailquill.sqlite", "SQLite format 3"); },
+         "txtCheckDataServed"},
+        {"private folder listed", [](PlayedServer& h, CheckInput&) {
+             h.Serve("https://forms.example/kontakt/formmailer/mailquill-private/", "<a href=\"mailquill-data-0123/\">");
+         },
          "txtCheckDataServed"},
         {"config.php as source", [](PlayedServer& h, CheckInput&) { h.Serve("https://forms.example/kontakt/formmailer/config.php", "<?php return [];"); },
          "txtCheckConfigServed"},
@@ -165,6 +170,8 @@ TEST(OutsideChecks, AServerThatServesSomethingPrivateIsNamedWithWhatToChange) {
          "txtAdviceConfigPrints"},
         {"Apache", "https://forms.example/kontakt/formmailer/.config.php.swp", "b0VIM", "Delete it from the server",
          "txtAdviceDeleteCopy"},
+        {"Apache", "https://forms.example/kontakt/formmailer/mailquill-private/mailquill-data-0123/mailquill-id.php",
+         "<?php return 'f00';", "instead of running them", "txtAdvicePhpSource"},
     };
     for (const auto& c : cases) {
         PlayedServer http;

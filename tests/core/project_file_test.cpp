@@ -98,6 +98,7 @@ Document MakeRichDocument() {
     einz->clearDefault = true;
     einz->requiredType = 3;
     einz->minLength = 5;
+    einz->purpose = InputPurpose::Email;
     d.fields.Add(std::move(einz));
 
     auto cal = std::make_unique<CalendarField>();
@@ -584,6 +585,45 @@ TEST(ProjectFile, FieldElements) {
     const std::string xml = Canonical(d);
     EXPECT_NE(xml.find("<name>b1</name>\n            <beschriftung/>"), std::string::npos) << xml;
     EXPECT_EQ(xml.find("TCheckBoxFieldSimple"), std::string::npos);
+}
+
+// A single-line field's purpose is its own element, written only when set,
+// after the check and before anything a calendar adds; every purpose comes
+// back as it went, and a token the program does not know stops the load.
+TEST(ProjectFile, APurposeIsStoredByItsTokenOnlyWhenSet) {
+    for (const InputPurposeInfo& info : InputPurposes()) {
+        SCOPED_TRACE(info.token);
+        Document d;
+        auto& field = static_cast<SingleLineField&>(d.fields.Add(std::make_unique<SingleLineField>()));
+        field.name = "f";
+        field.purpose = info.purpose;
+        const std::string xml = Canonical(d);
+        const std::string element = std::string("<zweck>") + info.token + "</zweck>";
+        EXPECT_EQ(xml.find("<zweck"), info.purpose == InputPurpose::None ? std::string::npos : xml.find(element));
+        if (info.purpose != InputPurpose::None) EXPECT_LT(xml.find("</mindestLaenge>"), xml.find(element));
+        Document loaded;
+        ProjectFile::ReadFromString(loaded, xml);
+        EXPECT_EQ(static_cast<const SingleLineField&>(loaded.fields[0]).purpose, info.purpose);
+    }
+    // Only a single-line field has one: a calendar field writes none and reads none.
+    Document d;
+    ProjectFile::ReadFromString(
+        d, Wrap("", "<forms><name>d</name><typ>TCalField</typ><zweck>email</zweck><StartYear>1</StartYear>"
+                    "<EndYear>2</EndYear></forms><forms><name>e</name><typ>TEinzField</typ><zweck/></forms>"));
+    EXPECT_EQ(static_cast<const SingleLineField&>(d.fields[0]).purpose, InputPurpose::None);
+    EXPECT_EQ(static_cast<const SingleLineField&>(d.fields[1]).purpose, InputPurpose::None);
+    EXPECT_EQ(Canonical(d).find("zweck"), std::string::npos);
+
+    for (const char* token : {"telephone", "EMAIL", "email "}) {
+        Document refused;
+        try {
+            ProjectFile::ReadFromString(refused, Wrap("", std::string("<forms><name>e</name><typ>TEinzField</typ><zweck>") +
+                                                           token + "</zweck></forms>"));
+            ADD_FAILURE() << token;
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(e.Value(), token);
+        }
+    }
 }
 
 TEST(ProjectFile, UnknownFieldTypesAreRejectedWithTheirName) {

@@ -25,7 +25,7 @@ TEST(PublishRecord, ReadsBackWhatItWrote) {
     m.unfinished = true;
     m.files["page:kontakt formular.html"] = {kSha, 1234};
     m.files["mailer:lib/Config.php"] = {std::string(64, '0'), 0};
-    m.pending = {"page:.kontakt formular.html.mailquill-new", "mailer:lib/.Config.php.mailquill-new"};
+    m.pending = {"page:.kontakt formular.mailquill-new.html", "mailer:lib/.Config.mailquill-new.php"};
     const std::string text = ManifestText(m);
     EXPECT_EQ(text.rfind("mailquill-publish 1\nstate unfinished\n", 0), 0u);
     Manifest read;
@@ -64,6 +64,8 @@ TEST(PublishRecord, AnythingElseIsNotReadAndChangesNothing) {
         head + "pending page:contact.html\n",
         head + "pending mailer:config.php\n",
         head + "pending page:../.x.mailquill-new\n",
+        head + "pending mailer:.config.php\n",
+        head + "pending page:.x.mailquill-new.tar.gz\n",
         head + "something else\n",
     };
     for (const std::string& text : cases) {
@@ -74,14 +76,18 @@ TEST(PublishRecord, AnythingElseIsNotReadAndChangesNothing) {
     }
 }
 
-TEST(PublishRecord, TemporaryNamesLieBesideTheirFilesAndAreKnownAgain) {
-    EXPECT_EQ(TemporaryName("/var/www/form.html"), "/var/www/.form.html.mailquill-new");
-    EXPECT_EQ(TemporaryName("page:lib/a.js"), "page:lib/.a.js.mailquill-new");
-    EXPECT_EQ(TemporaryName("mailer:config.php"), "mailer:.config.php.mailquill-new");
-    EXPECT_TRUE(IsTemporaryName(TemporaryName("page:x")));
-    EXPECT_FALSE(IsTemporaryName("page:x.mailquill-new"));
-    EXPECT_FALSE(IsTemporaryName("page:..mailquill-new"));
-    EXPECT_FALSE(IsTemporaryName("page:.x.mailquill-ne"));
+TEST(PublishRecord, TemporaryNamesLieBesideTheirFilesKeepTheirExtensionAndAreKnownAgain) {
+    EXPECT_EQ(TemporaryName("/var/www/form.html"), "/var/www/.form.mailquill-new.html");
+    EXPECT_EQ(TemporaryName("page:lib/jquery.min.js"), "page:lib/.jquery.min.mailquill-new.js");
+    // A PHP file stays one: a server runs it rather than showing the settings in it.
+    EXPECT_EQ(TemporaryName("mailer:config.php"), "mailer:.config.mailquill-new.php");
+    EXPECT_EQ(TemporaryName("mailer:data/.htaccess"), "mailer:data/..htaccess.mailquill-new");
+    EXPECT_EQ(TemporaryName("page:LICENSE"), "page:.LICENSE.mailquill-new");
+    for (const char* path : {"page:x", "page:a/b.c.d", "mailer:.htaccess", "page:x.y"})
+        EXPECT_TRUE(IsTemporaryName(TemporaryName(path))) << path;
+    for (const char* path : {"page:x.mailquill-new", "page:..mailquill-new", "page:.x.mailquill-ne", "page:.x.mailquill-new.",
+                             "page:.x.mailquill-new.a.b", "page:.config.php", "page:.mailquill-new.php"})
+        EXPECT_FALSE(IsTemporaryName(path)) << path;
 }
 
 TEST(Listing, LsAndDosShapesGiveNamesKindsSizesAndPermissions) {
@@ -138,10 +144,16 @@ TEST(LinkTest, EveryFindingIsReadWithItsAnswerAndDetail) {
         "server&#039;s error log names the places tried &amp; why.</td></tr>\n"
         "<tr><td>Data folder not served to visitors</td><td class=\"no\">unknown</td><td>It lies in the served "
         "folder &lt;x&gt;</td></tr>\n"
+        "<tr data-check=\"memory_limit\"><td>PHP&#039;s memory_limit fits</td><td class=\"yes\">yes</td><td></td></tr>\n"
+        "<tr><th>a heading</th></tr>\n"
         "<tr><td>broken row</td>\n"
         "</table>\n";
     const std::vector<LinkTestRow> rows = ParseLinkTest(html);
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[3].id, "memory_limit");
+    EXPECT_EQ(rows[3].label, "PHP's memory_limit fits");
+    EXPECT_EQ(rows[3].answer, "yes");
+    EXPECT_EQ(rows[0].id, "");
     EXPECT_EQ(rows[0].label, "Configuration file config.php present");
     EXPECT_EQ(rows[0].answer, "yes");
     EXPECT_EQ(rows[0].detail, "");

@@ -103,8 +103,10 @@ TEST_F(PublisherTest, EverythingGoesUpUnderTemporaryNamesFirstAndThePageIsReplac
 
     // Every upload before the first replacement, each to its temporary name; the record
     // says unfinished before anything else goes up, and complete at the end.
-    const auto first = std::find_if(server_.log.begin(), server_.log.end(),
-                                    [](const std::string& e) { return e.rfind("replace ", 0) == 0 && e.find(".mailquill-new /home/web/www/.form.html.mailquill") == std::string::npos; });
+    const std::string record = "/home/web/www/.form.html.mailquill";
+    const auto first = std::find_if(server_.log.begin(), server_.log.end(), [&](const std::string& e) {
+        return e.rfind("replace ", 0) == 0 && e.compare(e.size() - record.size(), record.size(), record) != 0;
+    });
     for (auto it = server_.log.begin(); it != first; ++it)
         if (it->rfind("up ", 0) == 0) {
             EXPECT_TRUE(IsTemporaryName(it->substr(3))) << *it;
@@ -167,7 +169,7 @@ TEST_F(PublisherTest, AFailureAtAFixedPointLeavesTheOldPageAndTheNextPublishComp
     EXPECT_EQ(server_.files.at(kMailer + "config.php"), oldConfig);
     EXPECT_EQ(Record().rfind("mailquill-publish 1\nstate unfinished\n", 0), 0u);
     EXPECT_EQ(Record().find(" page:form.html\n"), std::string::npos) << "the record forgets what was about to change";
-    EXPECT_NE(Record().find("pending page:.form.html.mailquill-new\n"), std::string::npos);
+    EXPECT_NE(Record().find("pending page:.form.mailquill-new.html\n"), std::string::npos);
 
     server_.readOnly.clear();
     const PublishResult completed = Run();
@@ -184,13 +186,37 @@ TEST_F(PublisherTest, TemporaryFilesAnUnfinishedPublishLeftAreRemovedOnceNotNeed
     Manifest record;
     ASSERT_TRUE(ParseManifest(Record(), record));
     record.unfinished = true;
-    record.pending = {"page:form_files/jquery/.old.js.mailquill-new"};
+    record.pending = {"page:form_files/jquery/.old.mailquill-new.js"};
     server_.files["/home/web/www/.form.html.mailquill"] = ManifestText(record);
-    server_.files["/home/web/www/form_files/jquery/.old.js.mailquill-new"] = "stale";
+    server_.files["/home/web/www/form_files/jquery/.old.mailquill-new.js"] = "stale";
     const PublishResult result = Run();
     EXPECT_TRUE(result.completedUnfinished);
     EXPECT_TRUE(server_.Temporaries().empty());
     EXPECT_EQ(Record().find("pending"), std::string::npos);
+}
+
+TEST_F(PublisherTest, WhatAnEarlierPublishPutUpAndThisOneNoLongerHasGoesOnceThePageIsReplaced) {
+    // A config.php changed by hand: kept, config.new.php beside it.
+    Run();
+    server_.files[kMailer + "config.php"] += "// mine\n";
+    input_.config.recipients.push_back("b@forms.example");
+    Run();
+    ASSERT_TRUE(server_.files.count(kMailer + "config.new.php"));
+    // Then the page no longer links jQuery, and config.php takes this form after all.
+    Page("version 2", false);
+    answers_.updateEdited = true;
+    server_.log.clear();
+    const PublishResult result = Run();
+    EXPECT_FALSE(server_.files.count(kMailer + "config.new.php"));
+    EXPECT_FALSE(server_.files.count("/home/web/www/form_files/jquery/jquery.min.js"));
+    EXPECT_FALSE(server_.files.count("/home/web/www/form_files/jquery/LICENSE"));
+    EXPECT_EQ(result.removed.size(), 3u);
+    // Only after the page that linked them was replaced.
+    const auto at = [this](const std::string& entry) {
+        return std::find(server_.log.begin(), server_.log.end(), entry) - server_.log.begin();
+    };
+    EXPECT_LT(at("replace " + TemporaryName(kPage) + " " + kPage), at("rm /home/web/www/form_files/jquery/jquery.min.js"));
+    EXPECT_TRUE(server_.files.count(kMailer + "formmail.php"));
 }
 
 TEST_F(PublisherTest, CancellingBetweenFilesLeavesTheOldSiteServing) {

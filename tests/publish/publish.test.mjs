@@ -6,6 +6,7 @@
 // mod_php serving what went up for the checks from outside. Every server starts
 // once for the suite; each case publishes into a folder of its own.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -104,7 +105,7 @@ describe('SFTP', () => {
     assert.equal(page.body, fs.readFileSync(path.join(folder, 'contact.html'), 'latin1'));
     assert.match(page.body, /contact_files\/bootstrap\/css\/bootstrap\.min\.css/);
     // Nothing of the publish is left under a temporary name.
-    assert.deepEqual(Object.keys(mtimes(folder)).filter((f) => f.endsWith('.mailquill-new')), []);
+    assert.deepEqual(Object.keys(mtimes(folder)).filter((f) => /\.mailquill-new(\.[^.]+)?$/.test(f)), []);
     assert.match(fs.readFileSync(path.join(folder, '.contact.html.mailquill'), 'utf8'), /^mailquill-publish 1\nstate complete\n/);
 
     // The same project again: nothing goes up, nothing on the server is touched.
@@ -190,9 +191,9 @@ describe('SFTP', () => {
       fs.chmodSync(mailer, 0o755);
     }
     assert.equal(failed.status, 1, explain(failed));
-    assert.match(failed.stderr, /config\.php/);
+    assert.match(failed.stderr, /formmailer\/\.config\.mailquill-new\.php/);
     // The libraries went up under their temporary names, and nothing that serves was replaced.
-    assert.ok(fs.existsSync(path.join(folder, 'contact_files', 'jquery', '.jquery.min.js.mailquill-new')));
+    assert.ok(fs.existsSync(path.join(folder, 'contact_files', 'jquery', '.jquery.min.mailquill-new.js')));
     assert.ok(!fs.existsSync(path.join(folder, 'contact_files', 'jquery', 'jquery.min.js')));
     assert.equal((await get(`${siteUrl}contact.html`)).body, oldPage);
     const linkTest = await get(`${siteUrl}formmailer/formmail.php?action=checkurl`);
@@ -205,7 +206,7 @@ describe('SFTP', () => {
     assert.match(completed.stdout, /had stopped part-way; this one completed it/);
     assert.match((await get(`${siteUrl}contact.html`)).body, /contact_files\/jquery\/jquery\.min\.js/);
     assert.match(fs.readFileSync(path.join(mailer, 'config.php'), 'utf8'), /'sales@forms\.localhost'/);
-    assert.deepEqual(Object.keys(mtimes(folder)).filter((f) => f.endsWith('.mailquill-new')), []);
+    assert.deepEqual(Object.keys(mtimes(folder)).filter((f) => /\.mailquill-new(\.[^.]+)?$/.test(f)), []);
     assert.match(fs.readFileSync(path.join(folder, '.contact.html.mailquill'), 'utf8'), /^mailquill-publish 1\nstate complete\n/);
   });
 
@@ -274,12 +275,15 @@ describe('SFTP', () => {
     const first = await publish(file, args, { dataDir: data });
     assert.equal(first.status, 0, explain(first));
 
-    // The data folder in the served folder, where the form mailer finds it and keeps its database.
+    // A data folder of an earlier version in the served folder (its database under the fixed
+    // name of those days), where the form mailer finds it and keeps using it.
     const name = dataNameIn(path.join(folder, 'formmailer', 'config.php'));
     const inside = path.join(folder, name);
     fs.mkdirSync(inside);
+    const database = path.join(inside, 'mailquill.sqlite');
+    execFileSync('/usr/bin/php', ['-r', `$db = new PDO('sqlite:${database}'); $db->exec('CREATE TABLE earlier (x)');`]);
     const web = userIds(WEB_USER);
-    fs.chownSync(inside, web.uid, web.gid);
+    for (const file of [inside, database]) fs.chownSync(file, web.uid, web.gid);
     fs.rmSync(path.join(h.www, '..', name), { recursive: true, force: true });
 
     const caught = await publish(file, args, { dataDir: data });

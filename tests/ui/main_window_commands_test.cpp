@@ -327,6 +327,19 @@ private slots:
         window->CommandExport();
         QCOMPARE(box.fake->Of("information").size(), size_t(2));
         QVERIFY(box.fake->Of("message").empty());
+
+        // A page for every visitor with a field that shows no caption: the export names it.
+        Arrange(*window, [&](Document& d) {
+            d.accessiblePage = true;
+            auto bare = std::make_unique<mq::SingleLineField>();
+            bare->name = "ohne";
+            d.fields.Add(std::move(bare));
+        });
+        box.fake->saveFileNames.push_back(box.WorkFile("seite.html"));
+        window->CommandExport();
+        info = box.fake->Of("information");
+        QCOMPARE(info.size(), size_t(3));
+        QCOMPARE(info[2].text, mq::ui::LanguageText("txtFieldNoCaption").replace("%1", "ohne"));
     }
 
     void theSecondExportOpensInTheFolderOfTheFirst() {
