@@ -134,6 +134,18 @@ TEST_F(PublisherTest, EverythingGoesUpUnderTemporaryNamesFirstAndThePageIsReplac
     EXPECT_EQ(answers_.progress.back().bytes, answers_.progress.back().bytesTotal);
 }
 
+TEST_F(PublisherTest, AFolderFromTheServersRootIsTakenAsItIsAndOneFromTheLoginBelowIt) {
+    server_.folders.insert("/srv/");
+    input_.target.pageFolder = "/srv/site/";
+    input_.target.formMailerFolder = "mailer/";
+    input_.target.formMailerUrl = "https://forms.example/mailer/formmail.php";
+    const PublishResult result = Run();
+    EXPECT_EQ(result.pageFolder, "/srv/site/");
+    EXPECT_EQ(result.formMailerFolder, "/home/web/mailer/");
+    EXPECT_EQ(server_.files.at("/srv/site/form.html"), input_.pageFile);
+    EXPECT_TRUE(server_.files.count("/home/web/mailer/formmail.php"));
+}
+
 TEST_F(PublisherTest, ASecondPublishWithNothingChangedUploadsNothingAndOneChangeOnlyThePage) {
     Run();
     server_.log.clear();
