@@ -14,7 +14,7 @@ SANITIZE_DIR ?= build-sanitize
 # findings are kept (outside the repository, so a run resumes where the last
 # stopped; what it finds is also copied into fuzz/regressions/).
 FUZZ_TIME ?= 180
-FUZZ_TARGETS ?= text lang_ini form_mailers field_templates project export
+FUZZ_TARGETS ?= text lang_ini form_mailers field_templates project export publish
 FUZZ_HOME ?= $(HOME)/.cache/mailquill-fuzz
 # ccache rewrites paths below the repository, so a fresh clone reuses what an
 # earlier build compiled; the precompiled headers need the two sloppinesses.

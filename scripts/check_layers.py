@@ -30,9 +30,10 @@ LAYERS = {
     "persistence": {"model", "platform"},
     "settings": {"model", "persistence", "platform"},
     "export": {"model", "persistence", "settings", "platform"},
-    "ui": {"model", "persistence", "settings", "export", "platform"},
-    "cli": {"model", "persistence", "settings", "export", "platform"},
-    "app": {"model", "persistence", "settings", "export", "ui", "platform"},
+    "publish": {"model", "persistence", "settings", "export", "platform"},
+    "ui": {"model", "persistence", "settings", "export", "publish", "platform"},
+    "cli": {"model", "persistence", "settings", "export", "publish", "platform"},
+    "app": {"model", "persistence", "settings", "export", "publish", "ui", "platform"},
 }
 
 # Third-party headers (matched on the name as written) -> the folders that may include them.
@@ -41,8 +42,11 @@ LIBRARIES = [
     ("pugixml", re.compile(r"^pugixml\.hpp$"), {"persistence", "settings", "ui"}),
     ("SimpleIni", re.compile(r"^SimpleIni\.h$"), {"settings", "ui"}),
     ("iconv", re.compile(r"^iconv\.h$"), {"export", "ui"}),
-    ("a system header", re.compile(r"^(unistd|fcntl|pwd|spawn|io|windows|shlobj|shellapi|sys/\w+)\.h$",
+    ("a system header", re.compile(r"^(unistd|fcntl|pwd|spawn|io|windows|shlobj|shellapi|termios|sys/\w+)\.h$",
                                    re.IGNORECASE), {"platform"}),
+    ("libcurl", re.compile(r"^curl/"), {"publish"}),
+    ("OpenSSL", re.compile(r"^openssl/"), {"publish"}),
+    ("QtKeychain", re.compile(r"^qt6keychain/"), {"ui"}),
 ]
 
 # Knots between files of one folder that are known and being undone elsewhere:

@@ -24,8 +24,12 @@ done
 # that the build lays beside the program, and Bootstrap, jQuery and jQuery UI
 # into the libraries a Bootstrap page can keep beside it; rsvg-convert renders
 # the program's icons for installing; Ninja and ccache make the builds fast.
+# Publishing talks SFTP (through libssh2) and FTPS through libcurl with OpenSSL,
+# and keeps its passwords in the desktop's keyring through QtKeychain, which
+# reaches the Secret Service through libsecret.
 packages=(cmake g++ make pkg-config libpugixml-dev libsimpleini-dev libgtest-dev libbenchmark-dev
           qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl1-mesa-dev
+          libcurl4-openssl-dev libssl-dev qtkeychain-qt6-dev libsecret-1-0
           libphp-phpmailer libjs-bootstrap libjs-jquery libjs-jquery-ui fonts-glyphicons-halflings
           librsvg2-bin ninja-build ccache)
 
@@ -46,6 +50,9 @@ if [ "$with_tests" = 1 ]; then
   # Apache with mod_php, an SMTP sink, PostgreSQL.
   packages+=(php-cli php-gd php-mbstring php-sqlite3 php-pgsql php-xml phpunit php-codesniffer
              apache2 libapache2-mod-php8.2 python3-aiosmtpd postgresql-15 openssl curl)
+  # Publishing's tests: throwaway sshd and vsftpd servers (and ssh-keygen, ssh-agent),
+  # a Secret Service in a private D-Bus session for the keyring.
+  packages+=(openssh-server openssh-client vsftpd gnome-keyring dbus-bin dbus-daemon)
   # The sanitizer build and the fuzz targets: clang with its sanitizer and libFuzzer runtimes.
   packages+=(clang libclang-rt-14-dev)
   # Installing and packaging: the checkers of the menu entry, the metadata, the

@@ -714,19 +714,13 @@ bool MergeReceiverConfig(const std::string& existing, const ReceiverConfig& conf
     return true;
 }
 
-std::vector<ReceiverNote> WriteReceiver(const Document& doc, const std::string& sourceFolder, const std::string& folder,
-                                        int key, const std::string& languageShort, const std::string& label) {
-    std::vector<ReceiverNote> notes;
+std::vector<std::pair<std::string, std::string>> ReceiverFiles(const std::string& sourceFolder) {
     // UTF-8 names, read as such on Windows too (libstdc++ gives UTF-8 back from string()).
-    const fs::path source = platform::PathFromUtf8(sourceFolder), target = platform::PathFromUtf8(folder);
+    const fs::path source = platform::PathFromUtf8(sourceFolder);
     std::error_code ec;
     if (!fs::is_regular_file(source / "formmail.php", ec))
         throw FileAccessError("The form mailer's files are missing: \"" + (source / "formmail.php").string() + "\"");
-    ReceiverConfig config = ReceiverConfigFor(doc, key, languageShort, notes);
-    config.label = label;
-
-    fs::create_directories(target, ec);
-    if (ec) throw FileAccessError("Cannot create folder \"" + target.string() + "\": " + ec.message());
+    std::vector<std::pair<std::string, std::string>> files;
     for (auto it = fs::recursive_directory_iterator(source, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         const fs::path relative = fs::relative(it->path(), source);
@@ -738,19 +732,94 @@ std::vector<ReceiverNote> WriteReceiver(const Document& doc, const std::string& 
             if (it->is_directory()) it.disable_recursion_pending();
             continue;
         }
-        if (it->is_directory()) {
-            fs::create_directories(target / relative, ec);
-            if (ec)
-                throw FileAccessError("Cannot create folder \"" + (target / relative).string() + "\": " + ec.message());
-            continue;
-        }
         // The configuration is the site's own: never taken from beside the program.
         if (!it->is_regular_file() || relative == "config.php" || relative == "config.new.php" ||
             relative.filename() == ".gitignore")
             continue;
-        WriteFileAtomically((target / relative).string(), ReadWholeFile(it->path().string()));
+        files.emplace_back(relative.generic_string(), it->path().string());
     }
     if (ec) throw FileAccessError("Cannot read folder \"" + source.string() + "\": " + ec.message());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> RuleSetLabels(const std::string& config) {
+    std::vector<std::string> labels;
+    for (const std::string& line : SplitPlain(config, '\n')) {
+        const std::string trimmed = Trimmed(line);
+        std::string label;
+        if (trimmed.rfind("'label' => ", 0) == 0 && ParseEntry(trimmed.substr(11), label)) labels.push_back(label);
+    }
+    return labels;
+}
+
+std::optional<std::string> SharedValue(const std::string& config, const std::string& key) {
+    const std::string prefix = "'" + key + "' => ";
+    for (const std::string& line : SplitPlain(config, '\n')) {
+        if (IndentOf(line) != 4) continue;
+        const std::string trimmed = Trimmed(line);
+        if (trimmed.rfind(prefix, 0) != 0) continue;
+        std::string literal = trimmed.substr(prefix.size());
+        std::string value;
+        if (ParseEntry(literal, value)) return value;
+        // A number or a word: up to the comma.
+        const size_t comma = literal.find(',');
+        if (comma == std::string::npos) return std::nullopt;
+        return Trimmed(literal.substr(0, comma));
+    }
+    return std::nullopt;
+}
+
+std::string SharedValueOf(const ReceiverConfig& config, const std::string& key) {
+    if (key == "key") return std::to_string(config.key);
+    if (key == "from") return config.from;
+    if (key == "address") return config.address;
+    if (key == "language") return config.language;
+    return {};
+}
+
+std::string WithSharedValue(const std::string& config, const std::string& key, const std::string& value) {
+    std::vector<std::string> lines = SplitPlain(config, '\n');
+    const std::string prefix = "'" + key + "' => ";
+    for (std::string& line : lines) {
+        if (IndentOf(line) != 4 || Trimmed(line).rfind(prefix, 0) != 0) continue;
+        // A comment behind the value goes with the old value.
+        line = "    " + prefix + (key == "key" ? value : PhpString(value)) + ",";
+        break;
+    }
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? "\n" : "") + lines[i];
+    return text;
+}
+
+std::vector<SharedValueDifference> SharedValueDifferences(const std::string& existing, const ReceiverConfig& config) {
+    std::vector<SharedValueDifference> differences;
+    for (const char* key : kSharedValueKeys) {
+        const std::optional<std::string> configured = SharedValue(existing, key);
+        const std::string project = SharedValueOf(config, key);
+        // A value the form leaves open (no sender for an address without a host) is no difference.
+        if (configured && !project.empty() && *configured != project) differences.push_back({key, *configured, project});
+    }
+    return differences;
+}
+
+std::vector<ReceiverNote> WriteReceiver(const Document& doc, const std::string& sourceFolder, const std::string& folder,
+                                        int key, const std::string& languageShort, const std::string& label) {
+    std::vector<ReceiverNote> notes;
+    const fs::path target = platform::PathFromUtf8(folder);
+    const std::vector<std::pair<std::string, std::string>> files = ReceiverFiles(sourceFolder);
+    ReceiverConfig config = ReceiverConfigFor(doc, key, languageShort, notes);
+    config.label = label;
+
+    std::error_code ec;
+    fs::create_directories(target, ec);
+    if (ec) throw FileAccessError("Cannot create folder \"" + target.string() + "\": " + ec.message());
+    for (const auto& [relative, source] : files) {
+        const fs::path file = target / platform::PathFromUtf8(relative);
+        fs::create_directories(file.parent_path(), ec);
+        if (ec) throw FileAccessError("Cannot create folder \"" + file.parent_path().string() + "\": " + ec.message());
+        WriteFileAtomically(file.string(), ReadWholeFile(source));
+    }
 
     const fs::path configFile = target / "config.php";
     if (!fs::exists(configFile, ec)) {

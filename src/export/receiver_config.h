@@ -10,7 +10,9 @@
 // rule set per form (recipients, captcha, sender copy, IP details, language,
 // robot inputs), named by the project's file name. A post is checked against the
 // strictest rules of every set that lists a recipient it names.
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export/page_design.h"
@@ -103,6 +105,35 @@ std::vector<ReceiverField> ReceiverFieldsOf(const Document& doc);
 // the stricter merged rules would refuse, and the data folder's change.
 bool MergeReceiverConfig(const std::string& existing, const ReceiverConfig& config, std::string& merged,
                          std::vector<ReceiverNote>& notes);
+
+// The names of the rule sets ('label') of a configuration, in its order.
+std::vector<std::string> RuleSetLabels(const std::string& config);
+
+// The shared values a form decides: the scrambling key, the sender, the form
+// mailer's own address and its language. A merge never changes them; a shared
+// value is changed only where the user agrees.
+inline const char* const kSharedValueKeys[] = {"key", "from", "address", "language"};
+// A top-level value of a configuration ("'from' => 'x',"), a text without its
+// quotes; nothing when the configuration has no such line.
+std::optional<std::string> SharedValue(const std::string& config, const std::string& key);
+// What this form would write for a shared value.
+std::string SharedValueOf(const ReceiverConfig& config, const std::string& key);
+// The configuration with the top-level line of `key` holding `value` (a number for
+// 'key', a text for the others); unchanged when it has no such line.
+std::string WithSharedValue(const std::string& config, const std::string& key, const std::string& value);
+
+struct SharedValueDifference {
+    std::string key;
+    std::string configured;  // what the configuration holds
+    std::string project;     // what this form would write
+};
+// Each shared value the configuration holds otherwise than this form would write it.
+std::vector<SharedValueDifference> SharedValueDifferences(const std::string& existing, const ReceiverConfig& config);
+
+// The form mailer's files beside the program, as (path relative to `sourceFolder`,
+// full path), sorted; its configuration files are the site's own and never among
+// them. Raises FileAccessError when the folder cannot be read or lacks formmail.php.
+std::vector<std::pair<std::string, std::string>> ReceiverFiles(const std::string& sourceFolder);
 
 // The host of an http or https address, in lower case; empty for anything else.
 std::string HttpHost(const std::string& url);

@@ -283,6 +283,68 @@ void FieldWriter::Boxes(const CheckBoxListField& list) {
     w_.Close();
 }
 
+// ---------------------------------------------------------------- the publish target
+// Stored only when set, as one element of its own: a file from before publishing,
+// or of a project never published, stays byte for byte what it was. No secret is
+// ever part of it; the password lives in the desktop's keyring.
+
+constexpr const char* kPublishTargetElement = "PublishTarget";
+
+template <class IO, class Target>
+void TargetProperties(IO& io, Target& t) {
+    io.Protocol("Protocol", t.protocol);
+    io("Host", t.host);
+    io.Port("Port", t.port);
+    io("User", t.user);
+    io.Login("Login", t.login);
+    io("KeyFile", t.keyFile);
+    io("PageFolder", t.pageFolder);
+    io("FormMailerFolder", t.formMailerFolder);
+    io("PageUrl", t.pageUrl);
+    io("FormMailerUrl", t.formMailerUrl);
+    io.Flag("AllowPlainFtp", t.allowPlainFtp);
+}
+
+class TargetWriter {
+public:
+    explicit TargetWriter(XmlWriter& w) : w_(w) {}
+    void operator()(const char* name, const std::string& value) { w_.Element(name, value); }
+    void Protocol(const char* name, PublishProtocol value) { w_.Element(name, ProtocolName(value)); }
+    void Login(const char* name, PublishLogin value) { w_.Element(name, LoginName(value)); }
+    void Port(const char* name, int value) { w_.Element(name, value > 0 ? std::to_string(value) : std::string()); }
+    void Flag(const char* name, bool value) { w_.Element(name, BoolToStr(value)); }
+
+private:
+    XmlWriter& w_;
+};
+
+class TargetReader {
+public:
+    explicit TargetReader(pugi::xml_node element) : e_(element) {}
+    // A server name or folder never holds a line break; one would only come from a broken file.
+    void operator()(const char* name, std::string& value) { value = X::GetXML(name, e_); }
+    void Protocol(const char* name, PublishProtocol& value) {
+        const std::string text = X::GetXML(name, e_, ProtocolName(PublishProtocol::Sftp));
+        if (!ProtocolFromName(text, value))
+            throw ConversionError("The publish target names an unknown protocol \"" + text + "\"", text);
+    }
+    void Login(const char* name, PublishLogin& value) {
+        const std::string text = X::GetXML(name, e_, LoginName(PublishLogin::Password));
+        if (!LoginFromName(text, value))
+            throw ConversionError("The publish target names an unknown login \"" + text + "\"", text);
+    }
+    void Port(const char* name, int& value) {
+        const std::string text = X::GetXML(name, e_);
+        value = text.empty() ? 0 : StrToInt(text);
+        if (value < 0 || value > 65535)
+            throw ConversionError("The publish target's port " + text + " is not between 1 and 65535", text);
+    }
+    void Flag(const char* name, bool& value) { value = X::GetXMLBool(name, e_); }
+
+private:
+    pugi::xml_node e_;
+};
+
 void WriteField(const FormField& field, XmlWriter& w) {
     FieldWriter writer(w);
     FieldProperties(writer, const_cast<FormField&>(field));
@@ -301,6 +363,12 @@ std::string WriteDocument(const Document& doc) {
     for (const DocumentSetting& s : DocumentSettings()) {
         if (s.storage == SettingStorage::OptionalBool && !s.BoolIn(doc)) continue;
         w.Element(s.element, EncodeSetting(s, doc));
+    }
+    if (doc.publishTarget.IsSet()) {
+        w.Open(kPublishTargetElement);
+        TargetWriter writer(w);
+        TargetProperties(writer, doc.publishTarget);
+        w.Close();
     }
     w.Open("ItemList");
     for (const auto& field : doc.fields) {
@@ -322,6 +390,14 @@ void ApplyDocument(Document& doc, const pugi::xml_document& xml, const LoadConte
         throw WrongFileError(kWrongFile);
 
     for (const SettingId id : kReadOrder) ApplySetting(DocumentSetting::Of(id), content, doc, ctx);
+
+    // A file without a target leaves none behind from the document it is read into.
+    PublishTarget target;
+    if (const pugi::xml_node stored = ChildElement(content, kPublishTargetElement)) {
+        TargetReader reader(stored);
+        TargetProperties(reader, target);
+    }
+    doc.publishTarget = target;
 
     doc.fields.Clear();
     const pugi::xml_node items = ChildElement(content, "ItemList");

@@ -108,6 +108,17 @@ private:
     mq::ExtraSettings other_;
 };
 
+// Where the project is published to: nothing of the window shows it.
+class PublishTargetCommand : public SwapStep {
+public:
+    PublishTargetCommand(DocumentEditor& editor, const mq::PublishTarget& after, const QString& text)
+        : SwapStep(editor, text), other_(after) {}
+
+private:
+    void Swap() override { std::swap(Edited().publishTarget, other_); }
+    mq::PublishTarget other_;
+};
+
 // Up, down, or dropped elsewhere in the list.
 class MoveFieldCommand : public DocumentStep {
 public:
@@ -242,6 +253,11 @@ void DocumentEditor::MoveField(int from, int to, const QString& step) {
 
 void DocumentEditor::ChangeExtraSettings(const mq::ExtraSettings& settings, const QString& step) {
     history_->push(new ExtSettingsCommand(*this, settings, step));
+}
+
+void DocumentEditor::ChangePublishTarget(const mq::PublishTarget& target, const QString& step) {
+    if (target == document_.publishTarget) return;
+    history_->push(new PublishTargetCommand(*this, target, step));
 }
 
 void DocumentEditor::BeginStep(const QString& step) { history_->beginMacro(step); }

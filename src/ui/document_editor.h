@@ -71,6 +71,8 @@ public:
     void MoveField(int from, int to, const QString& step);
     // The extended settings, the project properties or the calendar design confirmed.
     void ChangeExtraSettings(const mq::ExtraSettings& settings, const QString& step);
+    // The publish target's dialog confirmed; an unchanged target makes no step.
+    void ChangePublishTarget(const mq::PublishTarget& target, const QString& step);
 
     // Steps between these two are taken back and done again as one, named `step`.
     void BeginStep(const QString& step);

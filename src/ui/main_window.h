@@ -137,6 +137,10 @@ public:
     bool ExportHTMLFile(const QString& fileName, const std::string& html);
     void CommandExport();      // "HTML Export"
     void CommandExportReceiver();  // the form mailer for this form, with its configuration
+    void CommandPublish();         // "Veröffentlichen": page and form mailer onto the target, then the checks
+    void CommandPublishTarget();   // "Ziel der Veröffentlichung…"
+    // The form's "Pfad zum FormMailer", as one step to undo (through its list, as typing would).
+    void SetFormMailerAddress(const QString& address);
     void CommandPreview();     // "Vorschau"
     void CommandCopyHtml();    // "HTML-Quelltext kopieren"
     void InsertPlaceholder();  // "Einfügen" on the "Mailtext" tab
@@ -304,6 +308,8 @@ private:
     QAction* actRedo_ = nullptr;
     QAction* actExport_ = nullptr;
     QAction* actExportReceiver_ = nullptr;
+    QAction* actPublish_ = nullptr;
+    QAction* actPublishTarget_ = nullptr;
     QAction* actPreview_ = nullptr;
     QAction* actTemplates_ = nullptr;
     QAction* actFormMailers_ = nullptr;

@@ -30,6 +30,7 @@
 #include "ui/code_view.h"
 #include "ui/error_text.h"
 #include "ui/main_window.h"
+#include "ui/publish_command.h"
 #include "ui/qt_reporter.h"
 #include "ui/receiver_written_dialog.h"
 #include "ui/setting_binder.h"
@@ -94,6 +95,8 @@ QtReporter& FileErrorReporter() {
 void MainWindow::ConnectPageCommands() {
     connect(actExport_, &QAction::triggered, this, &MainWindow::CommandExport);
     connect(actExportReceiver_, &QAction::triggered, this, &MainWindow::CommandExportReceiver);
+    connect(actPublish_, &QAction::triggered, this, &MainWindow::CommandPublish);
+    connect(actPublishTarget_, &QAction::triggered, this, &MainWindow::CommandPublishTarget);
     connect(actPreview_, &QAction::triggered, this, &MainWindow::CommandPreview);
     connect(actCopyHtml_, &QAction::triggered, this, &MainWindow::CommandCopyHtml);
 
@@ -182,11 +185,21 @@ void MainWindow::CommandExportReceiver() {
         const QString address = ProposedReceiverAddress(ToQString(Doc().formMailer),
                                                         ToQString(Doc().thanksPage), QFileInfo(folder).fileName());
         // The address the user takes goes through the list, so it is one step to undo.
-        ReceiverWrittenDialog next(folder, texts, address,
-                                   [this](const QString& taken) { formMailerList_->setEditText(taken); }, this);
+        ReceiverWrittenDialog next(folder, texts, address, [this](const QString& taken) { SetFormMailerAddress(taken); },
+                                   this);
         Ui().Exec(next);
     });
 }
+
+void MainWindow::CommandPublish() {
+    RunCommand([this] { Publish(*this); });
+}
+
+void MainWindow::CommandPublishTarget() {
+    RunCommand([this] { EditPublishTarget(*this); });
+}
+
+void MainWindow::SetFormMailerAddress(const QString& address) { formMailerList_->setEditText(address); }
 
 void MainWindow::CommandPreview() {
     // The pauses run the event loop; a second click meanwhile must not start a second preview.

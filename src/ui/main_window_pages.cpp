@@ -136,6 +136,9 @@ void MainWindow::CreateActions() {
     actExport_ = MakeAction(this, "actExport", "HTML Export", TextKey::HtmlExport, "export");
     actExportReceiver_ = MakeAction(this, "actExportReceiver", "FormMailer f\u00fcr dieses Formular schreiben\u2026",
                                     TextKey::WriteFormMailer, "formmailer");
+    actPublish_ = MakeAction(this, "actPublish", U("Ver\xC3\xB6" "ffentlichen"), TextKey::Publish, "publish");
+    actPublishTarget_ = MakeAction(this, "actPublishTarget", U("Ziel der Ver\xC3\xB6" "ffentlichung\xE2\x80\xA6"),
+                                   TextKey::PublishTarget, "settings");
     actPreview_ = MakeAction(this, "actPreview", "Vorschau", TextKey::Preview, "preview");
     actTemplates_ = MakeAction(this, "actTemplates", "&Vorlagen verwalten", TextKey::ManageTemplates, "templates");
     actFormMailers_ =
@@ -195,6 +198,9 @@ void MainWindow::CreateMenus() {
     QMenu* exportMenu = addMenu("mnuExport", "E&xport", TextKey::MenuExport);
     exportMenu->addAction(actExport_);
     exportMenu->addAction(actExportReceiver_);
+    exportMenu->addSeparator();
+    exportMenu->addAction(actPublish_);
+    exportMenu->addAction(actPublishTarget_);
 
     QMenu* settings = addMenu("mnuSettings", "&Einstellungen", TextKey::Settings);
     settings->addAction(actTemplates_);
@@ -212,7 +218,8 @@ void MainWindow::CreateToolBar() {
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     bar->setIconSize(QSize(24, 24));
-    for (QAction* action : {actNew_, actOpen_, actSave_, actUndo_, actRedo_, actExport_, actPreview_, actHelp_, actExit_})
+    for (QAction* action :
+         {actNew_, actOpen_, actSave_, actUndo_, actRedo_, actExport_, actPreview_, actPublish_, actHelp_, actExit_})
         bar->addAction(action);
 }
 

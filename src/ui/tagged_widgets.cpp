@@ -82,13 +82,13 @@ QComboBox* EditableList(const char* name, const QStringList& items, QWidget* par
 }
 
 QLineEdit* AddEdit(QGridLayout* grid, int row, const char* name, const QString& caption, TextKey key, QWidget* parent,
-                   QLabel** label) {
+                   QLabel** label, int columns) {
     QLabel* captionLabel = Caption(caption, key, parent);
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     AttachLabel(edit, captionLabel);  // also makes the edit the label's buddy
     grid->addWidget(captionLabel, row, 0);
-    grid->addWidget(edit, row, 1);
+    grid->addWidget(edit, row, 1, 1, columns);
     if (label) *label = captionLabel;
     return edit;
 }

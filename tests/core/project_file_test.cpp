@@ -68,6 +68,9 @@ Document MakeRichDocument() {
     d.accessiblePage = true;
     d.localLibraries = true;
     d.formMailer = "https://example.com/formmail.php?x=1&y=2";
+    d.publishTarget = {PublishProtocol::FtpsImplicit, "ftp.example.com", 2990, "webmaster", PublishLogin::KeyFile,
+                       "/home/me/.ssh/id_ed25519", "/var/www/html/kontakt", "mailer & co", "https://example.com/k.html",
+                       "https://example.com/m/formmail.php", true};
     auto& e = d.extra;
     e.copyFields = true;
     e.ipInformation = true;
@@ -365,6 +368,54 @@ TEST(ProjectFile, PublishingSettingsAreStoredOnlyWhenOn) {
         EXPECT_THROW(ProjectFile::ReadFromString(d, Wrap(std::string("<") + name + ">ja</" + name + ">")),
                      ConversionError);
     }
+}
+
+TEST(ProjectFile, ThePublishTargetIsStoredOnlyWhenSetAndNeverWithASecret) {
+    Document unset;
+    unset.publishTarget.user = "someone";  // no server: not a target
+    EXPECT_EQ(Canonical(unset), Canonical(Document{}));
+
+    const Document rich = MakeRichDocument();
+    const std::string xml = Canonical(rich);
+    const size_t at = xml.find("<PublishTarget>");
+    ASSERT_NE(at, std::string::npos);
+    // After every setting, just before the fields; every value an element of its own.
+    EXPECT_LT(xml.find("<chkLocalLibraries>"), at);
+    EXPECT_LT(at, xml.find("<ItemList"));
+    for (const char* element :
+         {"<Protocol>ftps-implicit</Protocol>", "<Host>ftp.example.com</Host>", "<Port>2990</Port>",
+          "<User>webmaster</User>", "<Login>keyfile</Login>", "<PageFolder>/var/www/html/kontakt</PageFolder>",
+          "<FormMailerFolder>mailer &amp; co</FormMailerFolder>", "<AllowPlainFtp>-1</AllowPlainFtp>"})
+        EXPECT_NE(xml.find(element), std::string::npos) << element;
+    EXPECT_EQ(xml.find("assword>"), std::string::npos);
+
+    Document loaded;
+    ProjectFile::ReadFromString(loaded, xml);
+    EXPECT_EQ(loaded.publishTarget, rich.publishTarget);
+
+    // A file without a target leaves none of the document's behind.
+    ProjectFile::ReadFromString(loaded, Wrap(""));
+    EXPECT_FALSE(loaded.publishTarget.IsSet());
+    EXPECT_EQ(loaded.publishTarget, PublishTarget{});
+
+    // Absent parts take the defaults: SFTP, the protocol's port, a password.
+    ProjectFile::ReadFromString(loaded, Wrap("<PublishTarget><Host>h</Host></PublishTarget>"));
+    EXPECT_EQ(loaded.publishTarget.protocol, PublishProtocol::Sftp);
+    EXPECT_EQ(loaded.publishTarget.port, 0);
+    EXPECT_EQ(EffectivePort(loaded.publishTarget), 22);
+    EXPECT_EQ(loaded.publishTarget.login, PublishLogin::Password);
+
+    for (const char* broken : {"<Protocol>gopher</Protocol>", "<Login>token</Login>", "<Port>x</Port>",
+                               "<Port>-1</Port>", "<Port>65536</Port>", "<AllowPlainFtp>ja</AllowPlainFtp>"}) {
+        Document d;
+        EXPECT_THROW(
+            ProjectFile::ReadFromString(d, Wrap(std::string("<PublishTarget><Host>h</Host>") + broken + "</PublishTarget>")),
+            ConversionError)
+            << broken;
+    }
+    Document edge;
+    ProjectFile::ReadFromString(edge, Wrap("<PublishTarget><Host>h</Host><Port>65535</Port></PublishTarget>"));
+    EXPECT_EQ(edge.publishTarget.port, 65535);
 }
 
 TEST(ProjectFile, IndexesAndIntegers) {

@@ -425,6 +425,60 @@ TEST(ReceiverConfig, WritingCopiesTheFilesAndNeverOverwritesTheConfiguration) {
     EXPECT_EQ(ReadWholeFile(target + "/config.new.php"), ReceiverConfigText(expected));
 }
 
+TEST(ReceiverConfig, SharedValuesAreReadComparedAndChangedOnlyAtTheTopLevel) {
+    std::vector<ReceiverNote> notes;
+    ReceiverConfig config = ReceiverConfigFor(ContactForm(), 77, "de", notes);
+    config.label = "kontakt.qvf";
+    config.dataName = "mailquill-data-0123456789abcdef0123456789abcdef";
+    const std::string text = ReceiverConfigText(config);
+    EXPECT_EQ(SharedValue(text, "key"), "77");
+    EXPECT_EQ(SharedValue(text, "from"), "noreply@www.example.com");
+    EXPECT_EQ(SharedValue(text, "data_name"), config.dataName);
+    // The rule set's own language is no shared value; the top level's is.
+    EXPECT_EQ(SharedValue(text, "language"), "de");
+    EXPECT_EQ(SharedValue(text, "label"), std::nullopt);
+    EXPECT_EQ(SharedValue(text, "nothing"), std::nullopt);
+    EXPECT_EQ(RuleSetLabels(text), (Strings{"kontakt.qvf"}));
+    EXPECT_TRUE(SharedValueDifferences(text, config).empty());
+
+    ReceiverConfig other = config;
+    other.key = 12;
+    other.language = "it";
+    other.from = "";  // a value the form leaves open is no difference
+    const auto differences = SharedValueDifferences(text, other);
+    ASSERT_EQ(differences.size(), 2u);
+    EXPECT_EQ(differences[0].key, "key");
+    EXPECT_EQ(differences[0].configured, "77");
+    EXPECT_EQ(differences[0].project, "12");
+    EXPECT_EQ(differences[1].key, "language");
+
+    std::string changed = WithSharedValue(text, "key", "12");
+    changed = WithSharedValue(changed, "from", "it's@example.com");
+    EXPECT_EQ(SharedValue(changed, "key"), "12");
+    EXPECT_EQ(SharedValue(changed, "from"), "it's@example.com");
+    EXPECT_NE(changed.find("    'from' => 'it\\'s@example.com',\n"), std::string::npos);
+    // Everything else stays, the rule set's language too.
+    EXPECT_EQ(WithSharedValue(changed, "key", "77"), WithSharedValue(text, "from", "it's@example.com"));
+    EXPECT_NE(changed.find("            'language' => 'de',"), std::string::npos);
+    EXPECT_EQ(WithSharedValue(text, "absent", "x"), text);
+}
+
+TEST(ReceiverConfig, TheReceiversFilesLeaveTheConfigurationOut) {
+    mqtest::TempDir source;
+    for (const char* file : {"formmail.php", "lib/A.php", "data/.htaccess", "config.php", "config.new.php", ".gitignore"}) {
+        std::filesystem::create_directories(std::filesystem::path(source.Path(file)).parent_path());
+        WriteFileAtomically(source.Path(file), file);
+    }
+    std::vector<std::string> names;
+    for (const auto& [relative, full] : ReceiverFiles(source.Folder())) {
+        names.push_back(relative);
+        EXPECT_EQ(ReadWholeFile(full), relative);
+    }
+    EXPECT_EQ(names, (Strings{"data/.htaccess", "formmail.php", "lib/A.php"}));
+    mqtest::TempDir empty;
+    EXPECT_THROW(ReceiverFiles(empty.Folder()), FileAccessError);
+}
+
 // The folder for a data folder kept in place goes out with its guards only: a data
 // folder someone ran the form mailer with beside the program stays there.
 TEST(ReceiverConfig, WritingLeavesADataFolderBesideTheProgramBehind) {

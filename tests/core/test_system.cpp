@@ -11,6 +11,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdlib>
 #else
@@ -64,6 +66,16 @@ void SetReadOnly(const std::string& path, bool readOnly) {
 
 ScopedUmask::ScopedUmask(unsigned) {}
 ScopedUmask::~ScopedUmask() = default;
+
+StandardInputFromNothing::StandardInputFromNothing() : saved_(::_dup(0)) {
+    const int nothing = ::_open("NUL", _O_RDONLY);
+    ::_dup2(nothing, 0);
+    ::_close(nothing);
+}
+StandardInputFromNothing::~StandardInputFromNothing() {
+    ::_dup2(saved_, 0);
+    ::_close(saved_);
+}
 
 unsigned ModeOf(const std::string&) { return 0; }
 
@@ -156,6 +168,16 @@ void SetReadOnly(const std::string& path, bool readOnly) {
 
 ScopedUmask::ScopedUmask(unsigned mask) : saved_(::umask(static_cast<mode_t>(mask))) {}
 ScopedUmask::~ScopedUmask() { ::umask(static_cast<mode_t>(saved_)); }
+
+StandardInputFromNothing::StandardInputFromNothing() : saved_(::dup(STDIN_FILENO)) {
+    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ::dup2(nothing, STDIN_FILENO);
+    ::close(nothing);
+}
+StandardInputFromNothing::~StandardInputFromNothing() {
+    ::dup2(saved_, STDIN_FILENO);
+    ::close(saved_);
+}
 
 unsigned ModeOf(const std::string& path) {
     struct stat st {};

@@ -41,6 +41,18 @@ private:
     unsigned saved_ = 0;
 };
 
+// While alive, standard input reads from nothing (the null device): no terminal is there to ask.
+class StandardInputFromNothing {
+public:
+    StandardInputFromNothing();
+    ~StandardInputFromNothing();
+    StandardInputFromNothing(const StandardInputFromNothing&) = delete;
+    StandardInputFromNothing& operator=(const StandardInputFromNothing&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 // The permission bits of a file's mode (POSIX systems; 0 on Windows).
 unsigned ModeOf(const std::string& path);
 

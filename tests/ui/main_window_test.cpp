@@ -1139,10 +1139,14 @@ private slots:
         for (QAction* a : window->findChild<QMenu*>("mnuEdit")->actions())
             edit << (a->isSeparator() ? "-" : a->objectName());
         QCOMPARE(edit, (QStringList{"actUndo", "actRedo", "-", "actCopyHtml"}));
+        QStringList exports;
+        for (QAction* a : window->findChild<QMenu*>("mnuExport")->actions())
+            exports << (a->isSeparator() ? "-" : a->objectName());
+        QCOMPARE(exports, (QStringList{"actExport", "actExportReceiver", "-", "actPublish", "actPublishTarget"}));
         QStringList toolbar;
         for (QAction* a : window->findChild<QToolBar*>("ToolBar")->actions()) toolbar << a->objectName();
         QCOMPARE(toolbar, (QStringList{"actNew", "actOpen", "actSave", "actUndo", "actRedo", "actExport", "actPreview",
-                                       "actHelp", "actExit"}));
+                                       "actPublish", "actHelp", "actExit"}));
     }
 };
 

@@ -74,7 +74,7 @@ export function cliHasReceiverCommand() {
 
 // ---------------------------------------------------------------- the project
 
-function setElement(xml, name, value) {
+export function setElement(xml, name, value) {
   const text = String(value).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
   const pattern = new RegExp(`<${name}/>|<${name}>[\\s\\S]*?</${name}>`);
   if (!pattern.test(xml)) throw new Error(`the fixture has no <${name}>`);
