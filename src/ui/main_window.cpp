@@ -42,6 +42,7 @@
 #include "ui/open_save_dialog_helper.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
+#include "ui/preview_folder.h"
 #include "ui/program_icons.h"
 #include "ui/recovery.h"
 
@@ -165,6 +166,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // change, gone once the document is back at its saved state.
     recovery_ = std::make_unique<RecoveryKeeper>(
         QString::fromStdString(ProgramSetting().Platform().GetApplicationDataFolder("recovery")));
+    preview_ = std::make_unique<PreviewFolder>();
     recoveryTimer_ = new QTimer(this);
     recoveryTimer_->setObjectName("RecoveryTimer");
     recoveryTimer_->setSingleShot(true);
@@ -557,8 +559,9 @@ bool MainWindow::AskToSave(QuestionKind kind) {
     const Answer answer =
         Ui().Ask(this, kind, LanguageText("txtMainFrmSave2"), LanguageText("txtMainFrmSave1"), true);
     if (answer == Answer::Cancel) return false;
-    // A cancelled save dialog still goes on; a failed save raises and stops the command.
-    if (answer == Answer::Yes) Save();
+    // "Yes" means keep the work: a save dialog cancelled stops the command as a failed
+    // save (which raises) does, and the document, its history and its recovery copy stay.
+    if (answer == Answer::Yes) return Save();
     return true;
 }
 
@@ -582,23 +585,25 @@ void MainWindow::CommandSaveAs() {
     RunCommand([this] { SaveAs(); });
 }
 
-void MainWindow::Save() {
-    if (HasFileName && !CurrentFileName.isEmpty())
+bool MainWindow::Save() {
+    if (HasFileName && !CurrentFileName.isEmpty()) {
         FileSave(CurrentFileName);
-    else
-        SaveAs();
+        return true;
+    }
+    return SaveAs();
 }
 
-void MainWindow::SaveAs() {
+bool MainWindow::SaveAs() {
     // The document's own name in its folder; an unnamed one in the home folder, by the name it shows.
     const QString folder = DocumentFolder();
     const QString preset = folder.isEmpty()
                                ? QDir(QString::fromStdString(AppFolders::GetHomeDir())).filePath(kUnnamed)
                                : folder + QFileInfo(CurrentFileName).fileName();
     const QString path = OpenSaveDialogHelper::SaveDialogQvf(this, preset);
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return false;
     // The new name is taken only once the file is there.
     FileSave(path);
+    return true;
 }
 
 void MainWindow::ShowAboutBox() {

@@ -24,11 +24,13 @@
 #include "export/page_file.h"
 #include "export/page_libraries.h"
 #include "export/receiver_config.h"
+#include "export/receiver_update.h"
 #include "settings/program_settings.h"
 #include "model/errors.h"
 #include "ui/code_view.h"
 #include "ui/error_text.h"
 #include "ui/main_window.h"
+#include "ui/preview_folder.h"
 #include "ui/qt_reporter.h"
 #include "ui/receiver_written_dialog.h"
 #include "ui/setting_binder.h"
@@ -166,20 +168,37 @@ void MainWindow::CommandExportReceiver() {
                                                       DocumentFolder().isEmpty() ? ExportPreset() : DocumentFolder());
         if (folder.isEmpty()) return;
         ProgramSettings& settings = ProgramSetting();
-        const std::vector<ReceiverNote> notes =
-            WriteReceiver(Doc(), settings.Platform().GetApplicationFolder("receiver"), ToUtf8(folder),
-                          settings.Read(kFormMailerKey), settings.LanguageShort(),
-                          HasFileName ? ToUtf8(QFileInfo(CurrentFileName).fileName()) : std::string());
+        const std::string source = settings.Platform().GetApplicationFolder("receiver");
+        const int key = settings.Read(kFormMailerKey);
+        const std::string language = settings.LanguageShort();
+        const std::string label = HasFileName ? ToUtf8(QFileInfo(CurrentFileName).fileName()) : std::string();
+        WrittenReceiver written = WriteReceiverForForm(Doc(), source, ToUtf8(folder), key, language, label);
         // What the form should not go out with comes first; where the form mailer lies and what to do with it,
         // the dialog's steps say.
         QStringList texts = NoteTexts(FormWarnings(Doc(), ReceiverDesign(Doc())));
-        for (const ReceiverNote& note : notes)
+        for (const ReceiverNote& note : written.notes)
             if (note.key != "txtReceiverWritten") texts += NoteTexts({note});
         const QString address = ProposedReceiverAddress(ToQString(Doc().formMailer),
                                                         ToQString(Doc().thanksPage), QFileInfo(folder).fileName());
-        // The address the user takes goes through the list, so it is one step to undo.
-        ReceiverWrittenDialog next(folder, texts, address,
-                                   [this](const QString& taken) { formMailerList_->setEditText(taken); }, this);
+        // The address the user takes goes through the list, so it is one step to undo; the form
+        // mailer's configuration follows it at once: 'from' and 'address' depend on it.
+        const auto takeAddress = [&, this](const QString& taken) {
+            formMailerList_->setEditText(taken);
+            QStringList said;
+            try {
+                const std::vector<ReceiverNote> notes =
+                    UpdateReceiverConfig(Doc(), source, ToUtf8(folder), key, language, label, written);
+                for (const ReceiverNote& note : notes) {
+                    if (note.key == "txtReceiverWritten") continue;  // the dialog's steps say where it lies
+                    const QString text = NoteTexts({note}).first();
+                    if (!texts.contains(text) && !said.contains(text)) said << text;
+                }
+            } catch (const std::exception& e) {
+                said << ErrorText(e);
+            }
+            return said;
+        };
+        ReceiverWrittenDialog next(folder, texts, address, takeAddress, this);
         Ui().Exec(next);
     });
 }
@@ -190,7 +209,14 @@ void MainWindow::CommandPreview() {
     previewRunning_ = true;
     QPointer<MainWindow> self(this);
     RunCommand([this, &self] {
-        const QString path = QString::fromStdString(AppFolders::GetTempFolder(ToUtf8(kPreviewFileName)));
+        // A folder of this designer's own: the shared temporary folder would let another user
+        // read the page, be refused it, or plant a link the page is written through.
+        QString error;
+        const QString path = preview_->FilePath(kPreviewFileName, &error);
+        if (path.isEmpty()) {
+            Ui().ShowMessage(this, LanguageText("txtPreviewFolderError").arg(error));
+            return;
+        }
         if (QFileInfo::exists(path)) QFile::remove(path);
         // The browser may still hold the old file: give it a moment before the new one comes.
         Pause(50);

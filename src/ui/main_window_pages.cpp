@@ -124,7 +124,10 @@ void MainWindow::CreateActions() {
     actExtSettings_ =
         MakeAction(this, "actExtSettings", "Erweiterte Einstellungen", TextKey::AdvancedSettings, "settings");
     actExit_ = MakeAction(this, "actExit", "&Beenden", TextKey::Exit, "exit");
-    actExit_->setShortcut(QKeySequence::Quit);
+    // Ctrl+Q also where the platform has no quit key of its own (Windows, some desktops).
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (!quitKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q))) quitKeys << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    actExit_->setShortcuts(quitKeys);
     actCopyHtml_ = MakeAction(this, "actCopyHtml", "HTML-Quelltext kopieren", TextKey::CopyHtmlSource, "copy");
     // No language key: their texts name the step and follow the undo stack (UpdateUndoTexts).
     actUndo_ = new QAction(ProgramIcon("undo"), QString::fromUtf8("R\xC3\xBC" "ckg\xC3\xA4ngig"), this);

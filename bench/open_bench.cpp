@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Opening a project in the designer's main window (offscreen), timed, and the
+// memory it took: mailquill_open_bench FILE.qvf prints "open_ms tabs_ms peak_kib
+// base_kib", where peak_kib is the process's peak resident memory and base_kib what
+// the window held before the project came. Driven by bench/open_bench.sh, which
+// sets these next to `mailquill-cli check` and the file's size. Figures only.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "model/reporter.h"
+#include "settings/program_settings.h"
+#include "ui/main_window.h"
+#include "../tests/ui/fake_ui_services.h"
+
+namespace {
+
+// The resident memory now, in KiB (Linux).
+long ResidentKib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+double CpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 + usage.ru_stime.tv_sec * 1e3 +
+           usage.ru_stime.tv_usec / 1e3;
+}
+
+long PeakKib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: mailquill_open_bench FILE.qvf\n");
+        return 2;
+    }
+    QTemporaryDir data;
+    mq::SilentReporter reporter;
+    mq::ProgramSettings::SetInstance(std::make_unique<mq::ProgramSettings>(
+        mq::AppFolders(QCoreApplication::applicationDirPath().toStdString() + "/", data.path().toStdString() + "/"),
+        reporter));
+    mq::ProgramSetting().SetInitialLanguage("Deutsch");
+    // Any question (there should be none) is answered at once.
+    mq::ui::SetUiServices(std::make_unique<mqtest::FakeUiServices>());
+
+    auto window = std::make_unique<mq::ui::MainWindow>();
+    window->SetOfferRecovery(false);
+    window->show();
+    QApplication::processEvents();
+    if (auto* timer = window->findChild<QTimer*>("StartupTimer")) timer->stop();
+    QApplication::processEvents();
+    const long base = ResidentKib();
+
+    QElapsedTimer clock;
+    clock.start();
+    const bool opened = window->LoadFile(QString::fromLocal8Bit(argv[1]), false);
+    QApplication::processEvents();
+    const double openMs = clock.nsecsElapsed() / 1e6;
+    const long openPeak = PeakKib();
+
+    // Every tab once, as a user looks through a project just opened.
+    auto* tabs = window->findChild<QTabWidget*>("PageControl");
+    clock.restart();
+    for (int i = 1; i < tabs->count(); ++i) {
+        QElapsedTimer tab;
+        tab.start();
+        tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        const double shownMs = tab.nsecsElapsed() / 1e6;
+        if (qEnvironmentVariableIsSet("MQ_BENCH_TABS")) {
+            const double cpu = CpuMs();
+            QEventLoop idle;
+            QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+            idle.exec();
+            std::fprintf(stderr, "tab %d: %.1f ms, then %.1f ms of CPU in 1 s idle, peak %ld KiB\n", i, shownMs,
+                         CpuMs() - cpu, PeakKib());
+        }
+    }
+    tabs->setCurrentIndex(0);
+    QApplication::processEvents();
+    const double tabsMs = clock.nsecsElapsed() / 1e6;
+
+    std::printf("%s %.1f %.1f %ld %ld %ld\n", opened ? "ok" : "failed", openMs, tabsMs, PeakKib(), base, openPeak);
+    window.reset();
+    mq::ui::SetUiServices(nullptr);
+    mq::ProgramSettings::SetInstance(nullptr);
+    return opened ? 0 : 1;
+}
