@@ -258,7 +258,10 @@ namespace mq {
     X(AccessiblePage, 801)           \
     X(LocalLibraries, 802)           \
     X(AccessiblePageHint, 803)       \
-    X(LocalLibrariesHint, 804)
+    X(LocalLibrariesHint, 804)       \
+    X(HeadingFontSize, 810)          \
+    X(FormFontSize, 811)             \
+    X(Unit, 812)
 
 enum class TextKey : int {
     None = 0,  // no text: the control keeps its caption

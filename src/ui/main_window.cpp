@@ -53,13 +53,14 @@ namespace {
 const QString kUnnamed = "unbenannt.qvf";
 
 // The name of a step in the interface language. A step's text is a language key, so
-// it follows a change of language; "txtUndoChange|KEY" names the setting by its caption.
+// it follows a change of language; "txtUndoChange|KEY" names the setting by its caption
+// ("KEY+KEY" by several words).
 QString StepText(const QString& step) {
     const int bar = step.indexOf('|');
     if (bar < 0) return LanguageText(ToUtf8(step));
-    QString caption = StripAccelerators(LanguageText(ToUtf8(step.mid(bar + 1)))).trimmed();
-    if (caption.endsWith(':')) caption = caption.chopped(1).trimmed();
-    return LanguageText(ToUtf8(step.left(bar))).arg(caption);
+    QStringList words;
+    for (const QString& key : step.mid(bar + 1).split('+')) words << CaptionAsName(LanguageText(ToUtf8(key)));
+    return LanguageText(ToUtf8(step.left(bar))).arg(words.join(' '));
 }
 
 // Takes the undo and redo keys from a text box of the window, so that they reach the

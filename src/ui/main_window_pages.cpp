@@ -290,6 +290,7 @@ QWidget* MainWindow::CreateFieldsPage() {
     itemList_ = fieldList;
     connect(fieldList, &FieldListView::FieldMoved, this, &MainWindow::MoveField);
     itemList_->setObjectName("itemList");
+    NameControl(itemList_, {TextKey::PageFields});
     itemList_->setColumnCount(5);
     itemList_->setHeaderLabels({"Name", "Beschriftung", "Typ", "Pflicht", "Fehlermeldung"});
     // The view's own key only switches the column captions' translation on.
@@ -511,11 +512,14 @@ QWidget* MainWindow::CreateCaptionsPage() {
     auto* reset = Check("chkResetButton", U("Zur\xC3\xBC" "cksetzen:"), TextKey::ResetCaption, buttons);
     auto* cancelEdit = new QLineEdit(buttons);
     cancelEdit->setObjectName("edtCancelButton");
+    // The check box beside it is its caption.
+    NameControl(cancelEdit, {TextKey::ResetCaption});
     buttonGrid->addWidget(reset, 1, 0);
     buttonGrid->addWidget(cancelEdit, 1, 1);
     auto* print = Check("chkPrintButton", "Drucken:", TextKey::PrintCaption, buttons);
     auto* printEdit = new QLineEdit(buttons);
     printEdit->setObjectName("edtPrint");
+    NameControl(printEdit, {TextKey::PrintCaption});
     buttonGrid->addWidget(print, 2, 0);
     buttonGrid->addWidget(printEdit, 2, 1);
     buttonGrid->setColumnStretch(1, 1);
@@ -575,6 +579,7 @@ QWidget* MainWindow::CreateMailTextPage() {
     description->setWordWrap(true);
     mailTextEdit_ = new QPlainTextEdit(page);
     mailTextEdit_->setObjectName("memoMailtext");
+    NameControl(mailTextEdit_, {TextKey::PageMailText});
     mailTextEdit_->setTabChangesFocus(true);
     binder_->Memo(mailTextEdit_, SettingId::mailText);
 
@@ -605,6 +610,7 @@ QWidget* MainWindow::CreateHtmlCodePage() {
     // translation cannot replace the code.
     codeView_ = new CodeView(page);
     codeView_->setObjectName("memoHTMLCode");
+    NameControl(codeView_, {TextKey::PageHtmlCode});
     auto* find = new CodeFindBar(codeView_, page);
     // Ctrl+F (the platform's find key) while the page is shown; F3 and Shift+F3 find on.
     auto* openFind = new QAction(page);

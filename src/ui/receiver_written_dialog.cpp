@@ -71,6 +71,7 @@ ReceiverWrittenDialog::ReceiverWrittenDialog(const QString& folder, const QStrin
                      1, 0, 1, 2);
     address_ = new QLineEdit(proposedAddress, this);
     address_->setObjectName("edtReceiverAddress");
+    address_->setAccessibleName(CaptionAsName(LanguageText(TextKey::FormMailerPath)));
     auto* setButton = new QPushButton(LanguageText("txtReceiverNextSetAddress"), this);
     setButton->setObjectName("btSetFormMailer");
     setButton->setAutoDefault(false);

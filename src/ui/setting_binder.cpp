@@ -55,18 +55,22 @@ void SettingBinder::Watch(QWidget* control) { control->installEventFilter(this);
 
 QString SettingBinder::StepName(mq::SettingId setting) {
     if (const auto known = stepNames_.find(setting); known != stepNames_.end()) return known->second;
-    int key = 0;
+    QStringList keys;
     const auto found = controls_.find(setting);
     if (QWidget* control = found != controls_.end() ? found->second.data() : nullptr) {
-        // A check box says itself what it sets; other controls are named by their label.
-        if (qobject_cast<QAbstractButton*>(control)) key = Tag(control);
+        // A control without a label of its own has the name a screen reader reads; a check box
+        // says itself what it sets; other controls are named by their label.
+        for (int key : NameKeys(control)) keys << QString::number(key);
+        if (keys.isEmpty() && qobject_cast<QAbstractButton*>(control) && Tag(control) != 0)
+            keys << QString::number(Tag(control));
         for (const QLabel* label : control->window()->findChildren<QLabel*>()) {
-            if (key != 0) break;
+            if (!keys.isEmpty()) break;
             const QWidget* buddy = label->buddy();
-            if (buddy && (buddy == control || control->isAncestorOf(buddy))) key = Tag(label);
+            if (buddy && (buddy == control || control->isAncestorOf(buddy)) && Tag(label) != 0)
+                keys << QString::number(Tag(label));
         }
     }
-    const QString name = key != 0 ? QString("txtUndoChange|%1").arg(key) : QStringLiteral("txtUndoSetting");
+    const QString name = !keys.isEmpty() ? "txtUndoChange|" + keys.join('+') : QStringLiteral("txtUndoSetting");
     stepNames_[setting] = name;
     return name;
 }

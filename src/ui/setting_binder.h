@@ -75,8 +75,9 @@ public:
     void ShowSetting(mq::SettingId setting);
     bool Refreshing() const { return refreshing_; }
     // The name of a step that changes `setting`: "txtUndoChange|KEY", KEY being the
-    // language key of the caption of the setting's control (its own text for a check
-    // box, else the label that names it), or "txtUndoSetting" when it has none.
+    // language key of the caption of the setting's control (the keys of its name, joined
+    // by "+", for a control no label names; its own text for a check box; else the label
+    // that names it), or "txtUndoSetting" when it has none.
     QString StepName(mq::SettingId setting);
     // Edits since the last focus change of a bound control may merge.
     int MergeGeneration() const { return generation_; }

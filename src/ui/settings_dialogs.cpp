@@ -149,6 +149,7 @@ QWidget* ExtendedSettingsDialog::CreateTemplatePage(const char* pageName, TextKe
 
     auto* memo = new QPlainTextEdit(page);
     memo->setObjectName(editorName);
+    NameControl(memo, {key});  // named as its tab
     memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setTabStopDistance(4 * memo->fontMetrics().horizontalAdvance(' '));
@@ -237,6 +238,7 @@ ProjectSettingsDialog::ProjectSettingsDialog(const mq::ProjectProperties& settin
     auto* commentLabel = Caption("Kommentar:", TextKey::Comment, this);
     commentEdit_ = new QPlainTextEdit(this);
     commentEdit_->setObjectName("edtComment");
+    commentLabel->setBuddy(commentEdit_);
     commentEdit_->setTabChangesFocus(true);
     grid->addWidget(commentLabel, 4, 0, Qt::AlignTop);
     grid->addWidget(commentEdit_, 4, 1, 1, 2);

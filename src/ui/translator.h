@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
+
 #include <string>
 
 #include "model/text_keys.h"
@@ -34,6 +36,16 @@ void SetColumnTags(QTreeWidget* view, const QList<TextKey>& keys);
 // from the label's key, whatever that key is (0 reads as key "0").
 void AttachLabel(QLineEdit* edit, QLabel* label);
 
+// The name a screen reader gives a control that no label names (a list filling its
+// tab, an edit beside a check box): the texts of `keys`, each without its accelerator
+// and closing colon, joined by a blank. The translator sets it in the current language;
+// it also names the steps that change the control's setting.
+void NameControl(QWidget* control, std::initializer_list<TextKey> keys);
+// The keys of a control's name, empty for a control named by its label.
+QList<int> NameKeys(const QWidget* control);
+// A caption as a name: without accelerator marks, blanks around it and a closing colon.
+QString CaptionAsName(const QString& caption);
+
 // The language table read once, with the current language.
 class Translator {
 public:
@@ -52,6 +64,9 @@ public:
 private:
     void TranslateObject(QObject* object) const;
     void TranslateChildren(QObject* parent) const;
+    // Gives every input of the window the name a screen reader reads: its label's text,
+    // or the texts of its name keys.
+    void NameInputs(QWidget* window) const;
 
     LanguageTable table_;
     std::string language_;

@@ -173,9 +173,11 @@ T* Find(QWidget* panel, const char* name) {
 // Every caption of a window: labels, buttons, groups and tab texts.
 QStringList Captions(QWidget* window) {
     QStringList texts;
-    // The right column's number and the contrast warning are filled in, not translated.
+    // The right column's number and the contrast warning are filled in, not translated; the
+    // hidden labels that name a list for screen readers are never shown.
     for (auto* label : window->findChildren<QLabel*>())
-        if (!label->objectName().startsWith("LabelRightColumn") && label->objectName() != "lblContrastWarning")
+        if (!label->objectName().startsWith("LabelRightColumn") && label->objectName() != "lblContrastWarning" &&
+            !label->objectName().startsWith("lblNameOf"))
             texts << label->text();
     for (auto* box : window->findChildren<QCheckBox*>()) texts << box->text();
     for (auto* group : window->findChildren<QGroupBox*>()) texts << group->title();
