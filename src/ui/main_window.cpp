@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -122,6 +123,21 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     pageControl_->addTab(CreateHtmlCodePage(), "HTML-Code");
     pageControl_->setCurrentIndex(0);
     setCentralWidget(pageControl_);
+    // One pair of keys for the main tabs wherever the focus is, as Qt's tab widgets have
+    // them: also in the field list, in a text box and inside the design panel's own tabs.
+    const std::pair<const char*, QKeyCombination> tabKeys[] = {{"actNextTab", Qt::CTRL | Qt::Key_PageDown},
+                                                               {"actPreviousTab", Qt::CTRL | Qt::Key_PageUp}};
+    for (const auto& [name, key] : tabKeys) {
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcut(QKeySequence(key));
+        const int step = key.key() == Qt::Key_PageDown ? 1 : -1;
+        connect(action, &QAction::triggered, this, [this, step] {
+            const int count = pageControl_->count();
+            pageControl_->setCurrentIndex((pageControl_->currentIndex() + step + count) % count);
+        });
+        addAction(action);
+    }
 
     statusLabel_ = new QLabel(kUnnamed, this);
     statusLabel_->setObjectName("lblStatusFile");

@@ -341,6 +341,13 @@ QWidget* MainWindow::CreateFieldsPage() {
     new ListKeys(itemList_, {{Qt::Key_Delete, actFieldDelete}, {Qt::Key_Return, actFieldEdit}, {Qt::Key_Enter, actFieldEdit}});
     itemList_->addAction(actFieldDuplicate);
     actFieldDuplicate->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    // Rows move with Ctrl or Alt and the arrows; Ctrl+PgUp and Ctrl+PgDn stay the tabs'.
+    actFieldUp->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Up), QKeySequence(Qt::ALT | Qt::Key_Up)});
+    actFieldDown->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Down), QKeySequence(Qt::ALT | Qt::Key_Down)});
+    for (QAction* move : {actFieldUp, actFieldDown}) {
+        move->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        itemList_->addAction(move);
+    }
     // Without a selected field, the commands that need one are off.
     actFieldEdit_ = actFieldEdit;
     actFieldDelete_ = actFieldDelete;
