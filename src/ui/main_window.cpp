@@ -434,8 +434,15 @@ void MainWindow::UpdateUndoTexts() {
         return step.isEmpty() ? action : action + ": " + StepText(step);
     };
     const QUndoStack& history = editor_->History();
-    actUndo_->setText(named(LanguageText("txtUndo"), history.undoText()));
-    actRedo_->setText(named(LanguageText("txtRedo"), history.redoText()));
+    // The menu and the tool tip name the step; the toolbar's button keeps its short caption,
+    // so that it keeps its width and the buttons beside it stay where they are.
+    const std::pair<QAction*, const char*> actions[] = {{actUndo_, "txtUndo"}, {actRedo_, "txtRedo"}};
+    for (const auto& [action, key] : actions) {
+        const QString text = named(LanguageText(key), action == actUndo_ ? history.undoText() : history.redoText());
+        action->setText(text);
+        action->setIconText(LanguageText(key));
+        action->setToolTip(text);
+    }
     actUndo_->setEnabled(history.canUndo());
     actRedo_->setEnabled(history.canRedo());
 }

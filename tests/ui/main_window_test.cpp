@@ -681,6 +681,8 @@ private slots:
         QTest::newRow("a fixed list") << "cboMailFormat" << TextKey::MailFormat;
         QTest::newRow("an editable list") << "cboTarget" << TextKey::LinkTarget;
         QTest::newRow("a design panel's colour") << "edtHGColor" << TextKey::None;
+        QTest::newRow("a font size") << "edtSizeHeader" << TextKey::HeadingFontSize;
+        QTest::newRow("a caption beside its check box") << "edtCancelButton" << TextKey::ResetCaption;
     }
     void aStepIsNamedByItsSettingsCaption() {
         QFETCH(QString, control);
@@ -707,6 +709,39 @@ private slots:
             QVERIFY2(undo != prefix + mqtest::LangText(language, "txtUndoSetting"), qPrintable(undo));
             if (!caption.isEmpty()) QCOMPARE(undo, prefix + mqtest::LangText(language, "txtUndoChange").arg(caption));
         }
+    }
+
+    // The toolbar's Undo and Redo keep their short caption and their width whatever the
+    // step is called, so nothing beside them moves or leaves the toolbar; the step's name
+    // is in their tool tips and in the menu.
+    void theUndoButtonKeepsItsWidthAndNamesTheStepInItsTip() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        ShowWithoutStartupDocument(*window);
+        auto* bar = window->findChild<QToolBar*>("ToolBar");
+        auto* undo = window->findChild<QAction*>("actUndo");
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(undo));
+        QVERIFY(button);
+        const int width = button->sizeHint().width();
+        const auto onBar = [&](const char* action) {
+            QWidget* w = bar->widgetForAction(window->findChild<QAction*>(action));
+            return w && w->isVisible();
+        };
+        QVERIFY(onBar("actHelp") && onBar("actExit"));
+
+        window->findChild<QLineEdit*>("edtEMail2")->setText("ein.sehr.langer.empfaenger@beispiel-firma.de");
+        QApplication::processEvents();
+
+        const QString step = German("txtUndo") + ": " + German("txtUndoChange").arg(CaptionAsName(German(TextKey::Recipient3)));
+        QCOMPARE(undo->text(), step);
+        QCOMPARE(undo->toolTip(), step);
+        QCOMPARE(button->text(), German("txtUndo"));
+        QCOMPARE(button->sizeHint().width(), width);
+        QVERIFY(onBar("actHelp") && onBar("actExit"));
+        auto* redo = window->findChild<QAction*>("actRedo");
+        undo->trigger();
+        QCOMPARE(redo->toolTip(), German("txtRedo") + ": " + German("txtUndoChange").arg(CaptionAsName(German(TextKey::Recipient3))));
+        QCOMPARE(qobject_cast<QToolButton*>(bar->widgetForAction(redo))->text(), German("txtRedo"));
     }
 
     void saveAndSaveAs() {
