@@ -40,6 +40,7 @@ class ExtendedSettingsDialog;
 class ProgramSettingsDialog;
 class CodeView;
 class FieldDialog;
+class HelpWindow;
 class PreviewFolder;
 class RecoveryKeeper;
 
@@ -148,6 +149,11 @@ public:
     void TestFormMailerLink();
     void ShowHelp();             // "Hilfe" and F1: the help pages beside the program, in the interface language
     void ShowFormMailerHelp();   // "Hilfe" of the form-mailer group: the local help page
+    // A help page in the platform's program for web pages; without one, after a question,
+    // in the window of our own.
+    void ShowHelpPage(const QString& page);
+    // That window, once it was asked for.
+    HelpWindow* Help() const { return helpWindow_; }
     // The form has a field the sender's copy can go to ("email" and its three spellings).
     bool HasSenderAddressField() const;
 
@@ -263,6 +269,7 @@ private:
     std::map<mq::FieldKind, FieldDialog*> fieldDialogs_;  // by field kind; made on first use, then kept
     QMenu* fieldKindMenu_ = nullptr;
     CodeView* codeView_ = nullptr;
+    HelpWindow* helpWindow_ = nullptr;  // made when first asked for
     bool previewRunning_ = false;
     QTimer* startupTimer_ = nullptr;
     std::unique_ptr<RecoveryKeeper> recovery_;

@@ -29,6 +29,7 @@
 #include "model/errors.h"
 #include "ui/code_view.h"
 #include "ui/error_text.h"
+#include "ui/help_window.h"
 #include "ui/main_window.h"
 #include "ui/preview_folder.h"
 #include "ui/qt_reporter.h"
@@ -116,12 +117,24 @@ void MainWindow::ShowHelp() {
     const AppFolders& platform = ProgramSetting().Platform();
     std::string page = platform.GetApplicationFolder("help/" + ProgramSetting().LanguageShort() + "/index.html");
     if (!AppFolders::FileExists(page)) page = platform.GetApplicationFolder("help/en/index.html");
-    OpenDocumentOrSay(this, QString::fromStdString(page));
+    ShowHelpPage(QString::fromStdString(page));
 }
 
 void MainWindow::ShowFormMailerHelp() {
     const std::string page = ProgramSetting().GetHelpFormmailHtmFile();
-    OpenDocumentOrSay(this, QString::fromStdString(ProgramSetting().Platform().GetApplicationFolder(page)));
+    ShowHelpPage(QString::fromStdString(ProgramSetting().Platform().GetApplicationFolder(page)));
+}
+
+void MainWindow::ShowHelpPage(const QString& page) {
+    // Without a program for web pages the help is still there: in a window of our own.
+    Ui().OpenDocument(page, [self = QPointer<MainWindow>(this), page] {
+        if (!self) return;
+        const QString question = LanguageText("txtNoBrowserHelp").replace("%1", QDir::toNativeSeparators(page));
+        if (Ui().Ask(self, QuestionKind::Information, LanguageText("MsgInformation"), question, false) != Answer::Yes)
+            return;
+        if (!self->helpWindow_) self->helpWindow_ = new HelpWindow(self);
+        self->helpWindow_->ShowPage(page);
+    });
 }
 
 std::string MainWindow::GenerateHTML(const QString& pageFile) {

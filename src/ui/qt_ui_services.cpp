@@ -4,13 +4,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
 
+#include "ui/desktop_opener.h"
 #include "ui/error_dialog.h"
 #include "ui/folder_dialog.h"
 
@@ -108,9 +108,13 @@ void QtUiServices::ShowError(QWidget* parent, const QString& message, const QStr
     ErrorDialog::ShowDialog(parent, message, internalInformation);
 }
 
-bool QtUiServices::OpenDocument(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+void QtUiServices::OpenDocument(const QString& path, std::function<void()> failed) {
+    DesktopOpener::Open(QUrl::fromLocalFile(path), std::move(failed));
+}
 
-bool QtUiServices::OpenUrl(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }
+void QtUiServices::OpenUrl(const QString& url, std::function<void()> failed) {
+    DesktopOpener::Open(QUrl(url), std::move(failed));
+}
 
 void QtUiServices::SetClipboardText(const QString& text) { QApplication::clipboard()->setText(text); }
 

@@ -22,8 +22,8 @@ public:
     std::optional<QColor> PickColor(QWidget* parent, const QColor& initial) override;
     int Exec(QDialog& dialog) override;
     void ShowError(QWidget* parent, const QString& message, const QString& internalInformation) override;
-    bool OpenDocument(const QString& path) override;
-    bool OpenUrl(const QString& url) override;
+    void OpenDocument(const QString& path, std::function<void()> failed) override;
+    void OpenUrl(const QString& url, std::function<void()> failed) override;
     void SetClipboardText(const QString& text) override;
     QString ClipboardText() override;
 };

@@ -64,10 +64,11 @@ public:
     virtual void ShowError(QWidget* parent, const QString& message, const QString& internalInformation) = 0;
 
     // Opens a file with its default application, or an address in the browser;
-    // the text is handed over as one argument, never through a shell.
-    // Both say whether a program could be started.
-    virtual bool OpenDocument(const QString& path) = 0;
-    virtual bool OpenUrl(const QString& url) = 0;
+    // the text is handed over as one argument, never through a shell. `failed` runs,
+    // at once or a little later, when no program could show it (none is set up for
+    // web pages, say).
+    virtual void OpenDocument(const QString& path, std::function<void()> failed) = 0;
+    virtual void OpenUrl(const QString& url, std::function<void()> failed) = 0;
 
     virtual void SetClipboardText(const QString& text) = 0;
     virtual QString ClipboardText() = 0;
@@ -78,8 +79,8 @@ public:
 UiServices& Ui();
 void SetUiServices(std::unique_ptr<UiServices> services);
 
-// Open an address or a file; when no program could be started, the user is
-// told so in the interface language instead of seeing nothing happen.
+// Open an address or a file; when no program could show it, the user is told so
+// in the interface language instead of seeing nothing happen.
 void OpenUrlOrSay(QWidget* parent, const QString& url);
 void OpenDocumentOrSay(QWidget* parent, const QString& path);
 

@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
 
@@ -27,6 +28,7 @@
 #include "settings/language.h"
 #include "ui/code_view.h"
 #include "ui/folder_dialog.h"
+#include "ui/help_window.h"
 #include "ui/receiver_written_dialog.h"
 #include "ui/main_window.h"
 #include "ui/preview_folder.h"
@@ -940,9 +942,8 @@ private slots:
         window->findChild<QLineEdit*>("edtDanke")->setText("https://www.example.com/danke.html");
         const struct { const char* what; std::function<void()> run; } commands[] = {
             {"preview", [&] { window->CommandPreview(); }},
-            {"help", [&] { window->findChild<QAction*>("actHelp")->trigger(); }},
-            {"form-mailer help", [&] { window->findChild<QAction*>("actFormMailerHelp")->trigger(); }},
             {"thank-you link test", [&] { window->findChild<QAction*>("actTestDanke")->trigger(); }},
+            {"form-mailer link test", [&] { window->findChild<QAction*>("actTestFormMailer")->trigger(); }},
         };
         for (const auto& c : commands) {
             box.fake->shown.clear();
@@ -962,6 +963,42 @@ private slots:
         box.fake->shown.clear();
         window->findChild<QAction*>("actHelp")->trigger();
         QVERIFY(box.fake->shown.empty());
+    }
+
+    // Without a program for web pages the help offers itself in a window of the program's
+    // own: F1 and the form mailer's help, each with its page.
+    void withoutABrowserTheHelpOffersAWindowOfItsOwn() {
+        PageSandbox box;
+        QDir(box.AppFolder()).mkpath("help/de");
+        DesignerSandbox::WriteFile(box.AppFile("help/de/index.html"),
+                                   "<html><head><title>Hilfe</title></head><body><h1>Erste Schritte</h1></body></html>");
+        DesignerSandbox::WriteFile(box.AppFile("de_formmailer.htm"), "<html><body><h1>Der FormMailer</h1></body></html>");
+        auto window = ShownWindow();
+        box.fake->browserStarts = false;
+
+        // No: nothing else.
+        box.fake->answers.push_back(Answer::No);
+        window->findChild<QAction*>("actHelp")->trigger();
+        const auto questions = box.fake->Of("question-information");
+        QCOMPARE(questions.size(), size_t(1));
+        QCOMPARE(questions[0].text, German("txtNoBrowserHelp").replace("%1", box.AppFile("help/de/index.html")));
+        QVERIFY(!window->Help());
+        QVERIFY(box.fake->Of("message").empty());
+
+        // Yes: the page in the program's own window.
+        const std::pair<const char*, const char*> helps[] = {{"actHelp", "Erste Schritte"},
+                                                             {"actFormMailerHelp", "Der FormMailer"}};
+        for (const auto& [action, heading] : helps) {
+            box.fake->answers.push_back(Answer::Yes);
+            window->findChild<QAction*>(action)->trigger();
+            QVERIFY(window->Help());
+            QVERIFY(window->Help()->isVisible());
+            QCOMPARE(window->Help()->Browser()->source(), QUrl::fromLocalFile(box.fake->openedDocuments.back()));
+            QVERIFY2(window->Help()->Browser()->toPlainText().contains(heading),
+                     qPrintable(window->Help()->Browser()->toPlainText()));
+        }
+        QCOMPARE(window->Help()->windowTitle(), German(TextKey::Help).remove('&'));
+        QCOMPARE(box.fake->unexpected, 0);
     }
 
     // The help pages lie beside the program and tell the user what the page
