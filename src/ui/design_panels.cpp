@@ -206,7 +206,7 @@ public:
                 mq::ContrastRatio(ToUtf8(pair.text->Text()), ToUtf8(pair.background->Text()));
             if (!ratio || *ratio >= mq::kReadableContrast) continue;
             // One decimal, cut rather than rounded: 4.49 must not read as the 4.5 it misses.
-            const QString shown = QLocale().toString(std::floor(*ratio * 10) / 10, 'f', 1);
+            const QString shown = InterfaceLocale().toString(std::floor(*ratio * 10) / 10, 'f', 1);
             lines << "\u26A0 " + LanguageText("txtContrastWarning")
                                       .replace("%1", shown)
                                       .replace("%2", pair.textName())

@@ -293,7 +293,7 @@ bool MainWindow::OfferRecovery() {
     for (const RecoveryCopy& copy : recovery_->Orphans()) {
         const QString name =
             copy.originalFile.isEmpty() ? kUnnamed : QDir::toNativeSeparators(copy.originalFile);
-        const QString when = QLocale().toString(copy.written, QLocale::ShortFormat);
+        const QString when = InterfaceLocale().toString(copy.written, QLocale::ShortFormat);
         const int choice = Ui().Choose(this, LanguageText("txtRecoveryTitle"),
                                        LanguageText("txtRecoveryOffer").arg(name, when),
                                        {LanguageText("txtRecoveryRestore"), LanguageText("txtRecoveryDiscard"),

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -234,6 +235,8 @@ void SetLanguage() {
     const Translator translator = Translator::Current();
     for (QWidget* window : QApplication::topLevelWidgets()) translator.Translate(window);
 }
+
+QLocale InterfaceLocale() { return QLocale(QString::fromStdString(ProgramSettings::GetInstance().LanguageShort())); }
 
 void SetToolkitLanguage(QApplication& app) {
     static QTranslator* installed = nullptr;

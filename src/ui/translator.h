@@ -15,6 +15,7 @@
 #include "settings/language.h"
 
 class QApplication;
+class QLocale;
 class QLabel;
 class QLineEdit;
 class QObject;
@@ -83,6 +84,9 @@ void SetLanguage();
 
 // Qt's own texts (standard buttons, dialogs) in the current language.
 void SetToolkitLanguage(QApplication& app);
+
+// Dates and numbers as the interface language writes them (not as the system's locale).
+QLocale InterfaceLocale();
 
 // Removes accelerator marks ("&Datei" -> "Datei", "&&" -> "&") for places that show them literally.
 QString StripAccelerators(const QString& text);

@@ -537,7 +537,8 @@ private slots:
         Find<ColorSelection>(&panel, "edtTabColor")->SetText("FFFFFF");
         Find<ColorSelection>(&panel, "edtTextColor")->SetText("777777");  // 4.48:1
         const QString shown = Find<QLabel>(&panel, "lblContrastWarning")->text();
-        QVERIFY2(shown.contains(QRegularExpression("4[.,]4:1")), qPrintable(shown));
+        // Written as the interface language writes numbers, whatever the system's locale.
+        QVERIFY2(shown.contains("4,4:1"), qPrintable(shown));
     }
 
     void rightColumnFollowsTheLeftWithinAQuarterSecond() {

@@ -416,6 +416,22 @@ private slots:
         QCOMPARE(box.fake->shown.size(), size_t(1));
     }
 
+    // A page past the size limit is refused in the interface language, naming the limit.
+    void aPageTooLargeIsRefusedInTheInterfaceLanguage() {
+        PageSandbox box;
+        ProgramSetting().WriteSetting("Export", "MaxPageMB", "1");
+        auto window = ShownWindow();
+        Arrange(*window, OwnAddresses);
+        Arrange(*window, [](Document& d) { d.introduction = std::string(size_t(2) << 20, 'x'); });
+        const QString target = box.WorkFile("gross.html");
+        box.fake->saveFileNames.push_back(target);
+        window->CommandExport();
+        const auto messages = box.fake->Of("message");
+        QCOMPARE(messages.size(), size_t(1));
+        QCOMPARE(messages[0].text, German("txtPageTooLarge").arg(1));
+        QVERIFY(!QFile::exists(target));
+    }
+
     void thePreviewReplacesItsFileAndOpensIt() {
         PageSandbox box;
         auto window = ShownWindow();
