@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Opening a project in the designer's main window (offscreen), timed, and the
-// memory it took: mailquill_open_bench FILE.qvf prints "open_ms tabs_ms peak_kib
-// base_kib", where peak_kib is the process's peak resident memory and base_kib what
-// the window held before the project came. Driven by bench/open_bench.sh, which
-// sets these next to `mailquill-cli check` and the file's size. Figures only.
+// Opening a project in the designer's main window (offscreen), timed, and the memory
+// it took: mailquill_open_bench FILE.qvf [tabs] prints "ok OPEN_MS TABS_MS PEAK_KIB
+// BASE_KIB OPEN_PEAK_KIB": the open's time, the time to show every tab once (with
+// `tabs`, else 0), the process's peak resident memory at the end and after the open,
+// and what the window held before the project came. MQ_BENCH_TABS=1 also prints each
+// tab's time and the CPU it takes while idle. Driven by bench/open_bench.sh, which sets
+// these next to `mailquill-cli check` and the file's size. Figures only.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -52,8 +54,8 @@ long PeakKib() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: mailquill_open_bench FILE.qvf\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: mailquill_open_bench FILE.qvf [tabs]\n");
         return 2;
     }
     QTemporaryDir data;
@@ -83,7 +85,8 @@ int main(int argc, char** argv) {
     // Every tab once, as a user looks through a project just opened.
     auto* tabs = window->findChild<QTabWidget*>("PageControl");
     clock.restart();
-    for (int i = 1; i < tabs->count(); ++i) {
+    const bool visitTabs = argc == 3 && std::string(argv[2]) == "tabs";
+    for (int i = 1; visitTabs && i < tabs->count(); ++i) {
         QElapsedTimer tab;
         tab.start();
         tabs->setCurrentIndex(i);

@@ -33,6 +33,7 @@
 #include "model/field_kinds.h"
 #include "settings/field_templates.h"
 #include "settings/form_mailers.h"
+#include "settings/open_project.h"
 #include "settings/program_settings.h"
 #include "ui/about_box.h"
 #include "ui/code_view.h"
@@ -451,11 +452,30 @@ int MainWindow::GetFieldNr(const QString& name) const { return Doc().GetFieldNr(
 
 bool MainWindow::LoadFile(const QString& fileName, bool asTemplate) {
     // The first address the user sees in the list, not a fresh read of the stored one.
-    const auto firstFormMailerLink = [this] {
-        return formMailerList_->count() > 0 ? ToUtf8(formMailerList_->itemText(0)) : std::string();
-    };
+    const std::string firstLink = formMailerList_->count() > 0 ? ToUtf8(formMailerList_->itemText(0)) : std::string();
     try {
-        editor_->Open(ToUtf8(fileName), firstFormMailerLink);
+        // A large project takes a while to read: on a thread of its own, behind a dialog that
+        // can cancel it. The read fills a copy, which the document becomes only once complete.
+        struct Reading {
+            Document document;
+            std::exception_ptr error;
+        };
+        auto reading = std::make_shared<Reading>();
+        reading->document = editor_->SettingsCopy();
+        const std::string path = ToUtf8(fileName);
+        const bool read = Ui().RunLong(
+            this, LanguageText("txtOpeningProject").replace("%1", QDir::toNativeSeparators(fileName)),
+            [reading, path, firstLink] {
+                try {
+                    OpenProject(reading->document, path, [firstLink] { return firstLink; });
+                } catch (...) {
+                    reading->error = std::current_exception();
+                }
+            });
+        // Cancelled: the document, its name, its history and its state are as they were.
+        if (!read) return false;
+        if (reading->error) std::rethrow_exception(reading->error);
+        editor_->Replace(std::move(reading->document));
         if (!asTemplate) {
             HasFileName = true;
             CurrentFileName = fileName;

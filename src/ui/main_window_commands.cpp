@@ -45,6 +45,8 @@ const QString kCheckUrlQuery = "?action=checkurl";
 const QString kPreviewFileName = "tempqvform.htm";
 // How long the status line says where an export went.
 constexpr int kStatusMessageMs = 15000;
+// Pages up to this size go into the code view even while it is off screen.
+constexpr size_t kPageShownOffScreen = 256 * 1024;
 
 // The names a field must have for the sender's copy to find an address.
 const char* const kSenderAddressNames[] = {"email", "Email", "EMail", "EMAIL"};
@@ -142,7 +144,12 @@ std::string MainWindow::GenerateHTML(const QString& pageFile) {
     const PageDesign& design = PageDesign::ForExport(Doc().formType);
     if (!pageFile.isEmpty()) context.librariesFolder = LibrariesAddressFor(Doc(), design, ToUtf8(pageFile));
     const std::string page = ExportFactory::GenerateHTML(design, context);
-    codeView_->SetPage(page);
+    // A long page costs the view time and memory by the line: while the view is not on screen
+    // it is emptied instead, and showing its tab makes the page again.
+    if (codeView_->isVisible() || page.size() < kPageShownOffScreen)
+        codeView_->SetPage(page);
+    else
+        codeView_->clear();
     return page;
 }
 
@@ -246,9 +253,9 @@ void MainWindow::CommandPreview() {
 
 void MainWindow::CommandCopyHtml() {
     RunCommand([this] {
-        GenerateHTML();
-        // The page as the code view shows it: the encoding of a page file does not apply here.
-        Ui().SetClipboardText(codeView_->LinesText(CodeView::PlatformLineEnd()));
+        const std::string page = GenerateHTML();
+        // The page line by line as the code view shows it: the encoding of a page file does not apply here.
+        Ui().SetClipboardText(CodeView::PageLines(page, CodeView::PlatformLineEnd()));
         QString message = LanguageText("txtMainFrmCopyToClipboard1");
         // Only a page file has a folder beside it; the copy keeps the CDN links.
         if (KeepsLibrariesBeside(Doc(), PageDesign::ForExport(Doc().formType)))

@@ -7,12 +7,17 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
+#include <QEventLoop>
 #include <QUrl>
 
 #include "ui/desktop_opener.h"
 #include "ui/error_dialog.h"
 #include "ui/folder_dialog.h"
+#include "ui/translator.h"
 
 namespace mq::ui {
 
@@ -119,5 +124,26 @@ void QtUiServices::OpenUrl(const QString& url, std::function<void()> failed) {
 void QtUiServices::SetClipboardText(const QString& text) { QApplication::clipboard()->setText(text); }
 
 QString QtUiServices::ClipboardText() { return QApplication::clipboard()->text(); }
+
+bool QtUiServices::RunLong(QWidget* parent, const QString& label, std::function<void()> work) {
+    // The thread goes once its work is done, also after a cancel, when no one waits for it.
+    QThread* thread = QThread::create(std::move(work));
+    thread->setObjectName("MailquillLongWork");
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    QPointer<QThread> running(thread);
+    QProgressDialog progress(label, StripAccelerators(LanguageText(TextKey::Cancel)), 0, 0, parent);
+    progress.setObjectName("LongWorkProgress");
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(kLongWorkDialogDelayMs);
+    progress.setAutoReset(false);
+    QEventLoop loop;
+    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    thread->start();
+    progress.setValue(0);  // starts the dialog's clock: it comes once the work takes a moment
+    // Input reaches the dialog alone: the window waits for the work's result.
+    if (running && !running->isFinished()) loop.exec();
+    return !progress.wasCanceled();
+}
 
 }  // namespace mq::ui

@@ -26,7 +26,11 @@ public:
     void OpenUrl(const QString& url, std::function<void()> failed) override;
     void SetClipboardText(const QString& text) override;
     QString ClipboardText() override;
+    bool RunLong(QWidget* parent, const QString& label, std::function<void()> work) override;
 };
+
+// How long work runs before its dialog comes, in milliseconds.
+inline constexpr int kLongWorkDialogDelayMs = 400;
 
 // Turns the "a|*.x|b|*.y" filter texts of the project into Qt's "a;;b" form.
 QString QtFileFilter(const QString& pipeFilter);

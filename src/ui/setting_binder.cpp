@@ -77,6 +77,18 @@ QString SettingBinder::StepName(mq::SettingId setting) {
 
 bool SettingBinder::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) ++generation_;
+    if (event->type() == QEvent::Show) {
+        const auto waiting = waitingMemos_.find(static_cast<QPlainTextEdit*>(watched));
+        if (waiting != waitingMemos_.end()) {
+            QPlainTextEdit* memo = waiting->first;
+            const mq::SettingId setting = waiting->second;
+            waitingMemos_.erase(waiting);
+            const bool wasRefreshing = refreshing_;
+            refreshing_ = true;
+            memo->setPlainText(FromDocumentText(TextOf(setting)));
+            refreshing_ = wasRefreshing;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -118,10 +130,21 @@ void SettingBinder::Check(QAbstractButton* box, mq::SettingId setting) {
 }
 
 void SettingBinder::Memo(QPlainTextEdit* memo, mq::SettingId setting) {
-    connect(memo, &QPlainTextEdit::textChanged, this,
-            [this, memo, setting] { Change(setting, ToDocumentText(memo->toPlainText())); });
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo, setting] {
+        // Showing a value is no edit: its text is not even read back.
+        if (!refreshing_) Change(setting, ToDocumentText(memo->toPlainText()));
+    });
     Watch(memo);
-    Show(setting, memo, [this, memo, setting] { memo->setPlainText(FromDocumentText(TextOf(setting))); });
+    Show(setting, memo, [this, memo, setting] {
+        // A long text costs the text box time and memory by the line: a box that is not on
+        // screen gets it when it comes up (its tab is chosen), not with every load.
+        if (TextOf(setting).size() > kLongText && !memo->isVisible()) {
+            waitingMemos_[memo] = setting;
+            return;
+        }
+        waitingMemos_.erase(memo);
+        memo->setPlainText(FromDocumentText(TextOf(setting)));
+    });
 }
 
 void SettingBinder::Custom(mq::SettingId setting, QWidget* control, std::function<void()> refresh) {

@@ -100,6 +100,9 @@ private:
     std::vector<std::pair<mq::SettingId, std::function<void()>>> refreshers_;
     std::map<mq::SettingId, QPointer<QWidget>> controls_;
     std::map<mq::SettingId, QString> stepNames_;  // found once a setting first changes
+    // Text boxes off screen whose long text comes when they are shown.
+    static constexpr size_t kLongText = 256 * 1024;
+    std::map<QPlainTextEdit*, mq::SettingId> waitingMemos_;
     bool refreshing_ = false;
     int generation_ = 0;
 };

@@ -72,6 +72,12 @@ public:
 
     virtual void SetClipboardText(const QString& text) = 0;
     virtual QString ClipboardText() = 0;
+
+    // Runs `work` on a thread of its own while the window stays responsive; when it takes
+    // more than a moment, a dialog with `label` shows that it runs and offers Cancel. True
+    // when the work is done; false when the user cancelled it: the work may still be running
+    // then, so it must own whatever it writes, and its result is dropped.
+    virtual bool RunLong(QWidget* parent, const QString& label, std::function<void()> work) = 0;
 };
 
 // The services the program uses: Qt's (qt_ui_services.h) unless a test installed

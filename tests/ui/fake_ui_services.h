@@ -123,6 +123,18 @@ public:
     }
     void SetClipboardText(const QString& text) override { clipboard = text; }
     QString ClipboardText() override { return clipboard; }
+    // Long work runs at once, here; a true in `longWorkCancels` has the user cancel the next
+    // one (after it ran: its result must then be dropped).
+    std::deque<bool> longWorkCancels;
+    std::vector<QString> longWorkLabels;
+    bool RunLong(QWidget*, const QString& label, std::function<void()> work) override {
+        longWorkLabels.push_back(label);
+        work();
+        if (longWorkCancels.empty()) return true;
+        const bool cancel = longWorkCancels.front();
+        longWorkCancels.pop_front();
+        return !cancel;
+    }
 
     // The shown entries of one kind.
     std::vector<Shown> Of(const QString& kind) const {
