@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_settings.h"
 #include "model/reporter.h"
 #include "settings/program_settings.h"
 #include "ui/main_window.h"
@@ -60,10 +61,7 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir data;
     mq::SilentReporter reporter;
-    mq::ProgramSettings::SetInstance(std::make_unique<mq::ProgramSettings>(
-        mq::AppFolders(QCoreApplication::applicationDirPath().toStdString() + "/", data.path().toStdString() + "/"),
-        reporter));
-    mq::ProgramSetting().SetInitialLanguage("Deutsch");
+    mqbench::InstallBenchSettings(data, reporter);
     // Any question (there should be none) is answered at once.
     mq::ui::SetUiServices(std::make_unique<mqtest::FakeUiServices>());
 

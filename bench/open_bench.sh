@@ -11,24 +11,9 @@ set -euo pipefail
 build=${1:-build}
 bin="$build/bin"
 runs=${RUNS:-3}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-export QT_QPA_PLATFORM=offscreen
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$work/runtime"
+. "$(dirname "$0")/lib.sh"
+offscreen
 mkdir -p "$work/data"
-
-# Wall time of one run in microseconds.
-run_us() {
-  local start end
-  start=$(date +%s%N)
-  "$@" >/dev/null 2>&1
-  end=$(date +%s%N)
-  echo $(( (end - start) / 1000 ))
-}
-median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 printf '%-12s %9s %9s %9s %9s %12s %12s\n' project "file MB" "check ms" "open ms" "open/chk" "mem/file" "+tabs/file"
 for mb in 1 10 50; do
