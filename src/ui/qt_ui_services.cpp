@@ -11,6 +11,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QEventLoop>
 #include <QUrl>
 
@@ -134,15 +135,23 @@ bool QtUiServices::RunLong(QWidget* parent, const QString& label, std::function<
     QProgressDialog progress(label, StripAccelerators(LanguageText(TextKey::Cancel)), 0, 0, parent);
     progress.setObjectName("LongWorkProgress");
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(kLongWorkDialogDelayMs);
     progress.setAutoReset(false);
+    progress.setAutoClose(false);
     QEventLoop loop;
     QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
     QObject::connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
     thread->start();
-    progress.setValue(0);  // starts the dialog's clock: it comes once the work takes a moment
-    // Input reaches the dialog alone: the window waits for the work's result.
-    if (running && !running->isFinished()) loop.exec();
+    // First a moment in which the window takes no input (what the user does meanwhile comes
+    // after): short work ends there without a dialog. Then the dialog, modal, with Cancel.
+    const auto working = [&running] { return running && !running->isFinished(); };
+    if (working()) {
+        QTimer::singleShot(kLongWorkDialogDelayMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (working()) {
+        progress.show();
+        loop.exec();
+    }
     return !progress.wasCanceled();
 }
 
