@@ -77,8 +77,8 @@ QString SettingBinder::StepName(mq::SettingId setting) {
 
 bool SettingBinder::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) ++generation_;
-    if (event->type() == QEvent::Show) {
-        const auto waiting = waitingMemos_.find(static_cast<QPlainTextEdit*>(watched));
+    if (auto* shown = qobject_cast<QPlainTextEdit*>(watched); shown && event->type() == QEvent::Show) {
+        const auto waiting = waitingMemos_.find(shown);
         if (waiting != waitingMemos_.end()) {
             QPlainTextEdit* memo = waiting->first;
             const mq::SettingId setting = waiting->second;
