@@ -65,8 +65,9 @@ QString SettingBinder::StepName(mq::SettingId setting) {
             keys << QString::number(Tag(control));
         for (const QLabel* label : control->window()->findChildren<QLabel*>()) {
             if (!keys.isEmpty()) break;
+            // The label's buddy: the control, a part of it, or a pair that hands it the focus.
             const QWidget* buddy = label->buddy();
-            if (buddy && (buddy == control || control->isAncestorOf(buddy)) && Tag(label) != 0)
+            if (buddy && (control->isAncestorOf(buddy) || buddy->focusProxy() == control) && Tag(label) != 0)
                 keys << QString::number(Tag(label));
         }
     }

@@ -74,6 +74,8 @@ public:
     // Shows the document's value of one setting in its controls (after undo or redo).
     void ShowSetting(mq::SettingId setting);
     bool Refreshing() const { return refreshing_; }
+    // Whether a control shows `setting` (the dialogs' settings have none here).
+    bool Shows(mq::SettingId setting) const { return controls_.count(setting) != 0; }
     // The name of a step that changes `setting`: "txtUndoChange|KEY", KEY being the
     // language key of the caption of the setting's control (the keys of its name, joined
     // by "+", for a control no label names; its own text for a check box; else the label

@@ -863,6 +863,9 @@ private slots:
             d.recipient = "info@firma.de";
             d.formMailer = "https://www.example.com/cgi-bin/formmail.php";  // as a new document has it
             d.thanksPage = "https://www.firma.de/danke.html";
+            // A note the writer gives each time: said once, at the top, not again under the address.
+            d.senderCopy = true;
+            d.captcha = false;
         });
         const QString folder = box.temp.path() + "/kontakt";
         const QString typed = "https://www.firma.de/kontakt/formmail.php";

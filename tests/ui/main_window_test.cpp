@@ -683,7 +683,24 @@ private slots:
         QTest::newRow("a design panel's colour") << "edtHGColor" << TextKey::None;
         QTest::newRow("a font size") << "edtSizeHeader" << TextKey::HeadingFontSize;
         QTest::newRow("a caption beside its check box") << "edtCancelButton" << TextKey::ResetCaption;
+        QTest::newRow("a number beside its unit") << "edtStaerkeButton" << TextKey::BorderWidthColon;
     }
+    // Every setting a control of the window changes names its steps by a caption.
+    void everySettingsStepHasAName() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        QStringList unnamed;
+        int shown = 0;
+        for (const DocumentSetting& setting : DocumentSettings()) {
+            if (!window->Binder().Shows(setting.id)) continue;  // a dialog's, whose steps the dialog names
+            ++shown;
+            const QString step = window->Binder().StepName(setting.id);
+            if (!step.startsWith("txtUndoChange|")) unnamed << QString::fromUtf8(setting.element);
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+        QVERIFY(shown >= 77);  // the controls of the tabs and of both design panels
+    }
+
     void aStepIsNamedByItsSettingsCaption() {
         QFETCH(QString, control);
         QFETCH(TextKey, captionKey);
