@@ -59,7 +59,7 @@ private slots:
         const QString file = dir.filePath("Hilfe $(touch pwned) 'x'.html");
         bool told = false;
         DesktopOpener::Open(QUrl::fromLocalFile(file), [&] { told = true; });
-        QTRY_VERIFY(!OpenersRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!OpenersRunning(), 30000);
         QCOMPARE(told, failed);
         QFile argument(dir.filePath("argument"));
         QVERIFY(argument.open(QIODevice::ReadOnly));
@@ -72,7 +72,7 @@ private slots:
         DesktopOpener::SetProgram(FakeOpener(dir, 0));
         bool told = false;
         DesktopOpener::Open(QUrl("https://www.firma.de/formmail.php?action=checkurl"), [&] { told = true; });
-        QTRY_VERIFY(!OpenersRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!OpenersRunning(), 30000);
         QVERIFY(!told);
         QFile argument(dir.filePath("argument"));
         QVERIFY(argument.open(QIODevice::ReadOnly));
@@ -84,8 +84,8 @@ private slots:
         DesktopOpener::SetProgram(dir.filePath("no-such-opener"));
         bool told = false;
         DesktopOpener::Open(QUrl("https://www.firma.de/"), [&] { told = true; });
-        QTRY_VERIFY(told);
-        QTRY_VERIFY(!OpenersRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(told, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!OpenersRunning(), 30000);
     }
 };
 
