@@ -17,7 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kSharedListKeys[] = {"redirect_hosts", "page_hosts", "sender_fields"};
 // The data folder a configuration of the old shape names: beside the form mailer's
 // folder, inside the served folder whenever the form mailer lies in a subfolder.
 const char* const kOldDataDirLine = "'data_dir' => dirname(__DIR__) . '/mailquill-data',";
@@ -799,6 +798,27 @@ std::vector<SharedValueDifference> SharedValueDifferences(const std::string& exi
         const std::string project = SharedValueOf(config, key);
         // A value the form leaves open (no sender for an address without a host) is no difference.
         if (configured && !project.empty() && *configured != project) differences.push_back({key, *configured, project});
+    }
+    return differences;
+}
+
+std::vector<SharedListDifference> SharedListDifferences(const std::string& existing, const ReceiverConfig& config) {
+    const std::vector<std::string> lines = SplitPlain(existing, '\n');
+    std::vector<SharedListDifference> differences;
+    for (const char* key : kSharedListKeys) {
+        const std::string open = "'" + std::string(key) + "' => [";
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (IndentOf(lines[i]) != 4 || Trimmed(lines[i]) != open) continue;
+            SharedListDifference difference{key, {}, {}};
+            size_t close = 0;
+            if (!ParseList(lines, i, difference.configured, close)) break;
+            for (const std::string& value : ListOf(config, key))
+                if (std::find(difference.configured.begin(), difference.configured.end(), value) ==
+                    difference.configured.end())
+                    difference.missing.push_back(value);
+            if (!difference.missing.empty()) differences.push_back(std::move(difference));
+            break;
+        }
     }
     return differences;
 }

@@ -130,6 +130,17 @@ struct SharedValueDifference {
 // Each shared value the configuration holds otherwise than this form would write it.
 std::vector<SharedValueDifference> SharedValueDifferences(const std::string& existing, const ReceiverConfig& config);
 
+// The shared lists a merge adds this form's entries to and never takes one from.
+inline const char* const kSharedListKeys[] = {"redirect_hosts", "page_hosts", "sender_fields"};
+struct SharedListDifference {
+    std::string key;
+    std::vector<std::string> configured;  // what the configuration's list holds
+    std::vector<std::string> missing;     // what this form needs that the list lacks
+};
+// Each shared list of the configuration that lacks an entry this form needs; a list
+// the configuration does not have (an older shape) is no difference.
+std::vector<SharedListDifference> SharedListDifferences(const std::string& existing, const ReceiverConfig& config);
+
 // The form mailer's files beside the program, as (path relative to `sourceFolder`,
 // full path), sorted; its configuration files are the site's own and never among
 // them. Raises FileAccessError when the folder cannot be read or lacks formmail.php.

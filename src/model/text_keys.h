@@ -259,6 +259,9 @@ namespace mq {
     X(LocalLibraries, 802)           \
     X(AccessiblePageHint, 803)       \
     X(LocalLibrariesHint, 804)       \
+    X(HeadingFontSize, 810)          \
+    X(FormFontSize, 811)             \
+    X(Unit, 812)                     \
     X(Publish, 850)                  \
     X(PublishTarget, 851)            \
     X(PublishTargetTitle, 852)       \

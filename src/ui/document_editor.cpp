@@ -199,9 +199,21 @@ void DocumentEditor::Replace(mq::Document document) {
 void DocumentEditor::ClearHistory() { history_->clear(); }
 
 void DocumentEditor::Open(const std::string& fileName, const std::function<std::string()>& firstFormMailerLink) {
-    mq::Document loaded = document_;
+    mq::Document loaded = SettingsCopy();
     mq::OpenProject(loaded, fileName, firstFormMailerLink);
     Replace(std::move(loaded));
+}
+
+mq::Document DocumentEditor::SettingsCopy() {
+    // The fields are left out: a load replaces them all, and a large form would be copied
+    // for nothing (the settings a file leaves out stay as the open document holds them).
+    // They step aside for the copy and come back whatever happens.
+    struct Aside {
+        mq::FieldList& place;
+        mq::FieldList fields;
+        ~Aside() { place = std::move(fields); }
+    } aside{document_.fields, std::move(document_.fields)};
+    return document_;
 }
 
 void DocumentEditor::Save(const std::string& fileName) {

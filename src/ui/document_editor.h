@@ -45,6 +45,9 @@ public:
     // the whole file has been read. A failure raises and changes nothing.
     // `firstFormMailerLink` fills an empty form-mailer address.
     void Open(const std::string& fileName, const std::function<std::string()>& firstFormMailerLink);
+    // A copy of the document without its fields, for a load to fill: what the file leaves
+    // out stays as the open document holds it, and a large form is not copied for nothing.
+    mq::Document SettingsCopy();
     // Writes the document to `fileName`, which then holds its saved state. A failed
     // write raises and leaves the file and the modified state as they were.
     void Save(const std::string& fileName);

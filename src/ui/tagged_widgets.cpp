@@ -110,8 +110,15 @@ void TranslatedHint(QWidget* target, TextKey key, const QString& german) {
     auto* carrier = new QAction(german, target);
     carrier->setObjectName(target->objectName() + "Hint");
     SetTag(carrier, key);
-    target->setToolTip(german);
-    QObject::connect(carrier, &QAction::changed, target, [target, carrier] { target->setToolTip(carrier->text()); });
+    // A button that shows only a picture is named by its hint.
+    auto* button = qobject_cast<QAbstractButton*>(target);
+    const bool namedByHint = button && button->text().isEmpty();
+    const auto show = [target, namedByHint](const QString& text) {
+        target->setToolTip(text);
+        if (namedByHint) target->setAccessibleName(text);
+    };
+    show(german);
+    QObject::connect(carrier, &QAction::changed, target, [show, carrier] { show(carrier->text()); });
 }
 
 QAction* MakeAction(QObject* parent, const char* objectName, const QString& caption, TextKey key, const char* icon) {

@@ -57,7 +57,8 @@ private slots:
 
             mq::ui::ReceiverWrittenDialog next("/home/anna/website/kontakt",
                                                {mq::ui::LanguageText("txtReceiverNoCopy")},
-                                               "https://www.example.org/kontakt/formmail.php", [](const QString&) {});
+                                               "https://www.example.org/kontakt/formmail.php",
+                                               [](const QString&) { return QStringList(); });
             next.show();
             QVERIFY(QTest::qWaitForWindowExposed(&next));
             QVERIFY(next.grab().save(folder + "/receiver_written_" + l.code + ".png"));
