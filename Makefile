@@ -14,7 +14,7 @@ SANITIZE_DIR ?= build-sanitize
 # findings are kept (outside the repository, so a run resumes where the last
 # stopped; what it finds is also copied into fuzz/regressions/).
 FUZZ_TIME ?= 180
-FUZZ_TARGETS ?= text lang_ini form_mailers field_templates project export
+FUZZ_TARGETS ?= text lang_ini form_mailers field_templates project export publish
 FUZZ_HOME ?= $(HOME)/.cache/mailquill-fuzz
 # ccache rewrites paths below the repository, so a fresh clone reuses what an
 # earlier build compiled; the precompiled headers need the two sloppinesses.
@@ -28,7 +28,7 @@ export CCACHE_DEPEND ?= 1
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps test-deps build run test check fuzz bench clean install uninstall package
+.PHONY: all deps test-deps windows-deps build run test check windows-check fuzz bench clean install uninstall package
 
 all: build
 
@@ -57,6 +57,15 @@ check: test-deps
 	@bash scripts/cmake-build.sh $(SANITIZE_DIR) $(JOBS) "all mailquill_tests fuzz_targets" \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DMQ_FUZZ=ON
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -L '^(core|ui|fuzz)$$'
+
+# The core, mailquill-cli.exe and the core tests cross-built for Windows with MinGW-w64
+# into build-windows/ and run under wine, with the golden pages exported by the
+# Windows program; the designer needs Qt for Windows (docs/windows-macos.md).
+windows-deps:
+	@bash scripts/install-deps.sh --windows
+
+windows-check: windows-deps
+	@bash scripts/windows-check.sh $(JOBS)
 
 # The random search, never part of a test: what it finds goes to
 # $(FUZZ_HOME)/findings and into fuzz/regressions/TARGET/, to be committed with its fix.
@@ -98,4 +107,4 @@ bench: deps
 	bash bench/run.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-windows

@@ -103,4 +103,15 @@ mq::Document MakeProject(int fieldCount) {
     return doc;
 }
 
+mq::Document MakeTextProject(size_t bytes) {
+    mq::Document doc = MakeProject(10);
+    const std::string line = "Bitte beschreiben Sie Ihr Anliegen m\xC3\xB6glichst genau, damit wir rasch antworten.\r\n";
+    std::string* texts[] = {&doc.mailText, &doc.introduction, &doc.closingText};
+    for (std::string* text : texts) {
+        text->clear();
+        while (text->size() < bytes / 3) *text += line;
+    }
+    return doc;
+}
+
 }  // namespace mqbench

@@ -9,4 +9,9 @@ namespace mqbench {
 
 mq::Document MakeProject(int fieldCount);
 
+// A project whose weight lies in its texts rather than its fields: a few fields, and
+// the mail text, the introduction and the closing text of about `bytes` together, in
+// lines of prose.
+mq::Document MakeTextProject(size_t bytes);
+
 }  // namespace mqbench

@@ -3,7 +3,8 @@
 # Prints the benchmark figures: in-process load/save and export per field; the
 # load of a whole process next to xmllint --noout on the same files; and the
 # whole-process export of both designs next to `check` of the same file (the
-# generated projects' own design is Standard). Figures only.
+# generated projects' own design is Standard); and publishing a project to a
+# throwaway SFTP server (bench/publish/bench.mjs). Figures only.
 #   bench/run.sh [BUILD_DIR] [export]    (`export`: the export figures alone;
 #                                         RUNS=n rounds of the whole-process export, default 9)
 set -euo pipefail
@@ -86,3 +87,16 @@ for n in 100 1000 10000 20000; do
     "$(ratio "$mb" 1000)" "$(ratio "$ms" "$mc")" "$(ratio "$mb" "$mc")" "$(ratio "$mb" "$ms")" \
     "$(beyond "$ms" "$mc" "$n")" "$(beyond "$mb" "$mc" "$n")"
 done
+
+# Publishing a 10,000-field project and its form mailer to a throwaway SFTP
+# server on loopback, first and again with nothing changed (root only: the
+# server logs in a user of the system made for the run).
+if [ "$only" != export ]; then
+  echo
+  if command -v node >/dev/null 2>&1; then
+    MQ_CLI="$bin/mailquill-cli" MQ_APP_FOLDER="$bin" MQ_GENERATE="$bin/mailquill_bench_generate" \
+      node "$(dirname "$0")/publish/bench.mjs" 10000 3 || echo "publish benchmark: could not run"
+  else
+    echo "publish benchmark skipped: node is not installed"
+  fi
+fi

@@ -7,27 +7,14 @@ set -euo pipefail
 build=${1:-build}
 bin="$build/bin"
 runs=${RUNS:-15}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-export QT_QPA_PLATFORM=offscreen
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$work/runtime"
+. "$(dirname "$0")/lib.sh"
+offscreen
 # A data folder whose first-start language choice is already made, so nothing waits for a click.
 mkdir -p "$work/data"
 printf '[Language]\nlang=Deutsch\nfirst=0\n' > "$work/data/ProgramSettings.ini"
 
 designer=("$bin/mailquill" --data-folder "$work/data" --quit-after-first-document)
 bare=("$bin/mailquill_bare_window")
-
-# Wall time of one run in microseconds.
-run_us() {
-  local start end
-  start=$(date +%s%N)
-  "$@" >/dev/null 2>&1
-  end=$(date +%s%N)
-  echo $(( (end - start) / 1000 ))
-}
 
 # Warm the file cache for both.
 "${designer[@]}" >/dev/null 2>&1

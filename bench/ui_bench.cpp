@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_settings.h"
 #include "model/reporter.h"
 #include "project_generator.h"
 #include "settings/program_settings.h"
@@ -69,10 +70,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir data;
     mq::SilentReporter reporter;
-    mq::ProgramSettings::SetInstance(std::make_unique<mq::ProgramSettings>(
-        mq::AppFolders(QCoreApplication::applicationDirPath().toStdString() + "/", data.path().toStdString() + "/"),
-        reporter));
-    mq::ProgramSetting().SetInitialLanguage("Deutsch");
+    mqbench::InstallBenchSettings(data, reporter);
 
     // `undo` as the only argument: the field commands and the undo and redo figures alone.
     const bool stepsOnly = argc > 1 && std::string(argv[1]) == "undo";

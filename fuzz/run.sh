@@ -41,7 +41,7 @@ shift $((OPTIND - 1))
 build="$(cd "$1" && pwd)"
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(text lang_ini form_mailers field_templates project export)
+[ ${#targets[@]} -gt 0 ] || targets=(text lang_ini form_mailers field_templates project export publish)
 
 # Everything a run writes besides the corpus and the findings lives here and
 # goes at the end, whatever happens: the targets' own folders included, which

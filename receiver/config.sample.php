@@ -10,6 +10,12 @@ return [
     'redirect_hosts' => [
         'www.example.com',
     ],
+    // The hosts the forms' pages lie on. A post whose browser says it comes from a page on
+    // another host than these and this form mailer's own (the scheme and host of 'address')
+    // is refused: another site's page must not make its visitors post here.
+    'page_hosts' => [
+        'www.example.com',
+    ],
     // Names of the form fields that hold the visitor's e-mail address (Reply-To, sender copy),
     // tried in this order.
     'sender_fields' => [
@@ -32,6 +38,8 @@ return [
     //   ip_info       true: a post may ask for the visitor's IP address in the mail
     //   language      the language of the built-in pages and of the sender copy: de, en, fr or it
     //   robot_inputs  true: the form's page sends mq_hp and mq_elapsed, so a post without them is a robot's
+    //   fields        the form's fields (name, kind, required), the columns of --export csv; the page names
+    //                 its form by its label (settings_form), which chooses among the sets of its recipients
     'forms' => [
         [
             'label' => 'contact.qvf',
@@ -43,14 +51,21 @@ return [
             'ip_info' => false,
             'language' => 'en',
             'robot_inputs' => true,
+            'fields' => [
+                ['name' => 'name', 'kind' => 'text', 'required' => true],
+                ['name' => 'email', 'kind' => 'text', 'required' => true],
+                ['name' => 'message', 'kind' => 'textarea', 'required' => false],
+            ],
         ],
     ],
-    // The data folder (database, log) is looked for under this name beside the served folder
-    // and in the folders above this one, and made beside the served folder (only where that is
-    // not writable, in this folder). Make the name your own and hard to guess, for example
-    // mailquill-data- and the output of: php -r 'echo bin2hex(random_bytes(16));'
+    // The data folder (database, log) is looked for under this name and made where no served
+    // folder contains it (beside the topmost served folder the form mailer can see; only
+    // where nothing is writable there, in mailquill-private/ of this folder). Without a name
+    // nothing is stored and every post is refused: the link test (formmail.php?action=checkurl)
+    // offers one made for you, or make it yourself:
+    //   php -r "echo 'mailquill-data-', bin2hex(random_bytes(16)), PHP_EOL;"
     // A path in 'data_dir' is used instead of the search.
-    'data_name' => 'mailquill-data',
+    'data_name' => '',
     'data_dir' => '',
     // Empty DSN: SQLite in the data folder. PostgreSQL: 'pgsql:host=/path/to/socket;dbname=mailquill'.
     'database' => ['dsn' => '', 'user' => '', 'password' => ''],

@@ -6,7 +6,7 @@
  * Mailquill form mailer. Receives the posts of the pages Mailquill writes, checks them
  * against config.php, stores them and mails them to the configured recipients.
  *
- *   web:  POST (a form), GET ?action=captcha&id=N, GET ?action=checkurl
+ *   web:  POST (a form), GET ?action=captcha&id=N, GET ?action=challenge&id=N, GET ?action=checkurl
  *   cron: php formmail.php --resend        deliver posts whose mail failed
  *         php formmail.php --purge DAYS    remove sent and spam posts older than DAYS days
  *   you:  php formmail.php --list [--spam] [--since DATE]
@@ -26,6 +26,7 @@ require __DIR__ . '/lib/autoload.php';
 
 use Mailquill\Receiver\Application;
 use Mailquill\Receiver\DataDir;
+use Mailquill\Receiver\FatalErrorGuard;
 use Mailquill\Receiver\Request;
 
 $mailLibrary = __DIR__ . '/phpmailer/autoload.php';
@@ -39,9 +40,14 @@ if (PHP_SAPI === 'cli') {
     exit(Application::create(__DIR__)->cli()->run(array_slice($_SERVER['argv'] ?? [], 1)));
 }
 
-ob_start();
+// From here on PHP's own fatal errors get the form mailer's plain page, even where the
+// host forces display_errors on.
+$guard = FatalErrorGuard::install();
 $request = Request::fromGlobals();
-$app = Application::create(__DIR__, DataDir::servedRoot($request));
+$app = Application::create(__DIR__, DataDir::servedRoot($request), $guard);
 $response = $app->handle($request);
-ob_end_clean(); // nothing but the response reaches the visitor
+while (ob_get_level() > 0) {
+    ob_end_clean(); // nothing but the response reaches the visitor
+}
 $response->emit();
+$guard->answered();

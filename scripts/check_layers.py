@@ -8,7 +8,9 @@ sees src/ as its include root, and a relative include ("../ui/x.h") reaches any
 header. So each include is resolved the way the compiler finds it (a quoted one
 beside the including file first, then below the include root) and the folder it
 lands in is checked. Third-party headers are checked too: Qt only in the
-designer's folders, the XML and INI libraries only where their users live.
+designer's folders, the XML and INI libraries only where their users live, and
+the system's own headers (POSIX and Windows) only in platform/, which puts the
+system's calls behind small interfaces with a branch for each system.
 
 Within a folder, no two files may include each other back, directly or through
 other files of the folder (a header and its source count as one unit): such a
@@ -23,13 +25,15 @@ import sys
 
 # Folder -> the folders its files may include (its own always counts).
 LAYERS = {
+    "platform": set(),
     "model": set(),
-    "persistence": {"model"},
-    "settings": {"model", "persistence"},
-    "export": {"model", "persistence", "settings"},
-    "ui": {"model", "persistence", "settings", "export"},
-    "cli": {"model", "persistence", "settings", "export"},
-    "app": {"model", "persistence", "settings", "export", "ui"},
+    "persistence": {"model", "platform"},
+    "settings": {"model", "persistence", "platform"},
+    "export": {"model", "persistence", "settings", "platform"},
+    "publish": {"model", "persistence", "settings", "export", "platform"},
+    "ui": {"model", "persistence", "settings", "export", "publish", "platform"},
+    "cli": {"model", "persistence", "settings", "export", "publish", "platform"},
+    "app": {"model", "persistence", "settings", "export", "publish", "ui", "platform"},
 }
 
 # Third-party headers (matched on the name as written) -> the folders that may include them.
@@ -38,6 +42,11 @@ LIBRARIES = [
     ("pugixml", re.compile(r"^pugixml\.hpp$"), {"persistence", "settings", "ui"}),
     ("SimpleIni", re.compile(r"^SimpleIni\.h$"), {"settings", "ui"}),
     ("iconv", re.compile(r"^iconv\.h$"), {"export", "ui"}),
+    ("a system header", re.compile(r"^(unistd|fcntl|pwd|spawn|io|windows|shlobj|shellapi|termios|sys/\w+)\.h$",
+                                   re.IGNORECASE), {"platform"}),
+    ("libcurl", re.compile(r"^curl/"), {"publish"}),
+    ("OpenSSL", re.compile(r"^openssl/"), {"publish"}),
+    ("QtKeychain", re.compile(r"^qt6keychain/"), {"ui"}),
 ]
 
 # Knots between files of one folder that are known and being undone elsewhere:

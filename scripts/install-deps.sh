@@ -4,14 +4,19 @@
 set -euo pipefail
 
 # With --tests: also what only the tests need (browser, PHP, web server, mail sink).
+# With --windows: only what the Windows build of the core needs (MinGW-w64, wine,
+# GoogleTest's sources), and a source entry for apt so that `apt-get source` can
+# fetch pugixml and SimpleIni.
 # With --list: prints the packages instead of installing them.
 with_tests=0
+windows=0
 list=0
 for arg in "$@"; do
   case "$arg" in
     --tests) with_tests=1 ;;
+    --windows) windows=1 ;;
     --list) list=1 ;;
-    *) echo "usage: scripts/install-deps.sh [--tests] [--list]" >&2; exit 2 ;;
+    *) echo "usage: scripts/install-deps.sh [--tests | --windows] [--list]" >&2; exit 2 ;;
   esac
 done
 
@@ -19,10 +24,23 @@ done
 # that the build lays beside the program, and Bootstrap, jQuery and jQuery UI
 # into the libraries a Bootstrap page can keep beside it; rsvg-convert renders
 # the program's icons for installing; Ninja and ccache make the builds fast.
+# Publishing talks SFTP (through libssh2) and FTPS through libcurl with OpenSSL,
+# and keeps its passwords in the desktop's keyring through QtKeychain, which
+# reaches the Secret Service through libsecret.
 packages=(cmake g++ make pkg-config libpugixml-dev libsimpleini-dev libgtest-dev libbenchmark-dev
           qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl1-mesa-dev
+          libcurl4-openssl-dev libssl-dev qtkeychain-qt6-dev libsecret-1-0
           libphp-phpmailer libjs-bootstrap libjs-jquery libjs-jquery-ui fonts-glyphicons-halflings
           librsvg2-bin ninja-build ccache)
+
+if [ "$windows" = 1 ]; then
+  # The core, the command line and the core tests cross-compiled with MinGW-w64
+  # (its POSIX-threads flavour: std::thread and std::mutex work) and run under
+  # wine64. GoogleTest comes as sources (googletest); pugixml's sources come with
+  # `apt-get source`, which unpacks them with dpkg-source; SimpleIni is used as a
+  # header alone, the one of libsimpleini-dev.
+  packages=(cmake make ninja-build ccache g++-mingw-w64-x86-64-posix wine wine64 googletest dpkg-dev libsimpleini-dev)
+fi
 
 if [ "$with_tests" = 1 ]; then
   # Benchmarks and loading figures; the browser tests run the pages in Debian's Chromium
@@ -33,6 +51,9 @@ if [ "$with_tests" = 1 ]; then
   # Apache with mod_php, an SMTP sink, PostgreSQL.
   packages+=(php-cli php-gd php-mbstring php-sqlite3 php-pgsql php-xml phpunit php-codesniffer
              apache2 libapache2-mod-php8.2 python3-aiosmtpd postgresql-15 openssl curl)
+  # Publishing's tests: throwaway sshd and vsftpd servers (and ssh-keygen, ssh-agent),
+  # a Secret Service in a private D-Bus session for the keyring.
+  packages+=(openssh-server openssh-client vsftpd gnome-keyring dbus-bin dbus-daemon)
   # The sanitizer build and the fuzz targets: clang with its sanitizer and libFuzzer runtimes.
   packages+=(clang libclang-rt-14-dev)
   # Installing and packaging: the checkers of the menu entry, the metadata, the
@@ -57,12 +78,39 @@ if [ "$with_tests" = 1 ]; then
   command -v npm >/dev/null 2>&1 || missing+=(npm)
 fi
 
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+updated=0
+
+# `apt-get source` needs a deb-src entry, which Debian's images leave out. One is
+# made from the system's own deb entries for its release (same mirrors, same keys),
+# in files of their own that nothing else writes.
+if [ "$windows" = 1 ] && ! grep -rqsE "^(deb-src|Types:.*deb-src)" /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  echo "Adding deb-src entries for $codename (/etc/apt/sources.list.d/mailquill-sources.*)"
+  # deb822 stanzas of the release's suites, and one-line entries, as source entries.
+  stanzas=$(for f in /etc/apt/sources.list.d/*.sources; do
+              if [ -f "$f" ]; then
+                awk -v suite="$codename" 'BEGIN { RS = ""; ORS = "\n\n" }
+                  $0 ~ /(^|\n)Types:[^\n]*deb/ && $0 ~ ("(^|\n)Suites:[^\n]*" suite) {
+                    sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f"
+              fi
+            done)
+  lines=$(grep -sE "^deb[[:space:]].*[[:space:]]$codename" /etc/apt/sources.list | sed 's/^deb/deb-src/' || true)
+  if [ -z "$stanzas$lines" ]; then
+    echo "install-deps: no deb entry for $codename to make a source entry from" >&2
+    exit 1
+  fi
+  [ -z "$stanzas" ] || printf '%s\n' "$stanzas" | $SUDO tee /etc/apt/sources.list.d/mailquill-sources.sources >/dev/null
+  [ -z "$lines" ] || printf '%s\n' "$lines" | $SUDO tee /etc/apt/sources.list.d/mailquill-sources.list >/dev/null
+  $SUDO apt-get update -qq
+  updated=1
+fi
+
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing missing packages: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
+  [ "$updated" = 1 ] || $SUDO apt-get update -qq
   # Servers the tests start on their own (Apache, PostgreSQL) must not come up
   # as system services: invoke-rc.d asks policy-rc.d, and 101 means "do not start".
   policy=/usr/sbin/policy-rc.d

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * E-mail address syntax. Two rules: a strict one for the addresses the receiver sends to
  * (recipients, From), and a lenient one for the visitor's own address that still accepts

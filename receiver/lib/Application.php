@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * The receiver's web side: routes a request to the link test, the captcha picture or the
  * form handler, and turns every unexpected failure into a generic page and a log line.
@@ -36,6 +38,7 @@ final class Application
         ?callable $isUploadedFile = null,
         private $fetchStatus = null,
         private readonly ?string $dataDir = null,
+        private readonly ?FatalErrorGuard $guard = null,
     ) {
         $this->clock = $clock ?? static fn (): int => time();
         $this->isUploadedFile = $isUploadedFile;
@@ -43,23 +46,31 @@ final class Application
 
     /**
      * The production wiring: config.php and PHPMailer beside formmail.php. A web request
-     * ($servedRoot given) finds or makes the data folder; the command line only finds it.
+     * ($servedRoot given) finds or makes the data folder; the command line only finds it
+     * (and none without its files: then nothing is stored yet).
      */
-    public static function create(string $receiverDir, ?string $servedRoot = null): self
+    public static function create(string $receiverDir, ?string $servedRoot = null, ?FatalErrorGuard $guard = null): self
     {
         $config = Config::load($receiverDir . '/config.php');
         $dataDir = null;
+        $logName = Logger::FILE;
         $problem = null;
         if ($config !== null) {
             try {
                 $dataDir = $servedRoot === null ? DataDir::forCommandLine($config, $receiverDir)
                     : DataDir::forWeb($config, $receiverDir, $servedRoot);
+                $files = $dataDir === null ? null : DataFiles::in($dataDir, $servedRoot !== null);
+                $dataDir = $files === null ? null : $dataDir;
+                $logName = $files?->logName() ?? $logName;
             } catch (\RuntimeException $e) {
+                $dataDir = null;
                 $problem = $e->getMessage();
             }
         }
         // Without a data folder the lines go to PHP's error log.
-        $log = new Logger($dataDir ?? '', $config?->logMaxBytes() ?? Config::DEFAULTS['log_max_bytes']);
+        $log = new Logger($dataDir ?? '', $config?->logMaxBytes() ?? Config::DEFAULTS['log_max_bytes'], $logName);
+        $guard?->logTo($log);
+        $guard?->speak($config?->language() ?? 'en');
         if ($problem !== null) {
             // The log is private: it names the folder and the reason, the visitor sees neither.
             $log->log('error', ['message' => $problem]);
@@ -74,7 +85,7 @@ final class Application
             }
             return Database::open($config, $dataDir);
         };
-        return new self($receiverDir, $config, $log, $open, $transport, dataDir: $dataDir);
+        return new self($receiverDir, $config, $log, $open, $transport, dataDir: $dataDir, guard: $guard);
     }
 
     public function logger(): Logger
@@ -98,7 +109,9 @@ final class Application
 
     public function handle(Request $request): Response
     {
-        $pages = new Pages(new Texts($this->config?->languageFor(self::namedRecipients($this->config, $request)) ?? 'en'));
+        $language = $this->config?->languageFor(self::namedRecipients($this->config, $request)) ?? 'en';
+        $this->guard?->speak($language);
+        $pages = new Pages(new Texts($language));
         try {
             if ($request->method === 'POST') {
                 return $this->post($request, $pages);
@@ -110,6 +123,7 @@ final class Application
                 'checkurl' => (new CheckUrl($this->receiverDir, $this->config, fn (): Database => $this->db(),
                     $this->transport !== null || PhpMailerTransport::available(), $this->fetchStatus, $this->dataDir))->handle($request),
                 'captcha' => $this->captcha($request),
+                'challenge' => CaptchaWork::answer($request, $this->config, fn (): Database => $this->db(), ($this->clock)()),
                 '' => $pages->notice(200, 'method'),
                 default => $pages->notice(404, 'method'),
             };
@@ -134,18 +148,33 @@ final class Application
             $url = $host === null ? null : (new RedirectPolicy([$host]))->check($page);
             return $url !== null ? Response::redirect($url) : $pages->refusal(RejectionKind::PostTooLarge);
         }
-        $unavailable = match (true) {
-            $this->config === null => 'config.php missing',
-            !$this->config->isComplete() => 'configuration incomplete',
-            $this->transport === null => 'mail library missing: phpmailer/autoload.php',
-            default => null,
+        [$kind, $reason] = match (true) {
+            $this->config === null => [RejectionKind::Unavailable, 'config.php missing'],
+            !$this->config->isComplete() => [RejectionKind::Unavailable, 'configuration incomplete'],
+            !$this->storesSomewhere() => [RejectionKind::NotSetUp, "config.php names no data folder ('data_name' or 'data_dir'): "
+                . 'nothing is stored and no post taken; the link test (?action=checkurl) offers a name'],
+            $this->transport === null => [RejectionKind::Unavailable, 'mail library missing: phpmailer/autoload.php'],
+            default => [null, ''],
         };
-        if ($unavailable !== null) {
-            $this->log->log('rejected', ['kind' => RejectionKind::Unavailable->logName(), 'reason' => $unavailable]);
-            return $pages->refusal(RejectionKind::Unavailable);
+        if ($kind !== null) {
+            $this->log->log('rejected', ['kind' => $kind->logName(), 'reason' => $reason]);
+            return $pages->refusal($kind);
         }
-        return (new FormHandler($this->config, $this->db(), $this->transport, $this->log, ($this->clock)(), $this->isUploadedFile))
-            ->handle($request);
+        return (new FormHandler(
+            $this->config,
+            $this->db(),
+            $this->transport,
+            $this->log,
+            ($this->clock)(),
+            $this->isUploadedFile,
+            $this->guard
+        ))->handle($request);
+    }
+
+    /** True when posts have a place to go: a data folder config.php names, or PostgreSQL. */
+    private function storesSomewhere(): bool
+    {
+        return $this->config !== null && ($this->config->namesDataFolder() || $this->config->usesPostgres());
     }
 
     private function captcha(Request $request): Response
@@ -153,6 +182,9 @@ final class Application
         $formId = $request->query('id');
         if (preg_match('~^[0-9]{1,12}$~D', $formId) !== 1 || $this->config === null) {
             return new Response(400, ['Content-Type: text/plain; charset=utf-8', 'Cache-Control: no-store'], "Bad request\n");
+        }
+        if (!$this->storesSomewhere()) {
+            return new Response(503, ['Content-Type: text/plain; charset=utf-8', 'Cache-Control: no-store'], "Not set up\n");
         }
         if (!CaptchaImage::available()) {
             $this->log->log('error', ['message' => 'GD is missing: no captcha pictures']);

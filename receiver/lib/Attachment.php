@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /** A file that goes with a mail: a cleaned name, a type chosen by its extension, its bytes. */
 final class Attachment
 {

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /** Draws a captcha code as a PNG with GD: shifted, tilted letters over lines and dots. */
 final class CaptchaImage
 {

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * Captcha codes in the database (shared by every web server of a site), one per visitor
  * and form: a new picture replaces the code, a solved code is gone, a code lives 15

@@ -6,13 +6,20 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
- * The link test (?action=checkurl): the version and yes/no checks of the installation.
- * It shows no address, password, path or other setting, and never the data folder's
- * name. Whether the server hands out the data folder is judged without a request where
- * Apache runs PHP itself (it looks the address up as it would serve it), else asked of
- * the form mailer's own address as config.php names it, never of a host or port the
- * request names.
+ * The link test (?action=checkurl): the version and yes/no checks of the installation,
+ * and what it cannot verify from inside. It shows no address, password, path or other
+ * setting, and never the data folder's name. Each check has a stable id; with
+ * &format=json the same findings come as JSON for programs (the designer's publishing).
+ *
+ * Whether the server hands out the data folder is judged without a request where Apache
+ * runs PHP itself (it looks the address up as it would serve it), else asked of the form
+ * mailer's own address as config.php names it, never of a host or port the request
+ * names. A data folder outside this site's served folder but inside a folder above it
+ * that looks served (the main site of an add-on domain) cannot be judged from here: the
+ * test says so instead of calling it safe.
  */
 final class CheckUrl
 {
@@ -50,56 +57,24 @@ final class CheckUrl
 
     public function handle(Request $request): Response
     {
-        $texts = new Texts($this->config?->language() ?? 'en');
-        $rows = [];
-        $rows[] = new CheckRow('Configuration file config.php present', $this->config !== null, '');
-        $complete = $this->config !== null && $this->config->isComplete();
-        $rows[] = new CheckRow(
-            'Configuration complete (allowed recipients and From address set)',
-            $complete,
-            $complete ? '' : 'Without them no mail is sent.'
-        );
-        foreach ($this->config?->problems ?? [] as $problem) {
-            $rows[] = new CheckRow('Configuration', false, $problem);
+        $rows = $this->rows($request);
+        $unverified = $this->unverified();
+        $ready = array_reduce($rows, static fn (bool $all, CheckRow $r): bool => $all && $r->ok === true, true);
+        if ($request->query('format') === 'json') {
+            $json = [
+                'version' => Version::NUMBER,
+                'ready' => $ready,
+                'checks' => array_map(static fn (CheckRow $r): array => ['id' => $r->id, 'label' => $r->label,
+                    'result' => $r->ok === null ? 'unknown' : ($r->ok ? 'yes' : 'no'), 'detail' => $r->detail], $rows),
+                'unverified' => array_map(
+                    static fn (string $id, string $text): array => ['id' => $id, 'text' => $text],
+                    array_keys($unverified),
+                    $unverified
+                ),
+            ];
+            $body = json_encode($json, JSON_PRETTY_PRINT | JSON_UNESCAPED_SLASHES | JSON_UNESCAPED_UNICODE | JSON_THROW_ON_ERROR) . "\n";
+            return new Response(200, ['Content-Type: application/json; charset=utf-8', 'Cache-Control: no-store'], $body);
         }
-
-        if ($this->config !== null) {
-            $dir = $this->dataDir;
-            $sqlite = $this->config->database()['dsn'] === '';
-            $writable = $dir !== null && is_dir($dir) && is_writable($dir);
-            $rows[] = new CheckRow('Data folder writable', $writable, $dir === null
-                ? 'The data folder cannot be created; the server\'s error log names the places tried and why.' : '');
-            try {
-                ($this->openDatabase)();
-                $rows[] = new CheckRow('Database opens' . ($sqlite ? ' (SQLite)' : ' (PostgreSQL)'), true, '');
-            } catch (\Throwable) {
-                $rows[] = new CheckRow('Database opens' . ($sqlite ? ' (SQLite)' : ' (PostgreSQL)'), false, 'See the server\'s error log.');
-            }
-            // After opening, so that the SQLite file exists to be asked for.
-            $rows[] = $dir === null || !is_dir($dir)
-                ? new CheckRow('Data folder not served to visitors', null, 'The data folder does not exist yet.')
-                : $this->exposure($request, $dir, $sqlite);
-            $sameHost = $this->sameHost($request);
-            if ($sameHost !== null) {
-                $rows[] = $sameHost;
-            }
-            $smtp = $this->config->smtp();
-            if ($smtp['host'] !== '') {
-                $rows[] = new CheckRow(
-                    'Mail transport configured',
-                    true,
-                    'SMTP' . SmtpSecurity::from($smtp['secure'])->description() . ($smtp['user'] !== '' ? ', with login' : '')
-                );
-            } else {
-                $mail = function_exists('mail') && !in_array('mail', array_map('trim', explode(',', (string) ini_get('disable_functions'))), true);
-                $rows[] = new CheckRow('Mail transport configured', $mail, $mail
-                    ? 'PHP\'s mail() (no SMTP server set)' : 'PHP\'s mail() is disabled on this server: set an SMTP server.');
-            }
-        }
-        $rows[] = new CheckRow('Mail library (PHPMailer) installed', $this->mailLibrary, $this->mailLibrary
-            ? '' : 'The folder phpmailer/ beside formmail.php is missing.');
-        $rows[] = new CheckRow('GD present (captcha pictures)', CaptchaImage::available(), '');
-
         $e = static fn (string $s): string => htmlspecialchars($s, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
         $html = '<p>Mailquill form mailer, version ' . $e(Version::NUMBER) . ".</p>\n<table>\n";
         foreach ($rows as $row) {
@@ -108,51 +83,215 @@ final class CheckUrl
                 true => '<td class="yes">yes</td>',
                 false => '<td class="no">no</td>',
             };
-            $html .= '<tr><td>' . $e($row->label) . '</td>' . $answer . '<td>' . $e($row->detail) . "</td></tr>\n";
+            $html .= '<tr data-check="' . $e($row->id) . '"><td>' . $e($row->label) . '</td>' . $answer . '<td>' . $e($row->detail)
+                . "</td></tr>\n";
         }
         $html .= "</table>\n<p>Serve the form page from the same site as this form mailer (the same scheme and domain, "
             . 'for example both under https://www.example.com). Browsers do not send the captcha\'s cookie across sites, '
             . "so a form on another site fails every captcha.</p>\n";
-        $allOk = array_reduce($rows, static fn (bool $all, CheckRow $r): bool => $all && $r->ok === true, true);
-        $html .= '<p>' . ($allOk ? 'Everything is ready.' : 'Please fix the entries marked no.') . "</p>\n";
-        return (new Pages($texts))->html(200, 'Mailquill form mailer', $html);
+        $html .= "<p>What this test cannot verify from inside:</p>\n<ul>\n";
+        foreach ($unverified as $id => $text) {
+            $html .= '<li data-unverified="' . $e($id) . '">' . $e($text) . "</li>\n";
+        }
+        $html .= "</ul>\n";
+        $html .= '<p>' . ($ready ? 'Everything is ready.' : 'Please fix the entries marked no.') . "</p>\n";
+        return (new Pages(new Texts($this->config?->language() ?? 'en')))->html(200, 'Mailquill form mailer', $html);
+    }
+
+    /** @return list<CheckRow> */
+    private function rows(Request $request): array
+    {
+        $rows = [];
+        $rows[] = new CheckRow('config_present', 'Configuration file config.php present', $this->config !== null, '');
+        $complete = $this->config !== null && $this->config->isComplete();
+        $rows[] = new CheckRow(
+            'config_complete',
+            'Configuration complete (allowed recipients and From address set)',
+            $complete,
+            $complete ? '' : 'Without them no mail is sent.'
+        );
+        foreach ($this->config?->problems ?? [] as $problem) {
+            $rows[] = new CheckRow('config_problem', 'Configuration', false, $problem);
+        }
+        $copies = $this->configCopies();
+        $rows[] = new CheckRow('config_copies', 'No copies of config.php in the form mailer\'s folder', $copies === [], $copies === [] ? ''
+            : 'Delete ' . implode(', ', $copies) . ': a web server hands such copies out as text, with the SMTP password.');
+        if ($this->config === null) {
+            return [...$rows, ...$this->installationRows()];
+        }
+
+        $config = $this->config;
+        $sqlite = !$config->usesPostgres();
+        $rows[] = $this->dataFolderNamed($config);
+        $dir = $this->dataDir;
+        if ($config->namesDataFolder()) {
+            $writable = $dir !== null && is_dir($dir) && is_writable($dir);
+            $rows[] = new CheckRow('data_folder_writable', 'Data folder writable', $writable, $dir === null
+                ? 'The data folder cannot be created; the server\'s error log names the places tried and why.' : '');
+        }
+        $database = 'Database opens' . ($sqlite ? ' (SQLite)' : ' (PostgreSQL)');
+        if ($sqlite && !$config->namesDataFolder()) {
+            $rows[] = new CheckRow('database_opens', $database, false, 'Without a data folder there is no database.');
+        } else {
+            try {
+                ($this->openDatabase)();
+                $rows[] = new CheckRow('database_opens', $database, true, '');
+            } catch (\Throwable) {
+                $rows[] = new CheckRow('database_opens', $database, false, 'See the server\'s error log.');
+            }
+        }
+        if ($config->namesDataFolder()) {
+            // After opening, so that the SQLite file exists to be asked for.
+            $rows[] = $dir === null || !is_dir($dir)
+                ? new CheckRow('data_folder_not_served', 'Data folder not served to visitors', null, 'The data folder does not exist yet.')
+                : $this->exposure($request, $dir, $sqlite);
+        }
+        $rows[] = $this->memory($config);
+        $sameHost = $this->sameHost($request);
+        if ($sameHost !== null) {
+            $rows[] = $sameHost;
+        }
+        $smtp = $config->smtp();
+        if ($smtp['host'] !== '') {
+            $rows[] = new CheckRow(
+                'mail_transport',
+                'Mail transport configured',
+                true,
+                'SMTP' . SmtpSecurity::from($smtp['secure'])->description() . ($smtp['user'] !== '' ? ', with login' : '')
+            );
+        } else {
+            $mail = function_exists('mail') && !in_array('mail', array_map('trim', explode(',', (string) ini_get('disable_functions'))), true);
+            $rows[] = new CheckRow('mail_transport', 'Mail transport configured', $mail, $mail
+                ? 'PHP\'s mail() (no SMTP server set)' : 'PHP\'s mail() is disabled on this server: set an SMTP server.');
+        }
+        return [...$rows, ...$this->installationRows()];
+    }
+
+    /** @return list<CheckRow> */
+    private function installationRows(): array
+    {
+        return [
+            new CheckRow('mail_library', 'Mail library (PHPMailer) installed', $this->mailLibrary, $this->mailLibrary
+                ? '' : 'The folder phpmailer/ beside formmail.php is missing.'),
+            new CheckRow('gd', 'GD present (captcha pictures)', CaptchaImage::available(), ''),
+        ];
+    }
+
+    /**
+     * Whether config.php names the data folder; where it does not, a name made just now to
+     * paste (it is shown to whoever asks and stored nowhere, so it is nobody else's).
+     */
+    private function dataFolderNamed(Config $config): CheckRow
+    {
+        $label = 'Data folder named in config.php (\'data_name\' or \'data_dir\')';
+        if ($config->namesDataFolder()) {
+            return new CheckRow('data_folder_named', $label, true, '');
+        }
+        $line = "'data_name' => '" . Config::newDataName() . "',";
+        if ($config->usesPostgres()) {
+            return new CheckRow('data_folder_named', $label, true, 'The posts go to PostgreSQL; the log goes to the server\'s error log '
+                . 'until config.php names a data folder for it. To give it one, put this line into config.php: ' . $line);
+        }
+        $detail = 'Nothing is stored and every post is refused until config.php names the data folder. Put this line into config.php '
+            . '(a name made just now, for you alone; any earlier \'data_name\' line goes): ' . $line;
+        if ($config->hasOldSampleDataName()) {
+            $detail .= ' Then rename the folder mailquill-data, where it is, to that name, so that the posts stored so far stay found.';
+        }
+        return new CheckRow('data_folder_named', $label, false, $detail);
+    }
+
+    /** What this test cannot see from inside, by stable id. @return array<string, string> */
+    private function unverified(): array
+    {
+        return [
+            'other_sites' => 'Whether another site of this server serves the data folder, such as the main site of an add-on domain '
+                . 'whose folder holds this site\'s: the test knows only this site\'s served folder and the folders above it that look '
+                . 'served (by their name or a start page in them). Mailquill\'s publishing checks that from outside.',
+            'other_addresses' => 'Whether the server hands out the data folder under another address than the one it has below this '
+                . 'site\'s served folder (an alias, another virtual host, a proxy or cache in front).',
+            'copies_elsewhere' => 'Copies of config.php outside the form mailer\'s folder.',
+        ];
     }
 
     private function exposure(Request $request, string $dir, bool $sqlite): CheckRow
     {
+        $id = 'data_folder_not_served';
         $label = 'Data folder not served to visitors';
-        $inside = DataDir::urlPathInside($dir, DataDir::servedRoot($request));
+        $servedRoot = DataDir::servedRoot($request);
+        $inside = DataDir::urlPathInside($dir, $servedRoot);
         if ($inside === null) {
-            return new CheckRow($label, true, 'It lies outside the served folder.');
+            $real = realpath($dir);
+            foreach (DataDir::servedFolders($servedRoot) as $served) {
+                if ($real !== false && DataDir::below($real, $served) !== null) {
+                    return new CheckRow($id, $label, null, 'It lies outside this site\'s served folder, but inside a folder above it that '
+                        . 'looks served (by its name or a start page in it): another site of this server, such as the main site of an '
+                        . 'add-on domain, may serve it, and this test cannot ask that site. Move the data folder out of that folder (the '
+                        . 'form mailer makes a new one beside it where it may write there), or check from outside.');
+                }
+            }
+            return new CheckRow($id, $label, true, 'It lies outside the served folder, and outside every folder above it that looks served.');
         }
         if (PHP_SAPI === 'cli-server') {
-            return new CheckRow($label, false, 'exposed: it lies in the served folder, and PHP\'s built-in server ignores .htaccess; '
+            return new CheckRow($id, $label, false, 'exposed: it lies in the served folder, and PHP\'s built-in server ignores .htaccess; '
                 . 'move it out of the served folder.');
         }
-        $file = $sqlite && is_file($dir . '/' . Database::SQLITE_FILE) ? Database::SQLITE_FILE
-            : (is_file($dir . '/' . Logger::FILE) ? Logger::FILE : 'index.html');
+        $files = DataFiles::in($dir);
+        $file = $sqlite && is_file($files->database()) ? basename($files->database())
+            : (is_file($dir . '/' . $files->logName()) ? $files->logName() : 'index.html');
         if ($this->serves !== null) {
             // The served root's own address prefix (an Alias) comes first.
             $uri = rtrim($request->server('CONTEXT_PREFIX'), '/') . rtrim($inside, '/') . '/' . rawurlencode($file);
             return ($this->serves)($uri)
-                ? new CheckRow($label, false, self::DELIVERED)
-                : new CheckRow($label, true, 'It lies in the served folder, but the server refuses it.');
+                ? new CheckRow($id, $label, false, self::DELIVERED)
+                : new CheckRow($id, $label, true, 'It lies in the served folder, but the server refuses it.');
         }
         $address = $this->config?->address();
         $target = $address === null ? null : self::addressOf($address, $this->receiverDir, $dir, $file);
         if ($target === null) {
-            return new CheckRow($label, null, 'It lies in the served folder; set \'address\' in config.php to the form mailer\'s '
+            return new CheckRow($id, $label, null, 'It lies in the served folder; set \'address\' in config.php to the form mailer\'s '
                 . 'address to let this test ask the server whether it hands the folder out.');
         }
         $status = ($this->fetchStatus)($target['host'], $target['port'], $target['hostHeader'], $target['path'], $target['https']);
         if ($status === null) {
-            return new CheckRow($label, null, 'It lies in the served folder, and the server did not answer the test request at the '
+            return new CheckRow($id, $label, null, 'It lies in the served folder, and the server did not answer the test request at the '
                 . 'form mailer\'s address; nginx and some hosts ignore .htaccess: move the data folder out of the served folder.');
         }
         if ($status >= 200 && $status < 300) {
-            return new CheckRow($label, false, self::DELIVERED);
+            return new CheckRow($id, $label, false, self::DELIVERED);
         }
-        return new CheckRow($label, true, 'It lies in the served folder, but the server refuses it (' . $status . ').');
+        return new CheckRow($id, $label, true, 'It lies in the served folder, but the server refuses it (' . $status . ').');
+    }
+
+    /**
+     * Editor backups and other copies of config.php in the form mailer's folder
+     * (config.php~, config.php.bak, .config.php.swp, ...): a server runs a .php file and
+     * shows nothing, but hands out any other file as it is.
+     *
+     * @return list<string>
+     */
+    private function configCopies(): array
+    {
+        $copies = [];
+        foreach (@scandir($this->receiverDir) ?: [] as $name) {
+            if (stripos($name, 'config') !== false && !str_ends_with(strtolower($name), '.php') && @is_file($this->receiverDir . '/' . $name)) {
+                $copies[] = TextDecoder::cut(TextDecoder::singleLine($name), 100);
+            }
+        }
+        return $copies;
+    }
+
+    /**
+     * Whether PHP's memory_limit leaves room for the largest post the limits allow: its
+     * text and files, several times over while the mail is built and sent.
+     */
+    private function memory(Config $config): CheckRow
+    {
+        $limit = Application::bytes((string) ini_get('memory_limit'));
+        $needed = ($config->limits()['max_text_bytes'] + $config->uploads()['max_total_bytes']) * Cli::SEND_MEMORY_FACTOR;
+        $ok = $limit <= 0 || $limit >= $needed;
+        return new CheckRow('memory_limit', 'PHP\'s memory_limit fits the largest post', $ok, $ok ? '' : 'The limits in config.php allow '
+            . 'posts that need about ' . (int) ceil($needed / 1048576) . ' MB, more than memory_limit (' . (int) floor($limit / 1048576)
+            . ' MB): raise memory_limit or lower \'limits\' and \'uploads\'.');
     }
 
     /**
@@ -197,16 +336,15 @@ final class CheckUrl
 
     /**
      * Whether the form's pages lie on the form mailer's host, as far as the configuration
-     * tells (its thank-you and error pages); null when it cannot tell or no form has a
-     * captcha, which is what needs it.
-     *
+     * tells (its page hosts, or else its thank-you and error pages); null when it cannot
+     * tell or no form has a captcha, which is what needs it.
      */
     private function sameHost(Request $request): ?CheckRow
     {
         $captcha = array_filter($this->config?->ruleSets() ?? [], static fn (RuleSet $s): bool => $s->captcha);
         $pages = array_map(
             static fn (string $h): string => strtolower((string) preg_replace('~:[0-9]+$~', '', $h)),
-            $this->config?->redirectHosts() ?? []
+            $this->config?->pageHosts() ?? []
         );
         $address = $this->config?->address();
         $self = strtolower($address !== null ? (string) parse_url($address, PHP_URL_HOST)
@@ -216,10 +354,10 @@ final class CheckUrl
         }
         $label = 'Form pages on the form mailer\'s host (for the captcha)';
         if (in_array($self, $pages, true)) {
-            return new CheckRow($label, true, '');
+            return new CheckRow('same_host', $label, true, '');
         }
-        return new CheckRow($label, false, 'The thank-you page lies on another host than this form mailer (like localhost and '
-            . '127.0.0.1, or www.example.com and example.com). Browsers send the captcha\'s cookie only to the host '
+        return new CheckRow('same_host', $label, false, 'The thank-you page lies on another host than this form mailer (like localhost '
+            . 'and 127.0.0.1, or www.example.com and example.com). Browsers send the captcha\'s cookie only to the host '
             . 'the form\'s page lies on, so the captcha fails when the page lies elsewhere: serve the form\'s page '
             . 'from the form mailer\'s host.');
     }

@@ -6,9 +6,13 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * A sender's hold on a stored post: the row, the token that proves the hold (only its
- * holder may settle the row), and the attempts counted so far, this one included.
+ * holder may settle the row), the attempts counted so far, this one included, and
+ * whether the hold was taken over from a sender that vanished (the row was still
+ * "stored"), whose mail may have gone out without its mark.
  */
 final readonly class Claim
 {
@@ -16,6 +20,7 @@ final readonly class Claim
         public string $id,
         public string $token,
         public int $attempts,
+        public bool $takenOver = false,
     ) {
     }
 }

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * The command line. For cron: --resend delivers the posts whose mail failed, --purge
  * DAYS removes old posts. For the site owner: --list shows what was stored, --export csv
@@ -71,7 +73,6 @@ final class Cli
             fwrite($this->err, $command);
             return 2;
         }
-        $now = $this->clock !== null ? ($this->clock)() : time();
         $refusal = $this->ownerRefusal();
         if ($refusal !== '') {
             fwrite($this->err, $refusal);
@@ -83,8 +84,8 @@ final class Cli
         }
         try {
             return match ($command['name']) {
-                '--resend' => $this->resend($now),
-                '--purge' => $this->purge($command['days'], $now),
+                '--resend' => $this->resend(),
+                '--purge' => $this->purge($command['days'], $this->now()),
                 '--list' => $this->list($command),
                 default => $this->export($command),
             };
@@ -166,18 +167,26 @@ final class Cli
         return 0;
     }
 
-    private function resend(int $now): int
+    /** The time now: taken afresh for every step, since a run may last (a backlog, a slow mail server). */
+    private function now(): int
+    {
+        return $this->clock !== null ? ($this->clock)() : time();
+    }
+
+    private function resend(): int
     {
         if ($this->transport === null) {
             fwrite($this->err, "no mail transport: the configuration is incomplete or phpmailer/ is missing\n");
             return 1;
         }
         $store = new SubmissionStore(($this->openDatabase)());
-        [$sent, $failed, $givenUp] = [0, 0, []];
+        $counts = ['sent' => 0, 'failed' => 0, 'logged' => 0, 'lost' => 0];
+        $givenUp = [];
         $done = [];
-        // One row at a time, its attempt counted as it is claimed: a row that kills this
-        // process has still counted, and the next run takes the others first.
-        while (($claim = $store->claimNext($now, $done)) !== null) {
+        // One row at a time, its attempt counted and its time set as it is claimed: a row
+        // that kills this process has still counted, the next run takes the others first,
+        // and a row claimed late in a long run is not taken for abandoned by the next one.
+        while (($claim = $store->claimNext($this->now(), $done)) !== null) {
             $done[] = $claim->id;
             try {
                 $outcome = $this->resendOne($store, $claim);
@@ -189,15 +198,18 @@ final class Cli
                     'attempts' => $claim->attempts,
                     'error' => get_class($e),
                 ]);
-                $outcome = SubmissionStatus::Failed;
+                $outcome = 'failed';
             }
-            match ($outcome) {
-                SubmissionStatus::Sent => $sent++,
-                SubmissionStatus::Failed => $failed++,
-                default => $givenUp[] = $claim->id,
-            };
+            if ($outcome === 'given up') {
+                $givenUp[] = $claim->id;
+            } else {
+                $counts[$outcome]++;
+            }
         }
-        fwrite($this->out, "resend: $sent sent, $failed failed" . ($givenUp === [] ? '' : ', ' . count($givenUp) . ' given up')
+        fwrite($this->out, "resend: {$counts['sent']} sent, {$counts['failed']} failed"
+            . ($givenUp === [] ? '' : ', ' . count($givenUp) . ' given up')
+            . ($counts['logged'] === 0 ? '' : ", {$counts['logged']} sent before (the log says so), not sent again")
+            . ($counts['lost'] === 0 ? '' : ", {$counts['lost']} taken over by another run")
             . "\n");
         foreach ($givenUp as $id) {
             $row = $store->row($id);
@@ -206,19 +218,26 @@ final class Cli
         if ($givenUp !== []) {
             fwrite($this->out, "  (kept: php formmail.php --list shows them)\n");
         }
-        return $failed === 0 && $givenUp === [] ? 0 : 1;
+        return $counts['failed'] === 0 && $givenUp === [] ? 0 : 1;
     }
 
-    /** @return SubmissionStatus what became of the row: Sent, Failed or Abandoned */
-    private function resendOne(SubmissionStore $store, Claim $claim): SubmissionStatus
+    /** @return 'sent'|'failed'|'given up'|'logged'|'lost' what became of the row */
+    private function resendOne(SubmissionStore $store, Claim $claim): string
     {
         $id = $claim->id;
         $attempts = $claim->attempts;
-        $giveUp = function (string $why) use ($store, $claim): SubmissionStatus {
+        $giveUp = function (string $why) use ($store, $claim): string {
             $store->markAbandoned($claim, $why);
             $this->log->log('resend-given-up', ['id' => $claim->id, 'reason' => $why]);
-            return SubmissionStatus::Abandoned;
+            return 'given up';
         };
+        if ($claim->takenOver && $this->log->records(['sent', 'resent'], $id)) {
+            // Its sender mailed it and could not write the mark (a full disk): the log, written
+            // first, says so. Without such a line it is mailed again: rather twice than never.
+            $store->markSent($claim);
+            $this->log->log('resend-skipped', ['id' => $id, 'reason' => 'the log records it as sent']);
+            return 'logged';
+        }
         if ($attempts > $this->config->resendMaxAttempts()) {
             // Its sender died on it every time (it is claimed, never settled).
             return $giveUp(($attempts - 1) . ' attempts did not finish');
@@ -239,19 +258,30 @@ final class Cli
             return $giveUp($mail === null ? 'stored mail unreadable' : 'no recipient is allowed any more');
         }
         $mail = new OutgoingMail($to, $mail->replyTo, $mail->subject, $mail->body, $mail->altBody, $mail->contentType, $mail->attachments);
+        // Loading a large post takes a while: the claim is renewed, and a claim lost meanwhile
+        // (another run took the row over) means this run must not mail it too.
+        if (!$store->renew($claim, $this->now())) {
+            $this->log->log('resend-lost', ['id' => $id, 'reason' => 'another run took the post over']);
+            return 'lost';
+        }
         try {
             $this->transport->send($mail);
-            $store->markSent($claim);
-            $this->log->log('resent', ['id' => $id]);
-            return SubmissionStatus::Sent;
         } catch (MailError $e) {
             if ($attempts >= $this->config->resendMaxAttempts()) {
                 return $giveUp("$attempts attempts failed, the last: " . $e->getMessage());
             }
             $store->markFailed($claim, $e->getMessage());
             $this->log->log('resend-failed', ['id' => $id, 'attempts' => $attempts, 'error' => $e->getMessage()]);
-            return SubmissionStatus::Failed;
+            return 'failed';
         }
+        // As on the web: the log first, so that a mark that cannot be written leaves a trace.
+        $this->log->log('resent', ['id' => $id]);
+        try {
+            $store->markSent($claim);
+        } catch (\Throwable $e) {
+            $this->log->log('mark-failed', ['id' => $id, 'error' => get_class($e) . ': ' . $e->getMessage()]);
+        }
+        return 'sent';
     }
 
     /** The memory this process may still take, or null without a limit. */
@@ -293,33 +323,70 @@ final class Cli
     }
 
     /**
-     * CSV for a spreadsheet: UTF-8 with a byte order mark, a header row, one post a row,
-     * a column per field name in the order the names first appear.
+     * CSV for a spreadsheet: UTF-8 with a byte order mark, a header row, one post a row.
+     * The columns are the fields the rule sets of config.php list for the forms of the
+     * posts exported, in their order; whatever else a post holds (fields its form does
+     * not list, a name posted twice, every field of a form whose rule set lists none)
+     * goes into one last column, so that posts with made-up field names cannot add
+     * columns.
      *
      * @param array{spam: bool, since: int, form: string} $command
      */
     private function export(array $command): int
     {
         $store = new SubmissionStore(($this->openDatabase)());
-        $columns = [];
+        $fieldsOf = [];
+        foreach ($this->config->ruleSets() as $set) {
+            $fieldsOf[$set->label] ??= $set->postedFieldNames() ?? [];
+        }
+        $labels = [];
         foreach ($store->posts($command['since'], $command['spam'], $command['form']) as $row) {
-            foreach (array_keys(self::namedFields($row)) as $name) {
-                $columns[$name] = true;
+            foreach (self::labelsOf($row) as $label) {
+                $labels[$label] = true;
             }
         }
-        $columns = array_keys($columns);
+        $columns = [];
+        foreach ($fieldsOf as $label => $names) {
+            if (isset($labels[$label])) {
+                array_push($columns, ...array_diff($names, $columns));
+            }
+        }
         fwrite($this->out, "\xEF\xBB\xBF");
-        self::csvLine($this->out, ['received (UTC)', 'status', 'form', 'form id', ...$columns]);
+        self::csvLine($this->out, ['received (UTC)', 'status', 'form', 'form id', ...$columns, 'other fields']);
         foreach ($store->posts($command['since'], $command['spam'], $command['form']) as $row) {
-            $values = self::namedFields($row);
+            $own = [];
+            foreach (self::labelsOf($row) as $label) {
+                array_push($own, ...($fieldsOf[$label] ?? []));
+            }
+            $values = [];
+            $other = [];
+            foreach (self::fieldsOf($row) as $field) {
+                if (in_array($field->name, $own, true) && !array_key_exists($field->name, $values)) {
+                    $values[$field->name] = $field->value;
+                } else {
+                    $other[] = $field->name . ': ' . $field->value;
+                }
+            }
             $cells = [gmdate('Y-m-d H:i:s', (int) $row['created']), (string) $row['status'], (string) $row['form_label'],
                 (string) $row['form_id']];
             foreach ($columns as $name) {
                 $cells[] = $values[$name] ?? '';
             }
+            $cells[] = implode("\n", $other);
             self::csvLine($this->out, $cells);
         }
         return 0;
+    }
+
+    /**
+     * The labels of the rule sets a stored post was filed under.
+     *
+     * @param array<string, mixed> $row
+     * @return list<string>
+     */
+    private static function labelsOf(array $row): array
+    {
+        return array_values(array_filter(explode(', ', (string) $row['form_label']), static fn (string $l): bool => $l !== ''));
     }
 
     /**
@@ -336,34 +403,33 @@ final class Cli
     }
 
     /**
-     * A post's fields by column name; a name posted twice gets a second column.
-     *
-     * @param array<string, mixed> $row
-     * @return array<string, string>
-     */
-    private static function namedFields(array $row): array
-    {
-        $named = [];
-        foreach (self::fieldsOf($row) as $field) {
-            $column = $field->name;
-            for ($n = 2; array_key_exists($column, $named); $n++) {
-                $column = "$field->name ($n)";
-            }
-            $named[$column] = $field->value;
-        }
-        return $named;
-    }
-
-    /**
-     * One CSV line (RFC 4180, CR LF). A cell a spreadsheet would read as a formula gets a
-     * leading apostrophe, so that what a visitor typed is never run.
+     * One CSV line (RFC 4180, CR LF), every cell made safe with csvCell().
      *
      * @param resource $out
      * @param list<string> $cells
      */
     private static function csvLine($out, array $cells): void
     {
-        $cells = array_map(static fn (string $c): string => preg_match('~^[=+\-@\t\r]~', $c) === 1 ? "'" . $c : $c, $cells);
-        fputcsv($out, $cells, ',', '"', '', "\r\n");
+        fputcsv($out, array_map([self::class, 'csvCell'], $cells), ',', '"', '', "\r\n");
+    }
+
+    /**
+     * A cell a spreadsheet would read as a formula gets a leading apostrophe, so that
+     * what a visitor typed is never run: one that starts with a formula sign (also its
+     * full-width and small forms) once the spreadsheet has trimmed what it trims before
+     * (blanks, tabs, line breaks, the no-break, zero-width and other invisible spaces, a
+     * byte order mark), and one that starts with a tab or a carriage return.
+     */
+    public static function csvCell(string $cell): string
+    {
+        $cell = mb_check_encoding($cell, 'UTF-8') ? $cell : mb_scrub($cell, 'UTF-8');
+        $trimmed = (string) preg_replace(
+            '~^[\x{0009}-\x{000D}\x{0020}\x{0085}\x{00A0}\x{1680}\x{180E}\x{2000}-\x{200F}\x{2028}-\x{202F}'
+            . '\x{205F}-\x{2064}\x{2066}-\x{206F}\x{3000}\x{FEFF}]+~u',
+            '',
+            $cell
+        );
+        $formula = preg_match('~^[=+\-@\x{FF1D}\x{FF0B}\x{FF0D}\x{FF20}\x{2212}\x{FE62}\x{FE63}\x{FE66}\x{FE6B}]~u', $trimmed) === 1;
+        return $formula || preg_match('~^[\t\r]~', $cell) === 1 ? "'" . $cell : $cell;
     }
 }

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * The visitor's address: REMOTE_ADDR, or, when the request came through one of the
  * configured proxies, the last address in X-Forwarded-For that is not such a proxy.

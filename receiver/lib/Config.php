@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * The receiver's configuration (config.php beside formmail.php). A missing or mistyped
  * key falls back to the sample's default; a missing or broken recipient list or From
@@ -31,7 +33,9 @@ final class Config
         'sender_copy' => false,
         'ip_info' => false,
         'robot_inputs' => false,
-        'data_name' => 'mailquill-data', // looked for and made by DataDir
+        // No default name: a name anyone may know lets anyone download the posts wherever
+        // the folder ends up served. Without a name (or 'data_dir') nothing is stored.
+        'data_name' => '', // looked for and made by DataDir
         'data_dir' => '', // a fixed folder instead of the search
         'database' => ['dsn' => '', 'user' => '', 'password' => ''],
         'smtp' => ['host' => '', 'port' => 587, 'secure' => 'tls', 'user' => '', 'password' => '', 'cafile' => ''],
@@ -52,6 +56,10 @@ final class Config
     ];
 
     public const LANGUAGES = ['de', 'en', 'fr', 'it'];
+    /** The letters and digits a data folder's name needs besides its usual prefix, to be hard to guess. */
+    public const DATA_NAME_RANDOM_CHARACTERS = 16;
+    /** The prefix of the names the designer and the link test make. */
+    public const DATA_NAME_PREFIX = 'mailquill-data-';
 
     /** @var list<string> what was wrong with the file, for the log and the link test (no values) */
     public array $problems = [];
@@ -61,6 +69,8 @@ final class Config
     private array $recipients = [];
     /** @var list<string> */
     private array $redirectHosts = [];
+    /** @var list<string>|null the hosts of the form's pages; null: the file names none */
+    private ?array $pageHosts = null;
     /** @var list<string> */
     private array $senderFields = [];
     private ?string $from = null;
@@ -70,7 +80,9 @@ final class Config
     /** @var list<RuleSet> */
     private array $ruleSets = [];
     private ?string $dataDir = null;
-    private string $dataName;
+    private ?string $dataName = null;
+    /** The data folder's name is the one an earlier sample shipped, known to everyone. */
+    private bool $oldSampleDataName = false;
     /** @var array{dsn: string, user: string, password: string} */
     private array $database;
     /** @var array{host: string, port: int, secure: string, user: string, password: string, cafile: string} */
@@ -103,6 +115,17 @@ final class Config
                 $this->redirectHosts[] = $host;
             }
         }
+        if (array_key_exists('page_hosts', $raw)) {
+            $this->pageHosts = [];
+            foreach ($this->stringList($raw, 'page_hosts') as $entry) {
+                $host = RedirectPolicy::normaliseHostEntry($entry);
+                if ($host === null) {
+                    $this->problems[] = 'a page host is not a host name and is ignored';
+                } elseif (!in_array($host, $this->pageHosts, true)) {
+                    $this->pageHosts[] = $host;
+                }
+            }
+        }
         $this->senderFields = array_key_exists('sender_fields', $raw)
             ? $this->stringList($raw, 'sender_fields') : $d['sender_fields'];
 
@@ -128,12 +151,19 @@ final class Config
             $dataDir = $receiverDir . '/' . $dataDir; // cron starts elsewhere than the web server
         }
         $this->dataDir = $dataDir !== '' ? rtrim($dataDir, '/\\') : null;
-        $name = $this->string($raw, 'data_name', $d['data_name']);
-        if (preg_match('~^[A-Za-z0-9_-][A-Za-z0-9._-]{0,99}$~D', $name) !== 1) {
-            $this->problems[] = "'data_name' is not a plain folder name; mailquill-data is used";
-            $name = $d['data_name'];
+        $name = trim($this->string($raw, 'data_name', $d['data_name']));
+        if ($name === '') {
+            $this->dataName = null; // not set up: the link test says how
+        } elseif (preg_match('~^[A-Za-z0-9_-][A-Za-z0-9._-]{0,99}$~D', $name) !== 1) {
+            $this->problems[] = "'data_name' is not a plain folder name (letters, digits, '.', '_' and '-'); nothing is stored until "
+                . 'it is one';
+        } elseif (!self::isHardToGuess($name)) {
+            $this->oldSampleDataName = strtolower($name) === 'mailquill-data';
+            $this->problems[] = "'data_name' is too easy to guess; nothing is stored until it holds at least "
+                . self::DATA_NAME_RANDOM_CHARACTERS . ' random letters or digits';
+        } else {
+            $this->dataName = $name;
         }
-        $this->dataName = $name;
 
         $db = $this->section($raw, 'database');
         $this->database = [
@@ -247,6 +277,17 @@ final class Config
         return $this->redirectHosts;
     }
 
+    /**
+     * The hosts the form's pages lie on, besides the form mailer's own. A file that
+     * names none (written before there was the list) counts its thank-you pages' hosts.
+     *
+     * @return list<string>
+     */
+    public function pageHosts(): array
+    {
+        return $this->pageHosts ?? $this->redirectHosts;
+    }
+
     /** @return list<string> */
     public function senderFields(): array
     {
@@ -287,9 +328,43 @@ final class Config
         return $this->dataDir;
     }
 
-    public function dataName(): string
+    /** The data folder's name, or null when config.php names none that may be used. */
+    public function dataName(): ?string
     {
         return $this->dataName;
+    }
+
+    /** True when 'data_name' is still the name an earlier sample shipped ("mailquill-data"). */
+    public function hasOldSampleDataName(): bool
+    {
+        return $this->oldSampleDataName;
+    }
+
+    /** True when config.php tells where the data folder is: a usable name or a fixed folder. */
+    public function namesDataFolder(): bool
+    {
+        return $this->dataDir !== null || $this->dataName !== null;
+    }
+
+    /** True when the posts go to a PostgreSQL database (the data folder then holds only the log). */
+    public function usesPostgres(): bool
+    {
+        return $this->database['dsn'] !== '';
+    }
+
+    /**
+     * A name for a new data folder: the prefix and 32 random hex digits.
+     */
+    public static function newDataName(): string
+    {
+        return self::DATA_NAME_PREFIX . bin2hex(random_bytes(16));
+    }
+
+    /** True when $name holds enough letters and digits besides the usual prefix to be hard to guess. */
+    public static function isHardToGuess(string $name): bool
+    {
+        $rest = preg_replace('~^mailquill-data~i', '', $name) ?? '';
+        return preg_match_all('~[A-Za-z0-9]~', $rest) >= self::DATA_NAME_RANDOM_CHARACTERS;
     }
 
     /** @return array{max_field_bytes: int, max_text_bytes: int} */
@@ -381,6 +456,37 @@ final class Config
         );
     }
 
+    /**
+     * The rule set of the form a post names (by its label), among those that list one of
+     * $recipients; null when none of them is that form. The form's name only chooses
+     * which fields a post is filed under: the protective rules stay rulesFor()'s.
+     *
+     * @param list<string> $recipients
+     */
+    public function formNamed(string $name, array $recipients): ?RuleSet
+    {
+        if ($name === '' || $recipients === []) {
+            return null;
+        }
+        foreach ($this->ruleSets as $set) {
+            if ($set->label === $name && $set->listsAny($recipients)) {
+                return $set;
+            }
+        }
+        return null;
+    }
+
+    /** The rule set of this label, or null. */
+    public function ruleSetLabelled(string $label): ?RuleSet
+    {
+        foreach ($this->ruleSets as $set) {
+            if ($label !== '' && $set->label === $label) {
+                return $set;
+            }
+        }
+        return null;
+    }
+
     /** The language of the built-in pages for a post to $recipients. */
     public function languageFor(array $recipients): string
     {
@@ -429,9 +535,36 @@ final class Config
                 $this->bool($form, 'sender_copy', false),
                 $this->bool($form, 'ip_info', false),
                 $this->languageIn($form, $this->language),
-                $this->bool($form, 'robot_inputs', true)
+                $this->bool($form, 'robot_inputs', true),
+                array_key_exists('fields', $form) ? $this->fields($form['fields']) : null
             ));
         }
+    }
+
+    /**
+     * A rule set's field list: one array per field with the keys name, kind, required
+     * (and boxes for a checkbox list). An entry of another shape is noted and left out.
+     *
+     * @return list<FormField>
+     */
+    private function fields(mixed $raw): array
+    {
+        if (!is_array($raw)) {
+            $this->problems[] = "a rule set's 'fields' is not a list";
+            return [];
+        }
+        $fields = [];
+        foreach ($raw as $entry) {
+            $name = is_array($entry) && is_string($entry['name'] ?? null) ? trim($entry['name']) : '';
+            $kind = is_array($entry) && is_string($entry['kind'] ?? null) ? $entry['kind'] : '';
+            if ($name === '' || !in_array($kind, FormField::KINDS, true)) {
+                $this->problems[] = "an entry of a rule set's 'fields' is not a field (name and kind) and is ignored";
+                continue;
+            }
+            $boxes = $kind === 'checkbox_list' ? $this->stringList($entry, 'boxes') : [];
+            $fields[] = new FormField($name, $kind, $this->bool($entry, 'required', false), $boxes);
+        }
+        return $fields;
     }
 
     private function addRuleSet(RuleSet $set): void

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /** Why a sender copy may not go today; the values are the log's words. */
 enum CopyRefusal: string
 {

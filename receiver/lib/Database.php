@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 use PDO;
 
 /**
@@ -16,7 +18,6 @@ use PDO;
 final class Database
 {
     public const SCHEMA_VERSION = 2;
-    public const SQLITE_FILE = 'mailquill.sqlite';
 
     private function __construct(private readonly PDO $pdo, private readonly string $driver)
     {
@@ -36,7 +37,7 @@ final class Database
             if ($dataDir === null) {
                 throw new \RuntimeException('there is no data folder for the database');
             }
-            $dsn = 'sqlite:' . $dataDir . '/' . self::SQLITE_FILE;
+            $dsn = 'sqlite:' . DataFiles::in($dataDir)->database();
         }
         if (!str_starts_with($dsn, 'sqlite:') && !str_starts_with($dsn, 'pgsql:')) {
             throw new \RuntimeException('the database DSN is neither sqlite: nor pgsql:');

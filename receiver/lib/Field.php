@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /** One named text of a post or a mail (a posted field, a sender detail), UTF-8. */
 final readonly class Field
 {

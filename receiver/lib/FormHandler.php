@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * One post of a form: checks it against the configuration, stores it, mails it and
  * answers with the thank-you page or the fitting error page.
@@ -26,6 +28,7 @@ final class FormHandler
         private readonly Logger $log,
         private readonly int $now,
         ?callable $isUploadedFile = null,
+        private readonly ?FatalErrorGuard $guard = null,
     ) {
         $this->texts = new Texts($config->language());
         $this->pages = new Pages($this->texts);
@@ -53,6 +56,13 @@ final class FormHandler
         $rules = $this->config->rulesFor($recipients);
         $this->texts = new Texts($rules->language);
         $this->pages = new Pages($this->texts);
+        // The form the page names only files the post under that form's fields; its rules stay the strictest above.
+        $label = $this->config->formNamed($post->formName(), $recipients)?->label ?? $rules->label;
+
+        $crossSite = OriginCheck::of($this->config, $request)->refusal($request);
+        if ($crossSite !== '') {
+            return $this->refuse($post, new Rejection(RejectionKind::CrossSite, $crossSite), $formId);
+        }
 
         $rateLimiter = new RateLimiter($this->db);
         if (!$rateLimiter->allowPost(RateLimiter::clientKey($ip), $limits['per_ip_per_hour'], $limits['total_per_hour'], $this->now)) {
@@ -60,7 +70,7 @@ final class FormHandler
         }
         foreach (
             ['formid', 'settings', 'settings_crypt', 'settings_encoding', 'settings_subject', 'settings_redirect',
-            'settings_mailtext', 'settings_mailformat', 'captcha_code'] as $name
+            'settings_mailtext', 'settings_mailformat', 'settings_form', 'captcha_code', 'mq_work'] as $name
         ) {
             if ($post->isList($name)) {
                 return $this->refuse($post, new Rejection(RejectionKind::Malformed, 'list-valued ' . $name), $formId);
@@ -86,7 +96,7 @@ final class FormHandler
                 [],
                 TextDecoder::cut('robot filter: ' . $robot . ($names === [] ? '' : '; files not kept'), 500),
                 $this->now,
-                $rules->label
+                $label
             );
             $this->log->log('spam', ['id' => $spam->id, 'form' => $formId, 'reason' => $robot,
                 'outcome' => 'stored as spam, not mailed; php formmail.php --list --spam shows it']);
@@ -140,25 +150,49 @@ final class FormHandler
         unset($built);
 
         $store = new SubmissionStore($this->db);
-        $claim = $store->store($formId, SubmissionStatus::Stored, $fields, $mail, $attachments, '', $this->now, $rules->label);
+        $claim = $store->store($formId, SubmissionStatus::Stored, $fields, $mail, $attachments, '', $this->now, $label);
         $id = $claim->id;
+        $this->guard?->postStored($id);
         $this->log->log('accepted', ['id' => $id, 'form' => $formId, 'recipients' => count($recipients),
             'files' => count($attachments), 'format' => $post->mailFormat()->value]);
         try {
             $this->transport->send($mail);
-            $store->markSent($claim);
+            // Logged before the mark: where the mark cannot be written (a full disk), the log
+            // still tells --resend that the mail went out.
             $this->log->log('sent', ['id' => $id]);
+            $this->mark(static fn (): bool => $store->markSent($claim), $id);
         } catch (MailError $e) {
             // The visitor's part is done: the post is stored and --resend delivers it later.
-            $store->markFailed($claim, $e->getMessage());
             $this->log->log('failed', ['id' => $id, 'error' => $e->getMessage()]);
+            $this->mark(static fn (): bool => $store->markFailed($claim, $e->getMessage()), $id);
         }
         unset($mail, $attachments);
 
         if ($post->flag('ReturnToSender')) {
-            $this->sendCopy($id, $post, $visitor, $captchaChecked, $listed, $rules, $ip);
+            try {
+                $this->sendCopy($id, $post, $visitor, $captchaChecked, $listed, $rules, $ip);
+            } catch (\Throwable $e) {
+                // The post itself is stored and on its way: a copy that fails changes nothing of that.
+                $this->log->log('copy-failed', ['id' => $id, 'error' => get_class($e) . ': ' . $e->getMessage()]);
+            }
         }
         return $this->thanks($request, $post);
+    }
+
+    /**
+     * Writes the outcome of the post's mail. A mark that cannot be written (a full disk)
+     * is logged, never shown: the post is stored, and a delivered one must not look
+     * failed to the visitor, who would send it again.
+     *
+     * @param \Closure(): bool $mark
+     */
+    private function mark(\Closure $mark, string $id): void
+    {
+        try {
+            $mark();
+        } catch (\Throwable $e) {
+            $this->log->log('mark-failed', ['id' => $id, 'error' => get_class($e) . ': ' . $e->getMessage()]);
+        }
     }
 
     /**
@@ -171,6 +205,15 @@ final class FormHandler
         // The rules' requirement wins over the page's (forgeable) switch.
         if (!$rules->captcha && !$post->pageWantsCaptcha($this->config->key())) {
             return false;
+        }
+        // A page for every visitor posts the browser's work instead of the picture's code.
+        $work = trim($post->protocolString('mq_work') ?? '');
+        if ($work !== '') {
+            $reason = (new CaptchaWork($this->db))->verify($formId, $work, $this->now);
+            if ($reason !== '') {
+                throw new Rejection(RejectionKind::Captcha, $reason);
+            }
+            return true;
         }
         $visitor = $request->cookie(self::VISITOR_COOKIE);
         $reason = (new CaptchaStore($this->db))->verify(

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * The receiver's log in the data folder: one line per outcome. Callers pass outcome words,
  * ids, counts and address fingerprints, never a posted value or an address. A log that
@@ -23,9 +25,36 @@ class Logger
     /**
      * @param string|null $dir the data folder; null keeps the lines in memory only, '' sends
      *                         them to PHP's error log
+     * @param string $fileName the log's name in the folder (DataFiles::logName())
      */
-    public function __construct(private readonly ?string $dir, private readonly int $maxBytes = 1048576)
+    public function __construct(
+        private readonly ?string $dir,
+        private readonly int $maxBytes = 1048576,
+        private readonly string $fileName = self::FILE,
+    ) {
+    }
+
+    /**
+     * True when the log (or one of its older copies) has a line of one of $events for
+     * the post $id: what --resend asks before mailing a post whose sender vanished.
+     *
+     * @param list<string> $events
+     */
+    public function records(array $events, string $id): bool
     {
+        if ($this->dir === null || $this->dir === '' || preg_match('~^[0-9a-f]{32}$~D', $id) !== 1) {
+            return false;
+        }
+        $pattern = '~^\S+ (?:' . implode('|', array_map(static fn (string $e): string => preg_quote($e, '~'), $events))
+            . ') id=' . $id . '(?: |$)~m';
+        $path = $this->dir . '/' . $this->fileName;
+        foreach ([$path, ...array_map(static fn (int $n): string => "$path.$n", range(1, self::KEEP))] as $file) {
+            $text = @file_get_contents($file);
+            if (is_string($text) && preg_match($pattern, $text) === 1) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /** @param array<string, scalar|null> $details */
@@ -47,7 +76,7 @@ class Logger
 
     private function append(string $text): bool
     {
-        $path = $this->dir . '/' . self::FILE;
+        $path = $this->dir . '/' . $this->fileName;
         for ($try = 0; $try < 3; $try++) {
             $handle = @fopen($path, 'ab');
             if ($handle === false) {

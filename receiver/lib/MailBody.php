@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /** A mail's text as written in one format, with the plain alternative an html mail carries. */
 final readonly class MailBody
 {

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /** Writes a mail's body as html, plain text or xml. */
 final class MailBodyBuilder
 {

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /** What a mail says, before it is written in one of the three formats. All text UTF-8. */
 final class MailContent
 {

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /** The mail server did not take a mail. The message is for the log, never for visitors. */
 final class MailError extends \RuntimeException
 {

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /** The three formats a page may ask its mail in (settings_mailformat). */
 enum MailFormat: string
 {

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /** The extra mail text with its {#field#} placeholders filled in. */
 final class MailText
 {

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * A mail ready for the transport. From is not part of it: the transport always uses the
  * configuration's fixed sender.

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /** The receiver's built-in pages, for when no address of the form's own pages is usable. */
 final class Pages
 {

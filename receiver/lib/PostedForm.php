@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * A post as the page sent it: the protocol inputs apart, the visitor's fields decoded to
  * UTF-8 in the order they were posted. Nothing here is trusted; it is only read.
@@ -13,7 +15,7 @@ namespace Mailquill\Receiver;
 final class PostedForm
 {
     private const PROTOCOL = ['formid', 'settings', 'admin', 'admin1', 'admin2', 'ReturnToSender',
-        'captcha_code', 'mq_hp', 'mq_elapsed', 'MAX_FILE_SIZE'];
+        'captcha_code', 'mq_work', 'mq_hp', 'mq_elapsed', 'MAX_FILE_SIZE'];
 
     /** The least time a person takes to fill in a form, in milliseconds. */
     public const MIN_FILL_MS = 3000;
@@ -86,6 +88,12 @@ final class PostedForm
     {
         $id = $this->protocolString('formid') ?? '';
         return preg_match('~^[0-9]{1,12}$~D', $id) === 1 ? $id : '';
+    }
+
+    /** The form the page names (the label of its rule set in config.php); '' when none. */
+    public function formName(): string
+    {
+        return TextDecoder::cut(trim($this->decoder->line($this->protocolString('settings_form') ?? '')), 200);
     }
 
     /** -1 (and 1) mean yes, anything else no. */

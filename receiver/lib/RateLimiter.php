@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * Posts per client address and overall, counted per clock hour in the database (so
  * every web server of a site counts together). A limit of 0 is no limit.

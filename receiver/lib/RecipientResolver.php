@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * Turns the posted admin, admin1 and admin2 into recipients. Only allow-list entries ever
  * come out, spelled as the configuration spells them; a post that names anything else

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * Where the receiver may send a visitor: an absolute http or https address on a host of
  * the allow-list. An allow-list entry without a port allows every port of its host; an
@@ -36,7 +38,7 @@ final class RedirectPolicy
         if (str_contains($authority, '@')) {
             return null; // user information: "http://allowed@evil" goes to evil
         }
-        $parsed = self::splitAuthority($authority);
+        $parsed = self::hostAndPort($authority);
         if ($parsed === null) {
             return null;
         }
@@ -68,7 +70,7 @@ final class RedirectPolicy
         if (str_contains($entry, '@') || preg_match('~[\x00-\x20\x7F\\\\/]~', $entry) === 1) {
             return null;
         }
-        $parsed = self::splitAuthority($entry);
+        $parsed = self::hostAndPort($entry);
         if ($parsed === null) {
             return null;
         }
@@ -76,8 +78,12 @@ final class RedirectPolicy
         return $port === null ? $host : $host . ':' . $port;
     }
 
-    /** @return array{0: string, 1: ?int}|null host in lower case (IPv6 in brackets) and port */
-    private static function splitAuthority(string $authority): ?array
+    /**
+     * The host and port of an address's authority (no user information).
+     *
+     * @return array{0: string, 1: ?int}|null host in lower case (IPv6 in brackets) and port
+     */
+    public static function hostAndPort(string $authority): ?array
     {
         $port = null;
         if (preg_match('~^\[([0-9A-Fa-f:.]+)\](?::([0-9]{1,5}))?$~D', $authority, $m) === 1) {

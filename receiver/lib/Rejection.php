@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * A post the receiver refuses. The kind chooses the answer the visitor gets; the reason
  * is a short text for the log (never a posted value).

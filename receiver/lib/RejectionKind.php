@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * Why a post is refused, as far as the visitor and the log need to know: each kind
  * chooses the answer's status code, the form's own error page (if the page names one
@@ -31,6 +33,10 @@ enum RejectionKind
     case PostTooLarge;
     /** The form mailer cannot take posts: no complete configuration or no mail library. */
     case Unavailable;
+    /** config.php names no data folder: nothing may be stored, so nothing is taken. */
+    case NotSetUp;
+    /** A post from a page on another site than the form's own. */
+    case CrossSite;
 
     /** The word in the log's kind=, as the log has always written it. */
     public function logName(): string
@@ -42,18 +48,19 @@ enum RejectionKind
             self::RateLimit => 'iplock',
             self::Malformed => 'malformed',
             self::TextTooLong => 'too_large',
-            self::Unavailable => 'configuration',
+            self::Unavailable, self::NotSetUp => 'configuration',
+            self::CrossSite => 'cross_site',
         };
     }
 
     public function httpStatus(): int
     {
         return match ($this) {
-            self::Recipient, self::Captcha => 403,
+            self::Recipient, self::Captcha, self::CrossSite => 403,
             self::File, self::Malformed => 400,
             self::FileTooLarge, self::TextTooLong, self::PostTooLarge => 413,
             self::RateLimit => 429,
-            self::Unavailable => 503,
+            self::Unavailable, self::NotSetUp => 503,
         };
     }
 
@@ -83,6 +90,8 @@ enum RejectionKind
             self::TextTooLong => 'too_long',
             self::PostTooLarge => 'too_large',
             self::Unavailable => 'unavailable',
+            self::NotSetUp => 'not_set_up',
+            self::CrossSite => 'cross_site',
         };
     }
 

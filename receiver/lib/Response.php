@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /** What the receiver answers: status, headers, body. Sent by emit() in one place. */
 final class Response
 {

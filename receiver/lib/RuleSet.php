@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * The rules of one form in config.php: whom it may mail and what protects it. A post is
  * never matched to a form by what it says about itself (its form id and settings can be
@@ -14,7 +16,11 @@ namespace Mailquill\Receiver;
  */
 final class RuleSet
 {
-    /** @param list<string> $recipients strictly parsed addresses */
+    /**
+     * @param list<string> $recipients strictly parsed addresses
+     * @param list<FormField>|null $fields the form's fields; null when config.php lists none
+     *                                     (written before there were field lists)
+     */
     public function __construct(
         public readonly string $label,
         public readonly array $recipients,
@@ -23,7 +29,31 @@ final class RuleSet
         public readonly bool $ipInfo,
         public readonly string $language,
         public readonly bool $robotInputs,
+        public readonly ?array $fields = null,
     ) {
+    }
+
+    /**
+     * The names the form's fields post under, in the form's order; null when the set
+     * lists no fields. The protocol's own inputs (a list that chooses the recipient) are
+     * never stored as fields, so they are left out.
+     *
+     * @return list<string>|null
+     */
+    public function postedFieldNames(): ?array
+    {
+        if ($this->fields === null) {
+            return null;
+        }
+        $names = [];
+        foreach ($this->fields as $field) {
+            foreach ($field->postedNames() as $name) {
+                if (!PostedForm::isProtocolInput($name) && !in_array($name, $names, true)) {
+                    $names[] = $name;
+                }
+            }
+        }
+        return $names;
     }
 
     /** True when this set lists one of the addresses (letter case ignored). */

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * The page's scrambling: every byte combined with one key byte by exclusive or, then
  * Base64. It only keeps addresses from harvesting robots; nothing here is a secret.

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * Sender copies per day (UTC): one per receiving address, kept as an address
  * fingerprint, and a few per visitor, counted by the visitor's client key. A solved

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /** How the SMTP connection is protected; the values are config.php's 'secure'. */
 enum SmtpSecurity: string
 {

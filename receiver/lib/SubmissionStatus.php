@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * Where a stored post stands. The values are what the submissions table holds, so rows
  * written by every earlier version read as they were written.

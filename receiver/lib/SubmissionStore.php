@@ -6,15 +6,18 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * Every accepted post with its files, written before its mail goes out.
  *
  * status: stored (written; a sender holds it, see claim), sent, failed (waits for
  * --resend), spam (caught by the robot filter; never mailed), abandoned (given up after
  * too many attempts, or too large to send; kept for the site owner). A sender owns a
- * row through its claim token; --resend takes over a "stored" row only when its sender
- * has been gone for an hour. Every attempt is counted when the row is claimed, so a
- * sender that dies on a row has still counted it.
+ * row through its claim token and the time of its claim, renewed while it sends; --resend
+ * takes over a "stored" row only when its claim has not been renewed for an hour. Every
+ * attempt is counted when the row is claimed, so a sender that dies on a row has still
+ * counted it.
  *
  * The post is flushed to disk before its mail goes out; the later status marks are
  * not: a mark lost in a power cut leaves the row "stored", so --resend delivers it
@@ -150,7 +153,12 @@ final class SubmissionStore
         if ($candidate === null) {
             return null;
         }
-        $claim = new Claim((string) $candidate['id'], bin2hex(random_bytes(16)), (int) $candidate['attempts'] + 1);
+        $claim = new Claim(
+            (string) $candidate['id'],
+            bin2hex(random_bytes(16)),
+            (int) $candidate['attempts'] + 1,
+            $candidate['status'] === $stored
+        );
         // Unchanged since it was read, or another run took it meanwhile.
         $taken = $this->db->run(
             'UPDATE submissions SET status = ?, claimed_at = ?, claim = ?, attempts = attempts + 1
@@ -163,6 +171,19 @@ final class SubmissionStore
             return $this->claimNext($now, [...$skip, $claim->id]);
         }
         return $claim;
+    }
+
+    /**
+     * Renews a claim's time, so that no other run takes the row over while its holder
+     * still works on it. False when the claim was lost meanwhile: the row is another's
+     * now, and its holder must not send it.
+     */
+    public function renew(Claim $claim, int $now): bool
+    {
+        return $this->db->run(
+            'UPDATE submissions SET claimed_at = ? WHERE id = ? AND claim = ? AND status = ?',
+            [$now, $claim->id, $claim->token, SubmissionStatus::Stored->value]
+        )->rowCount() === 1;
     }
 
     /** Roughly how many bytes the stored mail of a row takes, its files included. */

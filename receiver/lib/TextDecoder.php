@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * Turns posted bytes into clean UTF-8. A UTF-8 page posts UTF-8. A single-byte page is
  * read as windows-1252 (what browsers send for "iso-8859-1"), and the browser writes

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * What one post may carry as text, checked before anything is built from it: every
  * step after (decoding, the mail in up to two formats, the store, the mail library's

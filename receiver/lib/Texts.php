@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /** The receiver's own words in the four languages of the designer. */
 final class Texts
 {
@@ -23,6 +25,8 @@ final class Texts
             'iplock' => 'Too many messages have been sent from your connection. Please try again later.',
             'malformed' => 'The form sent incomplete or unreadable data. Please go back and try again.',
             'unavailable' => 'The form mailer cannot take messages at the moment. Please try again later.',
+            'not_set_up' => 'This form mailer is not set up yet, so it cannot take messages. Please let the site\'s owner know.',
+            'cross_site' => 'This form was sent from a page on another site. This form mailer only takes the forms of its own site.',
             'method' => 'This address receives the posts of a form; it has nothing to show.',
             'back' => 'Please use your browser\'s back button to return to the form.',
             'back_to_form' => 'Back to the form',
@@ -51,6 +55,10 @@ final class Texts
             'iplock' => 'Von Ihrer Verbindung wurden zu viele Nachrichten gesendet. Bitte versuchen Sie es später erneut.',
             'malformed' => 'Das Formular hat unvollständige oder unlesbare Daten gesendet. Bitte gehen Sie zurück und versuchen Sie es erneut.',
             'unavailable' => 'Der Formmailer kann im Moment keine Nachrichten annehmen. Bitte versuchen Sie es später erneut.',
+            'not_set_up' => 'Dieser Formmailer ist noch nicht eingerichtet und kann keine Nachrichten annehmen. Bitte geben Sie dem Betreiber '
+                . 'der Website Bescheid.',
+            'cross_site' => 'Dieses Formular wurde von einer Seite einer anderen Website gesendet. Dieser Formmailer nimmt nur die Formulare '
+                . 'seiner eigenen Website an.',
             'method' => 'Diese Adresse nimmt die Daten eines Formulars entgegen; sie hat nichts anzuzeigen.',
             'back' => 'Mit der Zurück-Taste Ihres Browsers kommen Sie zum Formular zurück.',
             'back_to_form' => 'Zurück zum Formular',
@@ -79,6 +87,9 @@ final class Texts
             'iplock' => 'Trop de messages ont été envoyés depuis votre connexion. Veuillez réessayer plus tard.',
             'malformed' => 'Le formulaire a envoyé des données incomplètes ou illisibles. Veuillez revenir en arrière et réessayer.',
             'unavailable' => 'Le script ne peut pas recevoir de messages pour le moment. Veuillez réessayer plus tard.',
+            'not_set_up' => 'Ce script n\'est pas encore configuré et ne peut pas recevoir de messages. Veuillez prévenir le responsable du site.',
+            'cross_site' => 'Ce formulaire a été envoyé depuis une page d\'un autre site. Ce script ne reçoit que les formulaires de son propre '
+                . 'site.',
             'method' => 'Cette adresse reçoit les envois d\'un formulaire ; elle n\'a rien à afficher.',
             'back' => 'Utilisez le bouton Retour de votre navigateur pour revenir au formulaire.',
             'back_to_form' => 'Retour au formulaire',
@@ -104,6 +115,8 @@ final class Texts
             'iplock' => 'Dalla tua connessione sono stati inviati troppi messaggi. Riprova più tardi.',
             'malformed' => 'Il modulo ha inviato dati incompleti o illeggibili. Torna indietro e riprova.',
             'unavailable' => 'Lo script non può ricevere messaggi in questo momento. Riprova più tardi.',
+            'not_set_up' => 'Questo script non è ancora configurato e non può ricevere messaggi. Avvisa il gestore del sito.',
+            'cross_site' => 'Questo modulo è stato inviato da una pagina di un altro sito. Questo script accetta solo i moduli del proprio sito.',
             'method' => 'Questo indirizzo riceve gli invii di un modulo; non ha nulla da mostrare.',
             'back' => 'Usa il pulsante Indietro del browser per tornare al modulo.',
             'back_to_form' => 'Torna al modulo',

@@ -6,6 +6,8 @@ declare(strict_types=1);
 
 namespace Mailquill\Receiver;
 
+\defined('MAILQUILL_RECEIVER') || exit;
+
 /**
  * Checks the uploaded files of a post against the configuration's limits and reads the
  * accepted ones into memory: they live only in PHP's temporary folder during the

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/publish_command.h"
+#include "export/accessible_page.h"
 #include "export/export_factory.h"
 #include "export/export_context.h"
 #include "export/page_file.h"
@@ -22,6 +24,8 @@
 #include "model/errors.h"
 #include "model/reporter.h"
 #include "persistence/project_file.h"
+#include "platform/command_line.h"
+#include "platform/files.h"
 #include "settings/app_folders.h"
 #include "settings/open_project.h"
 #include "settings/program_settings.h"
@@ -44,6 +48,9 @@ constexpr const char* kUsage =
     "  mailquill-cli receiver FILE.qvf -o DIR [--language NAME]\n"
     "                                          write the form mailer for this form into DIR, ready to upload:\n"
     "                                          its files and config.php (config.new.php beside an existing one)\n"
+    "  mailquill-cli publish FILE.qvf [--to URL] [--page-url URL]\n"
+    "                                          put the page, its libraries and its form mailer onto the\n"
+    "                                          project's publish target, then check the site from outside\n"
     "\n"
     "Export options:\n"
     "  -o, --output FILE   the page file to write\n"
@@ -55,6 +62,28 @@ constexpr const char* kUsage =
     "  -o, --output DIR    the folder to write the form mailer into\n"
     "  --language NAME     the language of the form mailer's own pages for this form: Deutsch, English,\n"
     "                      Fran\xC3\xA7" "ais or Italiano (default: the program's)\n"
+    "\n"
+    "Publish options:\n"
+    "  --to URL            the server and the page's folder, in place of the project's target:\n"
+    "                      sftp://user@host[:port]/folder/, ftpes://... (FTP with explicit TLS),\n"
+    "                      ftps://... (implicit TLS), ftp://... (plain FTP, see --allow-plain-ftp);\n"
+    "                      /folder/ from the server's root, /~/folder/ from the login's folder\n"
+    "  --page-url URL      the page's public address, https://host/path/page.html\n"
+    "  --key-file FILE     SFTP: log in with this private key (its passphrase from\n"
+    "                      MAILQUILL_KEY_PASSPHRASE, or asked on a terminal)\n"
+    "  --agent             SFTP: log in through the SSH agent (SSH_AUTH_SOCK)\n"
+    "  --accept-server FINGERPRINT\n"
+    "                      accept a server whose key or certificate shows this fingerprint, once you have\n"
+    "                      checked it with the server's administrator (also one that changed)\n"
+    "  --allow-plain-ftp   publish over plain FTP, which sends the password in the clear\n"
+    "  --update-config     merge this form into a config.php changed by hand on the server (kept otherwise;\n"
+    "                      config.new.php goes up beside it)\n"
+    "  --update-shared     change the shared values of the server's config.php (key, from, address,\n"
+    "                      language) that differ from what this form would write (kept otherwise)\n"
+    "The password comes from the environment variable MAILQUILL_PUBLISH_PASSWORD, or is asked on a\n"
+    "terminal; never from the command line. A server met for the first time is asked about on a\n"
+    "terminal (else refused: see --accept-server); one whose identity changed is always refused.\n"
+    "Exit status of publish: 0 when every check passed, 1 when the publish or a check failed.\n"
     "\n"
     "Both commands warn on standard error about what a form should not go out with: addresses\n"
     "on example.com, example.org or example.net, an empty thank-you page or form-mailer address,\n"
@@ -95,6 +124,7 @@ struct Options {
     const mq::PageDesign* design = nullptr;
     std::optional<std::string> formId;
     std::optional<std::string> language;
+    mq::cli::PublishOptions publish;
     bool help = false;
     bool version = false;
 };
@@ -104,11 +134,12 @@ std::string WithTrailingSlash(std::string folder) {
     return folder;
 }
 
-Options ParseArguments(int argc, char** argv) {
+Options ParseArguments(const std::vector<std::string>& args) {
     Options o;
     std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
+    const size_t argc = args.size();
+    for (size_t i = 1; i < argc; ++i) {
+        std::string arg = args[i];
         std::optional<std::string> inlineValue;
         if (arg.rfind("--", 0) == 0) {
             const auto eq = arg.find('=');
@@ -120,7 +151,7 @@ Options ParseArguments(int argc, char** argv) {
         auto value = [&]() -> std::string {
             if (inlineValue) return *inlineValue;
             if (i + 1 >= argc) throw UsageError{"option " + arg + " needs a value"};
-            return argv[++i];
+            return args[++i];
         };
         if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--version") o.version = true;
@@ -139,6 +170,17 @@ Options ParseArguments(int argc, char** argv) {
                 throw UsageError{"--form-id takes a whole number from 0 to 9999999"};
             o.formId = v;
         } else if (arg == "--language") o.language = value();
+        else if (arg == "--to") o.publish.to = value();
+        else if (arg == "--page-url") o.publish.pageUrl = value();
+        else if (arg == "--key-file") o.publish.keyFile = value();
+        else if (arg == "--agent") o.publish.agent = true;
+        else if (arg == "--accept-server") o.publish.acceptServer.push_back(value());
+        else if (arg == "--allow-plain-ftp") o.publish.allowPlainFtp = true;
+        else if (arg == "--update-config") o.publish.updateConfig = true;
+        else if (arg == "--update-shared") o.publish.updateShared = true;
+        else if (arg == "--password" || arg == "-p")
+            throw UsageError{"a password never goes on the command line (other users may see it): set "
+                             "MAILQUILL_PUBLISH_PASSWORD, or run on a terminal to be asked"};
         else if (arg.size() > 1 && arg[0] == '-') throw UsageError{"unknown option " + arg};
         else positional.push_back(arg);
     }
@@ -172,6 +214,8 @@ public:
         mq::ExportContext context = mq::ExportContext::FromProgramSettings(doc, o.language);
         context.designOverride = o.design;
         context.fixedFormId = o.formId;
+        // The page names its form as `receiver` labels the form's rule set: by the project's file name.
+        context.formName = std::filesystem::path(o.files[0]).filename().string();
         const mq::PageDesign& design = Design(doc, o);
         if (!pageFile.empty()) context.librariesFolder = mq::LibrariesAddressFor(doc, design, pageFile);
         return mq::ExportFactory::GenerateHTML(design, context);
@@ -218,6 +262,7 @@ int Export(const Options& o) {
     const auto doc = session.Load(o.files[0]);
     const std::string page = session.GeneratePage(*doc, o, o.output);
     PrintWarnings(mq::FormWarnings(*doc, session.Design(*doc, o)));
+    PrintWarnings(mq::accessible::CaptionWarnings(*doc));
     if (o.output.empty()) {
         if (mq::KeepsLibrariesBeside(*doc, session.Design(*doc, o))) {
             std::cerr << "mailquill-cli: the page on standard output loads its libraries from their CDN addresses; "
@@ -257,7 +302,7 @@ int Receiver(const Options& o) {
     const auto notes = mq::WriteReceiver(*doc, settings.Platform().GetApplicationFolder("receiver"), o.output,
                                          settings.Read(mq::kFormMailerKey),
                                          language.empty() ? settings.LanguageShort() : language,
-                                         std::filesystem::path(o.files[0]).filename().string());
+                                         mq::platform::Utf8FromPath(mq::platform::PathFromUtf8(o.files[0]).filename()));
     std::vector<mq::ReceiverNote> merged;
     for (const auto& note : notes) {
         // The merged rules refusing a form's posts is a warning like the form's own.
@@ -269,8 +314,24 @@ int Receiver(const Options& o) {
     return kExitOk;
 }
 
-int Run(int argc, char** argv) {
-    const Options o = ParseArguments(argc, argv);
+int Publish(const Options& o) {
+    RequireFiles(o, 1);
+    Session session(o);
+    const auto doc = session.Load(o.files[0]);
+#ifdef MQ_WITH_PUBLISH
+    try {
+        return mq::cli::Publish(*doc, std::filesystem::path(o.files[0]).filename().string(), o.publish);
+    } catch (const mq::cli::PublishUsageError& e) {
+        throw UsageError{e.message};
+    }
+#else
+    // A build without libcurl (the Windows cross build) has no transfer to publish with.
+    throw mq::Exception("This build of mailquill-cli cannot publish: it was built without libcurl.");
+#endif
+}
+
+int Run(const std::vector<std::string>& args) {
+    const Options o = ParseArguments(args);
     if (o.help) {
         std::cout << kUsage;
         return kExitOk;
@@ -284,14 +345,16 @@ int Run(int argc, char** argv) {
     if (o.command == "resave") return Resave(o);
     if (o.command == "export") return Export(o);
     if (o.command == "receiver") return Receiver(o);
+    if (o.command == "publish") return Publish(o);
     throw UsageError{"unknown command " + o.command};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    mq::platform::UseBinaryStandardStreams();
     try {
-        return Run(argc, argv);
+        return Run(mq::platform::CommandLineArguments(argc, argv));
     } catch (const UsageError& e) {
         std::cerr << "mailquill-cli: " << e.message << "\n\n" << kUsage;
         return kExitUsage;

@@ -7,8 +7,11 @@
 // With the document's setting off none of this is written, and a page comes
 // out as it always did.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "export/export_context.h"
+#include "export/receiver_config.h"
 #include "export/text_replace.h"
 #include "model/form_fields.h"
 
@@ -22,12 +25,34 @@ std::string LabelId(const std::string& name);      // "mq-NAME-label", the capti
 std::string AfterTextId(const std::string& name);  // "mq-NAME-after", the text after the field
 std::string OptionId(const std::string& name, size_t index);  // "mq-NAME-3", one radio button
 
+// True when `html` shows a sighted visitor some text: something is left once
+// its tags, blanks and no-break spaces are gone.
+bool ShowsText(const std::string& html);
+
 // " id="mq-NAME"", then " aria-required="true"" when `required`, then
 // " aria-describedby="mq-NAME-after"" when the field has a text after it.
+// A field without a visible caption is named by its text after it
+// (aria-labelledby instead), or else by its name (aria-label).
 void AppendControlAttributes(std::string& out, const FormField& field, bool required);
 
 // The same without the id, for a control that keeps the id its design gives it.
 void AppendAriaAttributes(std::string& out, const FormField& field, bool required);
+
+// The name of a group of controls: " aria-labelledby="mq-NAME-label"" (its
+// caption); without a visible caption, its text after it when the row shows
+// that (`afterTextShown`), or else " aria-label="NAME"".
+void AppendGroupName(std::string& out, const FormField& field, bool afterTextShown);
+
+// The attributes of a group of radio buttons: its name, aria-required when
+// the field is required, and its text after it as its description (unless
+// that text names it).
+void AppendRadioGroupAttributes(std::string& out, const FormField& field);
+
+// What a single-line field asks for: its purpose, or an e-mail address when
+// it is checked as one. The input's type, and " autocomplete="TOKEN"" (nothing
+// for a field that asks for nothing the browser knows).
+const char* InputType(const SingleLineField& field);
+std::string AutocompleteAttribute(const SingleLineField& field);
 
 // The field's text after it, tied to the control: "<span id="mq-NAME-after">"
 // text "</span>"; nothing for an empty text.
@@ -39,6 +64,32 @@ void AppendAfterText(std::string& out, const FormField& field);
 // so the template's bytes stay as they were. For every visitor the frame also
 // takes the step that moves the character encoding to the head's start.
 PageSteps FrameSteps(const ExportContext& context);
+
+// The page's check function for every visitor: the script functions that
+// collect every refusal and show them (check/check_accessible.js), then
+// "chkFormular", which runs `checks` (each refusing with RefusalLine) and, on
+// a page with a captcha, the captcha's check.
+std::string CheckFunction(const ExportContext& context, const std::string& checks);
+
+// `text` as a script string literal in double quotes; safe inside a script element.
+std::string ScriptString(std::string_view text);
+
+// The line of a check that refuses the field `name`, whose controls are the
+// script expression `controls`, with `message` (HTML allowed: the page shows it as text).
+std::string RefusalLine(const std::string& name, const std::string& controls, const std::string& message);
+
+// A field's message when it is refused: its own, or the language's texts
+// around its caption (shown without its tags).
+std::string RefusalMessage(const FormField& field, const std::string& before, const std::string& after);
+
+// The summary of a refused send, at the top of the form and hidden until then:
+// a row of the Standard table, a row of the Bootstrap grid.
+std::string StandardErrorSummary(const ExportContext& context);
+std::string BootstrapErrorSummary(const ExportContext& context);
+
+// The browser's work for the captcha (captcha/captcha_work.js), asking
+// `challengeLink` for its challenge.
+std::string CaptchaWorkScript(const ExportContext& context, const std::string& challengeLink);
 
 // The page with the comment between "<!DOCTYPE html>" and "<html" moved behind
 // the head's "<meta charset=...>" line, so that a browser finds the encoding
@@ -52,19 +103,14 @@ std::string CharsetFirst(const std::string& page);
 // font. A list that ends in one already, and an empty one, stay as they are.
 std::string WithGenericFamily(const std::string& families);
 
-// Script functions for the page's check: mqMarkInvalid(field) marks a refused
-// field (or every control of a group) aria-invalid and moves the focus to it;
-// the mark goes as soon as the visitor changes the field.
-std::string CheckHelpers();
-// The line that marks the refused field `expression` (a script expression for
-// the control or the group's controls).
-std::string MarkInvalid(const std::string& expression);
-
 // Style rules added to each design's style sheet. They draw the focus ring in
 // the page's text colour, which the design panels hold readable on the
 // background it stands on, so the ring stands out at least as well.
 std::string StandardStyleRules(const Document& doc);
 std::string BootstrapStyleRules(const Document& doc);
+
+// The rules of the error summary and of a refused field's message, both designs.
+std::string RefusalStyleRules();
 
 // The grey of a Bootstrap field's border: 4.5:1 on white, where Bootstrap's own
 // #CCCCCC reaches 1.6:1. The design panel judges it against the page's background.
@@ -87,5 +133,10 @@ inline constexpr const char* kCaptchaKeys[] = {"captchaPicture", "captchaReload"
 
 // Fills "{#key#}" of each key with its text in the export's language.
 PageSteps TextSteps(const ExportContext& context, const char* const* keys, size_t count);
+
+// What to hear at the export of a page for every visitor: the fields that show
+// no caption (their controls are named by their text after them or by their
+// names, which a sighted visitor does not see). Nothing for a page without the setting.
+std::vector<ReceiverNote> CaptionWarnings(const Document& doc);
 
 }  // namespace mq::accessible

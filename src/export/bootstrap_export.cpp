@@ -48,6 +48,8 @@ PageSteps BootstrapExport::Steps() {
     steps.emplace_back("<!-- BUTTONSTYLESHEET -->", GenerateButtonCSS());
 
     FieldsAndChecks fields = BuildFieldsAndChecks(false);
+    // The summary of a refused send stands above the fields.
+    if (Context.Accessible()) fields.fieldBlock.insert(0, accessible::BootstrapErrorSummary(Context));
     steps.emplace_back("<!-- FIELDS -->", std::move(fields.fieldBlock));
     steps.emplace_back("<!-- JSCRIPT -->", std::move(fields.checkFunction));
     if (Doc.captcha) steps.emplace_back("<!-- CAPTCHA -->", GenerateCaptchaCode());
@@ -110,6 +112,7 @@ std::string BootstrapExport::GenerateStyleSheet() {
     css += ".control-label { color:#" + text + "; font-family:" + font + "; font-size:" + size + "pt; }" + kCrLf;
     if (Doc.ContainsCalendarField()) css += GenerateCalendarCSS(Doc.extra.calendarStyle);
     if (accessible) css += accessible::BootstrapStyleRules(Doc) + AccessibleCalendarRules();
+    if (accessible) css += accessible::RefusalStyleRules();
     return css;
 }
 

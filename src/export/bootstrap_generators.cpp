@@ -52,6 +52,12 @@ void AppendFrameStart(std::string& out, std::string_view labelElement, std::stri
 // The usual row start: a label for the field's input, with its caption.
 void AppendFrameStart(std::string& out, const FormField& field, const ExportContext& context) {
     AppendLabelColumnStart(out);
+    if (context.Accessible() && !accessible::ShowsText(field.label)) {
+        // An empty label would name the control with nothing; the control names itself.
+        out += field.label;
+        AppendFieldColumnStart(out, "col-md-10");
+        return;
+    }
     out += "<label for=\"";
     out += context.Accessible() ? accessible::ControlId(field.name) : field.name;
     out += "\" class=\"control-label\">";
@@ -88,7 +94,7 @@ void AppendFrameEnd(std::string& out) { out += "\t</div>\r\n</div>\r\n"; }
 // properties under the same names.
 template <class FieldClass>
 std::string InputRow(const BootstrapFieldGenerator& generator, const FieldClass& field, const ExportContext& context,
-                     const char* inputType, bool withMaxLength) {
+                     const char* inputType, bool withMaxLength, const std::string& extraAttributes = {}) {
     std::string out;
     out.reserve(kFrameOverhead + field.label.size() + 3 * field.name.size() + field.defaultValue.size() +
                 field.maxLength.size() + field.labelAfter.size());
@@ -107,6 +113,7 @@ std::string InputRow(const BootstrapFieldGenerator& generator, const FieldClass&
         out += '"';
     }
     AppendAria(out, field, context);
+    out += extraAttributes;
     out += ">\r\n";
     generator.AddTextAfter(out);
     AppendFrameEnd(out);
@@ -118,7 +125,11 @@ std::string InputRow(const BootstrapFieldGenerator& generator, const FieldClass&
 // ---------------------------------------------------------------- single line
 
 std::string BootstrapSingleLine::TextInputRow(bool withMaxLength) const {
-    return InputRow(*this, static_cast<const SingleLineField&>(Field), Context, "text", withMaxLength);
+    const auto& field = static_cast<const SingleLineField&>(Field);
+    // What the field asks for, on a page for every visitor; a calendar's input stays a plain text.
+    if (!Context.Accessible() || field.Kind() != fkSingleLine)
+        return InputRow(*this, field, Context, "text", withMaxLength);
+    return InputRow(*this, field, Context, accessible::InputType(field), withMaxLength, accessible::AutocompleteAttribute(field));
 }
 
 std::string BootstrapSingleLine::GenCode() { return TextInputRow(true); }
@@ -336,6 +347,9 @@ std::string BootstrapCheckbox::GenCode() {
     if (Context.Accessible()) {
         out += " id=\"" + accessible::ControlId(field.name) + '"';
         if (field.required) out += " aria-required=\"true\"";
+        // The label around the box names it by the text after it; without caption and text, its name does.
+        if (!accessible::ShowsText(field.label) && !accessible::ShowsText(field.labelAfter))
+            out += " aria-label=\"" + field.name + '"';
     }
     out += "> ";
     out += field.labelAfter;
@@ -373,6 +387,8 @@ std::string BootstrapSimpleCheckbox::GenCode() {
     if (Context.Accessible()) {
         out += " id=\"" + accessible::ControlId(field.name) + '"';
         if (field.required) out += " aria-required=\"true\"";
+        // Nothing in the label around the box: its name names it.
+        if (!accessible::ShowsText(field.label)) out += " aria-label=\"" + field.name + '"';
     }
     out += "> ";
     out += field.label;
@@ -400,8 +416,9 @@ std::string BootstrapCheckboxList::GenCode() {
     out.reserve(kFrameOverhead + list.label.size() + list.name.size() + 160 * list.ItemList.size());
     if (Context.Accessible()) {
         AppendGroupFrameStart(out, list);
-        out += "\t\t<div class=\"checkbox\" role=\"group\" aria-labelledby=\"" + accessible::LabelId(list.name) +
-               "\">\r\n";
+        out += "\t\t<div class=\"checkbox\" role=\"group\"";
+        accessible::AppendGroupName(out, list, false);
+        out += ">\r\n";
     } else {
         AppendFrameStart(out, list, Context);
         out += "\t\t<div class=\"checkbox\">\r\n";
@@ -472,9 +489,8 @@ std::string BootstrapRadio::GenCode() {
 void BootstrapRadio::AppendAccessibleRadios(std::string& out, const RadioField& field,
                                             const std::vector<std::string>& items) const {
     AppendGroupFrameStart(out, field);
-    out += "\t\t<div role=\"radiogroup\" aria-labelledby=\"" + accessible::LabelId(field.name) + '"';
-    if (field.required) out += " aria-required=\"true\"";
-    if (!field.labelAfter.empty()) out += " aria-describedby=\"" + accessible::AfterTextId(field.name) + '"';
+    out += "\t\t<div role=\"radiogroup\"";
+    accessible::AppendRadioGroupAttributes(out, field);
     out += ">\r\n";
     for (size_t i = 0; i < items.size(); ++i) {
         out += "\t\t\t<label><input type=\"radio\" name=\"";

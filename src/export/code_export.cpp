@@ -18,7 +18,22 @@ namespace mq {
 
 namespace {
 constexpr const char* kVersion = "3.2.6";
+
+// A text for a double-quoted attribute value.
+std::string AttributeText(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+    return out;
 }
+}  // namespace
 
 std::string CodeExport::GenCode() {
     std::string page = LoadTemplate();
@@ -60,6 +75,8 @@ PageSteps CodeExport::Steps() {
     setting(SettingId::ipInformation);
     setting(SettingId::hideEmptyFields);
     setting(SettingId::encoding);
+    // A file name is the user's text: it may hold a quote.
+    step("<!-- FORMNAME -->", AttributeText(Context.formName));
 
     if (Doc.scrambleAddresses) {
         step("<!-- CRYPTMAIL -->", "1");
@@ -171,7 +188,11 @@ std::string CodeExport::GenerateSetCookies() const {
 std::string CodeExport::CaptchaRefreshScript() const {
     // The script wants the link with a plain "&", the page's attributes with "&amp;".
     const std::string link = ReplaceAll(GetCaptchaPictureLink(), "&amp;", "&");
-    return ReplaceAll(Context.ReadResource("captcha/captcha_refresh.js"), "{#CAPTCHALINK#}", link);
+    std::string script = ReplaceAll(Context.ReadResource("captcha/captcha_refresh.js"), "{#CAPTCHALINK#}", link);
+    // On a page for every visitor the browser solves the captcha where it can, so that nobody has to see it.
+    if (Context.Accessible())
+        script += accessible::CaptchaWorkScript(Context, Doc.formMailer + "?action=challenge&id=" + FormID);
+    return script;
 }
 
 std::string CodeExport::GenerateErrorPages() const {
@@ -204,8 +225,12 @@ CodeExport::FieldsAndChecks CodeExport::BuildFieldsAndChecks(bool useFieldClass)
             checks += kCrLf;
         }
     }
+    if (Context.Accessible()) {
+        // Every refusal at once, in the page's language, and no alert.
+        result.checkFunction = accessible::CheckFunction(Context, checks);
+        return result;
+    }
     result.checkFunction = std::string("<script type=\"text/javascript\">") + kCrLf + "<!--" + kCrLf +
-                           (Context.Accessible() ? accessible::CheckHelpers() : std::string()) +
                            "function chkFormular()" + kCrLf + "{" + kCrLf + checks + " return(true); }" + kCrLf +
                            "//-->" + kCrLf + "</script>" + kCrLf;
     return result;

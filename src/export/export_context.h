@@ -50,6 +50,11 @@ public:
     // exports can be compared; otherwise every export draws a new one.
     std::optional<std::string> fixedFormId;
 
+    // The form's name, which the page hands the form mailer: the file name of its
+    // project ("kontakt.qvf"), the label of its rule set in config.php. Empty for a
+    // project not saved yet.
+    std::string formName;
+
     // The page for every visitor: labelled controls, landmarks, a calendar
     // and captcha that work by keyboard (the document's setting).
     bool Accessible() const { return doc_.accessiblePage; }

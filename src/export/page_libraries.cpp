@@ -8,6 +8,7 @@
 #include "export/text_replace.h"
 #include "model/errors.h"
 #include "persistence/file_io.h"
+#include "platform/files.h"
 
 namespace mq {
 
@@ -89,7 +90,7 @@ std::string ChooseLibraryLinks(const std::string& page, const LibraryChoice& cho
 }
 
 std::string LibrariesFolderName(const std::string& pageFile) {
-    return std::filesystem::path(pageFile).stem().string() + "_files";
+    return platform::Utf8FromPath(platform::PathFromUtf8(pageFile).stem()) + "_files";
 }
 
 std::string FolderAddress(std::string_view folderName) {
@@ -151,17 +152,17 @@ const std::vector<std::string>& LibraryFiles(const std::string& library) {
 
 size_t WritePageLibraries(const AppFolders& platform, std::string_view page, const std::string& pageFile) {
     const std::string folderName = LibrariesFolderName(pageFile);
-    const std::filesystem::path pageFolder = std::filesystem::path(pageFile).parent_path();
+    const std::filesystem::path pageFolder = platform::PathFromUtf8(pageFile).parent_path();
     // Into a folder that is not there the page itself cannot go either; its
     // own write says so, and no libraries folder is left behind alone.
     std::error_code missing;
     if (!pageFolder.empty() && !std::filesystem::is_directory(pageFolder, missing)) return 0;
-    const std::filesystem::path folder = pageFolder / folderName;
+    const std::filesystem::path folder = pageFolder / platform::PathFromUtf8(folderName);
     std::vector<std::pair<std::filesystem::path, std::string>> files;
     for (const std::string& library : LinkedLibraries(page, FolderAddress(folderName))) {
         for (const std::string& file : LibraryFiles(library)) {
             const std::string relative = library + "/" + file;
-            files.emplace_back(folder / relative, ReadWholeFile(platform.GetApplicationFolder("libraries/" + relative)));
+            files.emplace_back(folder / platform::PathFromUtf8(relative), ReadWholeFile(platform.GetApplicationFolder("libraries/" + relative)));
         }
     }
     for (const auto& [target, bytes] : files) {
@@ -171,7 +172,7 @@ size_t WritePageLibraries(const AppFolders& platform, std::string_view page, con
             throw FileAccessError("Cannot create the folder " + target.parent_path().string() + ": " + ec.message(),
                                   FileAccessError::Step::Create, target.parent_path().string(), ec.value());
         }
-        WriteFileAtomically(target.string(), bytes);
+        WriteFileAtomically(platform::Utf8FromPath(target), bytes);
     }
     return files.size();
 }

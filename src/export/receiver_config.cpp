@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <random>
 
 #include "export/html_tools.h"
 #include "model/errors.h"
 #include "persistence/file_io.h"
+#include "platform/files.h"
 
 namespace mq {
 
@@ -15,7 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kSharedListKeys[] = {"redirect_hosts", "sender_fields"};
 // The data folder a configuration of the old shape names: beside the form mailer's
 // folder, inside the served folder whenever the form mailer lies in a subfolder.
 const char* const kOldDataDirLine = "'data_dir' => dirname(__DIR__) . '/mailquill-data',";
@@ -101,7 +102,38 @@ bool ParseEntry(std::string_view untrimmed, std::string& value) {
 
 const std::vector<std::string>& ListOf(const ReceiverConfig& config, std::string_view key) {
     if (key == "redirect_hosts") return config.redirectHosts;
+    if (key == "page_hosts") return config.pageHosts;
     return config.senderFields;
+}
+
+// The form mailer's name of a field kind; nullptr for text between fields, which posts nothing.
+const char* ReceiverKindOf(FieldKind kind) {
+    switch (kind) {
+        case fkSingleLine: return "text";
+        case fkPassword: return "password";
+        case fkDropDown: return "list";
+        case fkCheckBox:
+        case fkCheckBoxListItem: return "checkbox";
+        case fkRadio: return "radio";
+        case fkMultiLine: return "textarea";
+        case fkCalendar: return "date";
+        case fkFileUpload: return "file";
+        case fkCheckBoxList: return "checkbox_list";
+        case fkTextBlock: return nullptr;
+    }
+    return nullptr;
+}
+
+// One field as a line of its rule set: an array with named keys.
+std::string FieldLine(const ReceiverField& field) {
+    std::string line = "                ['name' => " + PhpString(field.name) + ", 'kind' => " + PhpString(field.kind) +
+                       ", 'required' => " + (field.required ? "true" : "false");
+    if (!field.boxes.empty()) {
+        line += ", 'boxes' => [";
+        for (size_t i = 0; i < field.boxes.size(); ++i) line += (i ? ", " : "") + PhpString(field.boxes[i]);
+        line += "]";
+    }
+    return line + "],";
 }
 
 void Note(std::vector<ReceiverNote>& notes, const char* key, const std::string& arg, std::string text) {
@@ -215,7 +247,9 @@ std::vector<std::string> RuleSetLines(const ReceiverConfig& c) {
                                "            'sender_copy' => " + flag(c.senderCopy) + ",",
                                "            'ip_info' => " + flag(c.ipInfo) + ",",
                                "            'language' => " + PhpString(c.language) + ",",
-                               "            'robot_inputs' => " + flag(c.robotInputs) + ",", "        ],"});
+                               "            'robot_inputs' => " + flag(c.robotInputs) + ",", "            'fields' => ["});
+    for (const ReceiverField& field : c.fields) lines.push_back(FieldLine(field));
+    lines.insert(lines.end(), {"            ],", "        ],"});
     return lines;
 }
 
@@ -231,14 +265,25 @@ std::vector<std::string> FormsBlockComment() {
         "    //   ip_info       true: a post may ask for the visitor's IP address in the mail",
         "    //   language      the language of the built-in pages and of the sender copy: de, en, fr or it",
         "    //   robot_inputs  true: the form's page sends mq_hp and mq_elapsed, so a post without them is a robot's",
+        "    //   fields        the form's fields (name, kind, required), the columns of --export csv; the page names",
+        "    //                 its form by its label (settings_form), which chooses among the sets of its recipients",
+    };
+}
+
+std::vector<std::string> PageHostsComment() {
+    return {
+        "    // The hosts the forms' pages lie on: a post whose browser says it comes from a page on",
+        "    // another host than these and this form mailer's own (the scheme and host of 'address')",
+        "    // is refused.",
     };
 }
 
 std::vector<std::string> DataFolderLines(const std::string& name) {
     return {
-        "    // The data folder (database, log) is looked for under this name beside the served folder",
-        "    // and in the folders above this one, and made beside the served folder (only where that is",
-        "    // not writable, in this folder). A path in 'data_dir' is used instead of the search.",
+        "    // The data folder (database, log) is looked for under this name and made where no served",
+        "    // folder contains it (beside the topmost served folder the form mailer can see; only",
+        "    // where nothing is writable there, in mailquill-private/ of this folder). Without a name",
+        "    // nothing is stored. A path in 'data_dir' is used instead of the search.",
         "    'data_name' => " + PhpString(name) + ",",
         "    'data_dir' => '',",
     };
@@ -376,7 +421,25 @@ ReceiverConfig ReceiverConfigFor(const Document& doc, int key, const std::string
              "this form has none.");
     config.ipInfo = doc.extra.ipInformation;
     config.robotInputs = TemplateHasRobotInputs(doc, ReceiverDesign(doc));
+    config.fields = ReceiverFieldsOf(doc);
+    // Where the form's page lies, as far as the document knows: the site's address, and the
+    // thank-you page, which lies on the same site as a rule.
+    for (const std::string* page : {&doc.extra.properties.url, &doc.thanksPage}) AddOnce(config.pageHosts, HttpHost(*page));
+    config.dataName = NewDataFolderName();
     return config;
+}
+
+std::vector<ReceiverField> ReceiverFieldsOf(const Document& doc) {
+    std::vector<ReceiverField> fields;
+    for (const auto& field : doc.fields) {
+        const char* kind = ReceiverKindOf(field->Kind());
+        if (!kind) continue;
+        ReceiverField entry{field->name, kind, field->required, {}};
+        if (auto* list = dynamic_cast<const CheckBoxListField*>(field.get()))
+            for (const auto& box : list->ItemList) entry.boxes.push_back(box->name);
+        fields.push_back(std::move(entry));
+    }
+    return fields;
 }
 
 bool TemplateHasRobotInputs(const Document& doc, const PageDesign& design) {
@@ -453,6 +516,8 @@ std::string ReceiverConfigText(const ReceiverConfig& c) {
     t += "    'key' => " + std::to_string(c.key) + ",\n";
     t += "    // Thank-you and error pages may only lie on these hosts (http or https).\n";
     t += "    'redirect_hosts' => " + list(c.redirectHosts);
+    t += lines(PageHostsComment());
+    t += "    'page_hosts' => " + list(c.pageHosts);
     t += "    // Names of the form fields that hold the visitor's e-mail address (Reply-To, sender copy),\n";
     t += "    // tried in this order.\n";
     t += "    'sender_fields' => " + list(c.senderFields);
@@ -467,7 +532,7 @@ std::string ReceiverConfigText(const ReceiverConfig& c) {
     t += "    'forms' => [\n";
     t += lines(RuleSetLines(c));
     t += "    ],\n";
-    t += lines(DataFolderLines(c.dataName.empty() ? std::string("mailquill-data") : c.dataName));
+    t += lines(DataFolderLines(c.dataName));
     t += "    // Empty DSN: SQLite in the data folder. PostgreSQL: 'pgsql:host=/path/to/socket;dbname=mailquill'.\n";
     t += "    'database' => ['dsn' => '', 'user' => '', 'password' => ''],\n";
     t += "    // Empty host: PHP's mail(). Otherwise SMTP with login; 'secure' => 'tls' (STARTTLS), 'ssl' or ''.\n";
@@ -507,6 +572,19 @@ bool MergeReceiverConfig(const std::string& existing, const ReceiverConfig& conf
             if (Trimmed(lines[i]) == trimmedLine) return i;
         return lines.size();
     };
+    // A file written before there were page hosts let post whatever page lay on its thank-you
+    // pages' hosts: its list starts with them, so that those forms still get through.
+    if (find("'page_hosts' => [") == lines.size()) {
+        const size_t redirects = find("'redirect_hosts' => [");
+        std::vector<std::string> hosts;
+        size_t close = 0;
+        if (redirects == lines.size() || !ParseList(lines, redirects, hosts, close)) return false;
+        std::vector<std::string> block = PageHostsComment();
+        block.push_back("    'page_hosts' => [");
+        for (const std::string& host : hosts) block.push_back("        " + PhpString(host) + ",");
+        block.push_back("    ],");
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(close) + 1, block.begin(), block.end());
+    }
     for (const char* key : kSharedListKeys) {
         const size_t open = find(std::string("'") + key + "' => [");
         std::vector<std::string> present;
@@ -635,35 +713,133 @@ bool MergeReceiverConfig(const std::string& existing, const ReceiverConfig& conf
     return true;
 }
 
-std::vector<ReceiverNote> WriteReceiver(const Document& doc, const std::string& sourceFolder, const std::string& folder,
-                                        int key, const std::string& languageShort, const std::string& label) {
-    std::vector<ReceiverNote> notes;
-    const fs::path source(sourceFolder), target(folder);
+std::vector<std::pair<std::string, std::string>> ReceiverFiles(const std::string& sourceFolder) {
+    // UTF-8 names, read as such on Windows too (libstdc++ gives UTF-8 back from string()).
+    const fs::path source = platform::PathFromUtf8(sourceFolder);
     std::error_code ec;
     if (!fs::is_regular_file(source / "formmail.php", ec))
         throw FileAccessError("The form mailer's files are missing: \"" + (source / "formmail.php").string() + "\"");
-    ReceiverConfig config = ReceiverConfigFor(doc, key, languageShort, notes);
-    config.label = label;
-    config.dataName = NewDataFolderName();
-
-    fs::create_directories(target, ec);
-    if (ec) throw FileAccessError("Cannot create folder \"" + target.string() + "\": " + ec.message());
+    std::vector<std::pair<std::string, std::string>> files;
     for (auto it = fs::recursive_directory_iterator(source, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         const fs::path relative = fs::relative(it->path(), source);
-        if (it->is_directory()) {
-            fs::create_directories(target / relative, ec);
-            if (ec)
-                throw FileAccessError("Cannot create folder \"" + (target / relative).string() + "\": " + ec.message());
+        // The folder for a data folder kept in place ships with its guards only: a data
+        // folder someone ran the form mailer with beside the program stays there.
+        const auto depth = std::distance(relative.begin(), relative.end());
+        if (*relative.begin() == "mailquill-private" && depth > 1 &&
+            !(depth == 2 && (relative.filename() == ".htaccess" || relative.filename() == "index.html"))) {
+            if (it->is_directory()) it.disable_recursion_pending();
             continue;
         }
         // The configuration is the site's own: never taken from beside the program.
         if (!it->is_regular_file() || relative == "config.php" || relative == "config.new.php" ||
             relative.filename() == ".gitignore")
             continue;
-        WriteFileAtomically((target / relative).string(), ReadWholeFile(it->path().string()));
+        files.emplace_back(relative.generic_string(), it->path().string());
     }
     if (ec) throw FileAccessError("Cannot read folder \"" + source.string() + "\": " + ec.message());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> RuleSetLabels(const std::string& config) {
+    std::vector<std::string> labels;
+    for (const std::string& line : SplitPlain(config, '\n')) {
+        const std::string trimmed = Trimmed(line);
+        std::string label;
+        if (trimmed.rfind("'label' => ", 0) == 0 && ParseEntry(trimmed.substr(11), label)) labels.push_back(label);
+    }
+    return labels;
+}
+
+std::optional<std::string> SharedValue(const std::string& config, const std::string& key) {
+    const std::string prefix = "'" + key + "' => ";
+    for (const std::string& line : SplitPlain(config, '\n')) {
+        if (IndentOf(line) != 4) continue;
+        const std::string trimmed = Trimmed(line);
+        if (trimmed.rfind(prefix, 0) != 0) continue;
+        std::string literal = trimmed.substr(prefix.size());
+        std::string value;
+        if (ParseEntry(literal, value)) return value;
+        // A number or a word: up to the comma.
+        const size_t comma = literal.find(',');
+        if (comma == std::string::npos) return std::nullopt;
+        return Trimmed(literal.substr(0, comma));
+    }
+    return std::nullopt;
+}
+
+std::string SharedValueOf(const ReceiverConfig& config, const std::string& key) {
+    if (key == "key") return std::to_string(config.key);
+    if (key == "from") return config.from;
+    if (key == "address") return config.address;
+    if (key == "language") return config.language;
+    return {};
+}
+
+std::string WithSharedValue(const std::string& config, const std::string& key, const std::string& value) {
+    std::vector<std::string> lines = SplitPlain(config, '\n');
+    const std::string prefix = "'" + key + "' => ";
+    for (std::string& line : lines) {
+        if (IndentOf(line) != 4 || Trimmed(line).rfind(prefix, 0) != 0) continue;
+        // A comment behind the value goes with the old value.
+        line = "    " + prefix + (key == "key" ? value : PhpString(value)) + ",";
+        break;
+    }
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? "\n" : "") + lines[i];
+    return text;
+}
+
+std::vector<SharedValueDifference> SharedValueDifferences(const std::string& existing, const ReceiverConfig& config) {
+    std::vector<SharedValueDifference> differences;
+    for (const char* key : kSharedValueKeys) {
+        const std::optional<std::string> configured = SharedValue(existing, key);
+        const std::string project = SharedValueOf(config, key);
+        // A value the form leaves open (no sender for an address without a host) is no difference.
+        if (configured && !project.empty() && *configured != project) differences.push_back({key, *configured, project});
+    }
+    return differences;
+}
+
+std::vector<SharedListDifference> SharedListDifferences(const std::string& existing, const ReceiverConfig& config) {
+    const std::vector<std::string> lines = SplitPlain(existing, '\n');
+    std::vector<SharedListDifference> differences;
+    for (const char* key : kSharedListKeys) {
+        const std::string open = "'" + std::string(key) + "' => [";
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (IndentOf(lines[i]) != 4 || Trimmed(lines[i]) != open) continue;
+            SharedListDifference difference{key, {}, {}};
+            size_t close = 0;
+            if (!ParseList(lines, i, difference.configured, close)) break;
+            for (const std::string& value : ListOf(config, key))
+                if (std::find(difference.configured.begin(), difference.configured.end(), value) ==
+                    difference.configured.end())
+                    difference.missing.push_back(value);
+            if (!difference.missing.empty()) differences.push_back(std::move(difference));
+            break;
+        }
+    }
+    return differences;
+}
+
+std::vector<ReceiverNote> WriteReceiver(const Document& doc, const std::string& sourceFolder, const std::string& folder,
+                                        int key, const std::string& languageShort, const std::string& label) {
+    std::vector<ReceiverNote> notes;
+    const fs::path target = platform::PathFromUtf8(folder);
+    const std::vector<std::pair<std::string, std::string>> files = ReceiverFiles(sourceFolder);
+    ReceiverConfig config = ReceiverConfigFor(doc, key, languageShort, notes);
+    config.label = label;
+
+    std::error_code ec;
+    fs::create_directories(target, ec);
+    if (ec) throw FileAccessError("Cannot create folder \"" + target.string() + "\": " + ec.message());
+    for (const auto& [relative, source] : files) {
+        const fs::path file = target / platform::PathFromUtf8(relative);
+        fs::create_directories(file.parent_path(), ec);
+        if (ec) throw FileAccessError("Cannot create folder \"" + file.parent_path().string() + "\": " + ec.message());
+        WriteFileAtomically(file.string(), ReadWholeFile(source));
+    }
 
     const fs::path configFile = target / "config.php";
     if (!fs::exists(configFile, ec)) {

@@ -10,6 +10,7 @@
 #include "export/html_tools.h"
 #include "export/standard_generators.h"
 #include "export/standard_pieces.h"
+#include "export/text_replace.h"
 
 namespace mq {
 
@@ -51,13 +52,22 @@ std::string StandardDropdown::GenScript() {
     out += ".selectedIndex < ";
     out += firstAllowed;
     out += ")\r\n{\r\n";
+    if (Context.Accessible()) {
+        // A page for every visitor speaks its own language here too.
+        const std::string message =
+            field.errorMessage.empty()
+                ? ReplaceAll(Context.Text("txtPageChoiceRequired"), "%1", HtmlTools::StripHTML(field.label))
+                : field.errorMessage;
+        out += accessible::RefusalLine(field.name, "document.QVFORM." + field.name, message);
+        out += "}\r\n";
+        return out;
+    }
     // The list's default message is German whatever the interface language.
     if (!field.errorMessage.empty()) {
         AppendAlert(out, {field.errorMessage});
     } else {
         AppendAlert(out, {"Bitte w\xC3\xA4hlen Sie etwas im Feld ", field.label, " aus!"});
     }
-    if (Context.Accessible()) out += accessible::MarkInvalid("document.QVFORM." + field.name);
     out += "document.QVFORM.";
     out += field.name;
     out += ".focus();\r\nreturn (false);\r\n}\r\n";
@@ -98,12 +108,19 @@ std::string StandardCheckbox::GenScript() {
     out += "if(document.QVFORM.";
     out += name;
     out += ".checked  == false)\r\n    {\r\n";
+    if (Context.Accessible()) {
+        out += "     ";
+        out += accessible::RefusalLine(
+            name, "document.QVFORM." + name,
+            accessible::RefusalMessage(Field, Context.Text("txtCheckbox1"), Context.Text("txtCheckbox2")));
+        out += "    }\r\n";
+        return out;
+    }
     if (!Field.errorMessage.empty()) {
         AppendAlert(out, {Field.errorMessage});
     } else {
         AppendAlert(out, {Context.Text("txtCheckbox1"), " ", Field.label, " ", Context.Text("txtCheckbox2")});
     }
-    if (Context.Accessible()) out += "     " + accessible::MarkInvalid("document.QVFORM." + name);
     out += "     document.QVFORM.";
     out += name;
     out += ".focus();\r\n     return false;\r\n    }\r\n";
@@ -160,6 +177,13 @@ std::string StandardSimpleCheckbox::GenCode() {
         const std::string id = accessible::ControlId(field.name);
         out += " id=\"" + id + '"';
         if (field.required) out += " aria-required=\"true\"";
+        if (!accessible::ShowsText(field.label)) {
+            // Nothing to label the box with: its name does.
+            out += " aria-label=\"" + field.name + "\"> ";
+            out += field.label;
+            out += "<br>\r\n";
+            return out;
+        }
         out += "> <label for=\"" + id + "\">";
         out += field.label;
         out += "</label><br>\r\n";
@@ -178,7 +202,11 @@ std::string StandardCheckboxList::GenCode() {
     std::string out;
     AppendRowStart(out, list, Context, CaptionRole::Group);
     // On a page for every visitor the boxes are one group named by the row's caption.
-    if (Context.Accessible()) out += "<div role=\"group\" aria-labelledby=\"" + accessible::LabelId(list.name) + "\">\r\n";
+    if (Context.Accessible()) {
+        out += "<div role=\"group\"";
+        accessible::AppendGroupName(out, list, false);
+        out += ">\r\n";
+    }
     for (const auto& member : list.ItemList) {
         StandardSimpleCheckbox box(*member, Context);
         box.UseFieldClass = UseFieldClass;
@@ -202,20 +230,27 @@ std::string StandardCheckboxList::GenScript() {
             out += ".checked) $check = true;\r\n";
         }
         out += "\tif ($check==false)\r\n\t{\r\n\t\t";
-        // The label stands in escaped quotes inside the script's string.
-        if (!list.errorMessage.empty()) {
-            AppendAlert(out, {list.errorMessage});
-        } else {
-            AppendAlert(out, {Context.Text("txtCheckboxList0"), " \\\"", list.label, "\\\" ",
-                              Context.Text("txtCheckboxList1")});
-        }
         if (Context.Accessible()) {
             std::string boxes;
             for (const auto& member : list.ItemList)
                 boxes += (boxes.empty() ? "" : ", ") + std::string("document.QVFORM.") + member->name;
-            out += "\t\t" + accessible::MarkInvalid("[" + boxes + "]");
+            // The caption stands in quotes, as in the alert.
+            const std::string message = list.errorMessage.empty()
+                                            ? Context.Text("txtCheckboxList0") + " \"" + HtmlTools::StripHTML(list.label) +
+                                                  "\" " + Context.Text("txtCheckboxList1")
+                                            : list.errorMessage;
+            out += accessible::RefusalLine(list.name, "[" + boxes + "]", message);
+        } else {
+            // The label stands in escaped quotes inside the script's string.
+            if (!list.errorMessage.empty()) {
+                AppendAlert(out, {list.errorMessage});
+            } else {
+                AppendAlert(out, {Context.Text("txtCheckboxList0"), " \\\"", list.label, "\\\" ",
+                                  Context.Text("txtCheckboxList1")});
+            }
+            out += "\t\treturn false;\r\n";
         }
-        out += "\t\treturn false;\r\n\t}\r\n}\r\n\r\n";
+        out += "\t}\r\n}\r\n\r\n";
     }
     // Each box that must be ticked on its own is checked whatever the list says.
     for (const auto& member : list.ItemList) {
@@ -285,9 +320,8 @@ std::string StandardRadio::GenCode() {
 std::string StandardRadio::AccessibleRadioRow(const RadioField& field, const std::vector<std::string>& items) const {
     std::string out;
     AppendRowStart(out, field, Context, CaptionRole::Group);
-    out += "<div role=\"radiogroup\" aria-labelledby=\"" + accessible::LabelId(field.name) + '"';
-    if (field.required) out += " aria-required=\"true\"";
-    if (!field.labelAfter.empty()) out += " aria-describedby=\"" + accessible::AfterTextId(field.name) + '"';
+    out += "<div role=\"radiogroup\"";
+    accessible::AppendRadioGroupAttributes(out, field);
     out += ">\r\n";
     for (size_t i = 0; i < items.size(); ++i) {
         const std::string id = accessible::OptionId(field.name, i);
@@ -326,14 +360,19 @@ std::string StandardRadio::GenScript() {
     out += "  }\r\n";
     out += "  if (!Option)\r\n";
     out += "  {\r\n";
+    if (Context.Accessible()) {
+        out += "    ";
+        out += accessible::RefusalLine(name, "document.QVFORM." + name,
+                                       accessible::RefusalMessage(field, Context.Text("txtRadioButtons0"), ""));
+        out += "  }\r\n";
+        return out;
+    }
     // A group of buttons has no single element to focus, so the check only warns.
     if (!field.errorMessage.empty()) {
         AppendAlert(out, {field.errorMessage});
     } else {
         AppendAlert(out, {Context.Text("txtRadioButtons0"), " ", field.label, " "});
     }
-    // A page for every visitor takes the focus to the group's first button too.
-    if (Context.Accessible()) out += "    " + accessible::MarkInvalid("document.QVFORM." + name);
     out += "    return (false);\r\n";
     out += "  }\r\n";
     return out;

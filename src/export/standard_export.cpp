@@ -33,6 +33,8 @@ PageSteps StandardExport::Steps() {
     steps.emplace_back("<!-- CLASS -->", Doc.standardButtons ? "" : "class=\"button\"");
 
     FieldsAndChecks fields = BuildFieldsAndChecks(!Doc.standardFields);
+    // The summary of a refused send stands above the fields.
+    if (Context.Accessible()) fields.fieldBlock.insert(0, accessible::StandardErrorSummary(Context));
     steps.emplace_back("<!-- FIELDS -->", std::move(fields.fieldBlock));
     steps.emplace_back("<!-- JSCRIPT -->", std::move(fields.checkFunction));
     if (Doc.captcha) steps.emplace_back("<!-- CAPTCHA -->", GenerateCaptchaCode());
@@ -82,6 +84,7 @@ std::string StandardExport::GenerateStyleSheet() {
     }
     if (Doc.ContainsCalendarField()) css += GenerateCalendarCSS(Doc.extra.calendarStyle);
     if (accessible) css += accessible::StandardStyleRules(Doc) + AccessibleCalendarRules();
+    if (accessible) css += accessible::RefusalStyleRules();
     line("-->");
     line("</style>");
     return css;

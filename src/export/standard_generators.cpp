@@ -16,10 +16,10 @@ using namespace standard_pieces;
 namespace {
 
 // The row of a single-line or password input; both kinds carry the same
-// properties under the same names.
+// properties under the same names. `extraAttributes` follow the others.
 template <class FieldClass>
 std::string TextInputRow(const FieldClass& field, const ExportContext& context, const char* inputType,
-                         bool useFieldClass) {
+                         bool useFieldClass, const std::string& extraAttributes = {}) {
     std::string out;
     out.reserve(kRowOverhead + field.label.size() + field.name.size() + field.defaultValue.size() +
                 field.size.size() + field.maxLength.size() + field.labelAfter.size());
@@ -36,6 +36,7 @@ std::string TextInputRow(const FieldClass& field, const ExportContext& context, 
     AppendMaxLength(out, field.maxLength, context);
     AppendFieldClass(out, useFieldClass);
     AppendAccessibleAttributes(out, field, context);
+    out += extraAttributes;
     out += "> ";
     AppendTextAfter(out, field, context);
     AppendRowEnd(out);
@@ -89,7 +90,11 @@ std::string StandardTextEntry::GenSetCookie() {
 // ---------------------------------------------------------------- single line
 
 std::string StandardSingleLine::GenCode() {
-    return TextInputRow(static_cast<const SingleLineField&>(Field), Context, "text", UseFieldClass);
+    const auto& field = static_cast<const SingleLineField&>(Field);
+    // What the field asks for, on a page for every visitor; a calendar's input stays a plain text.
+    if (!Context.Accessible() || field.Kind() != fkSingleLine)
+        return TextInputRow(field, Context, "text", UseFieldClass);
+    return TextInputRow(field, Context, accessible::InputType(field), UseFieldClass, accessible::AutocompleteAttribute(field));
 }
 
 std::string StandardSingleLine::GenScript() {

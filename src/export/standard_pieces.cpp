@@ -18,7 +18,10 @@ void AppendRowStart(std::string& out, const FormField& field, const ExportContex
         return;
     }
     out += "<tr><td align=\"right\"  valign=\"top\" class=\"my\" nowrap>";
-    if (role == CaptionRole::Control) {
+    if (role == CaptionRole::Control && !accessible::ShowsText(field.label)) {
+        // An empty label would name the control with nothing; the control names itself.
+        out += field.label;
+    } else if (role == CaptionRole::Control) {
         out += "<label for=\"";
         out += accessible::ControlId(field.name);
         out += "\">";
@@ -83,8 +86,14 @@ void AppendDefaultAlert(std::string& out, const FormField& field, const ExportCo
 }
 
 void AppendCheckTail(std::string& out, const FormField& field, const ExportContext& context) {
+    if (context.Accessible()) {
+        out += accessible::RefusalLine(
+            field.name, "document.QVFORM." + field.name,
+            accessible::RefusalMessage(field, context.Text("txtCalender3"), context.Text("txtCalender4")));
+        out += "}\r\n";
+        return;
+    }
     AppendDefaultAlert(out, field, context);
-    if (context.Accessible()) out += accessible::MarkInvalid("document.QVFORM." + field.name);
     out += "document.QVFORM.";
     out += field.name;
     out += ".focus();\r\nreturn false;\r\n}\r\n";

@@ -59,8 +59,8 @@ void AppendAlert(std::string& out, std::initializer_list<std::string_view> parts
 // looked up now so a language switch counts at the next export.
 void AppendDefaultAlert(std::string& out, const FormField& field, const ExportContext& context);
 
-// The default alert, focus on the field (marked invalid on a page for every
-// visitor), refuse the form, close the condition.
+// The default alert, focus on the field, refuse the form, close the condition;
+// on a page for every visitor the refusal with the same message instead.
 void AppendCheckTail(std::string& out, const FormField& field, const ExportContext& context);
 
 // "if(document.QVFORM.<name>.value == "")  {" CR LF

@@ -12,7 +12,8 @@ namespace {
 [[noreturn]] void RefusePageSize(size_t limit) {
     throw PageTooLargeError("The page would grow past " + std::to_string(limit >> 20) +
                             " MB (the limit MaxPageMB in section Export of ProgramSettings.ini). Placeholders that the "
-                            "project repeats in its settings, texts or template are each replaced by their content.");
+                            "project repeats in its settings, texts or template are each replaced by their content.",
+                            limit >> 20);
 }
 
 void Append(std::string& out, std::string_view piece, size_t limit) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "model/form_fields.h"
+#include "model/publish_target.h"
 
 namespace mq {
 
@@ -164,6 +165,9 @@ public:
     std::string bootstrapPrintButtonHoverBackground;
 
     ExtraSettings extra;
+
+    // Where "publish" puts the page and its form mailer; not set in a new document.
+    PublishTarget publishTarget;
 
     FieldList fields;
 

@@ -3,6 +3,7 @@
 // Every failure the core raises derives from mq::Exception. The class name is
 // what the error dialog shows as "Exception Class: ...", so the classes carry
 // the names users and support already know from the program's messages.
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -87,8 +88,13 @@ private:
 // A page that would grow past the export's size limit.
 class PageTooLargeError : public Exception {
 public:
-    using Exception::Exception;
+    PageTooLargeError(const std::string& message, size_t limitMB) : Exception(message), limitMB_(limitMB) {}
     const char* ClassName() const noexcept override { return "EPageTooLarge"; }
+    // The limit, in MB, so that the designer can say it in the user's language.
+    size_t LimitMB() const noexcept { return limitMB_; }
+
+private:
+    size_t limitMB_;
 };
 
 // The class name of any exception, for the error dialog's internal information.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/input_purpose.h"
+
 namespace mq {
 
 // Fixed per class; everything else known of a kind is its row in the table of
@@ -65,6 +67,8 @@ public:
     bool clearDefault = false;
     int requiredType = 0;  // 0 any input, 1 e-mail address, 2 number, 3 minimum length
     int minLength = 0;
+    // What the field asks for, for the browser's autofill; a calendar field never has one.
+    InputPurpose purpose = InputPurpose::None;
 };
 
 class SingleLineField : public FieldKindImpl<SingleLineField, SingleLineFieldData, fkSingleLine> {};

@@ -258,7 +258,33 @@ namespace mq {
     X(AccessiblePage, 801)           \
     X(LocalLibraries, 802)           \
     X(AccessiblePageHint, 803)       \
-    X(LocalLibrariesHint, 804)
+    X(LocalLibrariesHint, 804)       \
+    X(HeadingFontSize, 810)          \
+    X(FormFontSize, 811)             \
+    X(Unit, 812)                     \
+    X(Publish, 850)                  \
+    X(PublishTarget, 851)            \
+    X(PublishTargetTitle, 852)       \
+    X(PublishProtocol, 853)          \
+    X(PublishServer, 854)            \
+    X(PublishPort, 855)              \
+    X(PublishUser, 856)              \
+    X(PublishLogin, 857)             \
+    X(PublishKeyFile, 858)           \
+    X(PublishBrowse, 859)            \
+    X(PublishPageFolder, 860)        \
+    X(PublishFormMailerFolder, 861)  \
+    X(PublishPageUrl, 862)           \
+    X(PublishFormMailerUrl, 863)     \
+    X(PublishAllowPlainFtp, 864)     \
+    X(PublishPassword, 865)          \
+    X(PublishRememberPassword, 866)  \
+    X(PublishChecks, 867)            \
+    X(PublishConfigTitle, 868)       \
+    X(PublishConfigUpdateEdited, 869) \
+    X(PublishClose, 870)             \
+    X(PurposeColon, 900)             \
+    X(PurposeHint, 901)
 
 enum class TextKey : int {
     None = 0,  // no text: the control keeps its caption

@@ -12,12 +12,13 @@ class Reporter;
 // cannot be opened or read.
 std::string ReadWholeFile(const std::string& path);
 
-// Writes the bytes to an unnamed temporary file in the target's folder (a named
-// one where the file system has no unnamed files), flushes it to
-// disk and renames it over the target. A failure at any point raises
+// Writes the bytes to a temporary file in the target's folder (an unnamed one
+// where the file system has them), flushes it to disk and puts it in place of the
+// target in one step (platform/files.h). A failure at any point raises
 // FileAccessError naming the target, removes the temporary file and leaves any
 // previous file untouched: a save never truncates or loses what was there. A
-// file without any write bit is read-only on purpose and is refused.
+// file without any write bit (on Windows: with the read-only attribute) is
+// read-only on purpose and is refused.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // Writes the text followed by one LF, replacing the file atomically so a failed write

@@ -2,6 +2,7 @@
 #include "persistence/project_file.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -9,6 +10,7 @@
 #include "model/document_settings.h"
 #include "model/errors.h"
 #include "model/field_kinds.h"
+#include "model/input_purpose.h"
 #include "persistence/base64.h"
 #include "persistence/file_io.h"
 #include "persistence/xml_helper.h"
@@ -142,6 +144,14 @@ public:
     void operator()(const char* name, int& value, const char* def) {
         value = StrToInt(def ? X::GetXML(name, e_, def) : X::GetXML(name, e_));
     }
+    // Absent or empty: no purpose. A token this program does not know is refused
+    // rather than dropped, so that saving the project again cannot lose it.
+    void operator()(const char* name, InputPurpose& value) {
+        const std::string token = X::GetXML(name, e_);
+        const std::optional<InputPurpose> purpose = PurposeForToken(token);
+        if (!purpose) throw ConversionError("\"" + token + "\" is not a known purpose of an input", token);
+        value = *purpose;
+    }
     // The "typ" was read before the field was made: it chose the field's class.
     void Typ(const FormField&) {}
     void Boxes(CheckBoxListField& list);
@@ -156,6 +166,10 @@ public:
     void operator()(const char* name, const std::string& value) { w_.Element(name, value); }
     void operator()(const char* name, bool value) { w_.Element(name, BoolToStr(value)); }
     void operator()(const char* name, int value, const char*) { w_.Element(name, std::to_string(value)); }
+    // Written only when set, so that a project without purposes saves as it always did.
+    void operator()(const char* name, InputPurpose value) {
+        if (value != InputPurpose::None) w_.Element(name, PurposeInfo(value).token);
+    }
     void Typ(const FormField& field) { w_.Element("typ", FieldKindOf(field.Kind()).typ); }
     void Boxes(const CheckBoxListField& list);
 
@@ -189,6 +203,7 @@ void FieldProperties(IO& io, FormField& field) {
             TextProperties(io, f, &f.size);
             io("pflichttyp", f.requiredType, "0");
             io("mindestLaenge", f.minLength, "0");
+            if (field.Kind() == fkSingleLine) io("zweck", f.purpose);
             if (field.Kind() == fkCalendar) {
                 // No default: a calendar without its years does not load.
                 auto& cal = static_cast<CalendarField&>(field);
@@ -268,6 +283,68 @@ void FieldWriter::Boxes(const CheckBoxListField& list) {
     w_.Close();
 }
 
+// ---------------------------------------------------------------- the publish target
+// Stored only when set, as one element of its own: a file from before publishing,
+// or of a project never published, stays byte for byte what it was. No secret is
+// ever part of it; the password lives in the desktop's keyring.
+
+constexpr const char* kPublishTargetElement = "PublishTarget";
+
+template <class IO, class Target>
+void TargetProperties(IO& io, Target& t) {
+    io.Protocol("Protocol", t.protocol);
+    io("Host", t.host);
+    io.Port("Port", t.port);
+    io("User", t.user);
+    io.Login("Login", t.login);
+    io("KeyFile", t.keyFile);
+    io("PageFolder", t.pageFolder);
+    io("FormMailerFolder", t.formMailerFolder);
+    io("PageUrl", t.pageUrl);
+    io("FormMailerUrl", t.formMailerUrl);
+    io.Flag("AllowPlainFtp", t.allowPlainFtp);
+}
+
+class TargetWriter {
+public:
+    explicit TargetWriter(XmlWriter& w) : w_(w) {}
+    void operator()(const char* name, const std::string& value) { w_.Element(name, value); }
+    void Protocol(const char* name, PublishProtocol value) { w_.Element(name, ProtocolName(value)); }
+    void Login(const char* name, PublishLogin value) { w_.Element(name, LoginName(value)); }
+    void Port(const char* name, int value) { w_.Element(name, value > 0 ? std::to_string(value) : std::string()); }
+    void Flag(const char* name, bool value) { w_.Element(name, BoolToStr(value)); }
+
+private:
+    XmlWriter& w_;
+};
+
+class TargetReader {
+public:
+    explicit TargetReader(pugi::xml_node element) : e_(element) {}
+    // A server name or folder never holds a line break; one would only come from a broken file.
+    void operator()(const char* name, std::string& value) { value = X::GetXML(name, e_); }
+    void Protocol(const char* name, PublishProtocol& value) {
+        const std::string text = X::GetXML(name, e_, ProtocolName(PublishProtocol::Sftp));
+        if (!ProtocolFromName(text, value))
+            throw ConversionError("The publish target names an unknown protocol \"" + text + "\"", text);
+    }
+    void Login(const char* name, PublishLogin& value) {
+        const std::string text = X::GetXML(name, e_, LoginName(PublishLogin::Password));
+        if (!LoginFromName(text, value))
+            throw ConversionError("The publish target names an unknown login \"" + text + "\"", text);
+    }
+    void Port(const char* name, int& value) {
+        const std::string text = X::GetXML(name, e_);
+        value = text.empty() ? 0 : StrToInt(text);
+        if (value < 0 || value > 65535)
+            throw ConversionError("The publish target's port " + text + " is not between 1 and 65535", text);
+    }
+    void Flag(const char* name, bool& value) { value = X::GetXMLBool(name, e_); }
+
+private:
+    pugi::xml_node e_;
+};
+
 void WriteField(const FormField& field, XmlWriter& w) {
     FieldWriter writer(w);
     FieldProperties(writer, const_cast<FormField&>(field));
@@ -286,6 +363,12 @@ std::string WriteDocument(const Document& doc) {
     for (const DocumentSetting& s : DocumentSettings()) {
         if (s.storage == SettingStorage::OptionalBool && !s.BoolIn(doc)) continue;
         w.Element(s.element, EncodeSetting(s, doc));
+    }
+    if (doc.publishTarget.IsSet()) {
+        w.Open(kPublishTargetElement);
+        TargetWriter writer(w);
+        TargetProperties(writer, doc.publishTarget);
+        w.Close();
     }
     w.Open("ItemList");
     for (const auto& field : doc.fields) {
@@ -307,6 +390,14 @@ void ApplyDocument(Document& doc, const pugi::xml_document& xml, const LoadConte
         throw WrongFileError(kWrongFile);
 
     for (const SettingId id : kReadOrder) ApplySetting(DocumentSetting::Of(id), content, doc, ctx);
+
+    // A file without a target leaves none behind from the document it is read into.
+    PublishTarget target;
+    if (const pugi::xml_node stored = ChildElement(content, kPublishTargetElement)) {
+        TargetReader reader(stored);
+        TargetProperties(reader, target);
+    }
+    doc.publishTarget = target;
 
     doc.fields.Clear();
     const pugi::xml_node items = ChildElement(content, "ItemList");

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/app_folders.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "persistence/file_io.h"
+#include "platform/files.h"
+#include "platform/folders.h"
 
 namespace mq {
 
@@ -21,28 +19,18 @@ std::string WithTrailingSlash(std::string folder) {
     return folder;
 }
 
-std::string EnvOrEmpty(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::string(v) : std::string();
-}
-
 std::string DetectApplicationFolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) {
-        // Without /proc there is nothing better than the working folder.
+    const std::string exe = platform::ExecutablePath();
+    if (exe.empty()) {
+        // When the system does not say, there is nothing better than the working folder.
+        std::error_code ec;
         const fs::path cwd = fs::current_path(ec);
-        return WithTrailingSlash(ec ? std::string(".") : cwd.string());
+        return WithTrailingSlash(ec ? std::string(".") : platform::Utf8FromPath(cwd));
     }
-    return AppFolders::ApplicationFolderForExecutable(exe.string());
+    return AppFolders::ApplicationFolderForExecutable(exe);
 }
 
-std::string DetectDataFolder() {
-    // The XDG rules ignore an empty or relative XDG_CONFIG_HOME.
-    const std::string xdg = EnvOrEmpty("XDG_CONFIG_HOME");
-    if (!xdg.empty() && xdg.front() == '/') return WithTrailingSlash(xdg) + "mailquill/";
-    return AppFolders::GetHomeDir() + ".config/mailquill/";
-}
+std::string DetectDataFolder() { return platform::UserSettingsFolder() + "mailquill/"; }
 
 }  // namespace
 
@@ -65,19 +53,9 @@ std::string AppFolders::GetApplicationDataFolder(std::string_view name) const {
     return dataFolder_ + std::string(name);
 }
 
-std::string AppFolders::GetHomeDir() {
-    std::string home = EnvOrEmpty("HOME");
-    if (home.empty()) {
-        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
-    }
-    if (home.empty()) home = "/";
-    return WithTrailingSlash(home);
-}
+std::string AppFolders::GetHomeDir() { return platform::HomeFolder(); }
 
-std::string AppFolders::GetTempFolder() {
-    const std::string tmp = EnvOrEmpty("TMPDIR");
-    return WithTrailingSlash(tmp.empty() ? std::string("/tmp") : tmp);
-}
+std::string AppFolders::GetTempFolder() { return platform::TempFolder(); }
 
 std::string AppFolders::GetTempFolder(std::string_view name) { return GetTempFolder() + std::string(name); }
 
@@ -120,9 +98,9 @@ std::string AppFolders::ApplicationFolderForExecutable(const std::string& exePat
 
     // An installed program keeps its resources in <prefix>/share/mailquill/;
     // a program run in place (the build folder) has them beside itself.
-    const fs::path dir = fs::path(folder).parent_path();  // without the trailing "/"
+    const fs::path dir = platform::PathFromUtf8(folder).parent_path();  // without the trailing "/"
     if (dir.filename() == "bin" && !FileExists(folder + "lang.ini")) {
-        const std::string share = WithTrailingSlash(dir.parent_path().string()) + "share/mailquill/";
+        const std::string share = WithTrailingSlash(platform::Utf8FromPath(dir.parent_path())) + "share/mailquill/";
         if (DirectoryExists(share)) return share;
     }
     return folder;
@@ -130,13 +108,13 @@ std::string AppFolders::ApplicationFolderForExecutable(const std::string& exePat
 
 bool AppFolders::FileExists(const std::string& path) {
     std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
+    const fs::file_status st = fs::status(platform::PathFromUtf8(path), ec);
     return !ec && fs::exists(st) && !fs::is_directory(st);
 }
 
 bool AppFolders::DirectoryExists(const std::string& path) {
     std::error_code ec;
-    return fs::is_directory(path, ec);
+    return fs::is_directory(platform::PathFromUtf8(path), ec);
 }
 
 }  // namespace mq

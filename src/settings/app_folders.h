@@ -16,7 +16,8 @@ class AppFolders {
 public:
     // Detects both folders: the application folder from the running
     // executable, the data folder $XDG_CONFIG_HOME/mailquill/ (default
-    // ~/.config/mailquill/).
+    // ~/.config/mailquill/; on Windows %APPDATA%/mailquill/). The system's
+    // answers come from platform/folders.h.
     AppFolders();
     // Explicit folders; an empty text means "detect this one".
     AppFolders(std::string applicationFolder, std::string dataFolder);
@@ -28,7 +29,7 @@ public:
     std::string GetApplicationDataFolder(std::string_view name) const;
 
     static std::string GetHomeDir();
-    // $TMPDIR, or /tmp when it is not set.
+    // $TMPDIR, or /tmp when it is not set (on Windows: %TMP% or %TEMP%).
     static std::string GetTempFolder();
     static std::string GetTempFolder(std::string_view name);
 

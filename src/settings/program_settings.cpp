@@ -2,7 +2,6 @@
 #include "settings/program_settings.h"
 
 #include <SimpleIni.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include "model/conversions.h"
 #include "model/errors.h"
 #include "persistence/file_io.h"
+#include "platform/files.h"
 #include "settings/language.h"
 
 namespace mq {
@@ -52,10 +52,11 @@ void SaveIni(const CSimpleIniA& ini, const std::string& path) {
 bool EnsureFolder(const std::string& folder) {
     if (AppFolders::DirectoryExists(folder)) return true;
     std::filesystem::path partial;
-    for (const auto& part : std::filesystem::path(folder)) {
+    for (const auto& part : platform::PathFromUtf8(folder)) {
         partial /= part;
-        if (part.empty() || AppFolders::DirectoryExists(partial.string())) continue;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        const std::string name = platform::Utf8FromPath(partial);
+        if (part.empty() || AppFolders::DirectoryExists(name)) continue;
+        if (const int error = platform::CreatePrivateFolder(name); error != 0 && error != EEXIST) return false;
     }
     return AppFolders::DirectoryExists(folder);
 }

@@ -13,6 +13,7 @@
 
 #include "settings/program_settings.h"
 #include "ui/error_text.h"
+#include "ui/focus_style.h"
 #include "ui/language_selection.h"
 #include "ui/main_window.h"
 #include "ui/qt_reporter.h"
@@ -100,6 +101,7 @@ std::unique_ptr<MainWindow> StartDesigner(QApplication& app, const DesignerOptio
 
 int RunDesigner(int argc, char** argv) {
     QApplication app(argc, argv);
+    UseFocusFrameStyle();
     QString error;
     const std::optional<DesignerOptions> options = ParseDesignerOptions(QApplication::arguments(), &error);
     if (!options) {

@@ -315,6 +315,7 @@ CheckBoxListDialog::CheckBoxListDialog(const Document& doc, QWidget* parent, Che
 
     ListItems = new QTreeWidget(boxes);
     ListItems->setObjectName("ListItems");
+    NameControl(ListItems, {TextKey::ChoiceFields});
     ListItems->setColumnCount(5);
     ListItems->setHeaderLabels({U("Name"), U("Beschriftung"), U("Vorgabewert"), U("Pflicht"), U("Cookie")});
     SetTag(ListItems, TextKey::ChoiceFields);

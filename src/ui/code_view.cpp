@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QProgressDialog>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -64,17 +65,86 @@ CodeView::CodeView(QWidget* parent) : QPlainTextEdit(parent) {
     UpdateGutterWidth();
 }
 
-void CodeView::SetPage(const std::string& utf8) {
-    QString text = ToQString(utf8);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-    setPlainText(text);
+namespace {
+
+int longPageCharacters = 1 << 20;
+int longPageDialogDelayMs = 400;
+// Lines that go into the view between two looks at the dialog.
+int linesPerPart = 20000;
+
+// The page with every line end as LF and none at the very end.
+QString AsLines(const std::string& utf8) {
+    std::string lines;
+    lines.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] != '\r') {
+            lines += utf8[i];
+        } else {
+            lines += '\n';
+            if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+        }
+    }
+    if (!lines.empty() && lines.back() == '\n') lines.pop_back();
+    return ToQString(lines);
+}
+
+}  // namespace
+
+void CodeView::SetLongPage(int characters, int partLines, int dialogDelayMs) {
+    longPageCharacters = characters;
+    linesPerPart = partLines;
+    longPageDialogDelayMs = dialogDelayMs;
+}
+
+bool CodeView::SetPage(const std::string& utf8) {
+    const QString text = AsLines(utf8);
+    if (text.size() < longPageCharacters) {
+        setPlainText(text);
+        return true;
+    }
+    // A text box takes a long page in a while: by parts, between which the dialog is shown
+    // and can cancel; a cancelled page is no page at all.
+    clear();
+    const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+    QProgressDialog progress(LanguageText("txtShowingPage"), StripAccelerators(LanguageText(TextKey::Cancel)), 0, lines,
+                             this);
+    progress.setObjectName("PageProgress");
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(longPageDialogDelayMs);
+    QTextCursor end(document());
+    qsizetype from = 0;
+    for (int done = 0; from < text.size();) {
+        qsizetype to = from;
+        int part = 0;
+        while (part < linesPerPart && to < text.size()) {
+            const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), to);
+            to = lineEnd < 0 ? text.size() : lineEnd + 1;
+            ++part;
+        }
+        end.movePosition(QTextCursor::End);
+        end.insertText(text.mid(from, to - from));
+        from = to;
+        done += part;
+        progress.setValue(std::min(done, lines));
+        if (progress.wasCanceled()) {
+            clear();
+            return false;
+        }
+    }
+    moveCursor(QTextCursor::Start);  // from its top, as a page set at once shows
+    return true;
 }
 
 QString CodeView::LinesText(const QString& lineEnd) const {
     if (document()->isEmpty()) return {};
     QString text = toPlainText();
+    if (lineEnd != QLatin1String("\n")) text.replace(QLatin1Char('\n'), lineEnd);
+    return text + lineEnd;
+}
+
+QString CodeView::PageLines(const std::string& utf8, const QString& lineEnd) {
+    QString text = AsLines(utf8);
+    if (text.isEmpty()) return {};
     if (lineEnd != QLatin1String("\n")) text.replace(QLatin1Char('\n'), lineEnd);
     return text + lineEnd;
 }

@@ -21,10 +21,17 @@ public:
     explicit CodeView(QWidget* parent = nullptr);
 
     // Shows a page given as UTF-8 bytes. CR LF, LF and a lone CR each end a
-    // line; a final line end makes no empty last line.
-    void SetPage(const std::string& utf8);
+    // line; a final line end makes no empty last line. A long page goes in by parts,
+    // with a dialog that shows how far it is and can cancel it: then the view is empty
+    // and the answer false.
+    bool SetPage(const std::string& utf8);
     // The shown text line by line, each line (the last one included) ended by `lineEnd`.
     QString LinesText(const QString& lineEnd) const;
+    // What LinesText gives once `utf8` is shown, without showing it.
+    static QString PageLines(const std::string& utf8, const QString& lineEnd);
+    // From how many characters on a page goes in by parts, how many lines a part has, and
+    // how long the view waits before its dialog comes (tests take less).
+    static void SetLongPage(int characters, int linesPerPart, int dialogDelayMs);
     // The line end of the platform: what a copy to the clipboard uses.
     static QString PlatformLineEnd();
 

@@ -83,9 +83,12 @@ void AddRow(QGridLayout* grid, QLabel* caption, QWidget* control) {
     caption->setBuddy(control);
 }
 
-// A number with its unit list beside it.
-QWidget* NumberWithUnit(NumberEdit* number, QComboBox* unit, QWidget* parent) {
+// A number with its unit list beside it. The caption of the pair names the number;
+// the unit is named by the caption and the word for a unit (`caption`).
+QWidget* NumberWithUnit(NumberEdit* number, QComboBox* unit, TextKey caption, QWidget* parent) {
     auto* pair = new QWidget(parent);
+    pair->setFocusProxy(number);
+    NameControl(unit, {caption, TextKey::Unit});
     auto* row = new QHBoxLayout(pair);
     row->setContentsMargins(0, 0, 0, 0);
     number->setParent(pair);
@@ -107,14 +110,17 @@ struct PageFonts {
 PageFonts AddPageFonts(QGridLayout* grid, QWidget* parent) {
     const PageFonts f{EditableList("cboFontHeader", FontFamilies(), parent), Number("edtSizeHeader", 1, 99, parent),
                       EditableList("cboFontForm", FontFamilies(), parent), Number("edtSizeForm", 1, 99, parent)};
-    grid->addWidget(Caption("Schriftart Überschrift", TextKey::HeadingFont, parent), 0, 0);
+    grid->addWidget(Caption("Schriftart Überschrift", TextKey::HeadingFont, f.header, parent), 0, 0);
     grid->addWidget(f.header, 0, 1);
+    // "Größe" alone would not say which size: the boxes have names of their own.
     grid->addWidget(Caption("Größe", TextKey::Size, parent), 0, 2);
     grid->addWidget(f.headerSize, 0, 3);
-    grid->addWidget(Caption("Schriftart Formular", TextKey::FormFont, parent), 1, 0);
+    NameControl(f.headerSize, {TextKey::HeadingFontSize});
+    grid->addWidget(Caption("Schriftart Formular", TextKey::FormFont, f.form, parent), 1, 0);
     grid->addWidget(f.form, 1, 1);
     grid->addWidget(Caption("Größe", TextKey::Size, parent), 1, 2);
     grid->addWidget(f.formSize, 1, 3);
+    NameControl(f.formSize, {TextKey::FormFontSize});
     return f;
 }
 
@@ -213,7 +219,7 @@ public:
                 mq::ContrastRatio(ToUtf8(pair.text ? pair.text->Text() : pair.fixedText), background);
             if (!ratio || *ratio >= pair.minimum) continue;
             // One decimal, cut rather than rounded: 4.49 must not read as the 4.5 it misses.
-            const QString shown = QLocale().toString(std::floor(*ratio * 10) / 10, 'f', 1);
+            const QString shown = InterfaceLocale().toString(std::floor(*ratio * 10) / 10, 'f', 1);
             lines << "\u26A0 " + LanguageText(pair.message)
                                       .replace("%1", shown)
                                       .replace("%2", pair.textName())
@@ -352,7 +358,7 @@ StandardDesignPanel::StandardDesignPanel(SettingBinder& binder, QWidget* parent)
     AddRow(buttonGrid, buttonColourCaption, buttonColour);
     AddRow(buttonGrid, Caption("Rahmen:", TextKey::BorderColon, buttonDesign), buttonBorder);
     AddRow(buttonGrid, Caption("Stärke:", TextKey::BorderWidthColon, buttonDesign),
-           NumberWithUnit(buttonWidth, buttonUnit, buttonDesign));
+           NumberWithUnit(buttonWidth, buttonUnit, TextKey::BorderWidthColon, buttonDesign));
     right->addWidget(buttons);
 
     auto* fields = Group("Einstellungen Formularfeld", TextKey::FormFieldSettings, this);
@@ -376,7 +382,7 @@ StandardDesignPanel::StandardDesignPanel(SettingBinder& binder, QWidget* parent)
     AddRow(fieldGrid, fieldColourCaption, fieldColour);
     AddRow(fieldGrid, Caption("Rahmen:", TextKey::BorderColon, fieldDesign), fieldBorder);
     AddRow(fieldGrid, Caption("Stärke:", TextKey::BorderWidthColon, fieldDesign),
-           NumberWithUnit(fieldWidth, fieldUnit, fieldDesign));
+           NumberWithUnit(fieldWidth, fieldUnit, TextKey::BorderWidthColon, fieldDesign));
 
     auto* fieldFont = Group("Schrifteinstellungen", TextKey::FontSettings, fieldDesign);
     fieldBox->addWidget(fieldFont);
@@ -388,7 +394,7 @@ StandardDesignPanel::StandardDesignPanel(SettingBinder& binder, QWidget* parent)
     auto* fontColour = Colour("edtFontColorFormField", fieldFont);
     AddRow(fieldFontGrid, Caption("Schriftart:", TextKey::FontColon, fieldFont), fontFormField);
     AddRow(fieldFontGrid, Caption("Grösse:", TextKey::SizeColon, fieldFont),
-           NumberWithUnit(sizeFormField, sizeUnit, fieldFont));
+           NumberWithUnit(sizeFormField, sizeUnit, TextKey::SizeColon, fieldFont));
     auto* fontColourCaption = Caption("Schriftfarbe:", TextKey::FontColourColon, fieldFont);
     AddRow(fieldFontGrid, fontColourCaption, fontColour);
     right->addWidget(fields);

@@ -108,6 +108,17 @@ private:
     mq::ExtraSettings other_;
 };
 
+// Where the project is published to: nothing of the window shows it.
+class PublishTargetCommand : public SwapStep {
+public:
+    PublishTargetCommand(DocumentEditor& editor, const mq::PublishTarget& after, const QString& text)
+        : SwapStep(editor, text), other_(after) {}
+
+private:
+    void Swap() override { std::swap(Edited().publishTarget, other_); }
+    mq::PublishTarget other_;
+};
+
 // Up, down, or dropped elsewhere in the list.
 class MoveFieldCommand : public DocumentStep {
 public:
@@ -188,9 +199,21 @@ void DocumentEditor::Replace(mq::Document document) {
 void DocumentEditor::ClearHistory() { history_->clear(); }
 
 void DocumentEditor::Open(const std::string& fileName, const std::function<std::string()>& firstFormMailerLink) {
-    mq::Document loaded = document_;
+    mq::Document loaded = SettingsCopy();
     mq::OpenProject(loaded, fileName, firstFormMailerLink);
     Replace(std::move(loaded));
+}
+
+mq::Document DocumentEditor::SettingsCopy() {
+    // The fields are left out: a load replaces them all, and a large form would be copied
+    // for nothing (the settings a file leaves out stay as the open document holds them).
+    // They step aside for the copy and come back whatever happens.
+    struct Aside {
+        mq::FieldList& place;
+        mq::FieldList fields;
+        ~Aside() { place = std::move(fields); }
+    } aside{document_.fields, std::move(document_.fields)};
+    return document_;
 }
 
 void DocumentEditor::Save(const std::string& fileName) {
@@ -242,6 +265,11 @@ void DocumentEditor::MoveField(int from, int to, const QString& step) {
 
 void DocumentEditor::ChangeExtraSettings(const mq::ExtraSettings& settings, const QString& step) {
     history_->push(new ExtSettingsCommand(*this, settings, step));
+}
+
+void DocumentEditor::ChangePublishTarget(const mq::PublishTarget& target, const QString& step) {
+    if (target == document_.publishTarget) return;
+    history_->push(new PublishTargetCommand(*this, target, step));
 }
 
 void DocumentEditor::BeginStep(const QString& step) { history_->beginMacro(step); }

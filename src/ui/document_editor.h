@@ -45,6 +45,9 @@ public:
     // the whole file has been read. A failure raises and changes nothing.
     // `firstFormMailerLink` fills an empty form-mailer address.
     void Open(const std::string& fileName, const std::function<std::string()>& firstFormMailerLink);
+    // A copy of the document without its fields, for a load to fill: what the file leaves
+    // out stays as the open document holds it, and a large form is not copied for nothing.
+    mq::Document SettingsCopy();
     // Writes the document to `fileName`, which then holds its saved state. A failed
     // write raises and leaves the file and the modified state as they were.
     void Save(const std::string& fileName);
@@ -71,6 +74,8 @@ public:
     void MoveField(int from, int to, const QString& step);
     // The extended settings, the project properties or the calendar design confirmed.
     void ChangeExtraSettings(const mq::ExtraSettings& settings, const QString& step);
+    // The publish target's dialog confirmed; an unchanged target makes no step.
+    void ChangePublishTarget(const mq::PublishTarget& target, const QString& step);
 
     // Steps between these two are taken back and done again as one, named `step`.
     void BeginStep(const QString& step);

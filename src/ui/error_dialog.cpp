@@ -58,6 +58,7 @@ ErrorDialog::ErrorDialog(QWidget* owner) : QDialog(owner) {
     SetTag(internalCaption, TextKey::InternalInformation);
     internalBox_ = new QPlainTextEdit(details_);
     internalBox_->setObjectName("memoInternal");
+    internalCaption->setBuddy(internalBox_);
     internalBox_->setReadOnly(true);
     internalBox_->setMinimumHeight(90);
     auto* copyButton = new QPushButton("Fehlermeldung kopieren", details_);

@@ -45,6 +45,8 @@ QString ErrorText(const std::exception& e) {
         if (const char* key = StepKey(file->FailedStep()))
             return LanguageText(key).arg(QString::fromStdString(file->Path()), Reason(file->Error()));
     }
+    if (const auto* page = dynamic_cast<const PageTooLargeError*>(&e))
+        return LanguageText("txtPageTooLarge").arg(static_cast<qulonglong>(page->LimitMB()));
     return QString::fromUtf8(e.what());
 }
 

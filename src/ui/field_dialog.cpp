@@ -55,6 +55,7 @@ RequiredCheck::RequiredCheck(QWidget* parent) : QGroupBox("\xC3\x9C" "berpr\xC3\
     SetTag(hint, TextKey::ErrorMessageHint);
     messageEdit_ = new QLineEdit(this);
     messageEdit_->setObjectName("edtMeldung");
+    NameControl(messageEdit_, {TextKey::ErrorMessage});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(requiredBox_);
     layout->addWidget(hint);

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/folder_dialog.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+
+#include <utility>
 
 namespace mq::ui {
 
@@ -14,6 +18,15 @@ FolderDialog::FolderDialog(QWidget* parent, const QString& title, const QString&
     setOption(QFileDialog::ShowDirsOnly);
     setFileMode(QFileDialog::Directory);
     setAcceptMode(QFileDialog::AcceptOpen);
+    // Qt's dialog leaves two of its lists without the label beside them, so a screen
+    // reader names them by their value only.
+    const std::pair<const char*, const char*> named[] = {{"lookInLabel", "lookInCombo"},
+                                                         {"fileTypeLabel", "fileTypeCombo"}};
+    for (const auto& [labelName, listName] : named) {
+        auto* label = findChild<QLabel*>(labelName);
+        auto* list = findChild<QComboBox*>(listName);
+        if (label && list && !label->buddy()) label->setBuddy(list);
+    }
 }
 
 void FolderDialog::accept() {

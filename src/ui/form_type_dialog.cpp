@@ -73,6 +73,7 @@ FormTypeDialog::FormTypeDialog(QWidget* parent) : QDialog(parent) {
     // translation, so the list itself carries no key.
     list_ = new QComboBox(this);
     list_->setObjectName("ComboFormType");
+    NameControl(list_, {TextKey::FormType});
 
     auto* newButton = new QPushButton("Neu", this);
     newButton->setObjectName("btnNew");

@@ -117,6 +117,7 @@ FormMailerLinksDialog::FormMailerLinksDialog(QWidget* parent) : QDialog(parent) 
 
     lstLinks_ = new QTreeWidget(this);
     lstLinks_->setObjectName("lstLinks");
+    NameControl(lstLinks_, {TextKey::FormMailerLink});
     SetTag(lstLinks_, TextKey::MenuFile);  // so that the translation reaches its column
     lstLinks_->setColumnCount(1);
     lstLinks_->setHeaderLabels({"Link zum Formmailer"});

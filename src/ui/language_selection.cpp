@@ -3,14 +3,14 @@
 
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QToolButton>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
-
-#include <functional>
 
 #include "settings/program_settings.h"
 #include "ui/program_icons.h"
@@ -22,17 +22,24 @@ namespace {
 constexpr int kFlagWidth = 96;
 constexpr int kFlagHeight = 72;
 
-// A flag picture that reports a left click released over it. A missing or broken picture file leaves an empty
-// frame of the same size, so the language can still be chosen.
-class FlagPicture : public QLabel {
+// A flag that chooses its language: by a left click, or by Enter or Space once Tab or
+// the arrow keys brought the focus to it (the arrows go to the neighbouring flags).
+// It is a button to a screen reader too, named by its language. A missing or broken
+// picture file leaves an empty frame of the same size, so the language can still be chosen.
+class FlagButton : public QToolButton {
 public:
-    FlagPicture(const QString& svgPath, std::function<void()> onClick, QWidget* parent)
-        : QLabel(parent), onClick_(std::move(onClick)) {
-        setFixedSize(kFlagWidth + 4, kFlagHeight + 4);
-        setAlignment(Qt::AlignCenter);
+    FlagButton(const QString& svgPath, const QString& language, QWidget* parent) : QToolButton(parent) {
+        setFixedSize(kFlagWidth + 12, kFlagHeight + 12);
+        setIconSize(QSize(kFlagWidth, kFlagHeight));
         setCursor(Qt::PointingHandCursor);
-        setStyleSheet("QLabel { border: 2px solid transparent; border-radius: 3px; }"
-                      "QLabel:hover { border-color: palette(highlight); }");
+        setFocusPolicy(Qt::StrongFocus);
+        setAutoRaise(true);
+        setAccessibleName(language);
+        setToolTip(language);
+        // The focus as plain as the mouse's hover: a thick frame in the highlight colour.
+        setStyleSheet("QToolButton { border: 3px solid transparent; border-radius: 4px; padding: 0; }"
+                      "QToolButton:hover { border-color: palette(mid); }"
+                      "QToolButton:focus { border-color: palette(highlight); }");
         if (!QFileInfo::exists(svgPath)) return;
         QSvgRenderer renderer(svgPath);
         if (renderer.isValid()) {
@@ -43,21 +50,30 @@ public:
             renderer.render(&painter);
             painter.end();
             pixmap.setDevicePixelRatio(ratio);
-            setPixmap(pixmap);
+            setIcon(QIcon(pixmap));
         }
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            onClick_();
-            return;
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->modifiers() & ~Qt::KeypadModifier) return QToolButton::keyPressEvent(event);
+        switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                click();
+                return;
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+                focusPreviousChild();
+                return;
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+                focusNextChild();
+                return;
+            default:
+                QToolButton::keyPressEvent(event);
         }
-        QLabel::mouseReleaseEvent(event);
     }
-
-private:
-    std::function<void()> onClick_;
 };
 
 struct LanguageEntry {
@@ -94,10 +110,9 @@ LanguageSelectionDialog::LanguageSelectionDialog(QWidget* parent) : QDialog(pare
         caption->setFont(font);
 
         const QString language = QString::fromUtf8(entry.language);
-        auto* flag = new FlagPicture(ProgramIconFile(entry.flagIcon),
-                                     [this, language] { Choose(language); }, this);
+        auto* flag = new FlagButton(ProgramIconFile(entry.flagIcon), language, this);
         flag->setObjectName(entry.objectName);
-        flag->setToolTip(language);
+        connect(flag, &QToolButton::clicked, this, [this, language] { Choose(language); });
 
         grid->addWidget(caption, 0, column, Qt::AlignHCenter | Qt::AlignBottom);
         grid->addWidget(flag, 1, column, Qt::AlignHCenter | Qt::AlignTop);

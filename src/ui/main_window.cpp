@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -32,6 +33,7 @@
 #include "model/field_kinds.h"
 #include "settings/field_templates.h"
 #include "settings/form_mailers.h"
+#include "settings/open_project.h"
 #include "settings/program_settings.h"
 #include "ui/about_box.h"
 #include "ui/code_view.h"
@@ -42,6 +44,7 @@
 #include "ui/open_save_dialog_helper.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
+#include "ui/preview_folder.h"
 #include "ui/program_icons.h"
 #include "ui/recovery.h"
 
@@ -52,13 +55,14 @@ namespace {
 const QString kUnnamed = "unbenannt.qvf";
 
 // The name of a step in the interface language. A step's text is a language key, so
-// it follows a change of language; "txtUndoChange|KEY" names the setting by its caption.
+// it follows a change of language; "txtUndoChange|KEY" names the setting by its caption
+// ("KEY+KEY" by several words).
 QString StepText(const QString& step) {
     const int bar = step.indexOf('|');
     if (bar < 0) return LanguageText(ToUtf8(step));
-    QString caption = StripAccelerators(LanguageText(ToUtf8(step.mid(bar + 1)))).trimmed();
-    if (caption.endsWith(':')) caption = caption.chopped(1).trimmed();
-    return LanguageText(ToUtf8(step.left(bar))).arg(caption);
+    QStringList words;
+    for (const QString& key : step.mid(bar + 1).split('+')) words << CaptionAsName(LanguageText(ToUtf8(key)));
+    return LanguageText(ToUtf8(step.left(bar))).arg(words.join(' '));
 }
 
 // Takes the undo and redo keys from a text box of the window, so that they reach the
@@ -120,6 +124,21 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     pageControl_->addTab(CreateHtmlCodePage(), "HTML-Code");
     pageControl_->setCurrentIndex(0);
     setCentralWidget(pageControl_);
+    // One pair of keys for the main tabs wherever the focus is, as Qt's tab widgets have
+    // them: also in the field list, in a text box and inside the design panel's own tabs.
+    const std::pair<const char*, QKeyCombination> tabKeys[] = {{"actNextTab", Qt::CTRL | Qt::Key_PageDown},
+                                                               {"actPreviousTab", Qt::CTRL | Qt::Key_PageUp}};
+    for (const auto& [name, key] : tabKeys) {
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcut(QKeySequence(key));
+        const int step = key.key() == Qt::Key_PageDown ? 1 : -1;
+        connect(action, &QAction::triggered, this, [this, step] {
+            const int count = pageControl_->count();
+            pageControl_->setCurrentIndex((pageControl_->currentIndex() + step + count) % count);
+        });
+        addAction(action);
+    }
 
     statusLabel_ = new QLabel(kUnnamed, this);
     statusLabel_->setObjectName("lblStatusFile");
@@ -165,6 +184,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // change, gone once the document is back at its saved state.
     recovery_ = std::make_unique<RecoveryKeeper>(
         QString::fromStdString(ProgramSetting().Platform().GetApplicationDataFolder("recovery")));
+    preview_ = std::make_unique<PreviewFolder>();
     recoveryTimer_ = new QTimer(this);
     recoveryTimer_->setObjectName("RecoveryTimer");
     recoveryTimer_->setSingleShot(true);
@@ -274,7 +294,7 @@ bool MainWindow::OfferRecovery() {
     for (const RecoveryCopy& copy : recovery_->Orphans()) {
         const QString name =
             copy.originalFile.isEmpty() ? kUnnamed : QDir::toNativeSeparators(copy.originalFile);
-        const QString when = QLocale().toString(copy.written, QLocale::ShortFormat);
+        const QString when = InterfaceLocale().toString(copy.written, QLocale::ShortFormat);
         const int choice = Ui().Choose(this, LanguageText("txtRecoveryTitle"),
                                        LanguageText("txtRecoveryOffer").arg(name, when),
                                        {LanguageText("txtRecoveryRestore"), LanguageText("txtRecoveryDiscard"),
@@ -415,8 +435,15 @@ void MainWindow::UpdateUndoTexts() {
         return step.isEmpty() ? action : action + ": " + StepText(step);
     };
     const QUndoStack& history = editor_->History();
-    actUndo_->setText(named(LanguageText("txtUndo"), history.undoText()));
-    actRedo_->setText(named(LanguageText("txtRedo"), history.redoText()));
+    // The menu and the tool tip name the step; the toolbar's button keeps its short caption,
+    // so that it keeps its width and the buttons beside it stay where they are.
+    const std::pair<QAction*, const char*> actions[] = {{actUndo_, "txtUndo"}, {actRedo_, "txtRedo"}};
+    for (const auto& [action, key] : actions) {
+        const QString text = named(LanguageText(key), action == actUndo_ ? history.undoText() : history.redoText());
+        action->setText(text);
+        action->setIconText(LanguageText(key));
+        action->setToolTip(text);
+    }
     actUndo_->setEnabled(history.canUndo());
     actRedo_->setEnabled(history.canRedo());
 }
@@ -425,11 +452,30 @@ int MainWindow::GetFieldNr(const QString& name) const { return Doc().GetFieldNr(
 
 bool MainWindow::LoadFile(const QString& fileName, bool asTemplate) {
     // The first address the user sees in the list, not a fresh read of the stored one.
-    const auto firstFormMailerLink = [this] {
-        return formMailerList_->count() > 0 ? ToUtf8(formMailerList_->itemText(0)) : std::string();
-    };
+    const std::string firstLink = formMailerList_->count() > 0 ? ToUtf8(formMailerList_->itemText(0)) : std::string();
     try {
-        editor_->Open(ToUtf8(fileName), firstFormMailerLink);
+        // A large project takes a while to read: on a thread of its own, behind a dialog that
+        // can cancel it. The read fills a copy, which the document becomes only once complete.
+        struct Reading {
+            Document document;
+            std::exception_ptr error;
+        };
+        auto reading = std::make_shared<Reading>();
+        reading->document = editor_->SettingsCopy();
+        const std::string path = ToUtf8(fileName);
+        const bool read = Ui().RunLong(
+            this, LanguageText("txtOpeningProject").replace("%1", QDir::toNativeSeparators(fileName)),
+            [reading, path, firstLink] {
+                try {
+                    OpenProject(reading->document, path, [firstLink] { return firstLink; });
+                } catch (...) {
+                    reading->error = std::current_exception();
+                }
+            });
+        // Cancelled: the document, its name, its history and its state are as they were.
+        if (!read) return false;
+        if (reading->error) std::rethrow_exception(reading->error);
+        editor_->Replace(std::move(reading->document));
         if (!asTemplate) {
             HasFileName = true;
             CurrentFileName = fileName;
@@ -557,8 +603,9 @@ bool MainWindow::AskToSave(QuestionKind kind) {
     const Answer answer =
         Ui().Ask(this, kind, LanguageText("txtMainFrmSave2"), LanguageText("txtMainFrmSave1"), true);
     if (answer == Answer::Cancel) return false;
-    // A cancelled save dialog still goes on; a failed save raises and stops the command.
-    if (answer == Answer::Yes) Save();
+    // "Yes" means keep the work: a save dialog cancelled stops the command as a failed
+    // save (which raises) does, and the document, its history and its recovery copy stay.
+    if (answer == Answer::Yes) return Save();
     return true;
 }
 
@@ -582,23 +629,25 @@ void MainWindow::CommandSaveAs() {
     RunCommand([this] { SaveAs(); });
 }
 
-void MainWindow::Save() {
-    if (HasFileName && !CurrentFileName.isEmpty())
+bool MainWindow::Save() {
+    if (HasFileName && !CurrentFileName.isEmpty()) {
         FileSave(CurrentFileName);
-    else
-        SaveAs();
+        return true;
+    }
+    return SaveAs();
 }
 
-void MainWindow::SaveAs() {
+bool MainWindow::SaveAs() {
     // The document's own name in its folder; an unnamed one in the home folder, by the name it shows.
     const QString folder = DocumentFolder();
     const QString preset = folder.isEmpty()
                                ? QDir(QString::fromStdString(AppFolders::GetHomeDir())).filePath(kUnnamed)
                                : folder + QFileInfo(CurrentFileName).fileName();
     const QString path = OpenSaveDialogHelper::SaveDialogQvf(this, preset);
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return false;
     // The new name is taken only once the file is there.
     FileSave(path);
+    return true;
 }
 
 void MainWindow::ShowAboutBox() {

@@ -40,6 +40,8 @@ class ExtendedSettingsDialog;
 class ProgramSettingsDialog;
 class CodeView;
 class FieldDialog;
+class HelpWindow;
+class PreviewFolder;
 class RecoveryKeeper;
 
 class MainWindow : public QMainWindow {
@@ -105,6 +107,8 @@ public:
     // this long after a change (a minute; tests take less).
     void SetRecoveryInterval(int milliseconds);
     RecoveryKeeper& Recovery() { return *recovery_; }
+    // The folder of this designer's previews (made by the first preview, removed with the window).
+    PreviewFolder& Previews() { return *preview_; }
     // Offers each recovery copy of a designer that no longer runs: restore it (as the
     // document, with unsaved changes, under its project's name), discard it, or decide
     // later (kept for the next start). True when one was restored.
@@ -137,6 +141,10 @@ public:
     bool ExportHTMLFile(const QString& fileName, const std::string& html);
     void CommandExport();      // "HTML Export"
     void CommandExportReceiver();  // the form mailer for this form, with its configuration
+    void CommandPublish();         // "Veröffentlichen": page and form mailer onto the target, then the checks
+    void CommandPublishTarget();   // "Ziel der Veröffentlichung…"
+    // The form's "Pfad zum FormMailer", as one step to undo (through its list, as typing would).
+    void SetFormMailerAddress(const QString& address);
     void CommandPreview();     // "Vorschau"
     void CommandCopyHtml();    // "HTML-Quelltext kopieren"
     void InsertPlaceholder();  // "Einfügen" on the "Mailtext" tab
@@ -145,6 +153,11 @@ public:
     void TestFormMailerLink();
     void ShowHelp();             // "Hilfe" and F1: the help pages beside the program, in the interface language
     void ShowFormMailerHelp();   // "Hilfe" of the form-mailer group: the local help page
+    // A help page in the platform's program for web pages; without one, after a question,
+    // in the window of our own.
+    void ShowHelpPage(const QString& page);
+    // That window, once it was asked for.
+    HelpWindow* Help() const { return helpWindow_; }
     // The form has a field the sender's copy can go to ("email" and its three spellings).
     bool HasSenderAddressField() const;
 
@@ -187,12 +200,13 @@ protected:
 private:
     // What happens once when the window first appears.
     void FormShow();
-    // Asks whether to save; false when the user cancelled. "Yes" saves first
-    // and a failed save raises, so nothing is discarded after it.
+    // Asks whether to save; false when the user cancelled the question or, after
+    // "Yes", the save dialog. A failed save raises, so nothing is discarded after it.
     bool AskToSave(QuestionKind kind);
-    // "Speichern" and "Speichern unter"; a failed write raises.
-    void Save();
-    void SaveAs();
+    // "Speichern" and "Speichern unter": false when the save dialog was cancelled; a
+    // failed write raises.
+    bool Save();
+    bool SaveAs();
     // Runs a command; an unexpected failure becomes a plain message box, the
     // program's default error report.
     void RunCommand(const std::function<void()>& command);
@@ -259,9 +273,11 @@ private:
     std::map<mq::FieldKind, FieldDialog*> fieldDialogs_;  // by field kind; made on first use, then kept
     QMenu* fieldKindMenu_ = nullptr;
     CodeView* codeView_ = nullptr;
+    HelpWindow* helpWindow_ = nullptr;  // made when first asked for
     bool previewRunning_ = false;
     QTimer* startupTimer_ = nullptr;
     std::unique_ptr<RecoveryKeeper> recovery_;
+    std::unique_ptr<PreviewFolder> preview_;
     QTimer* recoveryTimer_ = nullptr;
     bool offerRecovery_ = true;
     bool shown_ = false;
@@ -304,6 +320,8 @@ private:
     QAction* actRedo_ = nullptr;
     QAction* actExport_ = nullptr;
     QAction* actExportReceiver_ = nullptr;
+    QAction* actPublish_ = nullptr;
+    QAction* actPublishTarget_ = nullptr;
     QAction* actPreview_ = nullptr;
     QAction* actTemplates_ = nullptr;
     QAction* actFormMailers_ = nullptr;

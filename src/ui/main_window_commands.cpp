@@ -18,17 +18,22 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include "export/accessible_page.h"
 #include "export/export_factory.h"
 #include "export/export_context.h"
 #include "export/page_design.h"
 #include "export/page_file.h"
 #include "export/page_libraries.h"
 #include "export/receiver_config.h"
+#include "export/receiver_update.h"
 #include "settings/program_settings.h"
 #include "model/errors.h"
 #include "ui/code_view.h"
 #include "ui/error_text.h"
+#include "ui/help_window.h"
 #include "ui/main_window.h"
+#include "ui/publish_command.h"
+#include "ui/preview_folder.h"
 #include "ui/qt_reporter.h"
 #include "ui/receiver_written_dialog.h"
 #include "ui/setting_binder.h"
@@ -42,6 +47,8 @@ const QString kCheckUrlQuery = "?action=checkurl";
 const QString kPreviewFileName = "tempqvform.htm";
 // How long the status line says where an export went.
 constexpr int kStatusMessageMs = 15000;
+// Pages up to this size go into the code view even while it is off screen.
+constexpr size_t kPageShownOffScreen = 256 * 1024;
 
 // The names a field must have for the sender's copy to find an address.
 const char* const kSenderAddressNames[] = {"email", "Email", "EMail", "EMAIL"};
@@ -93,6 +100,8 @@ QtReporter& FileErrorReporter() {
 void MainWindow::ConnectPageCommands() {
     connect(actExport_, &QAction::triggered, this, &MainWindow::CommandExport);
     connect(actExportReceiver_, &QAction::triggered, this, &MainWindow::CommandExportReceiver);
+    connect(actPublish_, &QAction::triggered, this, &MainWindow::CommandPublish);
+    connect(actPublishTarget_, &QAction::triggered, this, &MainWindow::CommandPublishTarget);
     connect(actPreview_, &QAction::triggered, this, &MainWindow::CommandPreview);
     connect(actCopyHtml_, &QAction::triggered, this, &MainWindow::CommandCopyHtml);
 
@@ -114,20 +123,39 @@ void MainWindow::ShowHelp() {
     const AppFolders& platform = ProgramSetting().Platform();
     std::string page = platform.GetApplicationFolder("help/" + ProgramSetting().LanguageShort() + "/index.html");
     if (!AppFolders::FileExists(page)) page = platform.GetApplicationFolder("help/en/index.html");
-    OpenDocumentOrSay(this, QString::fromStdString(page));
+    ShowHelpPage(QString::fromStdString(page));
 }
 
 void MainWindow::ShowFormMailerHelp() {
     const std::string page = ProgramSetting().GetHelpFormmailHtmFile();
-    OpenDocumentOrSay(this, QString::fromStdString(ProgramSetting().Platform().GetApplicationFolder(page)));
+    ShowHelpPage(QString::fromStdString(ProgramSetting().Platform().GetApplicationFolder(page)));
+}
+
+void MainWindow::ShowHelpPage(const QString& page) {
+    // Without a program for web pages the help is still there: in a window of our own.
+    Ui().OpenDocument(page, [self = QPointer<MainWindow>(this), page] {
+        if (!self) return;
+        const QString question = LanguageText("txtNoBrowserHelp").replace("%1", QDir::toNativeSeparators(page));
+        if (Ui().Ask(self, QuestionKind::Information, LanguageText("MsgInformation"), question, false) != Answer::Yes)
+            return;
+        if (!self->helpWindow_) self->helpWindow_ = new HelpWindow(self);
+        self->helpWindow_->ShowPage(page);
+    });
 }
 
 std::string MainWindow::GenerateHTML(const QString& pageFile) {
     ExportContext context = ExportContext::FromProgramSettings(Doc());
+    // The page names its form as the form mailer's configuration labels it: by the project's file name.
+    if (HasFileName) context.formName = ToUtf8(QFileInfo(CurrentFileName).fileName());
     const PageDesign& design = PageDesign::ForExport(Doc().formType);
     if (!pageFile.isEmpty()) context.librariesFolder = LibrariesAddressFor(Doc(), design, ToUtf8(pageFile));
     const std::string page = ExportFactory::GenerateHTML(design, context);
-    codeView_->SetPage(page);
+    // A long page costs the view time and memory by the line: while the view is not on screen
+    // it is emptied instead, and showing its tab makes the page again.
+    if (codeView_->isVisible() || page.size() < kPageShownOffScreen)
+        codeView_->SetPage(page);
+    else
+        codeView_->clear();
     return page;
 }
 
@@ -155,7 +183,8 @@ void MainWindow::CommandExport() {
         if (!LastExportFolder.endsWith('/')) LastExportFolder += '/';
         if (!ExportHTMLFile(path, GenerateHTML(path))) return;
         statusBar()->showMessage(LanguageText("txtExportedTo").arg(QDir::toNativeSeparators(path)), kStatusMessageMs);
-        const QStringList warnings = NoteTexts(FormWarnings(Doc(), PageDesign::ForExport(Doc().formType)));
+        const QStringList warnings = NoteTexts(FormWarnings(Doc(), PageDesign::ForExport(Doc().formType))) +
+                                     NoteTexts(accessible::CaptionWarnings(Doc()));
         if (!warnings.isEmpty()) Ui().ShowInformation(this, LanguageText("MsgInformation"), warnings.join("\n\n"));
     });
 }
@@ -166,23 +195,50 @@ void MainWindow::CommandExportReceiver() {
                                                       DocumentFolder().isEmpty() ? ExportPreset() : DocumentFolder());
         if (folder.isEmpty()) return;
         ProgramSettings& settings = ProgramSetting();
-        const std::vector<ReceiverNote> notes =
-            WriteReceiver(Doc(), settings.Platform().GetApplicationFolder("receiver"), ToUtf8(folder),
-                          settings.Read(kFormMailerKey), settings.LanguageShort(),
-                          HasFileName ? ToUtf8(QFileInfo(CurrentFileName).fileName()) : std::string());
+        const std::string source = settings.Platform().GetApplicationFolder("receiver");
+        const int key = settings.Read(kFormMailerKey);
+        const std::string language = settings.LanguageShort();
+        const std::string label = HasFileName ? ToUtf8(QFileInfo(CurrentFileName).fileName()) : std::string();
+        WrittenReceiver written = WriteReceiverForForm(Doc(), source, ToUtf8(folder), key, language, label);
         // What the form should not go out with comes first; where the form mailer lies and what to do with it,
         // the dialog's steps say.
         QStringList texts = NoteTexts(FormWarnings(Doc(), ReceiverDesign(Doc())));
-        for (const ReceiverNote& note : notes)
+        for (const ReceiverNote& note : written.notes)
             if (note.key != "txtReceiverWritten") texts += NoteTexts({note});
         const QString address = ProposedReceiverAddress(ToQString(Doc().formMailer),
                                                         ToQString(Doc().thanksPage), QFileInfo(folder).fileName());
-        // The address the user takes goes through the list, so it is one step to undo.
-        ReceiverWrittenDialog next(folder, texts, address,
-                                   [this](const QString& taken) { formMailerList_->setEditText(taken); }, this);
+        // The address the user takes goes through the list, so it is one step to undo; the form
+        // mailer's configuration follows it at once: 'from' and 'address' depend on it.
+        const auto takeAddress = [&, this](const QString& taken) {
+            SetFormMailerAddress(taken);
+            QStringList said;
+            try {
+                const std::vector<ReceiverNote> notes =
+                    UpdateReceiverConfig(Doc(), source, ToUtf8(folder), key, language, label, written);
+                for (const ReceiverNote& note : notes) {
+                    if (note.key == "txtReceiverWritten") continue;  // the dialog's steps say where it lies
+                    const QString text = NoteTexts({note}).first();
+                    if (!texts.contains(text) && !said.contains(text)) said << text;
+                }
+            } catch (const std::exception& e) {
+                said << ErrorText(e);
+            }
+            return said;
+        };
+        ReceiverWrittenDialog next(folder, texts, address, takeAddress, this);
         Ui().Exec(next);
     });
 }
+
+void MainWindow::CommandPublish() {
+    RunCommand([this] { Publish(*this); });
+}
+
+void MainWindow::CommandPublishTarget() {
+    RunCommand([this] { EditPublishTarget(*this); });
+}
+
+void MainWindow::SetFormMailerAddress(const QString& address) { formMailerList_->setEditText(address); }
 
 void MainWindow::CommandPreview() {
     // The pauses run the event loop; a second click meanwhile must not start a second preview.
@@ -190,7 +246,14 @@ void MainWindow::CommandPreview() {
     previewRunning_ = true;
     QPointer<MainWindow> self(this);
     RunCommand([this, &self] {
-        const QString path = QString::fromStdString(AppFolders::GetTempFolder(ToUtf8(kPreviewFileName)));
+        // A folder of this designer's own: the shared temporary folder would let another user
+        // read the page, be refused it, or plant a link the page is written through.
+        QString error;
+        const QString path = preview_->FilePath(kPreviewFileName, &error);
+        if (path.isEmpty()) {
+            Ui().ShowMessage(this, LanguageText("txtPreviewFolderError").arg(error));
+            return;
+        }
         if (QFileInfo::exists(path)) QFile::remove(path);
         // The browser may still hold the old file: give it a moment before the new one comes.
         Pause(50);
@@ -207,9 +270,9 @@ void MainWindow::CommandPreview() {
 
 void MainWindow::CommandCopyHtml() {
     RunCommand([this] {
-        GenerateHTML();
-        // The page as the code view shows it: the encoding of a page file does not apply here.
-        Ui().SetClipboardText(codeView_->LinesText(CodeView::PlatformLineEnd()));
+        const std::string page = GenerateHTML();
+        // The page line by line as the code view shows it: the encoding of a page file does not apply here.
+        Ui().SetClipboardText(CodeView::PageLines(page, CodeView::PlatformLineEnd()));
         QString message = LanguageText("txtMainFrmCopyToClipboard1");
         // Only a page file has a folder beside it; the copy keeps the CDN links.
         if (KeepsLibrariesBeside(Doc(), PageDesign::ForExport(Doc().formType)))

@@ -124,7 +124,10 @@ void MainWindow::CreateActions() {
     actExtSettings_ =
         MakeAction(this, "actExtSettings", "Erweiterte Einstellungen", TextKey::AdvancedSettings, "settings");
     actExit_ = MakeAction(this, "actExit", "&Beenden", TextKey::Exit, "exit");
-    actExit_->setShortcut(QKeySequence::Quit);
+    // Ctrl+Q also where the platform has no quit key of its own (Windows, some desktops).
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (!quitKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q))) quitKeys << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    actExit_->setShortcuts(quitKeys);
     actCopyHtml_ = MakeAction(this, "actCopyHtml", "HTML-Quelltext kopieren", TextKey::CopyHtmlSource, "copy");
     // No language key: their texts name the step and follow the undo stack (UpdateUndoTexts).
     actUndo_ = new QAction(ProgramIcon("undo"), QString::fromUtf8("R\xC3\xBC" "ckg\xC3\xA4ngig"), this);
@@ -136,6 +139,9 @@ void MainWindow::CreateActions() {
     actExport_ = MakeAction(this, "actExport", "HTML Export", TextKey::HtmlExport, "export");
     actExportReceiver_ = MakeAction(this, "actExportReceiver", "FormMailer f\u00fcr dieses Formular schreiben\u2026",
                                     TextKey::WriteFormMailer, "formmailer");
+    actPublish_ = MakeAction(this, "actPublish", U("Ver\xC3\xB6" "ffentlichen"), TextKey::Publish, "publish");
+    actPublishTarget_ = MakeAction(this, "actPublishTarget", U("Ziel der Ver\xC3\xB6" "ffentlichung\xE2\x80\xA6"),
+                                   TextKey::PublishTarget, "settings");
     actPreview_ = MakeAction(this, "actPreview", "Vorschau", TextKey::Preview, "preview");
     actTemplates_ = MakeAction(this, "actTemplates", "&Vorlagen verwalten", TextKey::ManageTemplates, "templates");
     actFormMailers_ =
@@ -195,6 +201,9 @@ void MainWindow::CreateMenus() {
     QMenu* exportMenu = addMenu("mnuExport", "E&xport", TextKey::MenuExport);
     exportMenu->addAction(actExport_);
     exportMenu->addAction(actExportReceiver_);
+    exportMenu->addSeparator();
+    exportMenu->addAction(actPublish_);
+    exportMenu->addAction(actPublishTarget_);
 
     QMenu* settings = addMenu("mnuSettings", "&Einstellungen", TextKey::Settings);
     settings->addAction(actTemplates_);
@@ -212,7 +221,8 @@ void MainWindow::CreateToolBar() {
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     bar->setIconSize(QSize(24, 24));
-    for (QAction* action : {actNew_, actOpen_, actSave_, actUndo_, actRedo_, actExport_, actPreview_, actHelp_, actExit_})
+    for (QAction* action :
+         {actNew_, actOpen_, actSave_, actUndo_, actRedo_, actExport_, actPreview_, actPublish_, actHelp_, actExit_})
         bar->addAction(action);
 }
 
@@ -287,6 +297,7 @@ QWidget* MainWindow::CreateFieldsPage() {
     itemList_ = fieldList;
     connect(fieldList, &FieldListView::FieldMoved, this, &MainWindow::MoveField);
     itemList_->setObjectName("itemList");
+    NameControl(itemList_, {TextKey::PageFields});
     itemList_->setColumnCount(5);
     itemList_->setHeaderLabels({"Name", "Beschriftung", "Typ", "Pflicht", "Fehlermeldung"});
     // The view's own key only switches the column captions' translation on.
@@ -337,6 +348,13 @@ QWidget* MainWindow::CreateFieldsPage() {
     new ListKeys(itemList_, {{Qt::Key_Delete, actFieldDelete}, {Qt::Key_Return, actFieldEdit}, {Qt::Key_Enter, actFieldEdit}});
     itemList_->addAction(actFieldDuplicate);
     actFieldDuplicate->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    // Rows move with Ctrl or Alt and the arrows; Ctrl+PgUp and Ctrl+PgDn stay the tabs'.
+    actFieldUp->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Up), QKeySequence(Qt::ALT | Qt::Key_Up)});
+    actFieldDown->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Down), QKeySequence(Qt::ALT | Qt::Key_Down)});
+    for (QAction* move : {actFieldUp, actFieldDown}) {
+        move->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        itemList_->addAction(move);
+    }
     // Without a selected field, the commands that need one are off.
     actFieldEdit_ = actFieldEdit;
     actFieldDelete_ = actFieldDelete;
@@ -508,11 +526,14 @@ QWidget* MainWindow::CreateCaptionsPage() {
     auto* reset = Check("chkResetButton", U("Zur\xC3\xBC" "cksetzen:"), TextKey::ResetCaption, buttons);
     auto* cancelEdit = new QLineEdit(buttons);
     cancelEdit->setObjectName("edtCancelButton");
+    // The check box beside it is its caption.
+    NameControl(cancelEdit, {TextKey::ResetCaption});
     buttonGrid->addWidget(reset, 1, 0);
     buttonGrid->addWidget(cancelEdit, 1, 1);
     auto* print = Check("chkPrintButton", "Drucken:", TextKey::PrintCaption, buttons);
     auto* printEdit = new QLineEdit(buttons);
     printEdit->setObjectName("edtPrint");
+    NameControl(printEdit, {TextKey::PrintCaption});
     buttonGrid->addWidget(print, 2, 0);
     buttonGrid->addWidget(printEdit, 2, 1);
     buttonGrid->setColumnStretch(1, 1);
@@ -572,6 +593,7 @@ QWidget* MainWindow::CreateMailTextPage() {
     description->setWordWrap(true);
     mailTextEdit_ = new QPlainTextEdit(page);
     mailTextEdit_->setObjectName("memoMailtext");
+    NameControl(mailTextEdit_, {TextKey::PageMailText});
     mailTextEdit_->setTabChangesFocus(true);
     binder_->Memo(mailTextEdit_, SettingId::mailText);
 
@@ -602,6 +624,7 @@ QWidget* MainWindow::CreateHtmlCodePage() {
     // translation cannot replace the code.
     codeView_ = new CodeView(page);
     codeView_->setObjectName("memoHTMLCode");
+    NameControl(codeView_, {TextKey::PageHtmlCode});
     auto* find = new CodeFindBar(codeView_, page);
     // Ctrl+F (the platform's find key) while the page is shown; F3 and Shift+F3 find on.
     auto* openFind = new QAction(page);

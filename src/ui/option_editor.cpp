@@ -60,6 +60,7 @@ OptionEditor::OptionEditor(const QString& text, bool withValues, QWidget* parent
 
     table_ = new QTableWidget(0, withValues ? 2 : 1, this);
     table_->setObjectName("tblChoices");
+    NameControl(table_, {TextKey::Choices});
     table_->setHorizontalHeaderLabels(
         withValues ? QStringList{LanguageText(TextKey::ChoiceLabel), LanguageText(TextKey::ChoiceValueColumn)}
                    : QStringList{LanguageText(TextKey::ChoiceLabel)});

@@ -28,6 +28,7 @@ TextBlockFieldDialog::TextBlockFieldDialog(const mq::Document& doc, QWidget* par
         Group("Einstellungen Zwischentext (HTML-Code erlaubt)", TextKey::TextBlockSettings, this, "grpZwischentext");
     textEdit_ = new QPlainTextEdit(group);
     textEdit_->setObjectName("edtZwischentext");
+    NameControl(textEdit_, {TextKey::TextBlockSettings});
     // Markup is easier to read and line up in a fixed-pitch font.
     QFont font("Courier New");
     font.setStyleHint(QFont::TypeWriter);

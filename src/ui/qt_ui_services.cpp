@@ -4,15 +4,21 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QEventLoop>
 #include <QUrl>
 
+#include "ui/desktop_opener.h"
 #include "ui/error_dialog.h"
 #include "ui/folder_dialog.h"
+#include "ui/translator.h"
 
 namespace mq::ui {
 
@@ -108,12 +114,45 @@ void QtUiServices::ShowError(QWidget* parent, const QString& message, const QStr
     ErrorDialog::ShowDialog(parent, message, internalInformation);
 }
 
-bool QtUiServices::OpenDocument(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+void QtUiServices::OpenDocument(const QString& path, std::function<void()> failed) {
+    DesktopOpener::Open(QUrl::fromLocalFile(path), std::move(failed));
+}
 
-bool QtUiServices::OpenUrl(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }
+void QtUiServices::OpenUrl(const QString& url, std::function<void()> failed) {
+    DesktopOpener::Open(QUrl(url), std::move(failed));
+}
 
 void QtUiServices::SetClipboardText(const QString& text) { QApplication::clipboard()->setText(text); }
 
 QString QtUiServices::ClipboardText() { return QApplication::clipboard()->text(); }
+
+bool QtUiServices::RunLong(QWidget* parent, const QString& label, std::function<void()> work) {
+    // The thread goes once its work is done, also after a cancel, when no one waits for it.
+    QThread* thread = QThread::create(std::move(work));
+    thread->setObjectName("MailquillLongWork");
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    QPointer<QThread> running(thread);
+    QProgressDialog progress(label, StripAccelerators(LanguageText(TextKey::Cancel)), 0, 0, parent);
+    progress.setObjectName("LongWorkProgress");
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    QEventLoop loop;
+    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    thread->start();
+    // First a moment in which the window takes no input (what the user does meanwhile comes
+    // after): short work ends there without a dialog. Then the dialog, modal, with Cancel.
+    const auto working = [&running] { return running && !running->isFinished(); };
+    if (working()) {
+        QTimer::singleShot(kLongWorkDialogDelayMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (working()) {
+        progress.show();
+        loop.exec();
+    }
+    return !progress.wasCanceled();
+}
 
 }  // namespace mq::ui

@@ -22,11 +22,15 @@ public:
     std::optional<QColor> PickColor(QWidget* parent, const QColor& initial) override;
     int Exec(QDialog& dialog) override;
     void ShowError(QWidget* parent, const QString& message, const QString& internalInformation) override;
-    bool OpenDocument(const QString& path) override;
-    bool OpenUrl(const QString& url) override;
+    void OpenDocument(const QString& path, std::function<void()> failed) override;
+    void OpenUrl(const QString& url, std::function<void()> failed) override;
     void SetClipboardText(const QString& text) override;
     QString ClipboardText() override;
+    bool RunLong(QWidget* parent, const QString& label, std::function<void()> work) override;
 };
+
+// How long work runs before its dialog comes, in milliseconds.
+inline constexpr int kLongWorkDialogDelayMs = 400;
 
 // Turns the "a|*.x|b|*.y" filter texts of the project into Qt's "a;;b" form.
 QString QtFileFilter(const QString& pipeFilter);

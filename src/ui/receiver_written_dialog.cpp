@@ -48,7 +48,7 @@ QString ProposedReceiverAddress(const QString& present, const QString& thanksPag
 
 ReceiverWrittenDialog::ReceiverWrittenDialog(const QString& folder, const QStringList& notes,
                                              const QString& proposedAddress,
-                                             std::function<void(const QString&)> setAddress, QWidget* parent)
+                                             std::function<QStringList(const QString&)> setAddress, QWidget* parent)
     : QDialog(parent), folder_(folder) {
     setObjectName("TReceiverWrittenDialog");
     setWindowTitle(LanguageText("txtReceiverNextTitle"));
@@ -71,13 +71,19 @@ ReceiverWrittenDialog::ReceiverWrittenDialog(const QString& folder, const QStrin
                      1, 0, 1, 2);
     address_ = new QLineEdit(proposedAddress, this);
     address_->setObjectName("edtReceiverAddress");
+    address_->setAccessibleName(CaptionAsName(LanguageText(TextKey::FormMailerPath)));
     auto* setButton = new QPushButton(LanguageText("txtReceiverNextSetAddress"), this);
     setButton->setObjectName("btSetFormMailer");
     setButton->setAutoDefault(false);
     steps->addWidget(address_, 2, 0);
     steps->addWidget(setButton, 2, 1);
+    // What became of config.php once the address was taken.
+    configUpdate_ = StepText(QString(), this);
+    configUpdate_->setObjectName("lblConfigUpdate");
+    configUpdate_->hide();
 
-    steps->addWidget(StepText(LanguageText("txtReceiverNextLinkTest"), this), 3, 0, 1, 2);
+    steps->addWidget(configUpdate_, 3, 0, 1, 2);
+    steps->addWidget(StepText(LanguageText("txtReceiverNextLinkTest"), this), 4, 0, 1, 2);
     linkTest_ = new QLabel(this);
     linkTest_->setObjectName("lblLinkTest");
     linkTest_->setTextFormat(Qt::PlainText);
@@ -86,14 +92,14 @@ ReceiverWrittenDialog::ReceiverWrittenDialog(const QString& folder, const QStrin
     testButton->setObjectName("btLinkTest");
     testButton->setAutoDefault(false);
     linkTest_->setWordWrap(true);
-    steps->addWidget(linkTest_, 4, 0, 1, 2);
-    steps->addWidget(testButton, 5, 1);
+    steps->addWidget(linkTest_, 5, 0, 1, 2);
+    steps->addWidget(testButton, 6, 1);
 
-    steps->addWidget(StepText(LanguageText("txtReceiverNextReadme"), this), 6, 0, 1, 2);
+    steps->addWidget(StepText(LanguageText("txtReceiverNextReadme"), this), 7, 0, 1, 2);
     auto* readmeButton = new QPushButton(LanguageText("txtReceiverNextOpenReadme"), this);
     readmeButton->setObjectName("btReadme");
     readmeButton->setAutoDefault(false);
-    steps->addWidget(readmeButton, 7, 1);
+    steps->addWidget(readmeButton, 8, 1);
     steps->setVerticalSpacing(6);
     steps->setColumnStretch(0, 1);
     layout->addLayout(steps);
@@ -107,8 +113,10 @@ ReceiverWrittenDialog::ReceiverWrittenDialog(const QString& folder, const QStrin
     connect(address_, &QLineEdit::textChanged, this, showLinkTest);
     showLinkTest();
     connect(setButton, &QPushButton::clicked, this, [this, setAddress, setButton] {
-        setAddress(address_->text().trimmed());
+        const QStringList said = setAddress(address_->text().trimmed());
         setButton->setText(LanguageText("txtReceiverNextAddressSet"));
+        configUpdate_->setText(said.join("\n\n"));
+        configUpdate_->setVisible(!said.isEmpty());
     });
     connect(testButton, &QPushButton::clicked, this, [this] { OpenUrlOrSay(this, LinkTestAddress()); });
     connect(readmeButton, &QPushButton::clicked, this,

@@ -25,9 +25,10 @@ class ReceiverWrittenDialog : public QDialog {
     Q_OBJECT
 public:
     // `notes`: what the writer noted, in the interface language; `setAddress` makes
-    // an address the form's form-mailer address.
+    // an address the form's form-mailer address and says, in the interface language,
+    // what became of the form mailer's configuration, which the dialog then shows.
     ReceiverWrittenDialog(const QString& folder, const QStringList& notes, const QString& proposedAddress,
-                          std::function<void(const QString&)> setAddress, QWidget* parent = nullptr);
+                          std::function<QStringList(const QString&)> setAddress, QWidget* parent = nullptr);
 
     // The link test of the address in the address box.
     QString LinkTestAddress() const;
@@ -36,6 +37,7 @@ private:
     QString folder_;
     QLineEdit* address_ = nullptr;
     QLabel* linkTest_ = nullptr;
+    QLabel* configUpdate_ = nullptr;
 };
 
 }  // namespace mq::ui

@@ -9,15 +9,12 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 
 #include "model/errors.h"
 #include "persistence/project_file.h"
+#include "platform/file_lock.h"
 #include "ui/setting_binder.h"
 
 namespace mq::ui {
@@ -31,15 +28,9 @@ QString Sibling(const QString& copyFile, const char* suffix) {
     return copyFile.left(copyFile.size() - int(qstrlen(".qvf"))) + suffix;
 }
 
-// The lock file opened and locked, or -1 when another process holds it (or it cannot be opened).
-int TakeLock(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+// Locks the copy's lock file; false when another process holds it (or it cannot be opened).
+bool TakeLock(platform::FileLock& lock, const QString& copyFile) {
+    return lock.TryLock(ToUtf8(Sibling(copyFile, ".lock")));
 }
 
 }  // namespace
@@ -52,8 +43,8 @@ RecoveryKeeper::RecoveryKeeper(QString folder) : folder_(std::move(folder)) {
 }
 
 RecoveryKeeper::~RecoveryKeeper() {
-    if (lock_ >= 0) {
-        ::close(lock_);
+    if (lock_.Locked()) {
+        lock_.Unlock();
         QFile::remove(Sibling(copyFile_, ".lock"));
     }
 }
@@ -63,7 +54,7 @@ void RecoveryKeeper::Write(const Document& document, const QString& originalFile
         throw FileAccessError("cannot create the folder of the recovery copy", FileAccessError::Step::Create,
                               ToUtf8(folder_), errno);
     }
-    if (lock_ < 0) lock_ = TakeLock(Sibling(copyFile_, ".lock"));
+    if (!lock_.Locked()) TakeLock(lock_, copyFile_);
     ProjectFile::Write(document, ToUtf8(copyFile_));
     QJsonObject info;
     info["original"] = originalFile;
@@ -89,9 +80,9 @@ std::vector<RecoveryCopy> RecoveryKeeper::Orphans() const {
         const QString copyFile = entry.absoluteFilePath();
         if (copyFile == QFileInfo(copyFile_).absoluteFilePath()) continue;
         // A designer that still runs holds its lock.
-        const int lock = TakeLock(Sibling(copyFile, ".lock"));
-        if (lock < 0) continue;
-        ::close(lock);
+        platform::FileLock lock;
+        if (!TakeLock(lock, copyFile)) continue;
+        lock.Unlock();
         RecoveryCopy copy{copyFile, QString(), entry.lastModified()};
         QFile infoFile(Sibling(copyFile, ".json"));
         if (infoFile.open(QIODevice::ReadOnly)) {

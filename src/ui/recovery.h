@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/document.h"
+#include "platform/file_lock.h"
 
 namespace mq::ui {
 
@@ -46,7 +47,7 @@ private:
     QString folder_;
     QString copyFile_;
     QString infoFile_;
-    int lock_ = -1;  // the open lock file, locked while this designer runs
+    platform::FileLock lock_;  // this designer's copy's lock file, locked while it runs
 };
 
 }  // namespace mq::ui

@@ -55,24 +55,41 @@ void SettingBinder::Watch(QWidget* control) { control->installEventFilter(this);
 
 QString SettingBinder::StepName(mq::SettingId setting) {
     if (const auto known = stepNames_.find(setting); known != stepNames_.end()) return known->second;
-    int key = 0;
+    QStringList keys;
     const auto found = controls_.find(setting);
     if (QWidget* control = found != controls_.end() ? found->second.data() : nullptr) {
-        // A check box says itself what it sets; other controls are named by their label.
-        if (qobject_cast<QAbstractButton*>(control)) key = Tag(control);
+        // A control without a label of its own has the name a screen reader reads; a check box
+        // says itself what it sets; other controls are named by their label.
+        for (int key : NameKeys(control)) keys << QString::number(key);
+        if (keys.isEmpty() && qobject_cast<QAbstractButton*>(control) && Tag(control) != 0)
+            keys << QString::number(Tag(control));
         for (const QLabel* label : control->window()->findChildren<QLabel*>()) {
-            if (key != 0) break;
+            if (!keys.isEmpty()) break;
+            // The label's buddy: the control, a part of it, or a pair that hands it the focus.
             const QWidget* buddy = label->buddy();
-            if (buddy && (buddy == control || control->isAncestorOf(buddy))) key = Tag(label);
+            if (buddy && (control->isAncestorOf(buddy) || buddy->focusProxy() == control) && Tag(label) != 0)
+                keys << QString::number(Tag(label));
         }
     }
-    const QString name = key != 0 ? QString("txtUndoChange|%1").arg(key) : QStringLiteral("txtUndoSetting");
+    const QString name = !keys.isEmpty() ? "txtUndoChange|" + keys.join('+') : QStringLiteral("txtUndoSetting");
     stepNames_[setting] = name;
     return name;
 }
 
 bool SettingBinder::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) ++generation_;
+    if (auto* shown = qobject_cast<QPlainTextEdit*>(watched); shown && event->type() == QEvent::Show) {
+        const auto waiting = waitingMemos_.find(shown);
+        if (waiting != waitingMemos_.end()) {
+            QPlainTextEdit* memo = waiting->first;
+            const mq::SettingId setting = waiting->second;
+            waitingMemos_.erase(waiting);
+            const bool wasRefreshing = refreshing_;
+            refreshing_ = true;
+            memo->setPlainText(FromDocumentText(TextOf(setting)));
+            refreshing_ = wasRefreshing;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -114,10 +131,21 @@ void SettingBinder::Check(QAbstractButton* box, mq::SettingId setting) {
 }
 
 void SettingBinder::Memo(QPlainTextEdit* memo, mq::SettingId setting) {
-    connect(memo, &QPlainTextEdit::textChanged, this,
-            [this, memo, setting] { Change(setting, ToDocumentText(memo->toPlainText())); });
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo, setting] {
+        // Showing a value is no edit: its text is not even read back.
+        if (!refreshing_) Change(setting, ToDocumentText(memo->toPlainText()));
+    });
     Watch(memo);
-    Show(setting, memo, [this, memo, setting] { memo->setPlainText(FromDocumentText(TextOf(setting))); });
+    Show(setting, memo, [this, memo, setting] {
+        // A long text costs the text box time and memory by the line: a box that is not on
+        // screen gets it when it comes up (its tab is chosen), not with every load.
+        if (TextOf(setting).size() > kLongText && !memo->isVisible()) {
+            waitingMemos_[memo] = setting;
+            return;
+        }
+        waitingMemos_.erase(memo);
+        memo->setPlainText(FromDocumentText(TextOf(setting)));
+    });
 }
 
 void SettingBinder::Custom(mq::SettingId setting, QWidget* control, std::function<void()> refresh) {

@@ -74,9 +74,12 @@ public:
     // Shows the document's value of one setting in its controls (after undo or redo).
     void ShowSetting(mq::SettingId setting);
     bool Refreshing() const { return refreshing_; }
+    // Whether a control shows `setting` (the dialogs' settings have none here).
+    bool Shows(mq::SettingId setting) const { return controls_.count(setting) != 0; }
     // The name of a step that changes `setting`: "txtUndoChange|KEY", KEY being the
-    // language key of the caption of the setting's control (its own text for a check
-    // box, else the label that names it), or "txtUndoSetting" when it has none.
+    // language key of the caption of the setting's control (the keys of its name, joined
+    // by "+", for a control no label names; its own text for a check box; else the label
+    // that names it), or "txtUndoSetting" when it has none.
     QString StepName(mq::SettingId setting);
     // Edits since the last focus change of a bound control may merge.
     int MergeGeneration() const { return generation_; }
@@ -99,6 +102,9 @@ private:
     std::vector<std::pair<mq::SettingId, std::function<void()>>> refreshers_;
     std::map<mq::SettingId, QPointer<QWidget>> controls_;
     std::map<mq::SettingId, QString> stepNames_;  // found once a setting first changes
+    // Text boxes off screen whose long text comes when they are shown.
+    static constexpr size_t kLongText = 256 * 1024;
+    std::map<QPlainTextEdit*, mq::SettingId> waitingMemos_;
     bool refreshing_ = false;
     int generation_ = 0;
 };

@@ -60,6 +60,41 @@ QLineEdit* AddErrorPage(QGridLayout* grid, int row, const char* name, const QStr
 
 std::string ReadTemplate(const char* fileName) { return ProgramSetting().Platform().OpenTextFileFromAppPath(fileName); }
 
+// A whole number of a range that keeps what the user typed, also a number outside the
+// range, until the dialog's OK judges it: a spin box would put the last good number back
+// without a word.
+class RangeSpinBox : public QSpinBox {
+public:
+    RangeSpinBox(int minimum, int maximum, QWidget* parent) : QSpinBox(parent) { setRange(minimum, maximum); }
+
+    // The shown text is a number of the range.
+    bool InRange() const {
+        QString text = lineEdit()->text();
+        int pos = 0;
+        return validate(text, pos) == QValidator::Acceptable;
+    }
+    void SelectAll() { lineEdit()->selectAll(); }
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override {
+        const QString text = input.trimmed();
+        bool digits = !text.isEmpty() && text.size() <= 9;
+        for (QChar c : text) digits = digits && c >= '0' && c <= '9';
+        if (!digits) return text.isEmpty() ? QValidator::Intermediate : QValidator::Invalid;
+        return QSpinBox::validate(input, pos) == QValidator::Acceptable ? QValidator::Acceptable
+                                                                         : QValidator::Intermediate;
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        // Leaving the box keeps a number outside the range as it stands, for OK to refuse.
+        if (!InRange()) {
+            lineEdit()->event(event);
+            QWidget::focusOutEvent(event);
+            return;
+        }
+        QSpinBox::focusOutEvent(event);
+    }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- extended settings
@@ -149,6 +184,7 @@ QWidget* ExtendedSettingsDialog::CreateTemplatePage(const char* pageName, TextKe
 
     auto* memo = new QPlainTextEdit(page);
     memo->setObjectName(editorName);
+    NameControl(memo, {key});  // named as its tab
     memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setTabStopDistance(4 * memo->fontMetrics().horizontalAdvance(' '));
@@ -237,6 +273,7 @@ ProjectSettingsDialog::ProjectSettingsDialog(const mq::ProjectProperties& settin
     auto* commentLabel = Caption("Kommentar:", TextKey::Comment, this);
     commentEdit_ = new QPlainTextEdit(this);
     commentEdit_->setObjectName("edtComment");
+    commentLabel->setBuddy(commentEdit_);
     commentEdit_->setTabChangesFocus(true);
     grid->addWidget(commentLabel, 4, 0, Qt::AlignTop);
     grid->addWidget(commentEdit_, 4, 1, 1, 2);
@@ -278,14 +315,17 @@ ProgramSettingsDialog::ProgramSettingsDialog(QWidget* parent) : QDialog(parent) 
     cmbLanguage_->setMinimumContentsLength(16);
     languageLabel->setBuddy(cmbLanguage_);
 
-    // A number with its caption in front, which names it for the keyboard.
+    // A number with its caption in front, which names it for the keyboard, and its range behind.
     const auto number = [this](const char* caption, TextKey key, const char* name, int minimum, int maximum,
                                QLabel** label) {
         *label = Caption(QString::fromUtf8(caption), key, this);
-        auto* box = new QSpinBox(this);
+        auto* box = new RangeSpinBox(minimum, maximum, this);
         box->setObjectName(name);
-        box->setRange(minimum, maximum);
         (*label)->setBuddy(box);
+        auto* range = new QLabel(this);
+        range->setObjectName(QString(name) + "Range");
+        ranges_.push_back(range);
+        numbers_.push_back({box, *label});
         return box;
     };
     QLabel* countLabel = nullptr;
@@ -307,13 +347,20 @@ ProgramSettingsDialog::ProgramSettingsDialog(QWidget* parent) : QDialog(parent) 
     auto* grid = new QGridLayout;
     grid->addWidget(languageLabel, 0, 0);
     grid->addWidget(cmbLanguage_, 0, 1);
+    const auto withRange = [this](QSpinBox* box, int index) {
+        auto* pair = new QHBoxLayout;
+        pair->addWidget(box);
+        pair->addWidget(ranges_[index]);
+        pair->addStretch(1);
+        return pair;
+    };
     grid->addWidget(countLabel, 1, 0);
-    grid->addWidget(recentFilesEdit_, 1, 1, Qt::AlignLeft);
+    grid->addLayout(withRange(recentFilesEdit_, 0), 1, 1);
     grid->addWidget(keyLabel, 2, 0);
-    grid->addWidget(keyEdit_, 2, 1, Qt::AlignLeft);
+    grid->addLayout(withRange(keyEdit_, 1), 2, 1);
     grid->addWidget(keyWarning_, 3, 0, 1, 2);
     grid->addWidget(pageLabel, 4, 0);
-    grid->addWidget(maxPageMbEdit_, 4, 1, Qt::AlignLeft);
+    grid->addLayout(withRange(maxPageMbEdit_, 2), 4, 1);
     grid->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -336,6 +383,30 @@ void ProgramSettingsDialog::PrepareShow() {
     recentFilesEdit_->setValue(shownNumLastUsed_);
     keyEdit_->setValue(shownKey_);
     maxPageMbEdit_->setValue(shownMaxPageMB_);
+    for (size_t i = 0; i < numbers_.size(); ++i) {
+        const QSpinBox* box = numbers_[i].first;
+        ranges_[i]->setText(LanguageText("txtRangeHint").arg(box->minimum()).arg(box->maximum()));
+    }
+    // The arrow keys choose a language at once.
+    cmbLanguage_->setFocus();
+}
+
+void ProgramSettingsDialog::done(int result) {
+    if (result == QDialog::Accepted) {
+        // A number outside its range is refused by name, as the field dialogs refuse theirs.
+        for (const auto& [box, caption] : numbers_) {
+            auto* range = static_cast<RangeSpinBox*>(box);
+            if (range->InRange()) continue;
+            Ui().ShowMessage(this, LanguageText("txtSettingRange")
+                                       .arg(CaptionAsName(caption->text()))
+                                       .arg(box->minimum())
+                                       .arg(box->maximum()));
+            box->setFocus();
+            range->SelectAll();
+            return;
+        }
+    }
+    QDialog::done(result);
 }
 
 QString ProgramSettingsDialog::SelectedLanguage() const {

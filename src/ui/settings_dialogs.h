@@ -10,6 +10,9 @@
 #include <QDialog>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 #include "model/document.h"
 #include "model/text_keys.h"
 
@@ -94,6 +97,8 @@ public:
     // OK: stores the language (unless none is selected) and each setting the user
     // changed, then translates every open window and Qt's own texts again.
     void Apply();
+    // OK is refused, with a message, while a number lies outside its range.
+    void done(int result) override;
 
 private:
     QComboBox* cmbLanguage_ = nullptr;
@@ -101,6 +106,9 @@ private:
     QSpinBox* keyEdit_ = nullptr;
     QSpinBox* maxPageMbEdit_ = nullptr;
     QLabel* keyWarning_ = nullptr;
+    // The numbers with their captions, and the ranges shown beside them, in order.
+    std::vector<std::pair<QSpinBox*, QLabel*>> numbers_;
+    std::vector<QLabel*> ranges_;
     // The values shown, to store only what changed.
     int shownNumLastUsed_ = 0;
     int shownKey_ = 0;

@@ -82,13 +82,13 @@ QComboBox* EditableList(const char* name, const QStringList& items, QWidget* par
 }
 
 QLineEdit* AddEdit(QGridLayout* grid, int row, const char* name, const QString& caption, TextKey key, QWidget* parent,
-                   QLabel** label) {
+                   QLabel** label, int columns) {
     QLabel* captionLabel = Caption(caption, key, parent);
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     AttachLabel(edit, captionLabel);  // also makes the edit the label's buddy
     grid->addWidget(captionLabel, row, 0);
-    grid->addWidget(edit, row, 1);
+    grid->addWidget(edit, row, 1, 1, columns);
     if (label) *label = captionLabel;
     return edit;
 }
@@ -110,8 +110,15 @@ void TranslatedHint(QWidget* target, TextKey key, const QString& german) {
     auto* carrier = new QAction(german, target);
     carrier->setObjectName(target->objectName() + "Hint");
     SetTag(carrier, key);
-    target->setToolTip(german);
-    QObject::connect(carrier, &QAction::changed, target, [target, carrier] { target->setToolTip(carrier->text()); });
+    // A button that shows only a picture is named by its hint.
+    auto* button = qobject_cast<QAbstractButton*>(target);
+    const bool namedByHint = button && button->text().isEmpty();
+    const auto show = [target, namedByHint](const QString& text) {
+        target->setToolTip(text);
+        if (namedByHint) target->setAccessibleName(text);
+    };
+    show(german);
+    QObject::connect(carrier, &QAction::changed, target, [show, carrier] { show(carrier->text()); });
 }
 
 QAction* MakeAction(QObject* parent, const char* objectName, const QString& caption, TextKey key, const char* icon) {

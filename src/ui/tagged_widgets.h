@@ -42,8 +42,9 @@ QWidget* Page(const char* name, TextKey key);
 QComboBox* EditableList(const char* name, const QStringList& items, QWidget* parent);
 // A row "caption: edit" of a grid; the key goes on the caption, so a translation never touches
 // the text. The caption goes to `label` where the caller shows or hides it.
+// The edit takes `columns` columns of the grid.
 QLineEdit* AddEdit(QGridLayout* grid, int row, const char* name, const QString& caption, TextKey key, QWidget* parent,
-                   QLabel** label = nullptr);
+                   QLabel** label = nullptr, int columns = 1);
 // "OK" and "Abbrechen" at the bottom right, accepting and rejecting the dialog.
 QHBoxLayout* OkCancelRow(QDialog* dialog);
 // A hint in the current language. Hints are no captions, so the key rides on

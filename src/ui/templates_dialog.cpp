@@ -31,6 +31,7 @@ FieldTemplatesDialog::FieldTemplatesDialog(QWidget* parent) : QDialog(parent) {
     SetTag(group, TextKey::Templates);
     templateList_ = new QListWidget(group);
     templateList_->setObjectName("lstVorlagen");
+    NameControl(templateList_, {TextKey::Templates});
     templateList_->setSelectionMode(QAbstractItemView::SingleSelection);
     templateList_->setMinimumSize(300, 220);
     auto* groupLayout = new QVBoxLayout(group);

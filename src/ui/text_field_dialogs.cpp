@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/text_field_dialogs.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -16,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "model/document.h"
+#include "model/input_purpose.h"
 #include "ui/color_selection.h"
 #include "ui/number_edit.h"
 #include "ui/setting_binder.h"
@@ -40,6 +43,19 @@ constexpr const char* kDesignNoteKey = "txtCalenderDesignNote";
 const QStringList kDateFormats = {"04.12.2010 (dd.mm.yyyy)", "04-12-2010 (dd-mm-yyyy)", "12/04/2010 (mm/dd/yyyy)",
                                   "04/12/2010 (dd/mm/yyyy)", "2010-12-04 (yyyy-mm-dd)"};
 const QStringList kCheckTypes = {"Eingabe", "E-Mail", "Zahl", "Mindestl\xC3\xA4nge"};
+
+// The German names of the purposes, in the order of InputPurposes().
+const QStringList kPurposeNames = {"(keiner)", "Name (vollst\xC3\xA4ndig)", "Vorname", "Nachname",
+                                   "E-Mail-Adresse", "Telefonnummer", "Organisation", "Stra\xC3\x9F" "e und Hausnummer",
+                                   "Postleitzahl", "Ort", "Land"};
+
+// The position of `purpose` in the dialog's list.
+int PurposeIndex(InputPurpose purpose) {
+    const auto purposes = InputPurposes();
+    const auto found =
+        std::ranges::find_if(purposes, [purpose](const InputPurposeInfo& info) { return info.purpose == purpose; });
+    return found == purposes.end() ? 0 : static_cast<int>(found - purposes.begin());
+}
 
 constexpr int kFirstYear = 1903;
 constexpr int kLastYear = 2050;
@@ -171,6 +187,7 @@ SingleLineFieldDialog::SingleLineFieldDialog(const Document& doc, QWidget* paren
     InstallNameFilter(Common.name);
     NumberProperty(sizeEdit, kMinSize, kMaxSize);
     NumberProperty(maxLengthEdit, kMinSize, kMaxCharacters);
+    AddPurposeRow(form);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->addWidget(form->parentWidget());
 
@@ -218,6 +235,23 @@ SingleLineFieldDialog::SingleLineFieldDialog(const Document& doc, QWidget* paren
     UpdateMinLengthRow();
 }
 
+// What the field asks for, as the browser knows it: the list holds the
+// purposes in their table's order, "none" first.
+void SingleLineFieldDialog::AddPurposeRow(QFormLayout* form) {
+    QWidget* group = form->parentWidget();
+    purposeList = new QComboBox(group);
+    purposeList->setObjectName("cboZweck");
+    for (size_t i = 0; i < InputPurposes().size(); ++i) purposeList->addItem(kPurposeNames[i]);
+    // As with the check type: the list's key translates its items, its caption carries the same key.
+    SetTag(purposeList, TextKey::PurposeColon);
+    form->addRow(Caption("Zweck:", TextKey::PurposeColon, purposeList, group), purposeList);
+    auto* hint = Caption("Was das Feld erfragt: Der Browser kann es dann selbst ausf\xC3\xBCllen, und Hilfsprogramme "
+                         "k\xC3\xB6nnen es ansagen.",
+                         TextKey::PurposeHint, nullptr, group);
+    hint->setWordWrap(true);
+    form->addRow(hint);
+}
+
 void SingleLineFieldDialog::UpdateMinLengthRow() {
     const bool visible = checkTypeList->currentIndex() == 3;
     minLengthEdit->setVisible(visible);
@@ -231,6 +265,7 @@ void SingleLineFieldDialog::ClearAll() {
     sizeEdit->setText("15");
     maxLengthEdit->setText("100");
     clearDefaultBox->setChecked(false);
+    purposeList->setCurrentIndex(0);
 }
 
 void SingleLineFieldDialog::LoadFromObject(const FormField& field) {
@@ -244,6 +279,7 @@ void SingleLineFieldDialog::LoadFromObject(const FormField& field) {
         const int type = f->requiredType;
         checkTypeList->setCurrentIndex(type >= 0 && type < checkTypeList->count() ? type : -1);
         minLengthEdit->setText(QString::number(f->minLength));
+        purposeList->setCurrentIndex(PurposeIndex(f->purpose));
     }
     UpdateMinLengthRow();
 }
@@ -258,6 +294,8 @@ void SingleLineFieldDialog::SaveToObject(FormField& field) {
         // Without a selection the check falls back to any input, as a newly shown dialog would offer.
         f->requiredType = checkTypeList->currentIndex() < 0 ? 0 : checkTypeList->currentIndex();
         f->minLength = MinLengthOf(minLengthEdit->text());
+        const int purpose = purposeList->currentIndex();
+        f->purpose = purpose > 0 ? InputPurposes()[static_cast<size_t>(purpose)].purpose : InputPurpose::None;
     }
 }
 

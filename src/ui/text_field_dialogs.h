@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -35,6 +36,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void AddPurposeRow(QFormLayout* form);
     void UpdateMinLengthRow();
 
     QLineEdit* defaultValueEdit = nullptr;
@@ -45,6 +47,7 @@ private:
     QComboBox* checkTypeList = nullptr;
     QLabel* minLengthLabel = nullptr;
     QLineEdit* minLengthEdit = nullptr;
+    QComboBox* purposeList = nullptr;
 };
 
 // "Mehrzeiliges Textfeld": a MultiLineField. Lives for the program.

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -26,6 +27,9 @@ namespace {
 
 constexpr const char* kColumnTagsProperty = "columnTags";
 constexpr const char* kAttachedLabelProperty = "attachedLabel";
+constexpr const char* kNameKeysProperty = "nameKeys";
+// Marks the hidden label that names a drop-down list for screen readers.
+constexpr const char* kNameLabelProperty = "namesControl";
 
 // Drop-down lists whose items are translated, by the list's key.
 struct TranslatedList {
@@ -34,6 +38,9 @@ struct TranslatedList {
 };
 const TranslatedList kTranslatedLists[] = {
     {TextKey::CheckFor, {"cboCheckType0", "cboCheckType1", "cboCheckType2", "cboCheckType3"}},
+    {TextKey::PurposeColon,
+     {"cboPurpose0", "cboPurpose1", "cboPurpose2", "cboPurpose3", "cboPurpose4", "cboPurpose5", "cboPurpose6",
+      "cboPurpose7", "cboPurpose8", "cboPurpose9", "cboPurpose10"}},
     {TextKey::TableAlignmentList, {"cboTabAusrichtung0", "cboTabAusrichtung1", "cboTabAusrichtung2"}},
     {TextKey::StandardForm, {KeyText(TextKey::StandardForm), KeyText(TextKey::BootstrapForm)}},
     {TextKey::FieldSize, {"ComboFormFieldSize0", "ComboFormFieldSize1", "ComboFormFieldSize2"}},
@@ -57,6 +64,51 @@ void AttachLabel(QLineEdit* edit, QLabel* label) {
     label->setBuddy(edit);
     edit->setProperty(kAttachedLabelProperty, QVariant::fromValue(static_cast<QObject*>(label)));
 }
+
+void NameControl(QWidget* control, std::initializer_list<TextKey> keys) {
+    QVariantList numbers;
+    for (TextKey key : keys) numbers << KeyNumber(key);
+    control->setProperty(kNameKeysProperty, numbers);
+}
+
+QList<int> NameKeys(const QWidget* control) {
+    QList<int> keys;
+    for (const QVariant& key : control->property(kNameKeysProperty).toList()) keys << key.toInt();
+    return keys;
+}
+
+QString CaptionAsName(const QString& caption) {
+    QString name = StripAccelerators(caption).trimmed();
+    if (name.endsWith(':')) name = name.chopped(1).trimmed();
+    return name;
+}
+
+namespace {
+
+// Names `control` for screen readers. A drop-down list is named by a label beside it
+// (on Linux its own name is its value): a hidden one, unless a label there names it.
+void GiveName(QWidget* control, const QString& name) {
+    control->setAccessibleName(name);
+    auto* list = qobject_cast<QComboBox*>(control);
+    QWidget* parent = control->parentWidget();
+    if (!list || !parent) return;
+    QLabel* naming = nullptr;
+    for (QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->buddy() != control) continue;
+        if (!label->property(kNameLabelProperty).toBool()) return;  // a visible label names it already
+        naming = label;
+    }
+    if (!naming) {
+        naming = new QLabel(parent);
+        naming->setObjectName("lblNameOf" + control->objectName());
+        naming->setProperty(kNameLabelProperty, true);
+        naming->setBuddy(control);
+        naming->hide();
+    }
+    naming->setText(name);
+}
+
+}  // namespace
 
 QString StripAccelerators(const QString& text) {
     QString out;
@@ -91,6 +143,25 @@ QString Translator::Text(const std::string& key, const std::string& missing) con
 void Translator::Translate(QWidget* window) const {
     if (window->isWindow() && Tag(window) != 0) window->setWindowTitle(StripAccelerators(Text(Tag(window))));
     TranslateChildren(window);
+    NameInputs(window);
+}
+
+void Translator::NameInputs(QWidget* window) const {
+    // A label names the control it is the buddy of; a composite control (a colour entry)
+    // hands its name on to the part that takes the focus.
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        QWidget* buddy = label->buddy();
+        if (!buddy || label->property(kNameLabelProperty).toBool() || buddy->window() != window->window()) continue;
+        GiveName(buddy->focusProxy() ? buddy->focusProxy() : buddy, CaptionAsName(label->text()));
+    }
+    // Named keys come after, so they win over a label that merely stands beside.
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        const QList<int> keys = NameKeys(control);
+        if (keys.isEmpty() || control->window() != window->window()) continue;
+        QStringList parts;
+        for (int key : keys) parts << CaptionAsName(Text(key));
+        GiveName(control, parts.join(' '));
+    }
 }
 
 void Translator::TranslateChildren(QObject* parent) const {
@@ -167,6 +238,8 @@ void SetLanguage() {
     const Translator translator = Translator::Current();
     for (QWidget* window : QApplication::topLevelWidgets()) translator.Translate(window);
 }
+
+QLocale InterfaceLocale() { return QLocale(QString::fromStdString(ProgramSettings::GetInstance().LanguageShort())); }
 
 void SetToolkitLanguage(QApplication& app) {
     static QTranslator* installed = nullptr;

@@ -7,12 +7,15 @@
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
+
 #include <string>
 
 #include "model/text_keys.h"
 #include "settings/language.h"
 
 class QApplication;
+class QLocale;
 class QLabel;
 class QLineEdit;
 class QObject;
@@ -34,6 +37,16 @@ void SetColumnTags(QTreeWidget* view, const QList<TextKey>& keys);
 // from the label's key, whatever that key is (0 reads as key "0").
 void AttachLabel(QLineEdit* edit, QLabel* label);
 
+// The name a screen reader gives a control that no label names (a list filling its
+// tab, an edit beside a check box): the texts of `keys`, each without its accelerator
+// and closing colon, joined by a blank. The translator sets it in the current language;
+// it also names the steps that change the control's setting.
+void NameControl(QWidget* control, std::initializer_list<TextKey> keys);
+// The keys of a control's name, empty for a control named by its label.
+QList<int> NameKeys(const QWidget* control);
+// A caption as a name: without accelerator marks, blanks around it and a closing colon.
+QString CaptionAsName(const QString& caption);
+
 // The language table read once, with the current language.
 class Translator {
 public:
@@ -52,6 +65,9 @@ public:
 private:
     void TranslateObject(QObject* object) const;
     void TranslateChildren(QObject* parent) const;
+    // Gives every input of the window the name a screen reader reads: its label's text,
+    // or the texts of its name keys.
+    void NameInputs(QWidget* window) const;
 
     LanguageTable table_;
     std::string language_;
@@ -68,6 +84,9 @@ void SetLanguage();
 
 // Qt's own texts (standard buttons, dialogs) in the current language.
 void SetToolkitLanguage(QApplication& app);
+
+// Dates and numbers as the interface language writes them (not as the system's locale).
+QLocale InterfaceLocale();
 
 // Removes accelerator marks ("&Datei" -> "Datei", "&&" -> "&") for places that show them literally.
 QString StripAccelerators(const QString& text);

@@ -64,13 +64,20 @@ public:
     virtual void ShowError(QWidget* parent, const QString& message, const QString& internalInformation) = 0;
 
     // Opens a file with its default application, or an address in the browser;
-    // the text is handed over as one argument, never through a shell.
-    // Both say whether a program could be started.
-    virtual bool OpenDocument(const QString& path) = 0;
-    virtual bool OpenUrl(const QString& url) = 0;
+    // the text is handed over as one argument, never through a shell. `failed` runs,
+    // at once or a little later, when no program could show it (none is set up for
+    // web pages, say).
+    virtual void OpenDocument(const QString& path, std::function<void()> failed) = 0;
+    virtual void OpenUrl(const QString& url, std::function<void()> failed) = 0;
 
     virtual void SetClipboardText(const QString& text) = 0;
     virtual QString ClipboardText() = 0;
+
+    // Runs `work` on a thread of its own while the window stays responsive; when it takes
+    // more than a moment, a dialog with `label` shows that it runs and offers Cancel. True
+    // when the work is done; false when the user cancelled it: the work may still be running
+    // then, so it must own whatever it writes, and its result is dropped.
+    virtual bool RunLong(QWidget* parent, const QString& label, std::function<void()> work) = 0;
 };
 
 // The services the program uses: Qt's (qt_ui_services.h) unless a test installed
@@ -78,8 +85,8 @@ public:
 UiServices& Ui();
 void SetUiServices(std::unique_ptr<UiServices> services);
 
-// Open an address or a file; when no program could be started, the user is
-// told so in the interface language instead of seeing nothing happen.
+// Open an address or a file; when no program could show it, the user is told so
+// in the interface language instead of seeing nothing happen.
 void OpenUrlOrSay(QWidget* parent, const QString& url);
 void OpenDocumentOrSay(QWidget* parent, const QString& path);
 

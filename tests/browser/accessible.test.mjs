@@ -21,12 +21,14 @@ import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 
 import { AXE_TAGS, axeVersion, axeViolations, missingAxe } from './lib/axe.mjs';
+import { accessibilityTree, below } from './lib/axtree.mjs';
 import {
   checkerVersions, currentMarkup, HTMLCS_STANDARD, htmlcsErrors, missingCheckers, unexpected, vnuErrors,
 } from './lib/checkers.mjs';
 import { measureFocus } from './lib/focus.mjs';
 import {
-  exportFixtureWithFiles, launchBrowser, makeTempDir, missingPrerequisite, openPage, paths, postedValue, startServer,
+  exportFixtureWithFiles, languageTexts, launchBrowser, makeTempDir, missingPrerequisite, openPage, paths, postedValue,
+  postedValues, startServer, zeroBitsOfHash,
 } from './lib/harness.mjs';
 
 const design = process.env.MQ_A11Y_DESIGN === 'bootstrap' ? 'bootstrap' : 'standard';
@@ -73,12 +75,18 @@ after(async () => {
   await server?.close();
 });
 
-async function load(code) {
+// Loads the page in LANGUAGE. The form mailer offers the captcha's work with
+// WORKBITS; without, it offers none (as one of an older version) and the page
+// keeps its picture once its script has found that out.
+async function load(code, workBits = 0) {
   tab.alerts.length = 0;
   server.reset();
+  server.offerWork(workBits);
   await browser.context.clearCookies();
   await tab.goto(url[code]);
   await tab.waitForLoadState('load');
+  await tab.waitForFunction((state) => !document.getElementById('mq_work') || window.mqWork.state === state,
+    workBits ? 'done' : 'failed');
   return tab;
 }
 
@@ -112,18 +120,33 @@ for (const [code, language] of LANGUAGES) {
       await assertNoViolations(page, 'as loaded');
 
       await page.click(design === 'standard' ? 'input[type=submit]' : 'button[type=submit]');
-      // The check names the first required field, moves the focus to it and marks it.
-      await page.waitForFunction(() => document.activeElement && document.activeElement.name === 'name');
-      assert.equal(page.alerts.length, 1);
+      // The check shows every refused field at once: the summary takes the focus, each field is marked.
+      await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'mq-errors');
+      assert.deepEqual(page.alerts, [], 'no alert on a page for every visitor');
+      const texts = languageTexts(language);
+      assert.equal(await page.textContent('#mq-errors-title'), texts.txtPageErrorSummary);
+      const refused = await page.$$eval('#mq-errors li a', (links) => links.map((link) => link.getAttribute('href')));
+      assert.deepEqual(refused, ['#mq-name', '#mq-email', '#mq-termin', '#mq-anrede', '#mq-rueckruf-0', '#mq-nachricht',
+        '#mq-thema_a', '#mq-datenschutz', '#captcha_code']);
       assert.equal(await page.getAttribute('[name=name]', 'aria-invalid'), 'true');
+      assert.match(await page.getAttribute('[name=name]', 'aria-describedby'), /^mq-name-error\b/);
       assert.equal(server.posts.length, 0);
       await assertNoViolations(page, 'after sending it empty');
-      // The mark goes as soon as the field changes.
+      // The mark and the message go as soon as the field is right.
+      await page.focus('[name=name]');
       await page.keyboard.type('A');
       assert.equal(await page.getAttribute('[name=name]', 'aria-invalid'), null);
+      assert.equal(await page.$('#mq-name-error'), null);
+      assert.equal(await page.$$eval('#mq-errors li', (lines) => lines.length), refused.length - 1);
 
       await openCalendar(page);
       await assertNoViolations(page, 'with the calendar open');
+      // A day picked in the calendar mends the refused date as the focus moves on.
+      await page.keyboard.press('Enter');
+      await page.keyboard.press('Tab');
+      assert.notEqual(await page.inputValue('[name=termin]'), '');
+      assert.equal(await page.getAttribute('[name=termin]', 'aria-invalid'), null);
+      assert.equal(await page.$('#mq-termin-error'), null);
       assert.deepEqual(outside, [], 'no request to another host');
     });
   });
@@ -375,6 +398,8 @@ describe(`${design} page by keyboard alone`, () => {
     const post = server.nextPost();
     await page.keyboard.press('Enter');
     const received = await post;
+    // The form mailer's answer has loaded, so that no navigation of this page is left for the next test.
+    await page.waitForSelector('#sent');
     assert.deepEqual(page.alerts, [], 'no alert for a form filled by keyboard');
     for (const [name, value] of [['name', 'J\u00f6rg M\u00fcller'], ['email', 'joerg@example.com'], ['termin', picked],
       ['anrede', 'Frau'], ['rueckruf', 'Ja'], ['nachricht', 'Guten Tag'], ['thema_a', 'ja'], ['datenschutz', 'ja'],
@@ -382,5 +407,196 @@ describe(`${design} page by keyboard alone`, () => {
       assert.equal(postedValue(received, name), value, name);
     }
     assert.deepEqual(outside, [], 'no request to another host');
+  });
+});
+
+// ---------------------------------------------------------------- a visitor without sight
+
+// A visitor who cannot see the page: the keyboard to act, the accessibility
+// tree (what a screen reader says) to know where they are; no pixels, no
+// selectors. They fill in part of the form and send it, meet the summary of
+// what is wrong, follow its first link, mend every field the tree calls
+// invalid on their way through the form, find the captcha done by their
+// browser and send the form.
+describe(`${design} page for a visitor without sight`, () => {
+  // Few bits, so the browser's work is quick; the form mailer asks for more.
+  const WORK_BITS = 12;
+
+  async function tree(page) {
+    return accessibilityTree(page);
+  }
+
+  async function focusedNode(page) {
+    const { focused } = await tree(page);
+    assert.ok(focused, 'something has the focus');
+    return focused;
+  }
+
+  // What a visitor types or presses to mend the invalid control NODE.
+  async function mend(page, node) {
+    if (node.role === 'textbox' && /date|termin|datum/i.test(node.name)) {
+      await page.keyboard.type('12/05/2027');  // the English page's format
+    } else if (node.role === 'textbox') {
+      await page.keyboard.press('Control+A');
+      await page.keyboard.type(node.name.startsWith('E-mail') ? 'joerg@example.com' : 'Good day');
+    } else if (node.role === 'combobox') {
+      await page.keyboard.press('ArrowDown');
+    } else if (node.role === 'radio' || node.role === 'checkbox') {
+      await page.keyboard.press('Space');
+    } else {
+      assert.fail(`no way to mend a ${node.role} "${node.name}"`);
+    }
+  }
+
+  test('fills in the form, meets the summary, mends the fields, passes the captcha by its work and sends', async () => {
+    const page = await load('en', WORK_BITS);
+    const texts = languageTexts('English');
+
+    // The captcha says it needs nothing of them: no picture, no code to type.
+    let ax = await tree(page);
+    const status = ax.nodes.find((node) => node.role === 'status');
+    assert.equal(status?.text, texts.txtPageCaptchaDone);
+    assert.equal(ax.nodes.find((node) => node.role === 'image' && /picture/i.test(node.name)), undefined);
+    assert.equal(ax.nodes.find((node) => node.role === 'textbox' && node.name === 'Security code'), undefined);
+    await assertNoViolations(page, 'with the captcha done by the browser');
+
+    // The name, then a half-typed address, and Enter sends.
+    await page.keyboard.press('Tab');
+    let node = await focusedNode(page);
+    assert.deepEqual([node.role, node.name], ['textbox', 'Name *']);
+    await page.keyboard.type('J\u00f6rg M\u00fcller');
+    await page.keyboard.press('Tab');
+    node = await focusedNode(page);
+    assert.deepEqual([node.role, node.name, node.description], ['textbox', 'E-mail *', 'We answer to this address.']);
+    await page.keyboard.type('joerg@');
+    await page.keyboard.press('Enter');
+
+    // The summary has the focus: its heading names it, its links name what is wrong.
+    node = await focusedNode(page);
+    assert.deepEqual([node.role, node.name], ['group', texts.txtPageErrorSummary]);
+    const links = below(node, 'link').map((link) => link.name);
+    assert.deepEqual(links, [
+      'Please fill in the field E-mail * correctly.',
+      'Please fill in the field Preferred date * correctly.',
+      'Please choose an entry in the field Title *.',
+      'Please choose an option for the field Call back *',
+      'Please fill in the field Message * correctly.',
+      'At least one box in the list "Topics *" must be ticked.',
+      'The box Privacy * must be ticked.',
+    ]);
+    assert.equal(server.posts.length, 0);
+
+    // The first link leads to the address, which says what is wrong with it.
+    await page.keyboard.press('Tab');
+    assert.deepEqual([(await focusedNode(page)).role, (await focusedNode(page)).name], ['link', links[0]]);
+    await page.keyboard.press('Enter');
+    node = await focusedNode(page);
+    assert.deepEqual([node.role, node.name, node.invalid], ['textbox', 'E-mail *', true]);
+    assert.equal(node.description, `${links[0]} We answer to this address.`);
+    await mend(page, node);
+    node = await focusedNode(page);
+    assert.deepEqual([node.invalid, node.description], [false, 'We answer to this address.']);
+
+    // On through the form: whatever the tree calls invalid is mended, up to the send button.
+    const mended = [];
+    for (let stops = 0; ; stops++) {
+      assert.ok(stops < 40, 'the send button comes');
+      await page.keyboard.press('Tab');
+      node = await focusedNode(page);
+      if (node.role === 'button' && node.name === 'Send') break;
+      if (!node.invalid) continue;
+      mended.push(`${node.role} ${node.name}`);
+      await mend(page, node);
+      assert.equal((await focusedNode(page)).invalid, false, `${node.name} is right now`);
+    }
+    // The Bootstrap page's box has two labels: its caption and the text in the label around it.
+    const privacy = design === 'standard' ? 'Privacy *' : 'Privacy * I agree that my details are stored.';
+    assert.deepEqual(mended, ['textbox Preferred date *', 'combobox Title *', 'radio Yes', 'textbox Message *',
+      'checkbox Advice', `checkbox ${privacy}`]);
+    // Nothing is wrong any more: the summary is gone.
+    ax = await tree(page);
+    assert.equal(ax.nodes.find((item) => item.name === texts.txtPageErrorSummary), undefined);
+
+    const post = server.nextPost();
+    await page.keyboard.press('Enter');
+    const received = await post;
+    // The form mailer's answer has loaded, so that no navigation of this page is left for the next test.
+    await page.waitForSelector('#sent');
+    assert.deepEqual(page.alerts, []);
+    for (const [name, value] of [['name', 'J\u00f6rg M\u00fcller'], ['email', 'joerg@example.com'], ['termin', '12/05/2027'],
+      ['rueckruf', 'Yes'], ['nachricht', 'Good day'], ['thema_a', 'ja'], ['datenschutz', 'ja'], ['captcha_code', '']]) {
+      assert.equal(postedValue(received, name), value, name);
+    }
+    assert.deepEqual(postedValues(received, 'thema_b'), [], 'only the ticked box');
+    // The work the browser did: a challenge the form mailer handed out for this form, solved.
+    const [challenge, number] = postedValue(received, 'mq_work').split(':');
+    assert.equal(server.challenges.get(challenge), '1234567');
+    assert.match(number, /^\d+$/);
+    assert.ok(zeroBitsOfHash(`${challenge}:${number}`) >= WORK_BITS, 'the work is done');
+    assert.deepEqual(outside, [], 'no request to another host');
+  });
+});
+
+// Without script the page cannot do the work: the picture and its code stay,
+// and the page asks the form mailer for no challenge.
+describe(`${design} page without script`, () => {
+  test('shows the captcha picture and its code', async () => {
+    server.reset();
+    server.offerWork(12);
+    const page = await browser.context.newPage();
+    try {
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send('Emulation.setScriptExecutionDisabled', { value: true });
+      await page.goto(url.en);
+      await page.waitForFunction(() => {
+        const picture = document.getElementById('mq_captcha_img');
+        return picture.complete && picture.naturalWidth > 0;
+      });
+      assert.ok(await page.isVisible('#captcha_code'));
+      assert.deepEqual(server.requests.filter((r) => r.query.get('action')).map((r) => r.query.get('action')), ['captcha']);
+    } finally {
+      await page.close();
+    }
+  });
+});
+
+// A visitor quicker than their browser: the form sent while the browser still
+// works on the captcha waits, says so, and goes by itself once the work is done.
+describe(`${design} page sent before the captcha's work is done`, () => {
+  test('waits for the work and then sends', async () => {
+    tab.alerts.length = 0;
+    server.reset();
+    server.offerWork(8);
+    const release = server.holdChallenges();
+    await browser.context.clearCookies();
+    await tab.goto(url.en);
+    const page = tab;
+    await page.waitForFunction(() => window.mqWork && window.mqWork.state === 'working');
+    await page.fill('[name=name]', 'Ann');
+    await page.fill('[name=email]', 'ann@example.com');
+    await page.fill('[name=termin]', '12/05/2027');
+    // The Bootstrap date picker opened over the fields below.
+    await page.keyboard.press('Escape');
+    await page.selectOption('[name=anrede]', { index: 1 });
+    await page.check('[name=rueckruf] >> nth=0');
+    await page.fill('[name=nachricht]', 'Hello');
+    await page.check('[name=thema_a]');
+    await page.check('[name=datenschutz]');
+    await page.click(design === 'standard' ? 'input[type=submit]' : 'button[type=submit]');
+    const texts = languageTexts('English');
+    await page.waitForFunction((text) => document.getElementById('mq_captcha_status').textContent === text,
+      texts.txtPageCaptchaSending);
+    assert.equal(server.posts.length, 0, 'not sent while the work goes on');
+    assert.equal(await page.$('#mq-errors-row:not([hidden])'), null, 'nothing is wrong');
+
+    const post = server.nextPost();
+    release();
+    const received = await post;
+    await page.waitForSelector('#sent');
+    assert.deepEqual(page.alerts, []);
+    const [challenge, number] = postedValue(received, 'mq_work').split(':');
+    assert.ok(server.challenges.has(challenge));
+    assert.ok(zeroBitsOfHash(`${challenge}:${number}`) >= 8);
+    assert.equal(postedValue(received, 'name'), 'Ann');
   });
 });

@@ -339,7 +339,7 @@ describe('contact form (label column 3 of 12, two date fields, captcha, UTF-8)',
     assertRobotFilters(post);
     assert.deepEqual(hidden.map(([name]) => name).sort(), ['ReturnToSender', 'admin', 'admin1', 'admin2', 'formid',
       'mq_elapsed', 'settings', 'settings_copyfields', 'settings_crypt', 'settings_encoding', 'settings_error_captcha',
-      'settings_error_fileerror', 'settings_hideemptyfields', 'settings_ipinfo', 'settings_mailformat',
+      'settings_error_fileerror', 'settings_form', 'settings_hideemptyfields', 'settings_ipinfo', 'settings_mailformat',
       'settings_mailtext', 'settings_redirect', 'settings_subject'].sort());
 
     assertContactSettings(post, server.origin);

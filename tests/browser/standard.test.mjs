@@ -178,7 +178,7 @@ describe('contact form (styled, scrambled addresses, captcha, UTF-8)', () => {
     const names = hidden.map(([name]) => name).sort();
     assert.deepEqual(names, ['ReturnToSender', 'admin', 'admin1', 'admin2', 'formid', 'mq_elapsed', 'settings',
       'settings_copyfields', 'settings_crypt', 'settings_encoding', 'settings_error_fileerror',
-      'settings_hideemptyfields', 'settings_ipinfo', 'settings_mailformat', 'settings_mailtext',
+      'settings_form', 'settings_hideemptyfields', 'settings_ipinfo', 'settings_mailformat', 'settings_mailtext',
       'settings_redirect', 'settings_subject'].sort());
     assertRobotFilters(post);
 

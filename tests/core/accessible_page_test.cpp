@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "export/accessible_page.h"
 #include "export/bootstrap_generators.h"
@@ -72,6 +73,10 @@ TEST_F(AccessibleMarkup, EachKindIsLabelledRequiredAndDescribed) {
     box.labelAfter = "Ja, bitte.";
     auto& date = AddField<CalendarField>(doc, "when");
     date.labelAfter = "TT.MM.JJJJ";
+    for (FormField* field : {static_cast<FormField*>(&password), static_cast<FormField*>(&multi),
+                             static_cast<FormField*>(&list), static_cast<FormField*>(&upload),
+                             static_cast<FormField*>(&box), static_cast<FormField*>(&date)})
+        field->label = "Feld " + field->name;
 
     const struct {
         const FormField& field;
@@ -168,14 +173,21 @@ TEST_F(AccessibleMarkup, RadioButtonsAndCheckboxListsAreNamedGroups) {
     }
 }
 
-// A refused field is marked and takes the focus; a group marks all its
-// controls. Only a page for every visitor has the lines.
-TEST_F(AccessibleMarkup, ARefusedFieldIsMarkedInvalid) {
+// A refused field is handed to the page's list of refusals with its controls
+// and its message, and the check goes on to the next field; no alert. A
+// group hands over all its controls. Only a page for every visitor does so.
+TEST_F(AccessibleMarkup, ARefusedFieldJoinsTheRefusalsWithItsMessage) {
     auto& single = AddField<SingleLineField>(doc, "name");
+    single.label = "<b>Name</b>";
     auto& list = AddField<DropDownField>(doc, "choice");
+    list.label = "Anrede";
     auto& box = AddField<CheckBoxField>(doc, "ok");
+    box.label = "Einwilligung";
     auto& radio = AddField<RadioField>(doc, "salutation");
+    radio.label = "Anrede";
+    radio.errorMessage = "Bitte \"Frau\" oder \"Herr\" w\xC3\xA4hlen";
     auto& boxes = AddField<CheckBoxListField>(doc, "topics");
+    boxes.label = "Themen";
     boxes.required = true;
     for (const char* name : {"t1", "t2"}) {
         auto member = std::make_unique<CheckBoxListItem>();
@@ -184,20 +196,156 @@ TEST_F(AccessibleMarkup, ARefusedFieldIsMarkedInvalid) {
     }
     const struct {
         const FormField& field;
-        const char* mark;
+        const char* refusal;
     } cases[] = {
-        {single, "mqMarkInvalid(document.QVFORM.name);\r\ndocument.QVFORM.name.focus();"},
-        {list, "mqMarkInvalid(document.QVFORM.choice);\r\ndocument.QVFORM.choice.focus();"},
-        {box, "mqMarkInvalid(document.QVFORM.ok);\r\n     document.QVFORM.ok.focus();"},
-        {radio, "mqMarkInvalid(document.QVFORM.salutation);\r\n    return (false);"},
-        {boxes, "mqMarkInvalid([document.QVFORM.t1, document.QVFORM.t2]);\r\n\t\treturn false;"},
+        // The caption goes in without its tags, the language's texts around it.
+        {single, "mqRefuse(\"name\", document.QVFORM.name, \"Bitte f\xC3\xBCllen Sie das Feld Name aus!\");\r\n}\r\n"},
+        // A list's message comes from the language table too, not from a fixed German text.
+        {list, "mqRefuse(\"choice\", document.QVFORM.choice, \"Bitte in Anrede etwas w\xC3\xA4hlen.\");\r\n}\r\n"},
+        {box, "mqRefuse(\"ok\", document.QVFORM.ok, \"Bitte kreuzen Sie das Feld Einwilligung an!\");\r\n    }\r\n"},
+        // The field's own message, as a script string.
+        {radio, "mqRefuse(\"salutation\", document.QVFORM.salutation, \"Bitte \\\"Frau\\\" oder \\\"Herr\\\" "
+                "w\xC3\xA4hlen\");\r\n  }\r\n"},
+        {boxes, "mqRefuse(\"topics\", [document.QVFORM.t1, document.QVFORM.t2], \"Bitte w\xC3\xA4hlen Sie in der Liste "
+                "\\\"Themen\\\" mindestens einen Eintrag aus!\");\r\n\t}\r\n}\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field.name);
         doc.accessiblePage = true;
-        EXPECT_NE(Script(c.field).find(c.mark), std::string::npos) << Script(c.field);
+        const std::string on = Script(c.field);
+        EXPECT_NE(on.find(c.refusal), std::string::npos) << on;
+        for (const char* gone : {"alert(", "focus()", "return"}) EXPECT_EQ(on.find(gone), std::string::npos) << on;
         doc.accessiblePage = false;
-        EXPECT_EQ(Script(c.field).find("mqMarkInvalid"), std::string::npos);
+        const std::string off = Script(c.field);
+        EXPECT_EQ(off.find("mqRefuse"), std::string::npos);
+        EXPECT_NE(off.find("alert("), std::string::npos);
+    }
+    // Without the setting the list keeps its German message in every language.
+    doc.accessiblePage = false;
+    EXPECT_NE(Script(list).find("alert(\"Bitte w\xC3\xA4hlen Sie etwas im Feld Anrede aus!\");"), std::string::npos);
+}
+
+// A field without a visible caption writes no empty label: its control is
+// named by its text after it, or else by its name.
+TEST_F(AccessibleMarkup, AControlWithoutCaptionIsNamedByItsTextAfterOrItsName) {
+    const struct {
+        const char* label;
+        const char* after;
+        const char* naming;  // what names the control, when not the caption
+    } captions[] = {
+        {"", "", " aria-label=\"f\""},
+        {"&nbsp;<br>", " ", " aria-label=\"f\""},
+        {"", "Ihre Adresse", " aria-labelledby=\"mq-f-after\""},
+        {"Adresse", "", nullptr},
+    };
+    for (int design : {0, 1}) {
+        for (const auto& c : captions) {
+            for (auto make : {+[](Document& d) -> FormField& { return AddField<SingleLineField>(d, "f"); },
+                              +[](Document& d) -> FormField& { return AddField<MultiLineField>(d, "f"); },
+                              +[](Document& d) -> FormField& { return AddField<FileUploadField>(d, "f"); },
+                              +[](Document& d) -> FormField& {
+                                  auto& list = AddField<DropDownField>(d, "f");
+                                  list.options = "a#b";
+                                  return list;
+                              }}) {
+                doc.fields.Clear();
+                FormField& field = make(doc);
+                field.label = c.label;
+                field.labelAfter = c.after;
+                SCOPED_TRACE(std::string(field.ClassName()) + " \"" + c.label + "\"/\"" + c.after + "\" in design " +
+                             std::to_string(design));
+                const std::string code = Code(field, design);
+                EXPECT_EQ(code.find("<label for=\"mq-f\""), c.naming ? std::string::npos : code.find("<label"))
+                    << code;
+                if (c.naming) {
+                    EXPECT_NE(code.find(c.naming), std::string::npos) << code;
+                    // Named by its text after it, the control is not described by it as well.
+                    EXPECT_EQ(code.find("aria-describedby=\"mq-f-after\""),
+                              std::string(c.naming).find("after") != std::string::npos ? std::string::npos
+                                                                                       : code.find("aria-describedby"))
+                        << code;
+                } else {
+                    EXPECT_EQ(code.find("aria-label"), std::string::npos) << code;
+                }
+            }
+        }
+    }
+
+    // Groups and the boxes of a list are named the same way.
+    doc.fields.Clear();
+    auto& radio = AddField<RadioField>(doc, "r");
+    radio.options = "a#b";
+    radio.labelAfter = "Bitte eine";
+    auto& list = AddField<CheckBoxListField>(doc, "l");
+    list.labelAfter = "never shown";
+    auto member = std::make_unique<CheckBoxListItem>();
+    member->name = "b";
+    list.ItemList.push_back(std::move(member));
+    for (int design : {0, 1}) {
+        SCOPED_TRACE(design);
+        const std::string radios = Code(radio, design);
+        EXPECT_NE(radios.find("role=\"radiogroup\" aria-labelledby=\"mq-r-after\">"), std::string::npos) << radios;
+        const std::string boxes = Code(list, design);
+        EXPECT_NE(boxes.find("role=\"group\" aria-label=\"l\">"), std::string::npos) << boxes;
+        EXPECT_NE(boxes.find("id=\"mq-b\" aria-label=\"b\">"), std::string::npos) << boxes;
+        EXPECT_EQ(boxes.find("<label for=\"mq-b\""), std::string::npos) << boxes;
+    }
+}
+
+// What a single-line field asks for becomes its input's type and its
+// autocomplete token; an e-mail check without a purpose asks for an e-mail
+// address. A calendar, a password and a page without the setting stay as they were.
+TEST_F(AccessibleMarkup, APurposeBecomesTheInputsTypeAndAutocompleteToken) {
+    auto& field = AddField<SingleLineField>(doc, "f");
+    field.label = "F";
+    const struct {
+        InputPurpose purpose;
+        int requiredType;
+        const char* type;
+        const char* token;  // nullptr: no autocomplete attribute
+    } cases[] = {
+        {InputPurpose::None, 0, "text", nullptr},
+        {InputPurpose::None, 2, "text", nullptr},
+        {InputPurpose::None, 1, "email", "email"},
+        {InputPurpose::Email, 0, "email", "email"},
+        {InputPurpose::Telephone, 0, "tel", "tel"},
+        {InputPurpose::Telephone, 1, "tel", "tel"},  // the purpose the user chose wins
+        {InputPurpose::Name, 0, "text", "name"},
+        {InputPurpose::GivenName, 0, "text", "given-name"},
+        {InputPurpose::FamilyName, 0, "text", "family-name"},
+        {InputPurpose::Organisation, 0, "text", "organization"},
+        {InputPurpose::StreetAddress, 0, "text", "street-address"},
+        {InputPurpose::PostalCode, 0, "text", "postal-code"},
+        {InputPurpose::City, 0, "text", "address-level2"},
+        {InputPurpose::Country, 0, "text", "country-name"},
+    };
+    for (int design : {0, 1}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(PurposeInfo(c.purpose).token) + "/" + std::to_string(c.requiredType) + " in design " +
+                         std::to_string(design));
+            field.purpose = c.purpose;
+            field.requiredType = c.requiredType;
+            doc.accessiblePage = true;
+            std::string code = Code(field, design);
+            EXPECT_NE(code.find(std::string("<input type=\"") + c.type + "\" name=\"f\""), std::string::npos) << code;
+            if (c.token) {
+                EXPECT_EQ(Count(code, std::string(" autocomplete=\"") + c.token + "\">"), 1u) << code;
+            } else {
+                EXPECT_EQ(code.find("autocomplete"), std::string::npos) << code;
+            }
+            doc.accessiblePage = false;
+            code = Code(field, design);
+            EXPECT_NE(code.find("<input type=\"text\" name=\"f\""), std::string::npos) << code;
+            EXPECT_EQ(code.find("autocomplete"), std::string::npos) << code;
+        }
+    }
+    doc.accessiblePage = true;
+    auto& date = AddField<CalendarField>(doc, "d");
+    date.requiredType = 1;
+    for (int design : {0, 1}) {
+        const std::string code = Code(date, design);
+        EXPECT_NE(code.find("<input type=\"text\" name=\"d\""), std::string::npos) << code;
+        EXPECT_EQ(code.find("autocomplete"), std::string::npos) << code;
     }
 }
 
@@ -260,7 +408,7 @@ TEST_P(AccessibleFrame, LanguageLandmarkAndLayoutTable) {
             EXPECT_EQ(opens != std::string::npos && closes != std::string::npos && opens < closes, on);
             EXPECT_EQ(page.find("<main>") != std::string::npos, on);
             if (design == 0) EXPECT_EQ(page.find("class=\"mq-form\" role=\"presentation\"") != std::string::npos, on);
-            EXPECT_EQ(page.find("function mqMarkInvalid(") != std::string::npos, on);
+            EXPECT_EQ(page.find("function mqRefuse(") != std::string::npos, on);
         }
     }
     EXPECT_TRUE(reporter.messages.empty());
@@ -410,6 +558,22 @@ protected:
     RecordingReporter reporter;
 };
 
+// ---------------------------------------------------------------- the page's check and captcha
+
+class AccessibleCheck : public ::testing::TestWithParam<int> {
+protected:
+    // The whole page of `doc` in `language`, from the program's own resources.
+    std::string Page(const char* language = "English") {
+        ExportContext ctx(doc, platform, LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini"), language, 77, reporter);
+        ctx.fixedFormId = "4711";
+        return ExportFactory::GenerateHTML(PageDesign::ForExport(GetParam()), ctx);
+    }
+
+    Document doc;
+    const AppFolders platform{MQ_RESOURCE_DIR "/", MQ_RESOURCE_DIR "/"};
+    RecordingReporter reporter;
+};
+
 // A Bootstrap page for every visitor has the Standard design's calendar in an
 // input group of Bootstrap's, one call for each date field, no picture asked
 // of the form mailer, and neither jQuery nor the date picker; the calendar's
@@ -469,5 +633,175 @@ TEST_P(AccessiblePage, NoAttributeTheNuCheckerRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(BothDesigns, AccessiblePage, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "Standard" : "Bootstrap"; });
+
+// The check collects every refusal and ends by showing them; the summary
+// waits hidden above the first field, titled in the page's language; the
+// captcha's code is checked like any required field, unless the browser's
+// work stands in for it. Nothing of this without the setting.
+TEST_P(AccessibleCheck, EveryRefusalAtOnceInASummaryAboveTheFields) {
+    auto& name = AddField<SingleLineField>(doc, "name");
+    name.label = "Name";
+    name.required = true;
+    auto& mail = AddField<SingleLineField>(doc, "mail");
+    mail.label = "E-Mail";
+    mail.required = true;
+    mail.requiredType = 1;
+    doc.formMailer = "https://example.org/mq/formmail.php";
+    for (const bool captcha : {false, true}) {
+        SCOPED_TRACE(captcha ? "captcha" : "no captcha");
+        doc.captcha = captcha;
+        doc.accessiblePage = true;
+        const std::string page = Page();
+        EXPECT_EQ(page.find("alert("), std::string::npos);
+        const size_t start = page.find("function chkFormular()\r\n{\r\nmqCheckStart();\r\n");
+        const size_t first = page.find("mqRefuse(\"name\"", start);
+        const size_t second = page.find("mqRefuse(\"mail\"", first);
+        const size_t code = page.find("mqCheckCaptcha(\"Please type the security code from the picture.\");\r\n", second);
+        const size_t end = page.find(" return mqCheckEnd(); }\r\n", second);
+        ASSERT_NE(start, std::string::npos);
+        EXPECT_LT(first, second);
+        EXPECT_LT(second, end);
+        EXPECT_EQ(code != std::string::npos && code < end, captcha);
+        EXPECT_NE(page.find("function mqShowRefusals("), std::string::npos) << "the helpers come with the check";
+
+        const size_t summary = page.find("id=\"mq-errors-row\" hidden>");
+        ASSERT_NE(summary, std::string::npos);
+        EXPECT_LT(summary, page.find("id=\"mq-name\""));
+        EXPECT_NE(page.find("<h2 id=\"mq-errors-title\">Please check these entries</h2>", summary), std::string::npos);
+        EXPECT_NE(page.find("aria-labelledby=\"mq-errors-title\" tabindex=\"-1\""), std::string::npos);
+        EXPECT_NE(page.find("p.mq-error {"), std::string::npos) << "the messages' style";
+
+        // The captcha block offers the browser's work, which asks the form mailer for its challenge.
+        EXPECT_EQ(page.find("<input type=\"hidden\" name=\"mq_work\" id=\"mq_work\" value=\"\">") != std::string::npos, captcha);
+        EXPECT_EQ(page.find("<p id=\"mq_captcha_status\" class=\"mq-captcha-status\" role=\"status\"></p>") !=
+                      std::string::npos,
+                  captcha);
+        EXPECT_EQ(page.find("var CHALLENGE = \"https://example.org/mq/formmail.php?action=challenge&id=4711\";") !=
+                      std::string::npos,
+                  captcha);
+        EXPECT_EQ(page.find("done: \"Spam protection: your browser has done the check. You need not type a code.\"") !=
+                      std::string::npos,
+                  captcha);
+        EXPECT_EQ(page.find("{#"), std::string::npos) << "every text filled in";
+
+        doc.accessiblePage = false;
+        const std::string plain = Page();
+        for (const char* part : {"mqRefuse", "mq-errors", "mq_work", "action=challenge", "mqCheckCaptcha", "autocomplete=\"email\""})
+            EXPECT_EQ(plain.find(part), std::string::npos) << part;
+        EXPECT_NE(plain.find(" return(true); }"), std::string::npos);
+    }
+    EXPECT_TRUE(reporter.messages.empty());
+}
+
+// Every text the page shows comes from its language: the summary's title, the
+// list's message and the captcha's texts differ from one language to the next.
+TEST_P(AccessibleCheck, ThePagesTextsComeFromItsLanguage) {
+    doc.accessiblePage = true;
+    doc.captcha = true;
+    auto& list = AddField<DropDownField>(doc, "choice");
+    list.label = "Thema";
+    list.options = "a#b";
+    list.required = true;
+    const struct {
+        const char* language;
+        const char* title;
+        const char* choice;
+    } languages[] = {
+        {"Deutsch", ">Bitte pr\xC3\xBC" "fen Sie diese Angaben</h2>", "\"Bitte w\xC3\xA4hlen Sie etwas im Feld Thema aus!\""},
+        {"English", ">Please check these entries</h2>", "\"Please choose an entry in the field Thema.\""},
+        {"Fran\xC3\xA7" "ais", ">Veuillez v\xC3\xA9rifier ces informations</h2>", "\"Veuillez choisir une entr\xC3\xA9" "e dans le champ Thema !\""},
+        {"Italiano", ">Si prega di controllare questi dati</h2>", "\"Si prega di scegliere una voce nel campo Thema!\""},
+    };
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.language);
+        const std::string page = Page(l.language);
+        EXPECT_NE(page.find(l.title), std::string::npos);
+        EXPECT_NE(page.find(l.choice), std::string::npos);
+        EXPECT_EQ(page.find("\"error\""), std::string::npos) << "a missing text reads as \"error\"";
+        EXPECT_EQ(page.find(">error<"), std::string::npos) << "a missing text reads as \"error\"";
+    }
+}
+
+// The form mailer's address goes into the captcha script's string whole, even
+// with a quote in it.
+TEST_P(AccessibleCheck, TheChallengeAddressStaysInsideItsString) {
+    doc.accessiblePage = true;
+    doc.captcha = true;
+    doc.formMailer = "https://example.org/a\"b/formmail.php";
+    const std::string page = Page();
+    EXPECT_NE(page.find("var CHALLENGE = \"https://example.org/a\\\"b/formmail.php?action=challenge&id=4711\";"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDesigns, AccessibleCheck, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "Standard" : "Bootstrap"; });
+
+// Texts go into a script's string whole: quotes and backslashes escaped,
+// line breaks as escapes, and nothing that could end the script element.
+TEST(AccessibleScriptString, EscapesWhatWouldEndTheStringOrTheScript) {
+    const struct {
+        std::string text;
+        const char* literal;
+    } cases[] = {
+        {"", "\"\""},
+        {"plain \xC3\xA4 text", "\"plain \xC3\xA4 text\""},
+        {"say \"hi\"", "\"say \\\"hi\\\"\""},
+        {"a\\b", "\"a\\\\b\""},
+        {"one\r\ntwo", "\"one\\r\\ntwo\""},
+        {"</script><!--", "\"\\x3C/script>\\x3C!--\""},
+        {"it's", "\"it's\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(accessible::ScriptString(c.text), c.literal) << c.text;
+}
+
+// A caption shows text when anything is left without its tags, blanks and
+// no-break spaces (as an entity or as the UTF-8 character).
+TEST(AccessibleShowsText, OnlyTagsBlanksAndNoBreakSpacesShowNothing) {
+    const struct {
+        const char* html;
+        bool shows;
+    } cases[] = {
+        {"", false},
+        {" \t\r\n", false},
+        {"<br><b></b>", false},
+        {"&nbsp;&#160;\xC2\xA0", false},
+        {"a", true},
+        {"<b>*</b>", true},
+        {"\xC2\xA9", true},  // the copyright sign shares the no-break space's first byte
+        {"\xC2\xA0x", true},
+        {"&amp;", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(accessible::ShowsText(c.html), c.shows) << c.html;
+}
+
+// The export warns of every field that shows no caption, by name; a checkbox
+// whose text stands beside it and text between fields have nothing to warn
+// of, and a page without the setting neither.
+TEST(AccessibleCaptionWarnings, NameEveryFieldWithoutAVisibleCaption) {
+    Document doc;
+    doc.accessiblePage = true;
+    EXPECT_TRUE(accessible::CaptionWarnings(doc).empty());
+    AddField<SingleLineField>(doc, "named").label = "Name";
+    AddField<SingleLineField>(doc, "bare");
+    AddField<MultiLineField>(doc, "spaces").label = " &nbsp; <br>";
+    AddField<TextBlockField>(doc, "text");
+    AddField<CheckBoxField>(doc, "consent").labelAfter = "I agree";
+    AddField<CheckBoxField>(doc, "emptybox");
+    auto& list = AddField<CheckBoxListField>(doc, "topics");
+    list.label = "Topics";
+    for (const char* name : {"withlabel", "nolabel"}) {
+        auto box = std::make_unique<CheckBoxListItem>();
+        box->name = name;
+        if (std::string(name) == "withlabel") box->label = "A";
+        list.ItemList.push_back(std::move(box));
+    }
+    const std::vector<ReceiverNote> notes = accessible::CaptionWarnings(doc);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].key, "txtFieldNoCaption");
+    EXPECT_EQ(notes[0].arg, "bare, spaces, emptybox, nolabel");
+    EXPECT_NE(notes[0].text.find("bare, spaces, emptybox, nolabel"), std::string::npos);
+    doc.accessiblePage = false;
+    EXPECT_TRUE(accessible::CaptionWarnings(doc).empty());
+}
 
 }  // namespace accessible_page_test

@@ -28,13 +28,9 @@ struct ScopedEnv {
     std::optional<std::string> old;
     ScopedEnv(const char* n, std::optional<std::string> value) : name(n) {
         if (const char* v = std::getenv(n)) old = v;
-        if (value) ::setenv(n, value->c_str(), 1);
-        else ::unsetenv(n);
+        mqtest::SetEnvironment(name, value);
     }
-    ~ScopedEnv() {
-        if (old) ::setenv(name.c_str(), old->c_str(), 1);
-        else ::unsetenv(name.c_str());
-    }
+    ~ScopedEnv() { mqtest::SetEnvironment(name, old); }
 };
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
@@ -55,10 +51,12 @@ TEST(Platform, ExplicitFoldersEndWithSlashAndTakeNames) {
 
 TEST(Platform, DetectsTheRunningProgramsFolder) {
     // The tests run from the build's bin folder, which is not an installed prefix.
-    EXPECT_EQ(AppFolders("", "/x").GetApplicationFolder(), fs::weakly_canonical(MQ_BIN_DIR).string() + "/");
+    EXPECT_EQ(AppFolders("", "/x").GetApplicationFolder(),
+              mq::platform::Utf8FromPath(fs::weakly_canonical(MQ_BIN_DIR)) + "/");
 }
 
 TEST(Platform, DataFolderFollowsXdgConfigHomeElseHome) {
+    if (mqtest::kWindows) GTEST_SKIP() << "Windows has no XDG folders; its data folder is tested below";
     TempDir home;
     ScopedEnv homeEnv("HOME", home.path.substr(0, home.path.size() - 1));
     {
@@ -76,7 +74,21 @@ TEST(Platform, DataFolderFollowsXdgConfigHomeElseHome) {
     EXPECT_FALSE(fs::exists(fallback));
 }
 
+// %APPDATA%, the roaming application data folder, which the system names (the
+// variable only says it): the program's folder below it, with "/" throughout.
+TEST(Platform, DataFolderOnWindowsIsBelowAppData) {
+    if (!mqtest::kWindows) GTEST_SKIP() << "Windows only";
+    const char* appData = std::getenv("APPDATA");
+    ASSERT_NE(appData, nullptr);
+    std::string expected = mq::platform::Utf8FromPath(mq::platform::PathFromUtf8(appData));
+    if (expected.back() != '/') expected += '/';
+    const std::string folder = AppFolders("C:/app", "").GetApplicationDataFolder();
+    EXPECT_EQ(folder, expected + "mailquill/");
+    EXPECT_EQ(folder.find('\\'), std::string::npos) << folder;
+}
+
 TEST(Platform, TempFolderIsTmpdirElseTmp) {
+    if (mqtest::kWindows) GTEST_SKIP() << "Windows names its temporary folder by %TMP%; tested below";
     {
         ScopedEnv tmp("TMPDIR", "/var/tmp/mq");
         EXPECT_EQ(AppFolders::GetTempFolder(), "/var/tmp/mq/");
@@ -84,6 +96,16 @@ TEST(Platform, TempFolderIsTmpdirElseTmp) {
     }
     ScopedEnv tmp("TMPDIR", std::nullopt);
     EXPECT_EQ(AppFolders::GetTempFolder(), "/tmp/");
+}
+
+TEST(Platform, TempFolderOnWindowsIsTmp) {
+    if (!mqtest::kWindows) GTEST_SKIP() << "Windows only";
+    TempDir tmp;
+    const std::string folder = tmp.Path("Temp f\xC3\xBCr alle");
+    fs::create_directories(mq::platform::PathFromUtf8(folder));
+    ScopedEnv env("TMP", folder);
+    EXPECT_EQ(AppFolders::GetTempFolder(), folder + "/");
+    EXPECT_EQ(AppFolders::GetTempFolder("tempqvform.htm"), folder + "/tempqvform.htm");
 }
 
 TEST(Platform, ApplicationFolderOfAnExecutable) {

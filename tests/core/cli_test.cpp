@@ -1,20 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real mailquill-cli binary, as a user or a script would.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "export/text_replace.h"
 #include "model/document.h"
 #include "persistence/file_io.h"
 #include "persistence/project_file.h"
+#include "platform/files.h"
 #include "test_paths.h"
 #include "test_support.h"
-
-extern char** environ;
 
 namespace cli_test {
 
@@ -34,26 +31,10 @@ protected:
         if (withFolders) {
             args.insert(args.end(), {"--app-folder", MQ_FIXTURE_DIR "/cli/app", "--data-folder", dataFolder()});
         }
-        std::vector<char*> argv;
-        std::string program = MQ_CLI_PATH;
-        argv.push_back(program.data());
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-
         const std::string outPath = stdoutPath.empty() ? tmp_.Path("stdout.txt") : stdoutPath;
         const std::string errPath = tmp_.Path("stderr.txt");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
         CliResult r;
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
+        r.exitCode = mqtest::RunProgram(MQ_CLI_PATH, args, outPath, errPath);
         if (stdoutPath.empty()) r.out = mq::ReadWholeFile(outPath);
         r.err = mq::ReadWholeFile(errPath);
         return r;
@@ -173,6 +154,37 @@ TEST_F(CliExportTest, WritesThePageFileOrTheSameBytesToStandardOutput) {
     EXPECT_EQ(toStdout.out, page);
 }
 
+// File and folder names with spaces and letters beyond ASCII reach the program
+// and the files as they are (on Windows through its wide-character calls).
+TEST_F(CliExportTest, NamesWithSpacesAndAccentedLettersWork) {
+    const std::string folder = tmp_.Path("Formulare f\xC3\xBCr Zo\xC3\xAB");
+    std::filesystem::create_directories(mq::platform::PathFromUtf8(folder));
+    const std::string project = folder + "/Anfrage M\xC3\xA4rz.qvf";
+    mq::WriteFileAtomically(project, mq::ReadWholeFile(Fixture("handwritten.qvf")));
+
+    const std::string copy = folder + "/Kopie \xC3\xA9t\xC3\xA9.qvf";
+    const CliResult resaved = Run({"resave", project, copy});
+    ASSERT_EQ(resaved.exitCode, 0) << resaved.err;
+    EXPECT_EQ(mq::ReadWholeFile(copy), mq::ReadWholeFile(Fixture("handwritten.canonical.qvf")));
+
+    const std::string page = folder + "/Seite \xC3\x9F.html";
+    const CliResult exported = Export({copy, "-o", page, "--form-type", "0", "--form-id", "42"});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(Export({"--form-id=42", "--form-type=0", copy}).out, mq::ReadWholeFile(page));
+    // The names on disk are exactly these, not the same letters in another encoding.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(mq::platform::PathFromUtf8(folder))) {
+        names.push_back(mq::platform::Utf8FromPath(entry.path().filename()));
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Anfrage M\xC3\xA4rz.qvf", "Kopie \xC3\xA9t\xC3\xA9.qvf",
+                                               "Seite \xC3\x9F.html"}));
+    // A missing file is named in the message as it was given.
+    const CliResult missing = Run({"check", folder + "/fehlt \xC3\xB6.qvf"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("fehlt \xC3\xB6.qvf"), std::string::npos) << missing.err;
+}
+
 TEST_F(CliExportTest, FormTypeChoosesTheDesignForThisExportOnly) {
     // The fixture is a Bootstrap project; the Standard design can still be asked for.
     EXPECT_EQ(Export({Fixture("handwritten.qvf"), "--form-type", "0"}).exitCode, 0);
@@ -235,7 +247,9 @@ TEST_F(CliTest, TheLibrariesGoBesideThePageFile) {
     EXPECT_EQ(standard.err.find("libraries"), std::string::npos) << standard.err;
 
     mqtest::TempDir app;  // the templates without the libraries
-    std::filesystem::copy(MQ_RESOURCE_DIR, app.path, std::filesystem::copy_options::recursive);
+    // Named without its final "/": libstdc++ for Windows copies nothing into a folder named with one.
+    std::filesystem::copy(MQ_RESOURCE_DIR, app.path.substr(0, app.path.size() - 1),
+                          std::filesystem::copy_options::recursive);
     const std::string missing = tmp_.Path("ohne.html");
     const CliResult without = Run({"export", project, "--form-type", "1", "-o", missing, "--app-folder", app.path,
                                    "--data-folder", dataFolder()},
@@ -263,6 +277,7 @@ TEST_F(CliExportTest, AnUnknownFormTypeIsAFailureWithAMessage) {
 }
 
 TEST_F(CliExportTest, StandardOutputThatCannotBeWrittenIsReported) {
+    if (mqtest::kWindows) GTEST_SKIP() << "Windows has no device that is always full, like /dev/full";
     const CliResult r = Run({"export", Fixture("initial_document.qvf"), "--form-type", "0", "--app-folder",
                              MQ_FIXTURE_DIR "/pipeline", "--data-folder", dataFolder()},
                             false, "/dev/full");
@@ -350,6 +365,35 @@ TEST_F(CliExportTest, WarningsGoToStandardErrorAndThePageStillGoesOut) {
     own.extra.standardTemplate = "<input name=\"mq_hp\"><input name=\"mq_elapsed\"><!-- FIELDS -->";
     mq::ProjectFile::Write(own, tmp_.Path("own.qvf"));
     EXPECT_EQ(Export({tmp_.Path("own.qvf"), "-o", tmp_.Path("own.html")}).err, "");
+}
+
+// A page for every visitor names its controls whether or not they show a
+// caption, but a sighted visitor sees none: the export says which fields.
+TEST_F(CliExportTest, AFieldWithoutCaptionIsNamedInAWarning) {
+    mq::Document doc;
+    doc.recipient = "info@firma.de";
+    doc.formMailer = "https://www.firma.de/formmail.php";
+    doc.thanksPage = "https://www.firma.de/danke.html";
+    doc.accessiblePage = true;
+    auto bare = std::make_unique<mq::SingleLineField>();
+    bare->name = "bare";
+    doc.fields.Add(std::move(bare));
+    auto named = std::make_unique<mq::SingleLineField>();
+    named->name = "named";
+    named->label = "Name";
+    doc.fields.Add(std::move(named));
+    for (const bool accessible : {true, false}) {
+        doc.accessiblePage = accessible;
+        mq::ProjectFile::Write(doc, tmp_.Path("bare.qvf"));
+        const CliResult r = Run({"export", tmp_.Path("bare.qvf"), "-o", tmp_.Path("bare.html"), "--app-folder", MQ_BIN_DIR,
+                                 "--data-folder", dataFolder()},
+                                false);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, accessible ? "mailquill-cli: warning: These fields show no caption: bare. A screen reader names "
+                                      "each by its text after it or by its name; give each a caption, so that every "
+                                      "visitor sees what it asks for.\n"
+                                    : "");
+    }
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "export/standard_export.h"
 #include "model/errors.h"
 #include "persistence/base64.h"
+#include "persistence/file_io.h"
 #include "test_paths.h"
 #include "test_support.h"
 
@@ -110,6 +111,30 @@ TEST_F(PipelineTest, SharedPlaceholdersTakeTheSettingsVerbatim) {
     EXPECT_EQ(Fill("<!-- RETURNTOSENDER -->"), "[<input type=\"hidden\" name=\"ReturnToSender\" value=\"-1\">\r\n]");
 }
 
+// The page names its form by its project's file name, the label of its rule set in
+// the form mailer's config.php; a file name may hold what an attribute must not.
+TEST_F(PipelineTest, ThePageNamesItsFormByItsProjectsFileName) {
+    doc.extra.standardTemplate = "<input type=\"hidden\" name=\"settings_form\" value=\"<!-- FORMNAME -->\">";
+    const struct { const char* name; const char* value; } cases[] = {
+        {"kontakt.qvf", "kontakt.qvf"},
+        {"", ""},  // a project not saved yet
+        {"\"a\" & <b>.qvf", "&quot;a&quot; &amp; &lt;b&gt;.qvf"},
+        {"Anfrage \xC3\xBC.qvf", "Anfrage \xC3\xBC.qvf"},
+    };
+    for (const auto& c : cases) {
+        ExportContext ctx = Context();
+        ctx.formName = c.name;
+        EXPECT_EQ(ExportFactory::GenerateHTML(PageDesign::Standard(), ctx),
+                  std::string("<input type=\"hidden\" name=\"settings_form\" value=\"") + c.value + "\">")
+            << c.name;
+    }
+    // Both built-in templates carry the input.
+    for (const char* file : {"template.htm", "template_bootstrap.htm"}) {
+        const std::string page = ReadWholeFile(std::string(MQ_SOURCE_DIR "/resources/") + file);
+        EXPECT_NE(page.find("<input type=\"hidden\" name=\"settings_form\" value=\"<!-- FORMNAME -->\">"), std::string::npos) << file;
+    }
+}
+
 TEST_F(PipelineTest, AlignmentFollowsTheIndexAndLeavesOthers) {
     const struct { int index; const char* expected; } cases[] = {
         {0, "[center]"}, {1, "[right]"}, {2, "[left]"}, {-1, "[<!-- AUSRICHTUNG -->]"}, {3, "[<!-- AUSRICHTUNG -->]"},
@@ -194,7 +219,7 @@ TEST_F(PipelineTest, TheStandardPageRunsItsStepsInThisOrder) {
         "<!-- VERSION -->", "<!-- CSS -->", "<!-- JSCRIPT2 -->", "<!-- SETCOOKIEVALUES -->", "<!-- SETCOOKIES -->",
         "<!-- FORMID -->", "<!-- SETTINGS -->", "<!-- TITLE -->", "<!--TARGET-->", "<!-- DANKE -->",
         "<!-- SUBJECT -->", "<!-- COPYFIELDS -->", "<!-- IP -->", "<!-- HIDEEMPTYFIELDS -->", "<!-- ENCODING -->",
-        "<!-- CRYPTMAIL -->", "<!-- ADMIN -->", "<!-- ADMIN1 -->", "<!-- ADMIN2 -->", "<!-- EINLEITTEXT -->",
+        "<!-- FORMNAME -->", "<!-- CRYPTMAIL -->", "<!-- ADMIN -->", "<!-- ADMIN1 -->", "<!-- ADMIN2 -->", "<!-- EINLEITTEXT -->",
         "<!-- TYPEMAIL -->", "<!-- RETURNTOSENDER -->", "<!-- BEITE -->", "<!-- AUSRICHTUNG -->",
         "<!-- FORMTITLE -->", "<!-- EINLEITUNGTEXT -->", "<!-- TEXTENDE -->", "<!-- ERRORPAGES -->",
         "<!-- HTMLLANG -->", "<!-- MAINSTART -->", "<!-- MAINEND -->", "<!-- TABLEROLE -->"};

@@ -32,11 +32,11 @@ struct DefaultProject {
 };
 
 const std::vector<DefaultProject> kProjects = {
-    {"default_de.qvf", "Deutsch", {"name", "email", "betreff", "nachricht", "datenschutz"}},
-    {"default_en.qvf", "English", {"name", "email", "subject", "message", "consent"}},
-    {"default_fr.qvf", "Fran\xC3\xA7" "ais", {"nom", "email", "sujet", "message", "consentement"}},
-    {"default_it.qvf", "Italiano", {"nome", "email", "oggetto", "messaggio", "consenso"}},
-    {"default_Deutsch.qvf", "Deutsch", {"name", "email", "betreff", "nachricht", "datenschutz"}},
+    {"default_de.qvf", "Deutsch", {"name", "email", "telefon", "betreff", "nachricht", "datenschutz"}},
+    {"default_en.qvf", "English", {"name", "email", "phone", "subject", "message", "consent"}},
+    {"default_fr.qvf", "Fran\xC3\xA7" "ais", {"nom", "email", "telephone", "sujet", "message", "consentement"}},
+    {"default_it.qvf", "Italiano", {"nome", "email", "telefono", "oggetto", "messaggio", "consenso"}},
+    {"default_Deutsch.qvf", "Deutsch", {"name", "email", "telefon", "betreff", "nachricht", "datenschutz"}},
 };
 
 void PrintTo(const DefaultProject& project, std::ostream* out) { *out << project.file; }
@@ -61,10 +61,10 @@ TEST_P(DefaultProjectTest, IsAContactFormWithTheExpectedFieldsAndSettings) {
     Document doc;
     ASSERT_NO_THROW(LoadDefault(doc, project));
 
-    ASSERT_EQ(doc.fields.Count(), 5);
-    const std::vector<FieldKind> kinds = {fkSingleLine, fkSingleLine, fkSingleLine, fkMultiLine, fkCheckBox};
-    const std::vector<bool> required = {true, true, false, true, true};
-    for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(doc.fields.Count(), 6);
+    const std::vector<FieldKind> kinds = {fkSingleLine, fkSingleLine, fkSingleLine, fkSingleLine, fkMultiLine, fkCheckBox};
+    const std::vector<bool> required = {true, true, false, false, true, true};
+    for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(project.names[i]);
         const FormField& field = doc.fields[i];
         EXPECT_EQ(field.name, project.names[i]);
@@ -77,8 +77,14 @@ TEST_P(DefaultProjectTest, IsAContactFormWithTheExpectedFieldsAndSettings) {
     }
     EXPECT_EQ(static_cast<const SingleLineField&>(doc.fields[0]).requiredType, 0);
     EXPECT_EQ(static_cast<const SingleLineField&>(doc.fields[1]).requiredType, 1);  // checked as an e-mail address
+    // The browser may fill in the name, the address and the telephone number; the subject is the visitor's own.
+    const std::vector<InputPurpose> purposes = {InputPurpose::Name, InputPurpose::Email, InputPurpose::Telephone,
+                                                InputPurpose::None};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(static_cast<const SingleLineField&>(doc.fields[i]).purpose, purposes[static_cast<size_t>(i)])
+            << project.names[static_cast<size_t>(i)];
 
-    const auto& message = static_cast<const MultiLineField&>(doc.fields[3]);
+    const auto& message = static_cast<const MultiLineField&>(doc.fields[4]);
     EXPECT_TRUE(message.showCharCount);
     EXPECT_EQ(message.maxLength, "2000");
     EXPECT_FALSE(message.height.empty());
@@ -86,7 +92,7 @@ TEST_P(DefaultProjectTest, IsAContactFormWithTheExpectedFieldsAndSettings) {
     // The counter says what the multi-line dialog proposes in that language.
     EXPECT_EQ(message.charCountText, Texts().Text(project.language, "txtMultiline0"));
 
-    const auto& consent = static_cast<const CheckBoxField&>(doc.fields[4]);
+    const auto& consent = static_cast<const CheckBoxField&>(doc.fields[5]);
     EXPECT_FALSE(consent.labelAfter.empty());
     EXPECT_FALSE(consent.defaultValue.empty());
 
@@ -178,7 +184,8 @@ TEST(DefaultProjects, GermanFallbackIsTheGermanProject) {
 
 // Each language's form speaks its own language: no text a visitor reads is shared between two of them.
 TEST(DefaultProjects, TheTextsDifferBetweenLanguages) {
-    std::set<std::string> titles, sendButtons, resetButtons, introductions, subjects, messageLabels, consentTexts;
+    std::set<std::string> titles, sendButtons, resetButtons, introductions, subjects, messageLabels, consentTexts,
+        phoneLabels;
     for (int i = 0; i < 4; ++i) {
         Document doc;
         LoadDefault(doc, kProjects[i]);
@@ -188,10 +195,11 @@ TEST(DefaultProjects, TheTextsDifferBetweenLanguages) {
         introductions.insert(doc.introduction);
         subjects.insert(doc.subject);
         messageLabels.insert(doc.fields[1].errorMessage);
-        consentTexts.insert(doc.fields[4].labelAfter);
+        phoneLabels.insert(doc.fields[2].label);
+        consentTexts.insert(doc.fields[5].labelAfter);
     }
     for (const auto* texts : {&titles, &sendButtons, &resetButtons, &introductions, &subjects, &messageLabels,
-                              &consentTexts}) {
+                              &consentTexts, &phoneLabels}) {
         EXPECT_EQ(texts->size(), 4u) << *texts->begin();
     }
 }

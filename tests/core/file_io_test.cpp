@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Crash-safe writing: the target is always the complete old or the complete new file.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+// The tests that kill a writer run it in a child process of their own (fork).
 #include <signal.h>
-#include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -21,13 +24,10 @@ namespace file_io_test {
 
 using namespace mq;
 
-namespace {
+using mqtest::ModeOf;
 
-mode_t ModeOf(const std::string& path) {
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st.st_mode & 07777;
-}
+#ifndef _WIN32
+namespace {
 
 // Runs one save in a child process and returns how that process ended.
 template <typename Setup>
@@ -46,10 +46,27 @@ int SaveInChild(const std::string& path, const std::string& bytes, Setup setup) 
 }
 
 }  // namespace
+#endif
+
+// A file protected as its system protects files: no write bits, or the read-only
+// attribute on Windows.
+TEST(FileIo, AReadOnlyFileIsRefusedAndKeptUntilItIsWritableAgain) {
+    mqtest::TempDir tmp;
+    const std::string path = tmp.Path("form.qvf");
+    WriteFileAtomically(path, "old");
+    mqtest::SetReadOnly(path, true);
+    EXPECT_THROW(WriteFileAtomically(path, "new"), FileAccessError);
+    EXPECT_EQ(ReadWholeFile(path), "old");
+    mqtest::SetReadOnly(path, false);
+    WriteFileAtomically(path, "new");
+    EXPECT_EQ(ReadWholeFile(path), "new");
+    EXPECT_EQ(tmp.EntryCount(), 1u);
+}
 
 TEST(FileIo, AFileWithoutWriteBitsIsRefusedAndKept) {
+    if (mqtest::kWindows) GTEST_SKIP() << "Windows files have no mode bits; the read-only attribute is tested above";
     // Decided by the mode bits alone, so this holds for root as well.
-    const struct { mode_t mode; bool refused; } cases[] = {
+    const struct { unsigned mode; bool refused; } cases[] = {
         {0444, true}, {0400, true}, {0000, true}, {0555, true},
         {0644, false}, {0200, false}, {0464, false}, {0446, false},
     };
@@ -57,7 +74,7 @@ TEST(FileIo, AFileWithoutWriteBitsIsRefusedAndKept) {
         mqtest::TempDir tmp;
         const std::string path = tmp.Path("form.qvf");
         WriteFileAtomically(path, "old");
-        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        std::filesystem::permissions(path, std::filesystem::perms(c.mode));
         if (c.refused) {
             try {
                 WriteFileAtomically(path, "new");
@@ -66,14 +83,14 @@ TEST(FileIo, AFileWithoutWriteBitsIsRefusedAndKept) {
                 EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
                 EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
             }
-            ::chmod(path.c_str(), 0600);
+            std::filesystem::permissions(path, std::filesystem::perms(0600));
             EXPECT_EQ(ReadWholeFile(path), "old") << std::oct << c.mode;
-            ::chmod(path.c_str(), c.mode);
+            std::filesystem::permissions(path, std::filesystem::perms(c.mode));
         } else {
             EXPECT_NO_THROW(WriteFileAtomically(path, "new")) << std::oct << c.mode;
-            ::chmod(path.c_str(), 0600);
+            std::filesystem::permissions(path, std::filesystem::perms(0600));
             EXPECT_EQ(ReadWholeFile(path), "new") << std::oct << c.mode;
-            ::chmod(path.c_str(), c.mode);
+            std::filesystem::permissions(path, std::filesystem::perms(c.mode));
         }
         EXPECT_EQ(ModeOf(path), c.mode) << "the protection stays as it was";
         EXPECT_EQ(tmp.EntryCount(), 1u) << std::oct << c.mode;
@@ -88,7 +105,7 @@ TEST(FileIo, AFileErrorNamesItsStepItsFileAndItsReason) {
     WriteFileAtomically(plain, "x");
     const std::string readOnly = tmp.Path("locked.qvf");
     WriteFileAtomically(readOnly, "old");
-    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    mqtest::SetReadOnly(readOnly, true);
     using Step = FileAccessError::Step;
     const struct {
         const char* what;
@@ -127,17 +144,24 @@ TEST(FileIo, AFileErrorNamesItsStepItsFileAndItsReason) {
 }
 
 TEST(FileIo, ANewFileFollowsTheUmaskAndAnExistingOneKeepsItsMode) {
+    if (mqtest::kWindows) GTEST_SKIP() << "Windows has neither a umask nor mode bits";
     mqtest::TempDir tmp;
-    const mode_t mask = ::umask(022);
+    const mqtest::ScopedUmask mask(022);
     WriteFileAtomically(tmp.Path("new.txt"), "x");
     EXPECT_EQ(ModeOf(tmp.Path("new.txt")), 0644u);
-    ::chmod(tmp.Path("new.txt").c_str(), 0640);
+    std::filesystem::permissions(tmp.Path("new.txt"), std::filesystem::perms(0640));
     WriteFileAtomically(tmp.Path("new.txt"), "y");
     EXPECT_EQ(ModeOf(tmp.Path("new.txt")), 0640u);
-    ::umask(mask);
 }
 
+// A killed save leaves nothing behind where the file system has unnamed files.
+// Windows has none, nor fork and a file-size limit that kills the writer: a save
+// killed there can leave its temporary file beside the target (the target itself
+// stays whole, which the tests of a failing save show).
 TEST(FileIo, AWriterKilledMidWayLeavesTheOldFileAndNothingElse) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no fork, no file-size limit and no unnamed files on Windows";
+#else
     mqtest::TempDir tmp;
     const std::string path = tmp.Path("big.qvf");
     WriteFileAtomically(path, "old");
@@ -153,9 +177,13 @@ TEST(FileIo, AWriterKilledMidWayLeavesTheOldFileAndNothingElse) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer should have been killed";
     EXPECT_EQ(ReadWholeFile(path), "old");
     EXPECT_EQ(tmp.EntryCount(), 1u) << "a killed save left a temporary file behind";
+#endif
 }
 
 TEST(FileIo, SavesKilledAtAnyMomentLeaveTheOldOrTheNewFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no fork on Windows, and no unnamed files that a killed save leaves nowhere";
+#else
     mqtest::TempDir tmp;
     const std::string path = tmp.Path("big.qvf");
     const std::string oldBytes(3 << 20, 'o'), newBytes(24 << 20, 'n');
@@ -172,6 +200,7 @@ TEST(FileIo, SavesKilledAtAnyMomentLeaveTheOldOrTheNewFile) {
         EXPECT_EQ(tmp.EntryCount(), 1u) << "round " << round;
         if (now == newBytes) WriteFileAtomically(path, oldBytes);
     }
+#endif
 }
 
 // ---------------------------------------------------------------- SaveTextFile
@@ -228,7 +257,7 @@ TEST_F(SaveTextFileTest, FailedWriteLeavesTheOldFileUntouched) {
 
     bool written = true;
     {
-        mqtest::FileSizeLimit limit(64);
+        mqtest::FailingSave failing(path, 64);
         written = SaveTextFile(path, std::string(10000, 'n'), reporter_);
     }
 

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -147,9 +144,10 @@ TEST(FormMailers, FailedSaveKeepsTheOldList) {
     FormMailerLinkStore::SaveFormMailers(d.platform, old);
     const std::string before = mq::ReadWholeFile(d.File());
 
-    // Every write beyond 64 bytes fails, as on a full disk (root ignores permissions).
+    // Every write beyond 64 bytes fails, as on a full disk (root ignores permissions);
+    // on Windows the file is held open by another program (mqtest::FailingSave).
     {
-        mqtest::FileSizeLimit limit(64);
+        mqtest::FailingSave failing(d.File(), 64);
         const Links longer(5, "https://c.example/a-rather-long-form-mailer-address.php");
         EXPECT_THROW(FormMailerLinkStore::SaveFormMailers(d.platform, longer), mq::FileAccessError);
     }

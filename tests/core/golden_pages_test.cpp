@@ -31,10 +31,11 @@ TEST(GoldenPages, ExportsMatchTheCommittedPages) {
         ProjectFile::Read(doc, entry.path().string());
         for (const PageDesign* design : {&PageDesign::Standard(), &PageDesign::Bootstrap()}) {
             const std::string golden =
-                entry.path().parent_path() / (entry.path().stem().string() + (design == &PageDesign::Standard() ? ".standard.html" : ".bootstrap.html"));
+                (entry.path().parent_path() / (entry.path().stem().string() + (design == &PageDesign::Standard() ? ".standard.html" : ".bootstrap.html"))).string();
             ExportContext context(doc, platform, LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini"), "Deutsch", 77,
                                   reporter);
             context.fixedFormId = "1234567";
+            context.formName = entry.path().filename().string();
             context.designOverride = design;
             // A page exported to a file links the libraries folder beside it, when it keeps one.
             context.librariesFolder = LibrariesAddressFor(doc, *design, golden);

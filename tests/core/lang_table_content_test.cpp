@@ -209,6 +209,10 @@ TEST_F(LangTable, HoldsEveryKeyTheProgramLooksUp) {
     // The settings tab's publishing boxes and hints, the contrast warnings, the clipboard's note.
     required.insert(required.end(), {"801", "802", "803", "804", "txtContrastWarning", "txtBorderContrastWarning",
                                      "txtFocusContrastWarning", "txtLibrariesCdnNote"});
+    // The preview's folder, the help without a browser, the form mailer's configuration kept in
+    // step, the program settings' ranges, the page-size refusal.
+    required.insert(required.end(), {"txtPreviewFolderError", "txtNoBrowserHelp", "txtReceiverConfigUpdated",
+                                     "txtReceiverSharedDiffers", "txtRangeHint", "txtSettingRange", "txtPageTooLarge"});
     for (const auto& section : kSections) {
         for (const auto& key : required) EXPECT_NE(Value(section, key), nullptr) << section << " lacks " << key;
     }

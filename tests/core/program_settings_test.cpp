@@ -4,10 +4,6 @@
 #include <regex>
 #include <vector>
 
-#include <sys/resource.h>
-#include <sys/stat.h>
-
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +62,14 @@ struct WithSettingsFile : Folders {
 
 }  // namespace
 
+// SimpleIni ends the lines it writes as its system does: CR LF on Windows.
+std::string Ini(std::string text) {
+    if (!mqtest::kWindows) return text;
+    std::string crlf;
+    for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return crlf;
+}
+
 TEST(ProgramSettings, FreshDataFolderGetsTheDefaultSettingsFile) {
     Folders f;
     RecordingReporter reporter;
@@ -74,8 +78,8 @@ TEST(ProgramSettings, FreshDataFolderGetsTheDefaultSettingsFile) {
     EXPECT_EQ(s.SettingsFilePath(), f.SettingsFile());
     ASSERT_TRUE(fs::is_regular_file(f.SettingsFile()));
     const std::string written = mq::ReadWholeFile(f.SettingsFile());
-    EXPECT_NE(written.find("[Language]\nlang=Deutsch\nfirst=1\n"), std::string::npos) << written;
-    EXPECT_NE(written.find("[FormMailer]\nKey=77\n"), std::string::npos) << written;
+    EXPECT_NE(written.find(Ini("[Language]\nlang=Deutsch\nfirst=1\n")), std::string::npos) << written;
+    EXPECT_NE(written.find(Ini("[FormMailer]\nKey=77\n")), std::string::npos) << written;
     EXPECT_EQ(s.ReadSettingsIniFile("Language", "lang"), "Deutsch");
     EXPECT_TRUE(s.IsFirstStart());
     EXPECT_EQ(s.Read(mq::kFormMailerKey), mq::kDefaultFormMailerKey);
@@ -118,7 +122,7 @@ TEST(ProgramSettings, ReadAndWriteSingleValues) {
     w.settings->Write(mq::kRecentFilesShown, 12);
     EXPECT_EQ(w.settings->ReadSettingsIniFile("LastUsed", "ShownNumber"), "12");
     EXPECT_EQ(w.settings->ReadSettingsIniFile("Language", "lang"), "Italiano");  // other values kept
-    EXPECT_NE(mq::ReadWholeFile(w.SettingsFile()).find("[LastUsed]\nShownNumber=12\n"), std::string::npos);
+    EXPECT_NE(mq::ReadWholeFile(w.SettingsFile()).find(Ini("[LastUsed]\nShownNumber=12\n")), std::string::npos);
     EXPECT_TRUE(w.reporter.messages.empty());
 }
 
@@ -131,7 +135,7 @@ TEST(ProgramSettings, TextRowsReadTheirDefaultUntilStored) {
     w.settings->Write(mq::kLanguage, "Italiano");
     EXPECT_EQ(w.settings->Read(mq::kFirstStart), "0");
     EXPECT_EQ(w.settings->Read(mq::kLanguage), "Italiano");
-    EXPECT_EQ(mq::ReadWholeFile(w.SettingsFile()), "[Language]\nfirst=0\nlang=Italiano\n");
+    EXPECT_EQ(mq::ReadWholeFile(w.SettingsFile()), Ini("[Language]\nfirst=0\nlang=Italiano\n"));
     EXPECT_TRUE(w.reporter.messages.empty());
 }
 
@@ -150,7 +154,7 @@ TEST(ProgramSettings, LanguageChoice) {
     EXPECT_EQ(w.settings->Read(mq::kLanguage), kFrancais);
     EXPECT_EQ(w.settings->ReadSettingsIniFile("Language", "first"), "0");
     EXPECT_FALSE(w.settings->IsFirstStart());
-    EXPECT_NE(mq::ReadWholeFile(w.SettingsFile()).find("lang=" + kFrancais + "\n"), std::string::npos);
+    EXPECT_NE(mq::ReadWholeFile(w.SettingsFile()).find(Ini("lang=" + kFrancais + "\n")), std::string::npos);
 }
 
 TEST(ProgramSettings, LanguageShortAndHelpPage) {
@@ -293,7 +297,7 @@ TEST(ProgramSettings, FailedWriteKeepsTheOldFile) {
     const std::string ini = "[Language]\nlang=Deutsch\nfirst=1\n[Pad]\npad=" + std::string(200, 'p') + "\n";
     WithSettingsFile w(ini);
     {
-        mqtest::FileSizeLimit limit(64);
+        mqtest::FailingSave failing(w.SettingsFile(), 64);
         EXPECT_THROW(w.settings->SetLanguage("English"), mq::FileAccessError);
     }
     EXPECT_EQ(mq::ReadWholeFile(w.SettingsFile()), ini);
@@ -301,17 +305,23 @@ TEST(ProgramSettings, FailedWriteKeepsTheOldFile) {
 }
 
 TEST(ProgramSettings, InstanceIsInstalledOrCreatedOnce) {
-    TempDir cfg;
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
-    ::setenv("XDG_CONFIG_HOME", cfg.path.c_str(), 1);  // never the real home folder
+    // The instance made on demand lies in the detected data folder, which only
+    // XDG_CONFIG_HOME moves away from the real home folder. Windows' %APPDATA% is the
+    // profile's own, which no variable moves; the test does not touch it there.
+    if (!mqtest::kWindows) {
+        TempDir cfg;
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+        mqtest::SetEnvironment("XDG_CONFIG_HOME", cfg.path);  // never the real home folder
 
-    ProgramSettings::SetInstance(nullptr);
-    ProgramSettings& created = ProgramSettings::GetInstance();
-    EXPECT_EQ(&created, &ProgramSettings::GetInstance());
-    EXPECT_EQ(&created, &mq::ProgramSetting());
-    EXPECT_EQ(created.SettingsFilePath(), cfg.path + "mailquill/ProgramSettings.ini");
-    EXPECT_TRUE(fs::is_regular_file(cfg.path + "mailquill/ProgramSettings.ini"));
+        ProgramSettings::SetInstance(nullptr);
+        ProgramSettings& created = ProgramSettings::GetInstance();
+        EXPECT_EQ(&created, &ProgramSettings::GetInstance());
+        EXPECT_EQ(&created, &mq::ProgramSetting());
+        EXPECT_EQ(created.SettingsFilePath(), cfg.path + "mailquill/ProgramSettings.ini");
+        EXPECT_TRUE(fs::is_regular_file(cfg.path + "mailquill/ProgramSettings.ini"));
+        mqtest::SetEnvironment("XDG_CONFIG_HOME", saved);
+    }
 
     Folders f;
     RecordingReporter reporter;
@@ -319,9 +329,6 @@ TEST(ProgramSettings, InstanceIsInstalledOrCreatedOnce) {
     EXPECT_EQ(ProgramSettings::GetInstance().SettingsFilePath(), f.SettingsFile());
     EXPECT_EQ(&ProgramSettings::GetInstance().GetReporter(), &reporter);
     ProgramSettings::SetInstance(nullptr);
-
-    if (saved) ::setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(ConfigFile, FreshDataFolderGetsCopiesOfTheSeedFiles) {
@@ -400,15 +407,17 @@ TEST(ConfigFile, MissingParentsAreCreatedPrivateToTheUser) {
     Folders f;
     WriteBytes(f.app + "formmailers.xml", "seed links");
     WriteBytes(f.app + "vorlagen.xml", "seed templates");
-    const mode_t mask = ::umask(022);
+    // Under a umask that lets others read (022), as is common; Windows has no modes.
+    const mqtest::ScopedUmask umask(022);
     const AppFolders deep(f.app, f.root.path + "home/.config/mailquill/");
     ConfigFile::Init(deep);
     RecordingReporter reporter;
     ProgramSettings settings(deep, reporter);
-    ::umask(mask);
     for (const char* folder : {"home", "home/.config", "home/.config/mailquill"}) {
         EXPECT_TRUE(fs::is_directory(f.root.path + folder)) << folder;
-        EXPECT_EQ(fs::status(f.root.path + folder).permissions(), fs::perms::owner_all) << folder;
+        if (!mqtest::kWindows) {
+            EXPECT_EQ(fs::status(f.root.path + folder).permissions(), fs::perms::owner_all) << folder;
+        }
     }
     EXPECT_EQ(mq::ReadWholeFile(f.root.path + "home/.config/mailquill/vorlagen.xml"), "seed templates");
     EXPECT_TRUE(fs::exists(f.root.path + "home/.config/mailquill/ProgramSettings.ini"));
@@ -416,6 +425,7 @@ TEST(ConfigFile, MissingParentsAreCreatedPrivateToTheUser) {
     EXPECT_TRUE(reporter.messages.empty());
 
     // An existing folder keeps its own permissions.
+    if (mqtest::kWindows) return;
     fs::permissions(f.root.path + "home", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     ConfigFile::Init(AppFolders(f.app, f.root.path + "home/other/"));
     EXPECT_EQ(fs::status(f.root.path + "home").permissions(),

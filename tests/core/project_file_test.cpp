@@ -68,6 +68,9 @@ Document MakeRichDocument() {
     d.accessiblePage = true;
     d.localLibraries = true;
     d.formMailer = "https://example.com/formmail.php?x=1&y=2";
+    d.publishTarget = {PublishProtocol::FtpsImplicit, "ftp.example.com", 2990, "webmaster", PublishLogin::KeyFile,
+                       "/home/me/.ssh/id_ed25519", "/var/www/html/kontakt", "mailer & co", "https://example.com/k.html",
+                       "https://example.com/m/formmail.php", true};
     auto& e = d.extra;
     e.copyFields = true;
     e.ipInformation = true;
@@ -95,6 +98,7 @@ Document MakeRichDocument() {
     einz->clearDefault = true;
     einz->requiredType = 3;
     einz->minLength = 5;
+    einz->purpose = InputPurpose::Email;
     d.fields.Add(std::move(einz));
 
     auto cal = std::make_unique<CalendarField>();
@@ -366,6 +370,54 @@ TEST(ProjectFile, PublishingSettingsAreStoredOnlyWhenOn) {
     }
 }
 
+TEST(ProjectFile, ThePublishTargetIsStoredOnlyWhenSetAndNeverWithASecret) {
+    Document unset;
+    unset.publishTarget.user = "someone";  // no server: not a target
+    EXPECT_EQ(Canonical(unset), Canonical(Document{}));
+
+    const Document rich = MakeRichDocument();
+    const std::string xml = Canonical(rich);
+    const size_t at = xml.find("<PublishTarget>");
+    ASSERT_NE(at, std::string::npos);
+    // After every setting, just before the fields; every value an element of its own.
+    EXPECT_LT(xml.find("<chkLocalLibraries>"), at);
+    EXPECT_LT(at, xml.find("<ItemList"));
+    for (const char* element :
+         {"<Protocol>ftps-implicit</Protocol>", "<Host>ftp.example.com</Host>", "<Port>2990</Port>",
+          "<User>webmaster</User>", "<Login>keyfile</Login>", "<PageFolder>/var/www/html/kontakt</PageFolder>",
+          "<FormMailerFolder>mailer &amp; co</FormMailerFolder>", "<AllowPlainFtp>-1</AllowPlainFtp>"})
+        EXPECT_NE(xml.find(element), std::string::npos) << element;
+    EXPECT_EQ(xml.find("assword>"), std::string::npos);
+
+    Document loaded;
+    ProjectFile::ReadFromString(loaded, xml);
+    EXPECT_EQ(loaded.publishTarget, rich.publishTarget);
+
+    // A file without a target leaves none of the document's behind.
+    ProjectFile::ReadFromString(loaded, Wrap(""));
+    EXPECT_FALSE(loaded.publishTarget.IsSet());
+    EXPECT_EQ(loaded.publishTarget, PublishTarget{});
+
+    // Absent parts take the defaults: SFTP, the protocol's port, a password.
+    ProjectFile::ReadFromString(loaded, Wrap("<PublishTarget><Host>h</Host></PublishTarget>"));
+    EXPECT_EQ(loaded.publishTarget.protocol, PublishProtocol::Sftp);
+    EXPECT_EQ(loaded.publishTarget.port, 0);
+    EXPECT_EQ(EffectivePort(loaded.publishTarget), 22);
+    EXPECT_EQ(loaded.publishTarget.login, PublishLogin::Password);
+
+    for (const char* broken : {"<Protocol>gopher</Protocol>", "<Login>token</Login>", "<Port>x</Port>",
+                               "<Port>-1</Port>", "<Port>65536</Port>", "<AllowPlainFtp>ja</AllowPlainFtp>"}) {
+        Document d;
+        EXPECT_THROW(
+            ProjectFile::ReadFromString(d, Wrap(std::string("<PublishTarget><Host>h</Host>") + broken + "</PublishTarget>")),
+            ConversionError)
+            << broken;
+    }
+    Document edge;
+    ProjectFile::ReadFromString(edge, Wrap("<PublishTarget><Host>h</Host><Port>65535</Port></PublishTarget>"));
+    EXPECT_EQ(edge.publishTarget.port, 65535);
+}
+
 TEST(ProjectFile, IndexesAndIntegers) {
     const struct { const char* xml; int tab; int formType; std::string leftColumn; } cases[] = {
         {"<cboTabAusrichtung>1</cboTabAusrichtung>", 1, 0, "2"},
@@ -535,6 +587,45 @@ TEST(ProjectFile, FieldElements) {
     EXPECT_EQ(xml.find("TCheckBoxFieldSimple"), std::string::npos);
 }
 
+// A single-line field's purpose is its own element, written only when set,
+// after the check and before anything a calendar adds; every purpose comes
+// back as it went, and a token the program does not know stops the load.
+TEST(ProjectFile, APurposeIsStoredByItsTokenOnlyWhenSet) {
+    for (const InputPurposeInfo& info : InputPurposes()) {
+        SCOPED_TRACE(info.token);
+        Document d;
+        auto& field = static_cast<SingleLineField&>(d.fields.Add(std::make_unique<SingleLineField>()));
+        field.name = "f";
+        field.purpose = info.purpose;
+        const std::string xml = Canonical(d);
+        const std::string element = std::string("<zweck>") + info.token + "</zweck>";
+        EXPECT_EQ(xml.find("<zweck"), info.purpose == InputPurpose::None ? std::string::npos : xml.find(element));
+        if (info.purpose != InputPurpose::None) EXPECT_LT(xml.find("</mindestLaenge>"), xml.find(element));
+        Document loaded;
+        ProjectFile::ReadFromString(loaded, xml);
+        EXPECT_EQ(static_cast<const SingleLineField&>(loaded.fields[0]).purpose, info.purpose);
+    }
+    // Only a single-line field has one: a calendar field writes none and reads none.
+    Document d;
+    ProjectFile::ReadFromString(
+        d, Wrap("", "<forms><name>d</name><typ>TCalField</typ><zweck>email</zweck><StartYear>1</StartYear>"
+                    "<EndYear>2</EndYear></forms><forms><name>e</name><typ>TEinzField</typ><zweck/></forms>"));
+    EXPECT_EQ(static_cast<const SingleLineField&>(d.fields[0]).purpose, InputPurpose::None);
+    EXPECT_EQ(static_cast<const SingleLineField&>(d.fields[1]).purpose, InputPurpose::None);
+    EXPECT_EQ(Canonical(d).find("zweck"), std::string::npos);
+
+    for (const char* token : {"telephone", "EMAIL", "email "}) {
+        Document refused;
+        try {
+            ProjectFile::ReadFromString(refused, Wrap("", std::string("<forms><name>e</name><typ>TEinzField</typ><zweck>") +
+                                                           token + "</zweck></forms>"));
+            ADD_FAILURE() << token;
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(e.Value(), token);
+        }
+    }
+}
+
 TEST(ProjectFile, UnknownFieldTypesAreRejectedWithTheirName) {
     const struct { const char* what; std::string items; const char* expected; } cases[] = {
         {"unknown typ", "<forms><name>x</name><typ>TSlider</typ></forms>", "\"TSlider\""},
@@ -580,7 +671,7 @@ TEST(ProjectFile, SaveReplacesTheFileAndAFailedSaveKeepsTheOldOne) {
 
     ProjectFile::Write(Document{}, path);
     {
-        mqtest::FileSizeLimit limit(512);
+        mqtest::FailingSave failing(path, 512);
         EXPECT_THROW(ProjectFile::Write(MakeRichDocument(), path), FileAccessError);
     }
     EXPECT_EQ(ReadWholeFile(path), first);

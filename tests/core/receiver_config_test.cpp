@@ -59,6 +59,11 @@ TEST(ReceiverConfig, TakesEverythingThatMayBeAbusedFromTheForm) {
     EXPECT_TRUE(c.robotInputs) << "the built-in templates send the robot filter inputs";
     EXPECT_EQ(c.address, "https://www.example.com/cgi-bin/formmail.php");
     EXPECT_TRUE(notes.empty()) << notes.front().text;
+    EXPECT_EQ(c.pageHosts, (Strings{"www.example.com"})) << "the thank-you page's host; the project's address is empty";
+    EXPECT_EQ(c.fields, (std::vector<ReceiverField>{{"name", "text", false, {}}, {"kontakt", "text", false, {}}}));
+    EXPECT_EQ(c.dataName.size(), 47u);
+    EXPECT_EQ(c.dataName.rfind("mailquill-data-", 0), 0u);
+    EXPECT_NE(c.dataName, ReceiverConfigFor(ContactForm(), 13, "fr", notes).dataName) << "a new name each time";
 }
 
 TEST(ReceiverConfig, AListThatReplacesARecipientOffersItsOptionsInstead) {
@@ -194,6 +199,7 @@ ReceiverConfig Form(const std::string& label, Strings recipients, bool captcha, 
     c.senderFields = {"email"};
     c.from = "noreply@www.example.com";
     c.address = "https://www.example.com/mailquill/formmail.php";
+    c.pageHosts = {"www.example.com"};
     c.dataName = "mailquill-data-0123456789abcdef0123456789abcdef";
     return c;
 }
@@ -214,11 +220,14 @@ TEST(ReceiverConfig, TheMergedConfigurationIsWhatTheFormMailerReads) {
     first.language = "de";
     first.senderCopy = true;
     first.senderFields = {"email", "mail2"};
+    first.fields = {{"name", "text", true, {}}, {"email", "text", true, {}}, {"interests", "checkbox_list", false, {"news", "o'ffers"}}};
     ReceiverConfig second = Form("bewerbung.qvf", {"vertrieb@example.com", "technik@example.com", "info@example.com"},
                                  false, false);
     second.ipInfo = true;
     second.language = "fr";
     second.redirectHosts = {"www.example.com", "errors.example.com"};
+    second.pageHosts = {"www.example.com", "shop.example.com"};
+    second.fields = {{"cv", "file", true, {}}, {"message", "textarea", false, {}}};
     second.dataName = "mailquill-data-ffffffffffffffffffffffffffffffff";  // the first one's stays
     std::string merged;
     Merged(first, second, merged);
@@ -278,6 +287,7 @@ TEST(ReceiverConfig, MergingAddsThisFormsPagesAndFieldsAndKeepsTheRest) {
 
     ReceiverConfig second = Form("zwei.qvf", {"o'brien@example.ie", "back\\slash@example.com"}, false);
     second.redirectHosts = {"shop.example.com", "www.example.com"};
+    second.pageHosts = {"shop.example.com"};
     second.senderFields = {"email"};
     std::string merged;
     ASSERT_TRUE(MergeReceiverConfig(text, second, merged, notes));
@@ -286,8 +296,13 @@ TEST(ReceiverConfig, MergingAddsThisFormsPagesAndFieldsAndKeepsTheRest) {
                           "                'back\\\\slash@example.com',\n            ],"),
               std::string::npos)
         << merged;
-    EXPECT_NE(merged.find("'www.example.com',\n        'shop.example.com',\n    ],"), std::string::npos);
+    EXPECT_NE(merged.find("'redirect_hosts' => [\n        'www.example.com',\n        'shop.example.com',\n    ],"), std::string::npos);
+    EXPECT_NE(merged.find("'page_hosts' => [\n        'www.example.com',\n        'shop.example.com',\n    ],"), std::string::npos);
     EXPECT_NE(merged.find("'kontakt',\n        'email',\n    ],"), std::string::npos);
+    EXPECT_NE(merged.find("            'fields' => [\n                ['name' => 'name', 'kind' => 'text', 'required' => false],\n"
+                          "                ['name' => 'kontakt', 'kind' => 'text', 'required' => false],\n            ],\n"),
+              std::string::npos)
+        << "the first form keeps its fields";
     EXPECT_NE(merged.find("'data_name' => 'mailquill-data-0123456789abcdef0123456789abcdef',"), std::string::npos)
         << "the data folder's name stays";
     EXPECT_EQ(merged.find(second.dataName), merged.find("mailquill-data-0123456789abcdef0123456789abcdef"));
@@ -316,6 +331,14 @@ TEST(ReceiverConfig, AConfigurationOfTheOldShapeGetsRuleSetsAndANewDataFolder) {
     EXPECT_NE(merged.find("    'address' => 'https://www.example.com/mailquill/formmail.php',\n"), std::string::npos);
     EXPECT_NE(merged.find("    'forms' => [\n        [\n            'label' => 'neu.qvf',"), std::string::npos) << merged;
     EXPECT_EQ(merged.substr(merged.size() - 3), "];\n");
+    // Its pages lay on its thank-you pages' hosts, which it let post: they stay allowed.
+    EXPECT_NE(merged.find("    'redirect_hosts' => [\n        'www.example.com',\n    ],\n    // The hosts the forms' pages lie on"),
+              std::string::npos)
+        << merged;
+    EXPECT_NE(merged.find("    'page_hosts' => [\n        'www.example.com',\n    ],\n    'sender_fields' => ["), std::string::npos);
+    std::string again;
+    ASSERT_TRUE(MergeReceiverConfig(merged, form, again, notes));
+    EXPECT_EQ(again, merged) << "merged once more, nothing changes";
     // A data folder the user chose stays.
     std::string own = old;
     own.replace(own.find("dirname(__DIR__) . '/mailquill-data'"), 36, "'/srv/mailquill'");
@@ -400,6 +423,85 @@ TEST(ReceiverConfig, WritingCopiesTheFilesAndNeverOverwritesTheConfiguration) {
     expected.label = "zweites.qvf";
     expected.dataName = "mailquill-data-mine";
     EXPECT_EQ(ReadWholeFile(target + "/config.new.php"), ReceiverConfigText(expected));
+}
+
+TEST(ReceiverConfig, SharedValuesAreReadComparedAndChangedOnlyAtTheTopLevel) {
+    std::vector<ReceiverNote> notes;
+    ReceiverConfig config = ReceiverConfigFor(ContactForm(), 77, "de", notes);
+    config.label = "kontakt.qvf";
+    config.dataName = "mailquill-data-0123456789abcdef0123456789abcdef";
+    const std::string text = ReceiverConfigText(config);
+    EXPECT_EQ(SharedValue(text, "key"), "77");
+    EXPECT_EQ(SharedValue(text, "from"), "noreply@www.example.com");
+    EXPECT_EQ(SharedValue(text, "data_name"), config.dataName);
+    // The rule set's own language is no shared value; the top level's is.
+    EXPECT_EQ(SharedValue(text, "language"), "de");
+    EXPECT_EQ(SharedValue(text, "label"), std::nullopt);
+    EXPECT_EQ(SharedValue(text, "nothing"), std::nullopt);
+    EXPECT_EQ(RuleSetLabels(text), (Strings{"kontakt.qvf"}));
+    EXPECT_TRUE(SharedValueDifferences(text, config).empty());
+
+    ReceiverConfig other = config;
+    other.key = 12;
+    other.language = "it";
+    other.from = "";  // a value the form leaves open is no difference
+    const auto differences = SharedValueDifferences(text, other);
+    ASSERT_EQ(differences.size(), 2u);
+    EXPECT_EQ(differences[0].key, "key");
+    EXPECT_EQ(differences[0].configured, "77");
+    EXPECT_EQ(differences[0].project, "12");
+    EXPECT_EQ(differences[1].key, "language");
+
+    std::string changed = WithSharedValue(text, "key", "12");
+    changed = WithSharedValue(changed, "from", "it's@example.com");
+    EXPECT_EQ(SharedValue(changed, "key"), "12");
+    EXPECT_EQ(SharedValue(changed, "from"), "it's@example.com");
+    EXPECT_NE(changed.find("    'from' => 'it\\'s@example.com',\n"), std::string::npos);
+    // Everything else stays, the rule set's language too.
+    EXPECT_EQ(WithSharedValue(changed, "key", "77"), WithSharedValue(text, "from", "it's@example.com"));
+    EXPECT_NE(changed.find("            'language' => 'de',"), std::string::npos);
+    EXPECT_EQ(WithSharedValue(text, "absent", "x"), text);
+}
+
+TEST(ReceiverConfig, TheReceiversFilesLeaveTheConfigurationOut) {
+    mqtest::TempDir source;
+    for (const char* file : {"formmail.php", "lib/A.php", "data/.htaccess", "config.php", "config.new.php", ".gitignore"}) {
+        std::filesystem::create_directories(std::filesystem::path(source.Path(file)).parent_path());
+        WriteFileAtomically(source.Path(file), file);
+    }
+    std::vector<std::string> names;
+    for (const auto& [relative, full] : ReceiverFiles(source.Folder())) {
+        names.push_back(relative);
+        EXPECT_EQ(ReadWholeFile(full), relative);
+    }
+    EXPECT_EQ(names, (Strings{"data/.htaccess", "formmail.php", "lib/A.php"}));
+    mqtest::TempDir empty;
+    EXPECT_THROW(ReceiverFiles(empty.Folder()), FileAccessError);
+}
+
+// The folder for a data folder kept in place goes out with its guards only: a data
+// folder someone ran the form mailer with beside the program stays there.
+TEST(ReceiverConfig, WritingLeavesADataFolderBesideTheProgramBehind) {
+    mqtest::TempDir tmp;
+    const std::filesystem::path source = tmp.Path("program/receiver");
+    std::filesystem::create_directories(source / "mailquill-private/mailquill-data-0123456789abcdef0123456789abcdef/sub");
+    std::filesystem::create_directories(source / "lib/mailquill-private");
+    WriteFileAtomically((source / "formmail.php").string(), "<?php");
+    const char* const files[] = {"mailquill-private/.htaccess", "mailquill-private/index.html", "mailquill-private/stray.txt",
+                                 "mailquill-private/mailquill-data-0123456789abcdef0123456789abcdef/mailquill-id.php",
+                                 "mailquill-private/mailquill-data-0123456789abcdef0123456789abcdef/sub/index.html",
+                                 "lib/mailquill-private/index.html", "lib/index.html"};
+    for (const char* file : files) WriteFileAtomically((source / file).string(), file);
+    const std::string target = tmp.Path("site/mq");
+    WriteReceiver(ContactForm(), source.string(), target, 77, "de", "kontakt.qvf");
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(target))
+        written.push_back(std::filesystem::relative(entry.path(), target).generic_string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (Strings{"config.php", "formmail.php", "lib", "lib/index.html", "lib/mailquill-private",
+                                "lib/mailquill-private/index.html", "mailquill-private", "mailquill-private/.htaccess",
+                                "mailquill-private/index.html"}));
+    EXPECT_EQ(ReadWholeFile(target + "/mailquill-private/.htaccess"), "mailquill-private/.htaccess");
 }
 
 TEST(ReceiverConfig, AMissingReceiverOrAnUnwritableFolderIsAnError) {
@@ -525,6 +627,12 @@ TEST(ReceiverConfig, PhpReadsTheWrittenConfiguration) {
     AddField<DropDownField>(doc, "admin1").options = "a|zwei@example.com";
     // quotes and backslashes must survive PHP's reading
     AddField<SingleLineField>(doc, "back\\slash").requiredType = 1;
+    auto& list = AddField<CheckBoxListField>(doc, "it's");
+    for (const char* box : {"a'1", "b\\2"}) {
+        list.ItemList.push_back(std::make_unique<CheckBoxListItem>());
+        list.ItemList.back()->name = box;
+    }
+    doc.extra.properties.url = "https://Shop.Example.com/kontakt/";
     std::vector<ReceiverNote> notes;
     ReceiverConfig c = ReceiverConfigFor(doc, 200, "it", notes);
     c.label = "d'Artagnan.qvf";
@@ -535,7 +643,7 @@ TEST(ReceiverConfig, PhpReadsTheWrittenConfiguration) {
         "'; $f = $c['forms'][0]; echo json_encode([$c['key'], $f['label'], $f['recipients'], $c['redirect_hosts'], "
         "$c['sender_fields'], $c['from'], $c['address'], $c['language'], $f['language'], $f['captcha'], "
         "$f['sender_copy'], $f['ip_info'], $f['robot_inputs'], $c['uploads']['max_files'], $c['limits'], "
-        "strlen($c['data_name']), $c['data_dir']]);";
+        "strlen($c['data_name']), $c['data_dir'], $c['page_hosts'], $f['fields']]);";
     WriteFileAtomically(tmp.Path("read.php"), "<?php " + script);
     const std::string command = "php " + tmp.Path("read.php") + " > " + tmp.Path("out.json");
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -543,7 +651,72 @@ TEST(ReceiverConfig, PhpReadsTheWrittenConfiguration) {
               "[200,\"d'Artagnan.qvf\",[\"o'brien@example.ie\",\"zwei@example.com\",\"office@example.org\"],"
               "[\"www.example.com\"],[\"kontakt\",\"back\\\\slash\"],\"noreply@www.example.com\","
               "\"https:\\/\\/www.example.com\\/cgi-bin\\/formmail.php\",\"it\",\"it\",true,true,false,true,5,"
-              "{\"max_field_bytes\":65536,\"max_text_bytes\":1048576},47,\"\"]");
+              "{\"max_field_bytes\":65536,\"max_text_bytes\":1048576},47,\"\",[\"shop.example.com\",\"www.example.com\"],"
+              "[{\"name\":\"name\",\"kind\":\"text\",\"required\":false},{\"name\":\"kontakt\",\"kind\":\"text\",\"required\":false},"
+              "{\"name\":\"admin1\",\"kind\":\"list\",\"required\":false},"
+              "{\"name\":\"back\\\\slash\",\"kind\":\"text\",\"required\":false},"
+              "{\"name\":\"it's\",\"kind\":\"checkbox_list\",\"required\":false,\"boxes\":[\"a'1\",\"b\\\\2\"]}]]");
+}
+
+// The form mailer knows each form's fields: their names, kinds and whether they are
+// required; text between fields posts nothing and a checkbox list posts its boxes.
+TEST(ReceiverConfig, TheFieldListNamesEveryFieldThatPostsAValue) {
+    Document doc;
+    AddField<SingleLineField>(doc, "text").required = true;
+    AddField<CalendarField>(doc, "date");
+    AddField<MultiLineField>(doc, "textarea").required = true;
+    AddField<PasswordField>(doc, "password");
+    AddField<DropDownField>(doc, "list");
+    AddField<RadioField>(doc, "radio");
+    AddField<CheckBoxField>(doc, "checkbox");
+    AddField<TextBlockField>(doc, "between");
+    auto& boxes = AddField<CheckBoxListField>(doc, "boxes");
+    boxes.required = true;
+    for (const char* box : {"box1", "box2"}) {
+        boxes.ItemList.push_back(std::make_unique<CheckBoxListItem>());
+        boxes.ItemList.back()->name = box;
+    }
+    AddField<FileUploadField>(doc, "file");
+    EXPECT_EQ(ReceiverFieldsOf(doc), (std::vector<ReceiverField>{
+                                         {"text", "text", true, {}},
+                                         {"date", "date", false, {}},
+                                         {"textarea", "textarea", true, {}},
+                                         {"password", "password", false, {}},
+                                         {"list", "list", false, {}},
+                                         {"radio", "radio", false, {}},
+                                         {"checkbox", "checkbox", false, {}},
+                                         {"boxes", "checkbox_list", true, {"box1", "box2"}},
+                                         {"file", "file", false, {}},
+                                     }));
+    ReceiverConfig c = Form("a.qvf", {"a@example.com"}, false);
+    c.fields = ReceiverFieldsOf(doc);
+    const std::string text = ReceiverConfigText(c);
+    EXPECT_NE(text.find("            'fields' => [\n                ['name' => 'text', 'kind' => 'text', 'required' => true],\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("['name' => 'boxes', 'kind' => 'checkbox_list', 'required' => true, 'boxes' => ['box1', 'box2']],"),
+              std::string::npos);
+    EXPECT_EQ(ReceiverFieldsOf(Document{}), std::vector<ReceiverField>{});
+    c.fields.clear();
+    EXPECT_NE(ReceiverConfigText(c).find("            'fields' => [\n            ],\n        ],"), std::string::npos);
+}
+
+// The page hosts are where the form's page lies, as far as the document knows: its
+// site's address and its thank-you page, each host once; nothing for what is no address.
+TEST(ReceiverConfig, ThePageHostsComeFromTheSitesAddressAndTheThankYouPage) {
+    const struct { const char* url; const char* thanks; Strings hosts; } cases[] = {
+        {"https://www.firma.de/", "https://www.firma.de/danke.html", {"www.firma.de"}},
+        {"http://Shop.Firma.de:8080/a", "https://www.firma.de/danke.html", {"shop.firma.de", "www.firma.de"}},
+        {"http://", "", {}},  // the project's default address
+        {"www.firma.de", "danke.html", {}},
+    };
+    for (const auto& c : cases) {
+        Document doc = ContactForm();
+        doc.extra.properties.url = c.url;
+        doc.thanksPage = c.thanks;
+        std::vector<ReceiverNote> notes;
+        EXPECT_EQ(ReceiverConfigFor(doc, 77, "en", notes).pageHosts, c.hosts) << c.url;
+    }
 }
 
 // The Standard page's calendar asks the form mailer's folder for "calendar.png"

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small helpers shared by the core tests.
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/resource.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "model/document.h"
+#include "platform/files.h"
+#include "test_system.h"
 
 namespace mqtest {
 
@@ -25,13 +23,20 @@ T& AddField(mq::Document& doc, const std::string& name) {
 class TempDir {
 public:
     TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "mailquill_test_XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-        path_ = tmpl;
-        path = tmpl + "/";
+        const std::string folder = MakeTempFolder("mailquill_test_");
+        path_ = mq::platform::PathFromUtf8(folder);
+        path = folder + "/";
     }
     ~TempDir() {
         std::error_code ec;
+        // Windows removes no file that carries the read-only attribute.
+        if (kWindows) {
+            for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
+                 !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_write,
+                                             std::filesystem::perm_options::add, ec);
+            }
+        }
         std::filesystem::remove_all(path_, ec);
     }
     TempDir(const TempDir&) = delete;
@@ -50,31 +55,6 @@ public:
 
 private:
     std::filesystem::path path_;
-};
-
-// While alive, no file of this process may grow beyond `bytes`: writes fail
-// part-way with EFBIG. Tests run as root, where permissions cannot make a
-// write fail; a file-size limit can. SIGXFSZ is ignored meanwhile so the
-// write reports the error instead of ending the test.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit small = saved_;
-        small.rlim_cur = bytes;
-        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        ::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    sighandler_t oldHandler_ = SIG_DFL;
 };
 
 }  // namespace mqtest

@@ -14,18 +14,23 @@ SCRIPT = os.environ.get("MQ_CHECK_LAYERS") or os.path.join(
 
 # One file per layer, each including what it may, in the forms the compiler accepts.
 CLEAN = {
+    "src/platform/p.h": "#pragma once\n#include <string>\n",
+    "src/platform/p_posix.cpp": '#include <unistd.h>\n#include <sys/file.h>\n#include "platform/p.h"\n',
+    "src/platform/p_windows.cpp": '#include <Windows.h>\n#include <shlobj.h>\n#include "p.h"\n',
     "src/model/a.h": "#pragma once\n#include <string>\n",
     "src/model/a.cpp": '#include "model/a.h"\n// #include "export/d.h" is only a comment\n',
     "src/persistence/b.h": '#pragma once\n#include <pugixml.hpp>\n#include "model/a.h"\n',
-    "src/persistence/b.cpp": '#include "b.h"\n#include "../model/a.h"\n',
+    "src/persistence/b.cpp": '#include "b.h"\n#include "../model/a.h"\n#include "platform/p.h"\n',
     "src/settings/c.h": '#pragma once\n#include "persistence/b.h"\n',
     "src/settings/c.cpp": '#include "settings/c.h"\n#include <SimpleIni.h>\n#include "./../persistence/b.h"\n',
     "src/export/d.h": '#pragma once\n#include <settings/c.h>\n',
     "src/export/d.cpp": '#include "export/d.h"\n#include "d2.h"\n#include "model/a.h"\n',
     "src/export/d2.h": '#pragma once\n#include "model/a.h"\n',
+    "src/publish/p.h": '#pragma once\n#include "export/d.h"\n',
+    "src/publish/p.cpp": '#include "publish/p.h"\n#include <curl/curl.h>\n#include <openssl/ssl.h>\n',
     "src/ui/e.h": '#pragma once\n#include <QWidget>\n#include <QtCore/QString>\n#include "export/d.h"\n',
-    "src/ui/e.cpp": '#include "ui/e.h"\n#include <pugixml.hpp>\n',
-    "src/cli/main.cpp": '#include "export/d.h"\n#include "settings/c.h"\n',
+    "src/ui/e.cpp": '#include "ui/e.h"\n#include <pugixml.hpp>\n#include <qt6keychain/keychain.h>\n#include "publish/p.h"\n',
+    "src/cli/main.cpp": '#include "export/d.h"\n#include "settings/c.h"\n#include "publish/p.h"\n',
     "src/app/main.cpp": '#include "ui/e.h"\n',
     "tests/fake.h": "#pragma once\n",
 }
@@ -70,20 +75,35 @@ class CheckLayersTest(unittest.TestCase):
             ("src/model/a.cpp", '#include "persistence/b.h"\n', "model/a.cpp:3"),
             ("src/model/a.cpp", '#include "../export/d.h"\n', "model/a.cpp:3"),
             ("src/model/a.cpp", '  #  include   "../settings/c.h"\n', "model/a.cpp:3"),
-            ("src/persistence/b.cpp", '#include "./../settings/c.h"\n', "persistence/b.cpp:3"),
-            ("src/persistence/b.cpp", '#include <export/d.h>\n', "persistence/b.cpp:3"),
+            ("src/persistence/b.cpp", '#include "./../settings/c.h"\n', "persistence/b.cpp:4"),
+            ("src/persistence/b.cpp", '#include <export/d.h>\n', "persistence/b.cpp:4"),
+            # the platform layer builds on nothing of the program's
+            ("src/platform/p_posix.cpp", '#include "model/a.h"\n', "platform/p_posix.cpp:4"),
             # export may use settings, but not the other way round
             ("src/settings/c.cpp", '#include "export/d.h"\n', "settings/c.cpp:4"),
             ("src/export/d.cpp", '#include "../ui/e.h"\n', "export/d.cpp:4"),
-            ("src/cli/main.cpp", '#include "ui/e.h"\n', "cli/main.cpp:3"),
-            ("src/ui/e.cpp", '#include "cli/../app/main.cpp"\n', "ui/e.cpp:3"),
+            ("src/cli/main.cpp", '#include "ui/e.h"\n', "cli/main.cpp:4"),
+            ("src/ui/e.cpp", '#include "cli/../app/main.cpp"\n', "ui/e.cpp:5"),
+            # publishing sits above the export, and the export knows nothing of it
+            ("src/export/d.cpp", '#include "publish/p.h"\n', "export/d.cpp:4"),
+            ("src/publish/p.cpp", '#include "ui/e.h"\n', "publish/p.cpp:4"),
             # third-party headers outside the folders that may use them
             ("src/export/d.cpp", "#include <QString>\n", "export/d.cpp:4"),
-            ("src/cli/main.cpp", "#include <QtCore/QCoreApplication>\n", "cli/main.cpp:3"),
+            ("src/cli/main.cpp", "#include <QtCore/QCoreApplication>\n", "cli/main.cpp:4"),
+            ("src/export/d.cpp", "#include <curl/curl.h>\n", "export/d.cpp:4"),
+            ("src/cli/main.cpp", "#include <openssl/evp.h>\n", "cli/main.cpp:4"),
+            ("src/publish/p.cpp", "#include <qt6keychain/keychain.h>\n", "publish/p.cpp:4"),
             ("src/model/a.cpp", "#include <pugixml.hpp>\n", "model/a.cpp:3"),
             ("src/export/d.cpp", "#include <SimpleIni.h>\n", "export/d.cpp:4"),
+            # the system's headers outside platform/
+            ("src/persistence/b.cpp", "#include <unistd.h>\n", "persistence/b.cpp:4"),
+            ("src/settings/c.cpp", "#include <fcntl.h>\n", "settings/c.cpp:4"),
+            ("src/ui/e.cpp", "#include <sys/file.h>\n", "ui/e.cpp:5"),
+            ("src/cli/main.cpp", "#include <windows.h>\n", "cli/main.cpp:4"),
+            ("src/cli/main.cpp", "#include <termios.h>\n", "cli/main.cpp:4"),
+            ("src/app/main.cpp", "#include <Windows.h>\n", "app/main.cpp:2"),
             # out of the source tree, through a macro, from a folder the layers do not know
-            ("src/ui/e.cpp", '#include "../../tests/fake.h"\n', "ui/e.cpp:3"),
+            ("src/ui/e.cpp", '#include "../../tests/fake.h"\n', "ui/e.cpp:5"),
             ("src/model/a.cpp", "#include MODEL_HEADER\n", "model/a.cpp:3"),
             ("src/tools/x.cpp", '#include "model/a.h"\n', "tools/x.cpp"),
         ]

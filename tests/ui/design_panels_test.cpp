@@ -173,9 +173,11 @@ T* Find(QWidget* panel, const char* name) {
 // Every caption of a window: labels, buttons, groups and tab texts.
 QStringList Captions(QWidget* window) {
     QStringList texts;
-    // The right column's number and the contrast warning are filled in, not translated.
+    // The right column's number and the contrast warning are filled in, not translated; the
+    // hidden labels that name a list for screen readers are never shown.
     for (auto* label : window->findChildren<QLabel*>())
-        if (!label->objectName().startsWith("LabelRightColumn") && label->objectName() != "lblContrastWarning")
+        if (!label->objectName().startsWith("LabelRightColumn") && label->objectName() != "lblContrastWarning" &&
+            !label->objectName().startsWith("lblNameOf"))
             texts << label->text();
     for (auto* box : window->findChildren<QCheckBox*>()) texts << box->text();
     for (auto* group : window->findChildren<QGroupBox*>()) texts << group->title();
@@ -568,7 +570,8 @@ private slots:
         Find<ColorSelection>(&panel, "edtTabColor")->SetText("FFFFFF");
         Find<ColorSelection>(&panel, "edtTextColor")->SetText("777777");  // 4.48:1
         const QString shown = Find<QLabel>(&panel, "lblContrastWarning")->text();
-        QVERIFY2(shown.contains(QRegularExpression("4[.,]4:1")), qPrintable(shown));
+        // Written as the interface language writes numbers, whatever the system's locale.
+        QVERIFY2(shown.contains("4,4:1"), qPrintable(shown));
     }
 
     void rightColumnFollowsTheLeftWithinAQuarterSecond() {

@@ -42,7 +42,8 @@ public:
     std::vector<QString> openedDocuments;
     std::vector<QString> openedUrls;
     std::vector<QStringList> chosenFrom;  // the buttons of each Choose
-    // Whether the platform could start a program for OpenUrl and OpenDocument.
+    // Whether the platform has a program for OpenUrl and OpenDocument; without one, they say
+    // so at once.
     bool browserStarts = true;
     QString clipboard;
     int unexpected = 0;
@@ -112,16 +113,28 @@ public:
     void ShowError(QWidget*, const QString& message, const QString& internal) override {
         shown.push_back({"error", message, internal});
     }
-    bool OpenDocument(const QString& path) override {
+    void OpenDocument(const QString& path, std::function<void()> failed) override {
         openedDocuments.push_back(path);
-        return browserStarts;
+        if (!browserStarts) failed();
     }
-    bool OpenUrl(const QString& url) override {
+    void OpenUrl(const QString& url, std::function<void()> failed) override {
         openedUrls.push_back(url);
-        return browserStarts;
+        if (!browserStarts) failed();
     }
     void SetClipboardText(const QString& text) override { clipboard = text; }
     QString ClipboardText() override { return clipboard; }
+    // Long work runs at once, here; a true in `longWorkCancels` has the user cancel the next
+    // one (after it ran: its result must then be dropped).
+    std::deque<bool> longWorkCancels;
+    std::vector<QString> longWorkLabels;
+    bool RunLong(QWidget*, const QString& label, std::function<void()> work) override {
+        longWorkLabels.push_back(label);
+        work();
+        if (longWorkCancels.empty()) return true;
+        const bool cancel = longWorkCancels.front();
+        longWorkCancels.pop_front();
+        return !cancel;
+    }
 
     // The shown entries of one kind.
     std::vector<Shown> Of(const QString& kind) const {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The first-start language choice: four flags, one click, never translated.
 #include <QApplication>
+#include <QAccessible>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -67,9 +69,9 @@ private slots:
         LanguageSelectionDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        auto* picture = dialog.findChild<QLabel*>(flag);
+        auto* picture = dialog.findChild<QToolButton*>(flag);
         QVERIFY(picture);
-        QVERIFY(!picture->pixmap().isNull());  // the flag came from the application folder
+        QVERIFY(!picture->icon().isNull());  // the flag came from the application folder
         QCOMPARE(picture->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseClick(picture, Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -80,10 +82,54 @@ private slots:
         QVERIFY(std::find(sections.begin(), sections.end(), language.toStdString()) != sections.end());
     }
 
+    // A first start without a mouse: the first flag has the focus, Tab and the arrow keys
+    // move it from flag to flag, Enter or Space chooses.
+    void theFlagsWorkByKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void theFlagsWorkByKeyboard() {
+        QFETCH(int, key);
+        LanguageSelectionDialog dialog;
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const auto focused = [&] { return dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString(); };
+        QCOMPARE(focused(), QString("flagDeutsch"));
+        const std::pair<Qt::Key, const char*> moves[] = {{Qt::Key_Right, "flagEnglish"}, {Qt::Key_Tab, "flagFrancais"},
+                                                         {Qt::Key_Down, "flagItaliano"}, {Qt::Key_Left, "flagFrancais"},
+                                                         {Qt::Key_Up, "flagEnglish"},    {Qt::Key_Backtab, "flagDeutsch"},
+                                                         {Qt::Key_Tab, "flagEnglish"},   {Qt::Key_Right, "flagFrancais"}};
+        for (const auto& [move, flag] : moves) {
+            QTest::keyClick(dialog.focusWidget(), move);
+            QCOMPARE(focused(), QString(flag));
+        }
+        QVERIFY(dialog.isVisible());  // moving chooses nothing
+        QTest::keyClick(dialog.focusWidget(), Qt::Key(key));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.SelectedLanguage(), QString::fromUtf8("Fran\xC3\xA7" "ais"));
+    }
+
+    // A screen reader meets four buttons, each named by its language in its own spelling.
+    void eachFlagIsAButtonNamedByItsLanguage() {
+        LanguageSelectionDialog dialog;
+        dialog.show();
+        const QStringList names = {"Deutsch", "English", QString::fromUtf8("Fran\xC3\xA7" "ais"), "Italiano"};
+        for (int i = 0; i < 4; ++i) {
+            QAccessibleInterface* flag = QAccessible::queryAccessibleInterface(dialog.findChild<QWidget*>(kFlagNames[i]));
+            QVERIFY(flag);
+            QCOMPARE(flag->role(), QAccessible::Button);
+            QCOMPARE(flag->text(QAccessible::Name), names[i]);
+            QVERIFY(flag->state().focusable);
+        }
+    }
+
     void aRightClickChoosesNothing() {
         LanguageSelectionDialog dialog;
         dialog.show();
-        QTest::mouseClick(dialog.findChild<QLabel*>("flagEnglish"), Qt::RightButton);
+        QTest::mouseClick(dialog.findChild<QToolButton*>("flagEnglish"), Qt::RightButton);
         QVERIFY(dialog.isVisible());
         QVERIFY(dialog.SelectedLanguage().isEmpty());
     }
@@ -95,7 +141,7 @@ private slots:
             bool clicked = false;
             QTimer::singleShot(0, [&] {
                 QWidget* modal = QApplication::activeModalWidget();
-                if (auto* flag = modal ? modal->findChild<QLabel*>("flagItaliano") : nullptr) {
+                if (auto* flag = modal ? modal->findChild<QToolButton*>("flagItaliano") : nullptr) {
                     QTest::mouseClick(flag, Qt::LeftButton);
                     clicked = true;
                 }
@@ -134,10 +180,10 @@ private slots:
         QCOMPARE(labels.size(), 4);
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(labels[i]->text(), kCaptions[i]);
-            auto* flag = dialog.findChild<QLabel*>(kFlagNames[i]);
+            auto* flag = dialog.findChild<QToolButton*>(kFlagNames[i]);
             QVERIFY(labels[i]->geometry().bottom() < flag->geometry().top());
             QVERIFY(labels[i]->geometry().center().x() - flag->geometry().center().x() <= 2);
-            if (i > 0) QVERIFY(dialog.findChild<QLabel*>(kFlagNames[i - 1])->geometry().right() < flag->x());
+            if (i > 0) QVERIFY(dialog.findChild<QToolButton*>(kFlagNames[i - 1])->geometry().right() < flag->x());
         }
     }
 
@@ -159,8 +205,8 @@ private slots:
         UseAppFolder(emptyAppFolder.path());
         LanguageSelectionDialog dialog;
         dialog.show();
-        auto* flag = dialog.findChild<QLabel*>("flagFrancais");
-        QVERIFY(flag->pixmap().isNull());
+        auto* flag = dialog.findChild<QToolButton*>("flagFrancais");
+        QVERIFY(flag->icon().isNull());
         QVERIFY(flag->width() >= 64 && flag->height() >= 48);
         QTest::mouseClick(flag, Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));

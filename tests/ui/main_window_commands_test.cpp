@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
 
@@ -27,8 +28,10 @@
 #include "settings/language.h"
 #include "ui/code_view.h"
 #include "ui/folder_dialog.h"
+#include "ui/help_window.h"
 #include "ui/receiver_written_dialog.h"
 #include "ui/main_window.h"
+#include "ui/preview_folder.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
 #include "ui_test_support.h"
@@ -47,24 +50,35 @@ namespace {
 
 const QByteArray kUmlautUtf8 = "\xC3\xA4";  // ä
 
-// The sandbox plus what a page export reads beside the program, and a
-// temporary folder of the test's own for the preview.
+// The sandbox plus what a page export reads beside the program, and a shared
+// temporary folder and a runtime folder of the test's own, where previews could go.
 class PageSandbox : public DesignerSandbox {
 public:
     PageSandbox(const char* language = "Deutsch")
         : DesignerSandbox({"default_de.qvf", "default_Deutsch.qvf", "default_en.qvf"}, language) {
         CopyPageResources();
         oldTmp_ = qgetenv("TMPDIR");
+        oldRuntime_ = qgetenv("XDG_RUNTIME_DIR");
         qputenv("TMPDIR", temp.path().toUtf8());
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     }
-    ~PageSandbox() { qputenv("TMPDIR", oldTmp_); }
+    ~PageSandbox() {
+        qputenv("TMPDIR", oldTmp_);
+        qputenv("XDG_RUNTIME_DIR", oldRuntime_);
+    }
 
     QString TempFile(const QString& name) const { return temp.path() + "/" + name; }
+    // The preview page of a window, in its own folder.
+    static QString PreviewFile(MainWindow& window, const QString& name = "tempqvform.htm") {
+        return window.Previews().Path() + "/" + name;
+    }
 
     QTemporaryDir temp;
+    QTemporaryDir runtime;  // made with mode 0700, as a session's runtime folder is
 
 private:
     QByteArray oldTmp_;
+    QByteArray oldRuntime_;
 };
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -327,6 +341,19 @@ private slots:
         window->CommandExport();
         QCOMPARE(box.fake->Of("information").size(), size_t(2));
         QVERIFY(box.fake->Of("message").empty());
+
+        // A page for every visitor with a field that shows no caption: the export names it.
+        Arrange(*window, [&](Document& d) {
+            d.accessiblePage = true;
+            auto bare = std::make_unique<mq::SingleLineField>();
+            bare->name = "ohne";
+            d.fields.Add(std::move(bare));
+        });
+        box.fake->saveFileNames.push_back(box.WorkFile("seite.html"));
+        window->CommandExport();
+        info = box.fake->Of("information");
+        QCOMPARE(info.size(), size_t(3));
+        QCOMPARE(info[2].text, mq::ui::LanguageText("txtFieldNoCaption").replace("%1", "ohne"));
     }
 
     void theSecondExportOpensInTheFolderOfTheFirst() {
@@ -402,34 +429,101 @@ private slots:
         QCOMPARE(box.fake->shown.size(), size_t(1));
     }
 
+    // A page past the size limit is refused in the interface language, naming the limit.
+    void aPageTooLargeIsRefusedInTheInterfaceLanguage() {
+        PageSandbox box;
+        ProgramSetting().WriteSetting("Export", "MaxPageMB", "1");
+        auto window = ShownWindow();
+        Arrange(*window, OwnAddresses);
+        Arrange(*window, [](Document& d) { d.introduction = std::string(size_t(2) << 20, 'x'); });
+        const QString target = box.WorkFile("gross.html");
+        box.fake->saveFileNames.push_back(target);
+        window->CommandExport();
+        const auto messages = box.fake->Of("message");
+        QCOMPARE(messages.size(), size_t(1));
+        QCOMPARE(messages[0].text, German("txtPageTooLarge").arg(1));
+        QVERIFY(!QFile::exists(target));
+    }
+
     void thePreviewReplacesItsFileAndOpensIt() {
         PageSandbox box;
         auto window = ShownWindow();
-        const QString preview = box.TempFile("tempqvform.htm");
-        DesignerSandbox::WriteFile(preview, "vorige Vorschau");
         Arrange(*window, [&](Document& d) { d.extra.encoding = "iso-8859-1"; });
+        window->findChild<QLineEdit*>("edtFormTitel")->setText("erste");
+        window->CommandPreview();
+        const QString preview = PageSandbox::PreviewFile(*window);
+        QVERIFY(DesignerSandbox::ReadFile(preview).contains("erste"));
         window->findChild<QLineEdit*>("edtFormTitel")->setText(Text("Vorschau f\xC3\xBCr B\xC3\xA4ren"));
 
         window->findChild<QAction*>("actPreview")->trigger();
 
-        QCOMPARE(box.fake->openedDocuments, std::vector<QString>{preview});
+        // The same folder and file again, the page replaced.
+        QCOMPARE(box.fake->openedDocuments, (std::vector<QString>{preview, preview}));
         const QByteArray written = DesignerSandbox::ReadFile(preview);
-        QVERIFY(!written.contains("vorige Vorschau"));
+        QVERIFY(!written.contains("erste"));
         QVERIFY(written.contains("Vorschau f&uuml;r B&auml;ren"));
+        QVERIFY(box.fake->shown.empty());
+    }
+
+    // The preview goes into a folder of the designer's own under the user's runtime
+    // folder: made fresh by it, closed to everyone else, not that of another designer,
+    // gone with it. Nothing goes to the shared temporary folder, where another user
+    // could have planted a link to one of the user's files.
+    void thePreviewFolderIsPrivateFreshAndTheDesignersOwn() {
+        PageSandbox box;
+        const QString victim = box.WorkFile("wichtig.txt");
+        DesignerSandbox::WriteFile(victim, "unberuehrt");
+        QVERIFY(QFile::link(victim, box.TempFile("tempqvform.htm")));
+        QVERIFY(QDir(box.temp.path()).mkdir("tempqvform_files"));
+        auto first = ShownWindow();
+        auto second = ShownWindow();
+        QVERIFY(first->Previews().Path().isEmpty());  // nothing made before a preview asks
+
+        first->CommandPreview();
+        second->CommandPreview();
+
+        const QString folder = first->Previews().Path();
+        const QString other = second->Previews().Path();
+        QVERIFY(!folder.isEmpty() && !other.isEmpty());
+        QVERIFY(folder != other);
+        for (const QString& f : {folder, other}) {
+            const QFileInfo info(f);
+            QVERIFY(info.isDir() && !info.isSymLink());
+            QCOMPARE(info.absolutePath(), QFileInfo(box.runtime.path()).absoluteFilePath());
+            QCOMPARE(info.ownerId(), QFileInfo(box.runtime.path()).ownerId());
+            QCOMPARE(info.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        QCOMPARE(box.fake->openedDocuments,
+                 (std::vector<QString>{PageSandbox::PreviewFile(*first), PageSandbox::PreviewFile(*second)}));
+        QVERIFY(QFile::exists(PageSandbox::PreviewFile(*first)));
+        // The planted link and folder are as they were, and so is the file the link points to.
+        QVERIFY(QFileInfo(box.TempFile("tempqvform.htm")).isSymLink());
+        QCOMPARE(DesignerSandbox::ReadFile(victim), QByteArray("unberuehrt"));
+        QVERIFY(QDir(box.TempFile("tempqvform_files")).isEmpty());
+
+        // The designer's end removes its folder, and only its own.
+        first.reset();
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(QFileInfo::exists(other));
+        second.reset();
+        QVERIFY(!QFileInfo::exists(other));
         QVERIFY(box.fake->shown.empty());
     }
 
     void aPreviewThatCannotBeWrittenIsReportedAndStillOpened() {
         PageSandbox box;
         auto window = ShownWindow();
-        const QString missing = box.temp.path() + "/nicht-da";
-        qputenv("TMPDIR", missing.toUtf8());
+        window->CommandPreview();
+        const QString preview = PageSandbox::PreviewFile(*window);
+        // A folder in the page's place: the next page cannot be written.
+        QVERIFY(QFile::remove(preview));
+        QVERIFY(QDir(window->Previews().Path()).mkdir("tempqvform.htm"));
 
         window->CommandPreview();
 
         QCOMPARE(box.fake->Of("message").size(), size_t(1));
-        QCOMPARE(box.fake->openedDocuments, std::vector<QString>{missing + "/tempqvform.htm"});
-        QVERIFY(!QFile::exists(missing));
+        QCOMPARE(box.fake->openedDocuments, (std::vector<QString>{preview, preview}));
     }
 
     // A Bootstrap page that keeps its libraries beside it: the export and the
@@ -451,8 +545,8 @@ private slots:
         QVERIFY(!page.contains("cdn.jsdelivr.net"));
 
         window->CommandPreview();
-        QVERIFY(QFile::exists(box.TempFile("tempqvform_files/bootstrap/css/bootstrap.min.css")));
-        QVERIFY(DesignerSandbox::ReadFile(box.TempFile("tempqvform.htm")).contains("href=\"tempqvform_files/bootstrap/"));
+        QVERIFY(QFile::exists(PageSandbox::PreviewFile(*window, "tempqvform_files/bootstrap/css/bootstrap.min.css")));
+        QVERIFY(DesignerSandbox::ReadFile(PageSandbox::PreviewFile(*window)).contains("href=\"tempqvform_files/bootstrap/"));
 
         window->CommandCopyHtml();
         QVERIFY(box.fake->clipboard.contains("https://cdn.jsdelivr.net/npm/bootstrap@3.4.1/dist/css/bootstrap.min.css"));
@@ -675,11 +769,16 @@ private slots:
         QCOMPARE(box.fake->openedDocuments.back(), box.AppFile("help/en/index.html"));
     }
 
-    void theFormMailerIsWrittenIntoTheChosenFolder() {
-        PageSandbox box;
+    // The form mailer's files beside the program.
+    static void CopyReceiverFiles(PageSandbox& box) {
         QDir(box.AppFolder()).mkpath("receiver/lib");
         for (const char* name : {"formmail.php", "lib/Mailer.php"})
             QFile::copy(QString(MQ_FIXTURE_DIR "/receiver_src/") + name, box.AppFile("receiver/") + name);
+    }
+
+    void theFormMailerIsWrittenIntoTheChosenFolder() {
+        PageSandbox box;
+        CopyReceiverFiles(box);
         auto window = ShownWindow();
         Arrange(*window, OwnAddresses);
         Arrange(*window, [&](Document& d) {
@@ -760,6 +859,64 @@ private slots:
         QCOMPARE(box.fake->unexpected, 0);
     }
 
+    // A new document's form mailer, written into a new folder: the address typed in the
+    // dialog and taken reaches config.php, and 'from' follows its host. A config.php the
+    // user changed meanwhile stays as it is, and the dialog says which shared values differ.
+    void theAddressTakenInTheDialogReachesTheConfiguration_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("the designer's own config.php") << false;
+        QTest::newRow("a config.php the user edited") << true;
+    }
+    void theAddressTakenInTheDialogReachesTheConfiguration() {
+        QFETCH(bool, edited);
+        PageSandbox box;
+        CopyReceiverFiles(box);
+        auto window = ShownWindow();
+        Arrange(*window, [](Document& d) {
+            d.recipient = "info@firma.de";
+            d.formMailer = "https://www.example.com/cgi-bin/formmail.php";  // as a new document has it
+            d.thanksPage = "https://www.firma.de/danke.html";
+            // A note the writer gives each time: said once, at the top, not again under the address.
+            d.senderCopy = true;
+            d.captcha = false;
+        });
+        const QString folder = box.temp.path() + "/kontakt";
+        const QString typed = "https://www.firma.de/kontakt/formmail.php";
+        QByteArray userConfig;
+        QString said;
+        box.fake->folderNames.push_back(folder);
+        box.fake->dialogs.push_back([&](QDialog& d) {
+            if (edited) {
+                userConfig = DesignerSandbox::ReadFile(folder + "/config.php") + "// my own note\n";
+                DesignerSandbox::WriteFile(folder + "/config.php", userConfig);
+            }
+            d.findChild<QLineEdit*>("edtReceiverAddress")->setText(typed);
+            d.findChild<QPushButton*>("btSetFormMailer")->click();
+            auto* update = d.findChild<QLabel*>("lblConfigUpdate");
+            said = update->isVisibleTo(&d) ? update->text() : QString();
+            return int(QDialog::Accepted);
+        });
+        window->findChild<QAction*>("actExportReceiver")->trigger();
+
+        QCOMPARE(window->Doc().formMailer, typed.toStdString());
+        const QByteArray config = DesignerSandbox::ReadFile(folder + "/config.php");
+        if (!edited) {
+            QVERIFY2(config.contains("'from' => 'noreply@www.firma.de',"), config.constData());
+            QVERIFY(config.contains("'address' => '" + typed.toUtf8() + "',"));
+            QVERIFY(!config.contains("example.com"));
+            QVERIFY(!QFile::exists(folder + "/config.new.php"));
+            QCOMPARE(said, German("txtReceiverConfigUpdated").replace("%1", typed));
+        } else {
+            QCOMPARE(config, userConfig);
+            QVERIFY(QFile::exists(folder + "/config.new.php"));
+            QVERIFY2(said.contains(German("txtReceiverSharedDiffers").section("%1", 0, 0) +
+                                   "'from': 'noreply@www.example.com' -> 'noreply@www.firma.de'; 'address': "
+                                   "'https://www.example.com/cgi-bin/formmail.php' -> '" + typed + "'"),
+                     qPrintable(said));
+        }
+        QCOMPARE(box.fake->unexpected, 0);
+    }
+
     // The address the uploaded form mailer will have, as the dialog proposes it.
     void theProposedFormMailerAddress_data() {
         QTest::addColumn<QString>("present");
@@ -817,9 +974,8 @@ private slots:
         window->findChild<QLineEdit*>("edtDanke")->setText("https://www.example.com/danke.html");
         const struct { const char* what; std::function<void()> run; } commands[] = {
             {"preview", [&] { window->CommandPreview(); }},
-            {"help", [&] { window->findChild<QAction*>("actHelp")->trigger(); }},
-            {"form-mailer help", [&] { window->findChild<QAction*>("actFormMailerHelp")->trigger(); }},
             {"thank-you link test", [&] { window->findChild<QAction*>("actTestDanke")->trigger(); }},
+            {"form-mailer link test", [&] { window->findChild<QAction*>("actTestFormMailer")->trigger(); }},
         };
         for (const auto& c : commands) {
             box.fake->shown.clear();
@@ -839,6 +995,42 @@ private slots:
         box.fake->shown.clear();
         window->findChild<QAction*>("actHelp")->trigger();
         QVERIFY(box.fake->shown.empty());
+    }
+
+    // Without a program for web pages the help offers itself in a window of the program's
+    // own: F1 and the form mailer's help, each with its page.
+    void withoutABrowserTheHelpOffersAWindowOfItsOwn() {
+        PageSandbox box;
+        QDir(box.AppFolder()).mkpath("help/de");
+        DesignerSandbox::WriteFile(box.AppFile("help/de/index.html"),
+                                   "<html><head><title>Hilfe</title></head><body><h1>Erste Schritte</h1></body></html>");
+        DesignerSandbox::WriteFile(box.AppFile("de_formmailer.htm"), "<html><body><h1>Der FormMailer</h1></body></html>");
+        auto window = ShownWindow();
+        box.fake->browserStarts = false;
+
+        // No: nothing else.
+        box.fake->answers.push_back(Answer::No);
+        window->findChild<QAction*>("actHelp")->trigger();
+        const auto questions = box.fake->Of("question-information");
+        QCOMPARE(questions.size(), size_t(1));
+        QCOMPARE(questions[0].text, German("txtNoBrowserHelp").replace("%1", box.AppFile("help/de/index.html")));
+        QVERIFY(!window->Help());
+        QVERIFY(box.fake->Of("message").empty());
+
+        // Yes: the page in the program's own window.
+        const std::pair<const char*, const char*> helps[] = {{"actHelp", "Erste Schritte"},
+                                                             {"actFormMailerHelp", "Der FormMailer"}};
+        for (const auto& [action, heading] : helps) {
+            box.fake->answers.push_back(Answer::Yes);
+            window->findChild<QAction*>(action)->trigger();
+            QVERIFY(window->Help());
+            QVERIFY(window->Help()->isVisible());
+            QCOMPARE(window->Help()->Browser()->source(), QUrl::fromLocalFile(box.fake->openedDocuments.back()));
+            QVERIFY2(window->Help()->Browser()->toPlainText().contains(heading),
+                     qPrintable(window->Help()->Browser()->toPlainText()));
+        }
+        QCOMPARE(window->Help()->windowTitle(), German(TextKey::Help).remove('&'));
+        QCOMPARE(box.fake->unexpected, 0);
     }
 
     // The help pages lie beside the program and tell the user what the page

@@ -33,6 +33,7 @@
 #include "settings/language.h"
 #include "ui/form_type_dialog.h"
 #include "ui/main_window.h"
+#include "ui/recovery.h"
 #include "ui/open_save_dialog_helper.h"
 #include "ui/setting_binder.h"
 #include "ui/translator.h"
@@ -517,20 +518,58 @@ private slots:
         QCOMPARE(window->Doc().subject == "Geaendert", !(goesOn && command == "Neu"));
     }
 
-    void yesForAnUnnamedDocumentAsksForANameAndGoesOnWhenThatIsCancelled() {
+    // "Yes" keeps the work: cancelling the save dialog it brings cancels the whole
+    // command, whichever replaces or closes the document, as a failed save does. The
+    // document, its history, its modified state and its recovery copy all stay.
+    void cancellingTheSaveDialogAfterYesCancelsTheCommand_data() {
+        QTest::addColumn<QString>("command");
+        for (const char* command : {"Ctrl+Q", "Neu", "Oeffnen", "recent file", "drop"}) QTest::newRow(command) << command;
+    }
+    void cancellingTheSaveDialogAfterYesCancelsTheCommand() {
+        QFETCH(QString, command);
         DesignerSandbox box;
         auto window = NewWindow();
-        window->findChild<QLineEdit*>("edtTitel")->setText("Neu");
+        ShowWithoutStartupDocument(*window);
+        window->SetRecoveryInterval(20);
+        const QString other = box.WorkFile("other.qvf");
+        DesignerSandbox::CopyInto(DesignerSandbox::Fixture("default_en.qvf"), other);
+        ProgramSetting().AddRecentFile(other.toStdString());
+        window->UpdateRecentFiles();
+        window->findChild<QLineEdit*>("edtTitel")->setText("Ungesichert");
+        QTRY_VERIFY(window->Recovery().HasCopy());
+        const QByteArray copy = DesignerSandbox::ReadFile(window->Recovery().CopyFile());
+        const int steps = window->UndoStack().count();
+
         box.fake->answers.push_back(Answer::Yes);
-        box.fake->saveFileNames.push_back(QString());
-        box.fake->openFileNames.push_back(QString());
-        window->CommandOpen();
-        QCOMPARE(box.fake->dialogTitles,
-                 (std::vector<QString>{OpenSaveDialogHelper::kSaveTitle, OpenSaveDialogHelper::kOpenTitle}));
+        box.fake->saveFileNames.push_back(QString());  // the save dialog cancelled
+        if (command == "Ctrl+Q") {
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+        } else if (command == "Neu") {
+            window->findChild<QAction*>("actNew")->trigger();
+        } else if (command == "Oeffnen") {
+            window->findChild<QAction*>("actOpen")->trigger();
+        } else if (command == "recent file") {
+            window->findChild<QAction*>("actRecentFile1")->trigger();
+        } else {
+            DropOnto(*window, {other});
+        }
+
+        QCOMPARE(box.fake->Of(command == "Neu" ? "question-information" : "question-confirmation").size(), size_t(1));
+        // The save dialog and nothing after it: no chooser, no open dialog, no other project.
+        QCOMPARE(box.fake->dialogTitles, std::vector<QString>{OpenSaveDialogHelper::kSaveTitle});
         QCOMPARE(box.fake->dialogPresets[0], QString::fromStdString(AppFolders::GetHomeDir()) + "unbenannt.qvf");
-        QCOMPARE(box.fake->dialogPresets[1], QString("formular.qvf"));
-        QVERIFY(!window->HasFileName);
+        QVERIFY(box.fake->executedDialogs.empty());
         QCOMPARE(box.fake->unexpected, 0);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->Doc().pageTitle, std::string("Ungesichert"));
+        QVERIFY(!window->HasFileName);
+        QVERIFY(window->IsModified());
+        QCOMPARE(window->UndoStack().count(), steps);
+        QVERIFY(window->UndoStack().canUndo());
+        QVERIFY(window->Recovery().HasCopy());
+        QCOMPARE(DesignerSandbox::ReadFile(window->Recovery().CopyFile()), copy);
     }
 
     // The document knows whether it differs from its saved state: the title shows
@@ -642,7 +681,26 @@ private slots:
         QTest::newRow("a fixed list") << "cboMailFormat" << TextKey::MailFormat;
         QTest::newRow("an editable list") << "cboTarget" << TextKey::LinkTarget;
         QTest::newRow("a design panel's colour") << "edtHGColor" << TextKey::None;
+        QTest::newRow("a font size") << "edtSizeHeader" << TextKey::HeadingFontSize;
+        QTest::newRow("a caption beside its check box") << "edtCancelButton" << TextKey::ResetCaption;
+        QTest::newRow("a number beside its unit") << "edtStaerkeButton" << TextKey::BorderWidthColon;
     }
+    // Every setting a control of the window changes names its steps by a caption.
+    void everySettingsStepHasAName() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        QStringList unnamed;
+        int shown = 0;
+        for (const DocumentSetting& setting : DocumentSettings()) {
+            if (!window->Binder().Shows(setting.id)) continue;  // a dialog's, whose steps the dialog names
+            ++shown;
+            const QString step = window->Binder().StepName(setting.id);
+            if (!step.startsWith("txtUndoChange|")) unnamed << QString::fromUtf8(setting.element);
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+        QVERIFY(shown >= 77);  // the controls of the tabs and of both design panels
+    }
+
     void aStepIsNamedByItsSettingsCaption() {
         QFETCH(QString, control);
         QFETCH(TextKey, captionKey);
@@ -668,6 +726,39 @@ private slots:
             QVERIFY2(undo != prefix + mqtest::LangText(language, "txtUndoSetting"), qPrintable(undo));
             if (!caption.isEmpty()) QCOMPARE(undo, prefix + mqtest::LangText(language, "txtUndoChange").arg(caption));
         }
+    }
+
+    // The toolbar's Undo and Redo keep their short caption and their width whatever the
+    // step is called, so nothing beside them moves or leaves the toolbar; the step's name
+    // is in their tool tips and in the menu.
+    void theUndoButtonKeepsItsWidthAndNamesTheStepInItsTip() {
+        DesignerSandbox box;
+        auto window = NewWindow();
+        ShowWithoutStartupDocument(*window);
+        auto* bar = window->findChild<QToolBar*>("ToolBar");
+        auto* undo = window->findChild<QAction*>("actUndo");
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(undo));
+        QVERIFY(button);
+        const int width = button->sizeHint().width();
+        const auto onBar = [&](const char* action) {
+            QWidget* w = bar->widgetForAction(window->findChild<QAction*>(action));
+            return w && w->isVisible();
+        };
+        QVERIFY(onBar("actHelp") && onBar("actExit"));
+
+        window->findChild<QLineEdit*>("edtEMail2")->setText("ein.sehr.langer.empfaenger@beispiel-firma.de");
+        QApplication::processEvents();
+
+        const QString step = German("txtUndo") + ": " + German("txtUndoChange").arg(CaptionAsName(German(TextKey::Recipient3)));
+        QCOMPARE(undo->text(), step);
+        QCOMPARE(undo->toolTip(), step);
+        QCOMPARE(button->text(), German("txtUndo"));
+        QCOMPARE(button->sizeHint().width(), width);
+        QVERIFY(onBar("actHelp") && onBar("actExit"));
+        auto* redo = window->findChild<QAction*>("actRedo");
+        undo->trigger();
+        QCOMPARE(redo->toolTip(), German("txtRedo") + ": " + German("txtUndoChange").arg(CaptionAsName(German(TextKey::Recipient3))));
+        QCOMPARE(qobject_cast<QToolButton*>(bar->widgetForAction(redo))->text(), German("txtRedo"));
     }
 
     void saveAndSaveAs() {
@@ -1125,8 +1216,12 @@ private slots:
             {"actNew", QKeySequence("Ctrl+N")}, {"actOpen", QKeySequence("Ctrl+O")},
             {"actSave", QKeySequence("Ctrl+S")}, {"actProperties", QKeySequence("Ctrl+I")},
             {"actUndo", QKeySequence(QKeySequence::Undo)}, {"actRedo", QKeySequence(QKeySequence::Redo)},
-            {"actExit", QKeySequence(QKeySequence::Quit)}, {"actHelp", QKeySequence(QKeySequence::HelpContents)}};
+            {"actHelp", QKeySequence(QKeySequence::HelpContents)}};
         for (const auto& [name, keys] : shortcuts) QCOMPARE(window->findChild<QAction*>(name)->shortcut(), keys);
+        // Ctrl+Q quits on every platform, besides the platform's own quit key.
+        const QList<QKeySequence> quit = window->findChild<QAction*>("actExit")->shortcuts();
+        QVERIFY(quit.contains(QKeySequence("Ctrl+Q")));
+        for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Quit)) QVERIFY(quit.contains(key));
         QStringList menus;
         for (QAction* a : window->menuBar()->actions()) menus << a->text();
         QCOMPARE(menus, (QStringList{"&Datei", "&Bearbeiten", "E&xport", "&Einstellungen", "&Hilfe"}));
@@ -1139,10 +1234,14 @@ private slots:
         for (QAction* a : window->findChild<QMenu*>("mnuEdit")->actions())
             edit << (a->isSeparator() ? "-" : a->objectName());
         QCOMPARE(edit, (QStringList{"actUndo", "actRedo", "-", "actCopyHtml"}));
+        QStringList exports;
+        for (QAction* a : window->findChild<QMenu*>("mnuExport")->actions())
+            exports << (a->isSeparator() ? "-" : a->objectName());
+        QCOMPARE(exports, (QStringList{"actExport", "actExportReceiver", "-", "actPublish", "actPublishTarget"}));
         QStringList toolbar;
         for (QAction* a : window->findChild<QToolBar*>("ToolBar")->actions()) toolbar << a->objectName();
         QCOMPARE(toolbar, (QStringList{"actNew", "actOpen", "actSave", "actUndo", "actRedo", "actExport", "actPreview",
-                                       "actHelp", "actExit"}));
+                                       "actPublish", "actHelp", "actExit"}));
     }
 };
 

@@ -123,6 +123,8 @@ private slots:
         QVERIFY(child.waitForFinished());
         QCOMPARE(RecoveryFiles(box).filter(".qvf").size(), 1);
 
+        const std::vector<RecoveryCopy> orphans = RecoveryKeeper(box.DataFile("recovery")).Orphans();
+        QCOMPARE(orphans.size(), size_t(1));
         auto window = std::make_unique<MainWindow>();
         mqtest::ShowWithoutStartupDocument(*window);
         box.fake->choices.push_back(choice);
@@ -136,6 +138,9 @@ private slots:
         QVERIFY2(offers[0].text.startsWith(LanguageText("txtRecoveryOffer").section("%1", 0, 0) + project),
                  qPrintable(offers[0].text));
         QVERIFY2(!offers[0].text.contains("%2"), qPrintable(offers[0].text));
+        // The time as the interface language writes it, whatever the system's locale.
+        QVERIFY2(offers[0].text.contains(QLocale(QLocale::German).toString(orphans[0].written, QLocale::ShortFormat)),
+                 qPrintable(offers[0].text));
         QCOMPARE(box.fake->chosenFrom[0], (QStringList{LanguageText("txtRecoveryRestore"),
                                                        LanguageText("txtRecoveryDiscard"),
                                                        LanguageText("txtRecoveryLater")}));

@@ -35,6 +35,7 @@ using namespace mq::ui;
 using mqtest::DesignerSandbox;
 using mqtest::Arrange;
 using mqtest::LangText;
+using mqtest::German;
 
 namespace {
 
@@ -395,6 +396,93 @@ private slots:
         QCOMPARE(read(), std::to_string(maximum));
         QCOMPARE(run([](QSpinBox*) {}), maximum);
         QCOMPARE(sandbox.fake->unexpected, 0);
+    }
+
+    // Each number shows its range beside it; a number typed outside the range stays as typed,
+    // also when the focus leaves the box, and OK refuses it by name until it is right.
+    void programSettingsRefuseANumberOutsideItsRange_data() {
+        QTest::addColumn<QString>("spin");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<TextKey>("caption");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("recent files above") << "edtNumLastUsed" << "25" << 1 << 20 << TextKey::RecentFileCount
+                                            << "LastUsed" << "ShownNumber";
+        QTest::newRow("recent files below") << "edtNumLastUsed" << "0" << 1 << 20 << TextKey::RecentFileCount
+                                            << "LastUsed" << "ShownNumber";
+        QTest::newRow("key above") << "edtKey" << "256" << 0 << 255 << TextKey::ScramblingKey << "FormMailer" << "Key";
+        QTest::newRow("page size above") << "edtMaxPageMB" << "4097" << 1 << 4096 << TextKey::MaxPageSize << "Export"
+                                         << "MaxPageMB";
+        QTest::newRow("page size empty") << "edtMaxPageMB" << "" << 1 << 4096 << TextKey::MaxPageSize << "Export"
+                                         << "MaxPageMB";
+    }
+    void programSettingsRefuseANumberOutsideItsRange() {
+        QFETCH(QString, spin);
+        QFETCH(QString, typed);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        QFETCH(TextKey, caption);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        Sandbox sandbox;
+        MainWindow window;
+        QString range, kept;
+        bool refused = false;
+        sandbox.fake->dialogs.push_back([&](QDialog& d) {
+            d.show();
+            d.activateWindow();
+            [&] { QVERIFY(QTest::qWaitForWindowActive(&d)); }();
+            range = Child<QLabel>(d, (spin + "Range").toUtf8().constData())->text();
+            auto* box = Child<QSpinBox>(d, spin.toUtf8().constData());
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, typed);
+            QTest::keyClick(&d, Qt::Key_Tab);  // away: the typed number stays
+            kept = box->text();
+            d.accept();
+            refused = d.isVisible() && d.result() != QDialog::Accepted && box->hasFocus();
+            box->setValue(minimum);
+            d.accept();
+            return d.result();
+        });
+        window.findChild<QAction*>("actProgramSettings")->trigger();
+        QCOMPARE(range, German("txtRangeHint").arg(minimum).arg(maximum));
+        QCOMPARE(kept, typed);
+        QVERIFY(refused);
+        const auto messages = sandbox.fake->Of("message");
+        QCOMPARE(messages.size(), size_t(1));
+        QCOMPARE(messages[0].text,
+                 German("txtSettingRange").arg(CaptionAsName(German(caption))).arg(minimum).arg(maximum));
+        // Corrected, it is taken.
+        QCOMPARE(ProgramSetting().ReadSettingsIniFile(section.toStdString(), key.toStdString()),
+                 std::to_string(minimum));
+    }
+
+    // The language list takes the focus when the dialog opens, and the arrow keys choose.
+    void theLanguageListFollowsTheArrowKeys() {
+        Sandbox sandbox;
+        MainWindow window;
+        QStringList chosen;
+        sandbox.fake->dialogs.push_back([&](QDialog& d) {
+            d.show();
+            d.activateWindow();
+            [&] { QVERIFY(QTest::qWaitForWindowActive(&d)); }();
+            auto* list = Child<QComboBox>(d, "CmbLanguage");
+            [&] { QVERIFY(list->hasFocus()); }();
+            chosen << list->currentText();
+            QTest::keyClick(list, Qt::Key_Down);
+            chosen << list->currentText();
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Up);
+            chosen << list->currentText();
+            return int(QDialog::Accepted);
+        });
+        window.findChild<QAction*>("actProgramSettings")->trigger();
+        QCOMPARE(chosen, (QStringList{"Deutsch", "English", "English"}));
+        QCOMPARE(ProgramSetting().Read(mq::kLanguage), std::string("English"));
     }
 
     void theKeyComesWithItsWarningAndNothingUnchangedIsWritten() {

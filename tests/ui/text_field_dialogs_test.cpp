@@ -134,6 +134,21 @@ private slots:
         QCOMPARE(copy.requiredType, 3);
         QCOMPARE(copy.minLength, 5);
 
+        // Every purpose comes back as it went; a new field asks for nothing.
+        auto* purposes = Child<QComboBox>(dialog, "cboZweck");
+        QCOMPARE(purposes->count(), static_cast<int>(InputPurposes().size()));
+        for (const InputPurposeInfo& info : InputPurposes()) {
+            field.purpose = info.purpose;
+            dialog.LoadFromObject(field);
+            copy.purpose = InputPurpose::Name;
+            dialog.SaveToObject(copy);
+            QCOMPARE(copy.purpose, info.purpose);
+        }
+        dialog.ClearAll();
+        QCOMPARE(purposes->currentIndex(), 0);
+        dialog.SaveToObject(copy);
+        QCOMPARE(copy.purpose, InputPurpose::None);
+
         // A minimum length that a file brought beyond three digits is shown and kept whole.
         field.minLength = 1500;
         dialog.LoadFromObject(field);
@@ -792,6 +807,12 @@ private slots:
         auto* checkType = Child<QComboBox>(einz, "cboCheckType");
         QCOMPARE(checkType->itemText(3), QString("Minimum length"));
         QCOMPARE(checkType->currentIndex(), 2);
+        // So are the purposes, in the order of the table.
+        auto* purpose = Child<QComboBox>(einz, "cboZweck");
+        QCOMPARE(purpose->itemText(0), QString("(none)"));
+        QCOMPARE(purpose->itemText(5), QString("Telephone number"));
+        QCOMPARE(purpose->itemText(10), QString("Country"));
+        QVERIFY(ShownTexts(einz).contains("Purpose:"));
         // The date formats are the same in every language; the captions read by name are translated.
         QCOMPARE(Child<QComboBox>(cal, "cboDateFormat")->itemText(0), QString("04.12.2010 (dd.mm.yyyy)"));
         QVERIFY(ShownTexts(cal).contains("Date format:"));

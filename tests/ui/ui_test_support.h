@@ -121,9 +121,11 @@ public:
     void CopyPageResources() {
         QDir(AppFolder()).mkpath("cal");
         QDir(AppFolder()).mkpath("captcha");
+        QDir(AppFolder()).mkpath("check");
         for (const char* name : {"template.htm", "template_bootstrap.htm", "cal/cal.js", "cal/cal.css",
                                  "cal/cal_bootstrap.js", "cal/cal_bootstrap.css", "captcha/captcha_html.html",
-                                 "captcha/captcha_bootstrap.html", "captcha/captcha_refresh.js"})
+                                 "captcha/captcha_bootstrap.html", "captcha/captcha_refresh.js",
+                                 "check/check_accessible.js"})
             CopyInto(QString(MQ_RESOURCE_DIR) + "/" + name, AppFile(name));
     }
 

@@ -4,6 +4,7 @@
 // Debian's Chromium driven by playwright-core.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -212,14 +213,38 @@ const fileTypes = {
   '.eot': 'application/vnd.ms-fontobject',
 };
 
+// The count of zero bits the SHA-256 hash of TEXT begins with: the measure of
+// the work a page for every visitor does for its captcha ("challenge:number").
+export function zeroBitsOfHash(text) {
+  const hash = crypto.createHash('sha256').update(text, 'latin1').digest();
+  let bits = 0;
+  for (const byte of hash) {
+    if (byte === 0) {
+      bits += 8;
+      continue;
+    }
+    return bits + Math.clz32(byte) - 24;
+  }
+  return bits;
+}
+
 // Serves the exported pages and plays the form mailer on 127.0.0.1: it records
 // every request and every post, and answers the captcha request with a PNG.
+// Once offerWork(BITS) is called it also hands out challenges for the
+// browser's captcha work ("?action=challenge", as the form mailer does), each
+// asking for that many zero bits; `challenges` keeps what it handed out
+// (challenge -> form id). Before that it knows no challenge, as a form mailer
+// of an older version, and the page keeps its picture.
 export async function startServer() {
+  let workBits = 0;
   const pages = new Map();
   const files = new Map();
   const requests = [];
   const posts = [];
   const postWaiters = [];
+  const challenges = new Map();
+  // Answers to challenge requests held back until the test lets them go.
+  let heldChallenges = null;
   let captchaCount = 0;
 
   const server = http.createServer((req, res) => {
@@ -240,6 +265,15 @@ export async function startServer() {
         postWaiters.splice(0).forEach((resolve) => resolve(post));
         res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
         res.end('<!DOCTYPE html><html><head><title>Gesendet</title></head><body><p id="sent">Gesendet</p></body></html>');
+      } else if (url.pathname === '/formmail.php' && url.searchParams.get('action') === 'challenge' && workBits) {
+        const challenge = crypto.randomBytes(16).toString('hex');
+        challenges.set(challenge, url.searchParams.get('id'));
+        const answer = () => {
+          res.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-store' });
+          res.end(JSON.stringify({ challenge, bits: workBits }));
+        };
+        if (heldChallenges) heldChallenges.push(answer);
+        else answer();
       } else if (url.pathname === '/formmail.php' && url.searchParams.get('action') === 'captcha') {
         res.writeHead(200, { 'Content-Type': 'image/png', 'Cache-Control': 'no-store' });
         res.end(captchaPng(captchaCount++));
@@ -268,6 +302,7 @@ export async function startServer() {
     origin,
     requests,
     posts,
+    challenges,
     // Serves BYTES (a page exported in any encoding) at URL_PATH, with the
     // placeholder address of the fixtures turned into this server's address.
     addPage(urlPath, bytes) {
@@ -291,9 +326,23 @@ export async function startServer() {
     addFiles(urlFolder, fileList) {
       for (const file of fileList) files.set(`${urlFolder}/${file.path.split('/').map(encodeURIComponent).join('/')}`, file.bytes);
     },
+    offerWork(bits) {
+      workBits = bits;
+    },
+    // Holds the answers to challenge requests back; the function returned lets them go.
+    holdChallenges() {
+      heldChallenges = [];
+      return () => {
+        const held = heldChallenges || [];
+        heldChallenges = null;
+        held.forEach((answer) => answer());
+      };
+    },
     reset() {
       requests.length = 0;
       posts.length = 0;
+      challenges.clear();
+      heldChallenges = null;
     },
     close() {
       server.closeAllConnections?.();

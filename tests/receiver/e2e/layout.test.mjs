@@ -8,37 +8,23 @@
 // folder); and two
 // forms merged into one configuration, whose captcha a post cannot skip.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
-import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
-import { asUser, freePort, missingServerPrerequisite, userIds, WEB_GROUP, WEB_USER } from '../servers/servers.mjs';
+import { freePort, missingServerPrerequisite, userIds, WEB_USER } from '../servers/servers.mjs';
 import { request } from './lib/http.mjs';
 import { addressesIn, parseMail } from './lib/mail.mjs';
 import { makePoster, scramble } from './lib/poster.mjs';
-import { dataName, dbQuery, missingE2ePrerequisite, patchConfig, startSite } from './lib/site.mjs';
-
-const execFileAsync = promisify(execFile);
+import { dataName, dbQuery, formmailCommand, missingE2ePrerequisite, patchConfig, sqliteFile, startSite } from './lib/site.mjs';
 
 before(() => {
   const problem = missingServerPrerequisite() || missingE2ePrerequisite();
   if (problem) throw new Error(`the receiver's end-to-end tests cannot run: ${problem}`);
 });
 
-// `php formmail.php ARGS` in DIR, as the web server's user or (asRoot) as root; { code, stdout, stderr }.
-async function cron(dir, args, { asRoot = false } = {}) {
-  const php = ['/usr/bin/php', path.join(dir, 'formmail.php'), ...args];
-  const argv = asRoot ? php : asUser(WEB_USER, WEB_GROUP, php);
-  try {
-    const { stdout, stderr } = await execFileAsync(argv[0], argv.slice(1), { cwd: '/' });
-    return { code: 0, stdout, stderr };
-  } catch (error) {
-    return { code: error.code, stdout: error.stdout, stderr: error.stderr };
-  }
-}
+const cron = formmailCommand;
 
 // Every file below DIR whose first bytes are SQLite's.
 function databasesBelow(dir) {
@@ -74,18 +60,19 @@ describe('the form mailer in a subfolder, the place beside the served folder wri
     const result = await poster.send();
     assert.equal(result.landing.redirect, `${site.origin}/danke.html`);
     assert.equal(mailsTo(result.mails, 'info@example.com').length, 1);
-    assert.ok(fs.existsSync(path.join(site.dataDir, 'mailquill.sqlite')), `the database in ${site.dataDir}`);
+    const database = path.basename(sqliteFile(site.dataDir) || '');
+    assert.match(database, /^mailquill-[0-9a-f]{32}\.sqlite$/, `the database in ${site.dataDir}, under a name of its own`);
     assert.equal(fs.statSync(site.dataDir).uid, userIds(WEB_USER).uid, 'made by the web server');
     assert.equal(path.dirname(site.dataDir), site.home, 'beside the served folder');
     assert.deepEqual(databasesBelow(site.docRoot), [], 'no database under the served folder');
-    for (const at of ['/mailquill-data/mailquill.sqlite', `/${site.dataName}/mailquill.sqlite`,
-      `/mailquill/${site.dataName}/mailquill.sqlite`, '/mailquill/mailquill-data/mailquill.sqlite']) {
+    for (const at of ['/mailquill-data/mailquill.sqlite', `/${site.dataName}/${database}`,
+      `/mailquill/${site.dataName}/${database}`, '/mailquill/mailquill-data/mailquill.sqlite']) {
       const response = await request(`${site.directOrigin}${at}`);
       assert.equal(response.status, 404, at);
     }
     const check = await request(`${site.directOrigin}${site.receiverPath}?action=checkurl`);
     assert.match(linkTestRow(check.body, 'Data folder not served to visitors'),
-      /class="yes">yes<\/td><td>It lies outside the served folder\.</);
+      /class="yes">yes<\/td><td>It lies outside the served folder, and outside every folder above it that looks served\.</);
     assert.ok(!check.body.includes(site.dataName), 'the link test never names the folder');
   }));
 
@@ -94,7 +81,7 @@ describe('the form mailer in a subfolder, the place beside the served folder wri
     const quick = await poster.send({ changes: { mq_elapsed: '1200' } });
     assert.equal(quick.landing.redirect, `${site.origin}/danke.html`, 'thanked all the same');
     assert.equal(quick.mails.length, 0);
-    const log = fs.readFileSync(path.join(site.dataDir, 'receiver.log'), 'utf8');
+    const log = site.log();
     assert.match(log, /spam id=\w+ form=4711 reason="sent too fast: 1200 ms after the page loaded, a person needs at least 3 s" outcome="stored as spam, not mailed; php formmail\.php --list --spam shows it"/);
 
     const plain = await cron(site.receiverDir, ['--list']);
@@ -167,36 +154,40 @@ describe('the form mailer in a subfolder, nothing writable beside the served fol
   after(async () => site?.close());
 
   test('a data folder that cannot be made: a plain 500 for the visitor, the place and reason in the log', () => site.explain(async () => {
-    fs.chownSync(site.receiverDir, 0, 0);
+    const own = path.join(site.receiverDir, 'mailquill-private');
+    fs.chownSync(own, 0, 0);
     try {
       const picture = await request(`${site.directOrigin}${site.receiverPath}?action=captcha&id=4711`);
       assert.equal(picture.status, 500);
       assert.doesNotMatch(picture.body, /mailquill-data|\/tmp\//);
       assert.match(site.apache.errorLog(), new RegExp(`mailquill receiver: .* error message="the data folder cannot be created: `
-        + `${site.home}/${site.dataName}: mkdir\\(\\): Permission denied; ${site.receiverDir}/${site.dataName}: mkdir\\(\\): Permission denied"`));
+        + `${site.home} is not a writable folder; ${own} is not a writable folder"`));
       const check = await request(`${site.directOrigin}${site.receiverPath}?action=checkurl`);
       assert.match(linkTestRow(check.body, 'Data folder writable'), /class="no">no<\/td><td>The data folder cannot be created;/);
       assert.match(linkTestRow(check.body, 'Data folder not served to visitors'), /class="no">unknown<\/td><td>The data folder does not exist yet\./);
       assert.ok(!check.body.includes(site.dataName) && !check.body.includes('/tmp/'));
     } finally {
       const web = userIds(WEB_USER);
-      fs.chownSync(site.receiverDir, web.uid, web.gid);
+      fs.chownSync(own, web.uid, web.gid);
     }
   }));
 
-  test('the data folder goes into the form mailer\'s folder behind guards, and no listing shows its name', () => site.explain(async () => {
-    await poster.visitor();
-    assert.equal(path.dirname(site.dataDir), site.receiverDir);
-    assert.ok(fs.existsSync(path.join(site.dataDir, 'mailquill.sqlite')));
-    assert.match(fs.readFileSync(path.join(site.dataDir, '.htaccess'), 'utf8'), /Require all denied/);
-    for (const dir of [site.dataDir, site.receiverDir]) assert.equal(fs.readFileSync(path.join(dir, 'index.html'), 'utf8'), '');
-    for (const at of ['/mailquill/', `/mailquill/${site.dataName}/`]) {
-      const listing = await request(`${site.directOrigin}${at}`);
-      assert.equal(listing.status, 200, at);
-      assert.ok(!listing.body.includes(site.dataName), `${at} shows the name: ${listing.body.slice(0, 300)}`);
-    }
-    assert.ok(fs.readdirSync(site.docRoot).includes('danke.html'), 'the site\'s own pages stay');
-  }));
+  test('the data folder goes into the folder the form mailer ships for it, behind guards, and no listing shows its name',
+    () => site.explain(async () => {
+      const before = fs.readdirSync(site.receiverDir).sort();
+      await poster.visitor();
+      assert.equal(path.dirname(site.dataDir), path.join(site.receiverDir, 'mailquill-private'));
+      assert.match(path.basename(sqliteFile(site.dataDir) || ''), /^mailquill-[0-9a-f]{32}\.sqlite$/);
+      assert.match(fs.readFileSync(path.join(site.dataDir, '.htaccess'), 'utf8'), /Require all denied/);
+      assert.equal(fs.readFileSync(path.join(site.dataDir, 'index.html'), 'utf8'), '');
+      assert.deepEqual(fs.readdirSync(site.receiverDir).sort(), before, 'nothing written into the form mailer\'s own folder');
+      for (const at of ['/mailquill/', '/mailquill/mailquill-private/', `/mailquill/mailquill-private/${site.dataName}/`]) {
+        const listing = await request(`${site.directOrigin}${at}`);
+        assert.equal(listing.status, 200, at);
+        assert.ok(!listing.body.includes(site.dataName), `${at} shows the name: ${listing.body.slice(0, 300)}`);
+      }
+      assert.ok(fs.readdirSync(site.docRoot).includes('danke.html'), 'the site\'s own pages stay');
+    }));
 
   test('the link test connects nowhere the Host header names, and tells a served folder by Apache\'s own lookup', () => site.explain(async () => {
     // A local service on another port (the SMTP server, say), counting whoever connects.
@@ -213,7 +204,7 @@ describe('the form mailer in a subfolder, nothing writable beside the served fol
         assert.ok(!check.body.includes(site.dataName));
       }
       assert.equal(connections, 0, 'nothing connected to the port the Host header named');
-      const probes = site.apache.accessLog().split('\n').filter((line) => line.includes(`/${site.dataName}/mailquill.sqlite`));
+      const probes = site.apache.accessLog().split('\n').filter((line) => line.includes(`/${site.dataName}/mailquill-`));
       assert.deepEqual(probes, [], 'judged without a request');
     } finally {
       await new Promise((resolve) => service.close(resolve));

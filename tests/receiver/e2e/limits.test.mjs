@@ -4,7 +4,9 @@
 // answered with a clear page before anything is built from it, the largest post
 // the limits allow is mailed, and `php formmail.php --resend` under the same
 // memory limit gets past a row too large to send (one stored before there were
-// limits) and delivers the posts behind it.
+// limits) and delivers the posts behind it. On a host that forces display_errors on
+// and allows less memory than the limits need, the largest post gets the form
+// mailer's own page, never PHP's message with the server's paths.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import path from 'node:path';
@@ -12,6 +14,7 @@ import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
 import { asUser, freePort, missingServerPrerequisite, WEB_GROUP, WEB_USER } from '../servers/servers.mjs';
+import { request } from './lib/http.mjs';
 import { addressesIn, parseMail } from './lib/mail.mjs';
 import { makePoster } from './lib/poster.mjs';
 import { missingE2ePrerequisite, startSite } from './lib/site.mjs';
@@ -82,9 +85,10 @@ describe('text over the limits', () => {
   }
 });
 
-test('the largest post the limits allow is mailed within 128 MB', () => site.explain(async () => {
-  // Text up to the post's limit in fields of the field's limit, and three files of
-  // upload_max_filesize: about 7 MB in all, under post_max_size.
+// The largest post the limits allow: text up to the post's limit in fields of the
+// field's limit, and three files of upload_max_filesize, about 7 MB in all, under
+// post_max_size.
+function sendLargestPost(poster) {
   const others = poster.fields({ captcha: 'XXXXX' });
   const used = others.reduce((n, [name, value]) => n + name.length + (typeof value === 'string' ? Buffer.byteLength(value) : 0), 0);
   const text = [];
@@ -96,11 +100,15 @@ test('the largest post the limits allow is mailed within 128 MB', () => site.exp
     left -= size + name.length;
   }
   const file = (n) => ({ filename: `anhang${n}.pdf`, type: 'application/pdf', data: Buffer.alloc(2 * 1024 * 1024, 0x30 + n) });
-  const result = await poster.send({
+  return poster.send({
     // No copy to the sender: one mail of this size is the point.
     changes: { upload8: file(1), settings_mailformat: 'html', ReturnToSender: '0' },
     add: [...text, ['upload9', file(2)], ['upload10', file(3)]],
   });
+}
+
+test('the largest post the limits allow is mailed within 128 MB', () => site.explain(async () => {
+  const result = await sendLargestPost(poster);
   assert.equal(result.landing.redirect, `${site.origin}/danke.html`, JSON.stringify(result.landing).slice(0, 300));
   const [mail] = mainMails(result.mails);
   assert.ok(mail, 'mailed');
@@ -142,3 +150,37 @@ test('--resend under 128 MB gives up on a row too large to send and delivers the
   const listed = await cron('--list');
   assert.match(listed.stdout, new RegExp(`abandoned  form 4711 .*${big}\\n    too large to send`));
 }));
+
+describe('a host that forces display_errors on and allows 24 MB', () => {
+  let small;
+  before(async () => {
+    small = await startSite({ name: 'limits-small', apache: { phpAdmin: { ...STOCK, memory_limit: '24M', display_errors: 'On',
+      html_errors: 'On' } } });
+  });
+  after(async () => small?.close());
+
+  test('the largest post gets the form mailer\'s own page, without PHP\'s message or the server\'s paths', () => small.explain(async () => {
+    const smallPoster = makePoster(small);
+    await smallPoster.visitor();
+    const result = await sendLargestPost(smallPoster);
+    const { status, body } = result.response;
+    assert.doesNotMatch(body, OUT_OF_MEMORY);
+    assert.doesNotMatch(body, /\/tmp\/|\.php|Fatal error|<b>/);
+    assert.match(small.log(), /fatal where=\S+\.php:\d+ message="Allowed memory size of 25165824 bytes exhausted/, 'PHP ran out of memory');
+    const stored = (await small.query('SELECT status FROM submissions')).length;
+    if (stored > 0) {
+      // Stored before memory ran out: kept for --resend, and the visitor is thanked.
+      assert.equal(status, 200);
+      assert.match(body, /Vielen Dank/);
+    } else {
+      assert.equal(status, 500);
+      assert.match(body, /kann im Moment keine Nachrichten annehmen/);
+    }
+    // Its library files, requested directly, are refused (its .htaccess) or print nothing (one of
+    // them would fail to load alone and name its path).
+    for (const file of ['PhpMailerTransport.php', 'FormHandler.php']) {
+      const direct = await request(`${small.directOrigin}/mq/lib/${file}`);
+      assert.ok(direct.status === 403 || (direct.status === 200 && direct.body === ''), `${file}: ${direct.status} ${direct.body}`);
+    }
+  }));
+});

@@ -94,11 +94,11 @@ function canConnect(port) {
   });
 }
 
-function exited(child) {
+export function exited(child) {
   return child.exitCode !== null || child.signalCode !== null;
 }
 
-function waitExit(child, timeout) {
+export function waitExit(child, timeout) {
   if (exited(child)) return Promise.resolve(true);
   return new Promise((resolve) => {
     const timer = setTimeout(() => resolve(false), timeout);

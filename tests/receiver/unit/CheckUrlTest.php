@@ -68,16 +68,20 @@ final class CheckUrlTest extends TestCase
         return $response->body;
     }
 
+    /** A row's answer (yes, no, unknown) and its detail. */
     private static function row(string $html, string $label): string
     {
-        $pattern = '~<tr><td>' . preg_quote($label, '~') . '</td><td class="(yes|no)">[^<]*</td><td>([^<]*)</td></tr>~';
+        $pattern = '~<tr data-check="[a-z_]+"><td>' . preg_quote($label, '~')
+            . '</td><td class="(?:yes|no)">(yes|no|unknown)</td><td>([^<]*)</td></tr>~';
         self::assertSame(1, preg_match($pattern, $html, $m), $label);
         return $m[1] . ($m[2] === '' ? '' : ': ' . $m[2]);
     }
 
+    private const NAME = 'mailquill-data-0123456789abcdef0123456789abcdef';
+
     private function config(array $changes = []): array
     {
-        return $changes + ['recipients' => ['secret-recipient@example.com'], 'from' => 'noreply@example.com',
+        return $changes + ['recipients' => ['secret-recipient@example.com'], 'from' => 'noreply@example.com', 'data_name' => self::NAME,
             'address' => 'http://www.example.com:8080/formmail.php',
             'smtp' => ['host' => 'smtp.internal.example', 'user' => 'smtp-login-name', 'password' => 'hunter2', 'secure' => 'tls']];
     }
@@ -90,15 +94,19 @@ final class CheckUrlTest extends TestCase
         self::assertSame('yes', self::row($html, 'Configuration file config.php present'));
         self::assertSame('yes', self::row($html, 'Configuration complete (allowed recipients and From address set)'));
         self::assertSame('yes', self::row($html, 'Data folder writable'));
-        self::assertSame('yes: It lies outside the served folder.', self::row($html, 'Data folder not served to visitors'));
+        self::assertSame(
+            'yes: It lies outside the served folder, and outside every folder above it that looks served.',
+            self::row($html, 'Data folder not served to visitors')
+        );
         self::assertSame([], $asked, 'nothing to ask when the folder is outside');
         self::assertSame('yes', self::row($html, 'Database opens (SQLite)'));
         self::assertSame('yes: SMTP with STARTTLS, with login', self::row($html, 'Mail transport configured'));
         self::assertSame('yes', self::row($html, 'GD present (captcha pictures)'));
         self::assertStringContainsString('Everything is ready.', $html);
         self::assertStringContainsString('same site', $html);
-        self::assertFileExists($this->root . '/mailquill-data/mailquill.sqlite');
-        foreach (['secret-recipient', 'hunter2', 'smtp.internal', 'smtp-login-name', $this->root] as $secret) {
+        self::assertCount(1, glob($this->root . '/' . self::NAME . '/mailquill-*.sqlite'));
+        self::assertStringContainsString('<li data-unverified="other_sites">', $html, 'what it cannot see, said');
+        foreach (['secret-recipient', 'hunter2', 'smtp.internal', 'smtp-login-name', $this->root, self::NAME, 'mailquill-data-'] as $secret) {
             self::assertStringNotContainsString($secret, $html);
         }
     }
@@ -108,9 +116,11 @@ final class CheckUrlTest extends TestCase
         $asked = [];
         $html = $this->check($this->config(['data_dir' => $this->root . '/htdocs/data']), 200, $asked);
         self::assertStringStartsWith('no: exposed', self::row($html, 'Data folder not served to visitors'));
-        self::assertSame(
-            [['www.example.com', 8080, 'www.example.com:8080', '/data/mailquill.sqlite', false]],
-            $asked,
+        self::assertCount(1, $asked);
+        self::assertSame(['www.example.com', 8080, 'www.example.com:8080', false], [$asked[0][0], $asked[0][1], $asked[0][2], $asked[0][4]]);
+        self::assertMatchesRegularExpression(
+            '~^/data/mailquill-[0-9a-f]{32}\.sqlite$~D',
+            $asked[0][3],
             'the database\'s own address, asked at the form mailer\'s configured address'
         );
         self::assertStringContainsString('Please fix', $html);
@@ -130,8 +140,10 @@ final class CheckUrlTest extends TestCase
     public function testNoAnswerIsNotCountedAsSafe(): void
     {
         $html = $this->check($this->config(['data_dir' => $this->root . '/htdocs/data']), null);
-        self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td>'
-            . '<td>It lies in the served folder, and the server did not answer~', $html);
+        self::assertStringStartsWith(
+            'unknown: It lies in the served folder, and the server did not answer',
+            self::row($html, 'Data folder not served to visitors')
+        );
     }
 
     /** @return iterable<string, array{bool, string}> */
@@ -158,7 +170,9 @@ final class CheckUrlTest extends TestCase
             }
         );
         self::assertSame($row, self::row($html, 'Data folder not served to visitors'));
-        self::assertSame(['/site/data/mailquill.sqlite'], $looked, 'the database\'s own address, below the served root\'s prefix');
+        self::assertCount(1, $looked);
+        self::assertMatchesRegularExpression('~^/site/data/mailquill-[0-9a-f]{32}\.sqlite$~D', $looked[0], 'the database\'s own address, '
+            . 'below the served root\'s prefix');
         self::assertSame([], $asked, 'no request at all');
     }
 
@@ -172,7 +186,8 @@ final class CheckUrlTest extends TestCase
             $asked,
             ['HTTP_HOST' => '127.0.0.1:2526', 'SERVER_PORT' => '2526', 'SERVER_ADDR' => '127.0.0.1']
         );
-        self::assertSame([['www.example.com', 8080, 'www.example.com:8080', '/data/mailquill.sqlite', false]], $asked);
+        self::assertSame([['www.example.com', 8080, 'www.example.com:8080', false]], array_map(static fn (array $a): array => [$a[0], $a[1], $a[2],
+            $a[4]], $asked));
 
         $asked = [];
         $html = $this->check(
@@ -182,8 +197,10 @@ final class CheckUrlTest extends TestCase
             ['HTTP_HOST' => '127.0.0.1:2526', 'SERVER_PORT' => '2526']
         );
         self::assertSame([], $asked, 'without the configured address nothing is asked at all');
-        self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td>'
-            . '<td>It lies in the served folder; set &#039;address&#039;~', $html);
+        self::assertStringStartsWith(
+            'unknown: It lies in the served folder; set &#039;address&#039;',
+            self::row($html, 'Data folder not served to visitors')
+        );
     }
 
     /** @return iterable<string, array{0: string, 1: string, 2: string, 3: ?array<string, mixed>, 4?: bool}> */
@@ -231,8 +248,7 @@ final class CheckUrlTest extends TestCase
             'no: The data folder cannot be created; the server&#039;s error log names the places tried and why.',
             self::row($html, 'Data folder writable')
         );
-        self::assertMatchesRegularExpression('~<td>Data folder not served to visitors</td><td class="no">unknown</td>'
-            . '<td>The data folder does not exist yet.</td>~', $html);
+        self::assertSame('unknown: The data folder does not exist yet.', self::row($html, 'Data folder not served to visitors'));
         self::assertStringNotContainsString('blocker', $html);
     }
 
@@ -257,8 +273,7 @@ final class CheckUrlTest extends TestCase
         if ($answer === null) {
             self::assertStringNotContainsString($label, $html);
         } else {
-            self::assertSame(1, preg_match('~<td>' . preg_quote($label, '~') . '</td><td class="(yes|no)">~', $html, $m));
-            self::assertSame($answer, $m[1]);
+            self::assertStringStartsWith($answer, self::row($html, $label));
         }
     }
 
@@ -286,6 +301,120 @@ final class CheckUrlTest extends TestCase
         self::assertSame('no: Without them no mail is sent.', self::row($html, 'Configuration complete (allowed recipients and From address set)'));
         self::assertStringContainsString("&#039;key&#039; is not a whole number from 0 to 255", $html);
         self::assertSame("yes: PHP&#039;s mail() (no SMTP server set)", self::row($html, 'Mail transport configured'));
+    }
+
+    public function testWithoutADataFolderNameItSaysHowToMendItWithANameMadeForTheAsker(): void
+    {
+        $names = [];
+        foreach ([1, 2] as $ask) {
+            $html = $this->check(['data_name' => null] + $this->config(), 200);
+            $row = self::row($html, 'Data folder named in config.php (&#039;data_name&#039; or &#039;data_dir&#039;)');
+            self::assertStringStartsWith('no: Nothing is stored and every post is refused until config.php names the data folder.', $row);
+            self::assertSame(1, preg_match('~&#039;data_name&#039; =&gt; &#039;(mailquill-data-[0-9a-f]{32})&#039;,$~', $row, $m), $row);
+            $names[] = $m[1];
+            self::assertSame('no: Without a data folder there is no database.', self::row($html, 'Database opens (SQLite)'));
+            self::assertStringNotContainsString('Data folder writable', $html);
+            self::assertStringContainsString('Please fix', $html);
+        }
+        self::assertNotSame($names[0], $names[1], 'made afresh for each asker');
+        self::assertSame($names[0], Config::fromArray(['data_name' => $names[0]], '/x')->dataName(), 'a name the form mailer takes');
+        self::assertSame(['htdocs'], array_values(array_diff(scandir($this->root), ['.', '..'])), 'nothing made');
+
+        $old = $this->check(['data_name' => 'mailquill-data'] + $this->config(), 200);
+        self::assertStringContainsString('rename the folder mailquill-data, where it is, to that name', $old);
+        self::assertStringContainsString('&#039;data_name&#039; is too easy to guess', $old);
+        $postgres = ['data_name' => null, 'database' => ['dsn' => 'pgsql:host=/nowhere;dbname=x']] + $this->config();
+        self::assertStringStartsWith('yes: The posts go to PostgreSQL', self::row(
+            $this->check($postgres, 200),
+            'Data folder named in config.php (&#039;data_name&#039; or &#039;data_dir&#039;)'
+        ));
+    }
+
+    public function testAFolderInsideAFolderAboveThisSiteThatLooksServedIsNotCalledSafe(): void
+    {
+        // An add-on site in the main site's folder; its data folder beside it, in the main site.
+        mkdir($this->root . '/public_html/addon', 0777, true);
+        $asked = [];
+        $html = $this->check(
+            $this->config(['data_dir' => $this->root . '/public_html/data']),
+            200,
+            $asked,
+            ['DOCUMENT_ROOT' => $this->root . '/public_html/addon'],
+            $this->root . '/public_html/addon'
+        );
+        self::assertStringStartsWith(
+            'unknown: It lies outside this site&#039;s served folder, but inside a folder above it that looks served',
+            self::row($html, 'Data folder not served to visitors')
+        );
+        self::assertSame([], $asked, 'the main site cannot be asked from here');
+        self::assertStringNotContainsString('Everything is ready', $html);
+    }
+
+    public function testCopiesOfTheConfigurationAreNamedForDeletion(): void
+    {
+        $receiver = $this->root . '/htdocs/forms';
+        $asked = [];
+        foreach (['config.php~', '.config.php.swp', 'config.php.bak', 'config.new.php', 'config.sample.php', 'formmail.php'] as $file) {
+            file_put_contents("$receiver/$file", 'x');
+        }
+        $html = $this->check($this->config(), 200, $asked, [], $receiver);
+        self::assertSame('no: Delete .config.php.swp, config.php.bak, config.php~: a web server hands such copies out as text, with the SMTP '
+            . 'password.', self::row($html, 'No copies of config.php in the form mailer&#039;s folder'));
+        foreach (['config.php~', '.config.php.swp', 'config.php.bak'] as $file) {
+            unlink("$receiver/$file");
+        }
+        self::assertSame('yes', self::row(
+            $this->check($this->config(), 200, $asked, [], $receiver),
+            'No copies of config.php in the form mailer&#039;s folder'
+        ), 'PHP files are run, not shown');
+    }
+
+    public function testAMemoryLimitTooSmallForTheLargestPostIsSaid(): void
+    {
+        $limit = ini_get('memory_limit');
+        try {
+            ini_set('memory_limit', '64M');
+            self::assertStringStartsWith(
+                'no: The limits in config.php allow posts that need about 72 MB, more than memory_limit (64 MB)',
+                self::row($this->check($this->config(), 200), 'PHP&#039;s memory_limit fits the largest post')
+            );
+            ini_set('memory_limit', '72M');
+            self::assertSame('yes', self::row($this->check($this->config(), 200), 'PHP&#039;s memory_limit fits the largest post'));
+        } finally {
+            ini_set('memory_limit', (string) $limit);
+        }
+    }
+
+    public function testProgramsReadTheSameFindingsAsJson(): void
+    {
+        $cfg = Config::fromArray(['data_name' => null] + $this->config(), $this->root . '/htdocs');
+        $page = new CheckUrl($this->root . '/htdocs', $cfg, static fn (): Database => throw new \RuntimeException('none'), true, null, null, false);
+        $response = $page->handle(new Request('GET', ['action' => 'checkurl', 'format' => 'json'], [], [], [], ['DOCUMENT_ROOT' => $this->root]));
+        self::assertSame('application/json; charset=utf-8', $response->header('Content-Type'));
+        $json = json_decode($response->body, true, 8, JSON_THROW_ON_ERROR);
+        self::assertSame([Version::NUMBER, false], [$json['version'], $json['ready']]);
+        $results = array_column($json['checks'], 'result', 'id');
+        self::assertSame(['config_present' => 'yes', 'config_complete' => 'yes', 'config_copies' => 'yes', 'data_folder_named' => 'no',
+            'database_opens' => 'no', 'memory_limit' => 'yes', 'mail_transport' => 'yes', 'mail_library' => 'yes', 'gd' => 'yes'], $results);
+        self::assertSame(['other_sites', 'other_addresses', 'copies_elsewhere'], array_column($json['unverified'], 'id'));
+        foreach (['secret-recipient', 'hunter2', 'smtp.internal', $this->root] as $secret) {
+            self::assertStringNotContainsString($secret, $response->body);
+        }
+    }
+
+    public function testAServerWithoutMailNeedsSmtp(): void
+    {
+        $code = 'require ' . var_export(dirname(__DIR__, 3) . '/receiver/lib/autoload.php', true) . ';'
+            . ' use Mailquill\Receiver\{CheckUrl, Config, Request};'
+            . ' $c = Config::fromArray(["recipients" => ["a@example.com"], "from" => "n@example.com"], "/x");'
+            . ' $page = new CheckUrl("/x", $c, static fn () => throw new RuntimeException("none"), true, null, null, false);'
+            . ' echo $page->handle(new Request("GET", ["action" => "checkurl", "format" => "json"]))->body;';
+        exec(implode(' ', array_map('escapeshellarg', [PHP_BINARY, '-d', 'disable_functions=mail', '-r', $code])), $out);
+        $checks = array_column(json_decode(implode("\n", $out), true)['checks'] ?? [], null, 'id');
+        self::assertSame(
+            ['no', "PHP's mail() is disabled on this server: set an SMTP server."],
+            [$checks['mail_transport']['result'] ?? '', $checks['mail_transport']['detail'] ?? '']
+        );
     }
 
     public function testAnUnwritableDataFolder(): void

@@ -127,35 +127,102 @@ final class CommandLineTest extends TestCase
         self::assertStringContainsString("$last\n1 post\n", $broken);
     }
 
-    public function testTheCsvExportIsWhatASpreadsheetReadsAndNeverRuns(): void
+    /** Two forms' rule sets with their fields, as the designer writes them. */
+    private const FORMS = ['forms' => [
+        ['label' => 'kontakt.qvf', 'recipients' => ['info@example.com'], 'fields' => [
+            ['name' => 'name', 'kind' => 'text', 'required' => true], ['name' => 'betrag', 'kind' => 'text'],
+            ['name' => 'notiz', 'kind' => 'textarea'], ['name' => 'upload', 'kind' => 'file'],
+            ['name' => 'liste', 'kind' => 'checkbox_list', 'boxes' => ['a1', 'a2']], ['name' => 'admin', 'kind' => 'list'],
+        ]],
+        ['label' => 'anfrage.qvf', 'recipients' => ['sales@example.com'], 'fields' => [
+            ['name' => 'name', 'kind' => 'text'], ['name' => 'email', 'kind' => 'text'], ['name' => '+summe', 'kind' => 'text'],
+        ]],
+        ['label' => 'alt.qvf', 'recipients' => ['technik@example.com']],
+    ]];
+
+    public function testTheCsvExportHasAColumnPerListedFieldAndNeverRuns(): void
     {
         $this->post('sent', [['name', 'Erika "die Große" Muster'], ['betrag', '=SUM(A1:A9)'], ['notiz', "zwei\nZeilen, mit Komma"],
-            ['upload', 'angebot.pdf, lebenslauf.pdf']], self::T + 5, 'kontakt.qvf');
+            ['upload', 'angebot.pdf, lebenslauf.pdf'], ['a2', 'ja'], ['erfunden', 'x']], self::T + 5, 'kontakt.qvf');
         $this->post('failed', [['name', '+49 30 123'], ['email', '@evil'], ['name', '-1'], ['tab', "\tx"]], self::T + 7, 'anfrage.qvf, kontakt.qvf');
         $this->post('spam', [['name', 'Robot']], self::T + 9, 'kontakt.qvf');
         $this->post('sent', [['name', 'Alt']], self::T - 10);
 
-        [$code, $csv, $err] = $this->cli(['--export', 'csv', '--since', '2026-01-01']);
+        [$code, $csv, $err] = $this->cli(['--export', 'csv', '--since', '2026-01-01'], '/srv/data', self::FORMS);
         self::assertSame([0, ''], [$code, $err]);
         self::assertSame("\xEF\xBB\xBF"
-            . "\"received (UTC)\",status,form,\"form id\",name,betrag,notiz,upload,email,\"name (2)\",tab\r\n"
+            . "\"received (UTC)\",status,form,\"form id\",name,betrag,notiz,upload,a1,a2,email,'+summe,\"other fields\"\r\n"
             . "\"2026-01-01 00:00:05\",sent,kontakt.qvf,4711,\"Erika \"\"die Große\"\" Muster\",'=SUM(A1:A9),\"zwei\nZeilen, mit Komma\","
-            . "\"angebot.pdf, lebenslauf.pdf\",,,\r\n"
-            . "\"2026-01-01 00:00:07\",failed,\"anfrage.qvf, kontakt.qvf\",4711,\"'+49 30 123\",,,,'@evil,'-1,\"'\tx\"\r\n", $csv);
+            . "\"angebot.pdf, lebenslauf.pdf\",,ja,,,\"erfunden: x\"\r\n"
+            . "\"2026-01-01 00:00:07\",failed,\"anfrage.qvf, kontakt.qvf\",4711,\"'+49 30 123\",,,,,,'@evil,,\"name: -1\ntab: \tx\"\r\n", $csv);
 
         // What a spreadsheet reads back: the values as typed, behind the apostrophe where they looked like formulas.
         $rows = array_map('str_getcsv', preg_split('~\r\n(?=(?:[^"]*"[^"]*")*[^"]*$)~', trim(substr($csv, 3))));
         self::assertSame('Erika "die Große" Muster', $rows[1][4]);
         self::assertSame("zwei\nZeilen, mit Komma", $rows[1][6]);
 
-        // Only one form's posts, by the label of its rule set; the spam only when asked.
-        [, $anfrage] = $this->cli(['--export', 'csv', '--form', 'anfrage.qvf']);
+        // Only one form's posts, by the label of its rule set, with its columns; the spam only when asked.
+        [, $anfrage] = $this->cli(['--export', 'csv', '--form', 'anfrage.qvf'], '/srv/data', self::FORMS);
+        self::assertStringStartsWith(
+            "\xEF\xBB\xBF\"received (UTC)\",status,form,\"form id\",name,betrag,notiz,upload,a1,a2,email,'+summe,",
+            $anfrage,
+            'the columns of both forms the post was filed under'
+        );
         self::assertSame(2, substr_count($anfrage, "\r\n"), 'the header and one post');
-        self::assertStringContainsString(',failed,', $anfrage);
-        [, $all] = $this->cli(['--export', 'csv', '--spam', '--form', 'kontakt.qvf']);
+        [, $all] = $this->cli(['--export', 'csv', '--spam', '--form', 'kontakt.qvf'], '/srv/data', self::FORMS);
         self::assertSame(4, substr_count(preg_replace('~"[^"]*"~', '', $all), "\r\n"), 'the header and three posts');
-        [, $none] = $this->cli(['--export', 'csv', '--form', 'kontakt']);
-        self::assertSame("\xEF\xBB\xBF\"received (UTC)\",status,form,\"form id\"\r\n", $none, 'a label matches whole');
+        [, $none] = $this->cli(['--export', 'csv', '--form', 'kontakt'], '/srv/data', self::FORMS);
+        self::assertSame("\xEF\xBB\xBF\"received (UTC)\",status,form,\"form id\",\"other fields\"\r\n", $none, 'a label matches whole');
+    }
+
+    public function testMadeUpFieldNamesNeverAddColumns(): void
+    {
+        // A form posted with 900 new field names, 60 times.
+        for ($post = 0; $post < 60; $post++) {
+            $fields = [['name', "Post $post"]];
+            for ($i = 0; $i < 900; $i++) {
+                $fields[] = ["f{$post}_$i", 'x'];
+            }
+            $this->post('sent', $fields, self::T + $post, 'kontakt.qvf');
+        }
+        $this->post('sent', [['name', 'Alt'], ['frei', 'x']], self::T + 100, 'alt.qvf');
+        [, $csv] = $this->cli(['--export', 'csv'], '/srv/data', self::FORMS);
+        $lines = explode("\r\n", trim(substr($csv, 3)));
+        self::assertSame('"received (UTC)",status,form,"form id",name,betrag,notiz,upload,a1,a2,"other fields"', $lines[0]);
+        self::assertStringStartsWith('"2026-01-01 00:00:00",sent,kontakt.qvf,4711,"Post 0",,,,,,"f0_0: x' . "\n" . 'f0_1: x', $lines[1]);
+        self::assertStringEndsWith(',alt.qvf,4711,,,,,,,"name: Alt' . "\n" . 'frei: x"', end($lines), 'a form without a field list: one column');
+        self::assertLessThan(2 * 60 * 900 * strlen("f00_000: x\n"), strlen($csv), 'about the size of the data');
+    }
+
+    /** @return iterable<string, array{string, string}> */
+    public static function cells(): iterable
+    {
+        yield 'plain' => ['Erika', 'Erika'];
+        yield 'empty' => ['', ''];
+        foreach (['=1+1', '+49 30', '-1', '@SUM(A1)', "\tx", "\rx"] as $cell) {
+            yield "a formula sign: $cell" => [$cell, "'" . $cell];
+        }
+        foreach (['＝1+1', '＋1', '－1', '＠SUM(A1)', "\u{2212}1", "\u{FE62}1", "\u{FE63}1", "\u{FE66}1", "\u{FE6B}A"] as $cell) {
+            yield "a wide or small formula sign: $cell" => [$cell, "'" . $cell];
+        }
+        $trimmed = ['a blank' => ' ', 'blanks and tabs' => " \t ", 'a line feed' => "\n", 'a no-break space' => "\u{00A0}",
+            'a zero-width space' => "\u{200B}", 'a byte order mark' => "\u{FEFF}", 'an ideographic space' => "\u{3000}",
+            'a word joiner' => "\u{2060}", 'a right-to-left mark' => "\u{200F}"];
+        foreach ($trimmed as $what => $before) {
+            yield "$what before a formula" => [$before . '=HYPERLINK("x")', "'" . $before . '=HYPERLINK("x")'];
+        }
+        yield 'a blank before text' => ['  Text', '  Text'];
+        yield 'a sign later' => ['a=b', 'a=b'];
+        yield 'an address' => ['anna@example.net', 'anna@example.net'];
+        yield 'only invisible' => ["\u{200B}", "\u{200B}"];
+        yield 'a letter before a sign' => ["x\u{200B}=1", "x\u{200B}=1"];
+        yield 'broken UTF-8' => ["\xFF=1", '?=1'];
+    }
+
+    /** @dataProvider cells */
+    public function testACellASpreadsheetWouldRunGetsAnApostrophe(string $cell, string $written): void
+    {
+        self::assertSame($written, Cli::csvCell($cell));
     }
 
     /** @return iterable<string, array{list<string>, string}> */

@@ -7,6 +7,7 @@ declare(strict_types=1);
 namespace Mailquill\Receiver\Tests;
 
 use Mailquill\Receiver\Config;
+use Mailquill\Receiver\FormField;
 use Mailquill\Receiver\RuleSet;
 use PHPUnit\Framework\TestCase;
 
@@ -56,7 +57,10 @@ final class ConfigTest extends TestCase
             [$config->copiesPerIpPerDay(), $config->resendMaxAttempts(), $config->keepUndeliveredDays(), $config->logMaxBytes()]
         );
         self::assertNull($config->dataDir(), 'no path: the folder is looked for by its name');
-        self::assertSame('mailquill-data', $config->dataName());
+        self::assertNull($config->dataName(), 'no name anyone knows: the owner makes one (the link test offers it)');
+        self::assertFalse($config->namesDataFolder());
+        self::assertSame(['www.example.com'], $config->pageHosts());
+        self::assertSame(['name', 'email', 'message'], $config->ruleSets()[0]->postedFieldNames());
         // PHP's defaults: upload_max_filesize 2M, post_max_size 8M, max_file_uploads 20.
         self::assertSame(2 * 1048576, $config->uploads()['max_file_bytes']);
         self::assertSame(8 * 1048576, $config->uploads()['max_total_bytes']);
@@ -74,6 +78,7 @@ final class ConfigTest extends TestCase
             $config->recipients()
         );
         self::assertSame(['www.example.com', 'errors.example.com'], $config->redirectHosts());
+        self::assertSame(['www.example.com', 'shop.example.com'], $config->pageHosts());
         self::assertSame(['email', 'mail2'], $config->senderFields());
         self::assertSame('noreply@www.example.com', $config->from());
         self::assertSame('Mailquill', $config->fromName());
@@ -81,9 +86,17 @@ final class ConfigTest extends TestCase
         self::assertSame('mailquill-data-0123456789abcdef0123456789abcdef', $config->dataName());
         self::assertNull($config->dataDir());
         self::assertEquals([
-            new RuleSet('kontakt.qvf', ['info@example.com', 'sales@example.com', "o'brien@example.com"], true, true, false, 'de', true),
-            new RuleSet('bewerbung.qvf', ['vertrieb@example.com', 'technik@example.com', 'info@example.com'], false, false, true, 'fr', false),
+            new RuleSet('kontakt.qvf', ['info@example.com', 'sales@example.com', "o'brien@example.com"], true, true, false, 'de', true, [
+                new FormField('name', 'text', true),
+                new FormField('email', 'text', true),
+                new FormField('interests', 'checkbox_list', false, ['news', "o'ffers"]),
+            ]),
+            new RuleSet('bewerbung.qvf', ['vertrieb@example.com', 'technik@example.com', 'info@example.com'], false, false, true, 'fr', false, [
+                new FormField('cv', 'file', true),
+                new FormField('message', 'textarea', false),
+            ]),
         ], $config->ruleSets());
+        self::assertSame(['name', 'email', 'news', "o'ffers"], $config->ruleSets()[0]->postedFieldNames(), 'a checkbox list posts its boxes');
     }
 
     public function testAConfigurationOfTheOldShapeIsOneRuleSet(): void
@@ -93,6 +106,9 @@ final class ConfigTest extends TestCase
         self::assertEquals([new RuleSet('', ['info@example.com', 'sales@example.com', "o'brien@example.com", 'vertrieb@example.com',
             'technik@example.com'], true, true, false, 'de', false)], $config->ruleSets());
         self::assertSame(dirname(realpath(self::OLD_SHAPE), 2) . '/mailquill-data', $config->dataDir(), 'its path still holds');
+        self::assertTrue($config->namesDataFolder());
+        self::assertNull($config->ruleSets()[0]->postedFieldNames(), 'it lists no fields');
+        self::assertSame($config->redirectHosts(), $config->pageHosts(), 'its thank-you pages\' hosts count as the pages\'');
         self::assertSame("Mailquill \\ O'Brien", $config->fromName());
     }
 
@@ -167,7 +183,7 @@ final class ConfigTest extends TestCase
     public function testListBlocksHaveTheShapeALineReaderMerges(string $file): void
     {
         $lines = file($file, FILE_IGNORE_NEW_LINES);
-        foreach (["    'redirect_hosts' => [", "    'sender_fields' => [", "            'recipients' => ["] as $opening) {
+        foreach (["    'redirect_hosts' => [", "    'page_hosts' => [", "    'sender_fields' => [", "            'recipients' => ["] as $opening) {
             $start = array_search($opening, $lines, true);
             self::assertIsInt($start, $opening);
             $indent = strlen($opening) - strlen(ltrim($opening));
@@ -249,24 +265,90 @@ final class ConfigTest extends TestCase
         self::assertNull(Config::fromArray(['data_dir' => ''], '/srv/www/receiver')->dataDir());
     }
 
-    /** @return iterable<string, array{mixed, string, bool}> */
+    /** @return iterable<string, array{mixed, ?string, bool}> */
     public static function dataNames(): iterable
     {
         yield 'the written kind' => ['mailquill-data-0123456789abcdef0123456789abcdef', 'mailquill-data-0123456789abcdef0123456789abcdef', true];
-        yield 'missing' => [null, 'mailquill-data', true];
-        yield 'a path' => ['../elsewhere', 'mailquill-data', false];
-        yield 'a hidden name' => ['.data', 'mailquill-data', false];
-        yield 'a slash' => ['a/b', 'mailquill-data', false];
-        yield 'too long' => [str_repeat('a', 101), 'mailquill-data', false];
+        yield 'missing: not set up' => [null, null, true];
+        yield 'empty: not set up' => [' ', null, true];
+        yield 'the name an earlier sample shipped' => ['mailquill-data', null, false];
+        yield 'the prefix and 15 random characters' => ['mailquill-data-0123456789abcde', null, false];
+        yield 'the prefix and 16' => ['mailquill-data-0123456789abcdef', 'mailquill-data-0123456789abcdef', true];
+        yield 'the prefix in capitals and 15' => ['MAILQUILL-DATA-0123456789abcde', null, false];
+        yield 'a name of its own, 16 letters' => ['abcdefghijklmnop', 'abcdefghijklmnop', true];
+        yield 'dots and hyphens do not count' => ['abcd-efgh.ijkl-mno.', null, false];
+        yield 'a blank in it' => ['mailquill data 0123456789abcdef0123', null, false];
+        yield 'a path' => ['../elsewhere0123456789abcdef', null, false];
+        yield 'a hidden name' => ['.data0123456789abcdef', null, false];
+        yield 'a slash' => ['a/b0123456789abcdef', null, false];
+        yield 'too long' => [str_repeat('a', 101), null, false];
         yield 'just long enough' => [str_repeat('a', 100), str_repeat('a', 100), true];
     }
 
     /** @dataProvider dataNames */
-    public function testTheDataFolderNameIsAPlainName(mixed $name, string $used, bool $fine): void
+    public function testTheDataFolderNameIsPlainAndHardToGuess(mixed $name, ?string $used, bool $fine): void
     {
         $config = Config::fromArray($name === null ? [] : ['data_name' => $name], '/x');
         self::assertSame($used, $config->dataName());
-        self::assertSame($fine, $config->problems === []);
+        self::assertSame($used !== null, $config->namesDataFolder(), 'a name that is not used names no folder: nothing is stored');
+        self::assertSame($fine, $config->problems === [], implode("\n", $config->problems));
+        self::assertSame($name === 'mailquill-data', $config->hasOldSampleDataName());
+    }
+
+    public function testANewDataFolderNameIsHardToGuessAndNeverTheSameTwice(): void
+    {
+        $name = Config::newDataName();
+        self::assertMatchesRegularExpression('~^mailquill-data-[0-9a-f]{32}$~D', $name);
+        self::assertSame($name, Config::fromArray(['data_name' => $name], '/x')->dataName());
+        self::assertNotSame($name, Config::newDataName());
+    }
+
+    /** @return iterable<string, array{mixed, list<string>, string}> */
+    public static function fieldLists(): iterable
+    {
+        yield 'a field of each shape' => [[['name' => 'a', 'kind' => 'text', 'required' => true],
+            ['name' => 'b', 'kind' => 'checkbox_list', 'boxes' => ['b1', 'b2']], ['name' => 'admin', 'kind' => 'list']], ['a', 'b1', 'b2'], ''];
+        yield 'no kind' => [[['name' => 'a']], [], 'not a field'];
+        yield 'a kind unknown' => [[['name' => 'a', 'kind' => 'number']], [], 'not a field'];
+        yield 'an empty name' => [[['name' => ' ', 'kind' => 'text']], [], 'not a field'];
+        yield 'not an array' => [['a'], [], 'not a field'];
+        yield 'not a list' => ['a', [], "'fields' is not a list"];
+        yield 'required not a flag' => [[['name' => 'a', 'kind' => 'text', 'required' => 'yes']], ['a'], "'required'"];
+    }
+
+    /**
+     * @dataProvider fieldLists
+     * @param list<string> $names
+     */
+    public function testAFormsFieldListIsReadAndBrokenEntriesAreNoted(mixed $fields, array $names, string $problem): void
+    {
+        $config = Config::fromArray(['forms' => [['label' => 'a.qvf', 'recipients' => ['a@example.com'], 'fields' => $fields]]], '/x');
+        self::assertSame($names, $config->ruleSets()[0]->postedFieldNames(), 'the recipient list of a form is never among them');
+        $problems = implode("\n", $config->problems);
+        $problem === '' ? self::assertSame('', $problems) : self::assertStringContainsString($problem, $problems);
+    }
+
+    public function testAPostNamesItsFormOnlyAmongTheSetsOfItsRecipients(): void
+    {
+        $config = Config::load(self::WRITTEN);
+        self::assertSame('bewerbung.qvf', $config->formNamed('bewerbung.qvf', ['info@example.com'])?->label);
+        self::assertSame('bewerbung.qvf', $config->formNamed('bewerbung.qvf', ['technik@example.com', 'sales@example.com'])?->label);
+        self::assertNull($config->formNamed('bewerbung.qvf', ['sales@example.com']), 'a form that does not list the recipient');
+        self::assertNull($config->formNamed('andere.qvf', ['info@example.com']), 'a form config.php does not know');
+        self::assertNull($config->formNamed('', ['info@example.com']), 'no name');
+        self::assertNull($config->formNamed('kontakt.qvf', []), 'no recipient');
+        self::assertSame('kontakt.qvf', $config->ruleSetLabelled('kontakt.qvf')?->label);
+        self::assertNull($config->ruleSetLabelled(''));
+    }
+
+    public function testPageHostsAreHostNames(): void
+    {
+        $hosts = ['https://Shop.Example.com/form.html', 'www.example.com:8080', 'a b', 'www.example.com:8080'];
+        $config = Config::fromArray(['page_hosts' => $hosts], '/x');
+        self::assertSame(['shop.example.com', 'www.example.com:8080'], $config->pageHosts());
+        self::assertSame(['a page host is not a host name and is ignored'], $config->problems);
+        $empty = Config::fromArray(['page_hosts' => [], 'redirect_hosts' => ['a.example']], '/x');
+        self::assertSame([], $empty->pageHosts(), 'an empty list is a list');
     }
 
     public function testABrokenFileGivesAnIncompleteConfigurationAndNoOutput(): void

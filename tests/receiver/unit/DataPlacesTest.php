@@ -9,6 +9,7 @@ namespace Mailquill\Receiver\Tests;
 use Mailquill\Receiver\Config;
 use Mailquill\Receiver\Database;
 use Mailquill\Receiver\DataDir;
+use Mailquill\Receiver\DataFiles;
 use Mailquill\Receiver\Logger;
 use Mailquill\Receiver\SubmissionStore;
 use Mailquill\Receiver\TextLimits;
@@ -26,6 +27,7 @@ final class DataPlacesTest extends TestCase
         // A hosting account: its home, the served folder in it, the form mailer in a subfolder.
         $this->root = sys_get_temp_dir() . '/mq-places-' . bin2hex(random_bytes(4));
         mkdir($this->root . '/home/www/forms/mq', 0777, true);
+        touch($this->root . '/home/www/forms/mq/formmail.php');
     }
 
     protected function tearDown(): void
@@ -48,7 +50,7 @@ final class DataPlacesTest extends TestCase
         return $this->root . '/home/www';
     }
 
-    public function testTheSearchLooksBesideTheServedRootThenUpFromTheFormMailerThenInIt(): void
+    public function testTheSearchLooksWhereFoldersAreMadeThenUpFromTheFormMailerThenInIt(): void
     {
         $r = $this->root;
         self::assertSame([
@@ -58,70 +60,178 @@ final class DataPlacesTest extends TestCase
             "$r/" . self::NAME,
         ], array_slice(DataDir::candidates(self::NAME, $this->receiver(), $this->served()), 0, 4));
         $all = DataDir::candidates(self::NAME, $this->receiver(), $this->served());
-        self::assertSame('/' . self::NAME, $all[count($all) - 2], 'up to the file system\'s root');
-        self::assertSame($this->receiver() . '/' . self::NAME, end($all), 'the form mailer\'s own folder last');
+        self::assertSame('/' . self::NAME, $all[count($all) - 3], 'up to the file system\'s root');
+        self::assertSame(
+            [$this->receiver() . '/mailquill-private/' . self::NAME, $this->receiver() . '/' . self::NAME],
+            array_slice($all, -2),
+            'the form mailer\'s own folder last, where an earlier version put it too'
+        );
         // The command line knows no served root: its place comes in the walk up from the form mailer.
         $cli = DataDir::candidates(self::NAME, $this->receiver());
         self::assertSame(["$r/home/www/forms/" . self::NAME, "$r/home/www/" . self::NAME, "$r/home/" . self::NAME], array_slice($cli, 0, 3));
         self::assertEqualsCanonicalizing($all, $cli, 'the same places');
         self::assertSame($cli, DataDir::candidates(self::NAME, $this->receiver(), 'relative/root'), 'a root that is no path is none');
         self::assertSame($cli, DataDir::candidates(self::NAME, $this->receiver(), '/'), 'nothing lies beside the file system\'s root');
-        self::assertSame("$r/home/www/" . self::NAME, DataDir::candidates(self::NAME, $this->receiver(), "$r/home/www/forms/")[0]);
+        // A served root with a trailing slash, below the folder www: beside www, then beside the root as given.
+        self::assertSame(
+            ["$r/home/" . self::NAME, "$r/home/www/" . self::NAME],
+            array_slice(DataDir::candidates(self::NAME, $this->receiver(), "$r/home/www/forms/"), 0, 2)
+        );
+        self::assertSame(["$r/home"], DataDir::places("$r/home/www/forms/"), 'a new folder goes only beside www');
     }
 
-    public function testAWebRequestMakesTheFolderBesideTheServedRootAndFindsItAgain(): void
+    /** What a folder has that the form mailer made: its guards and the id of its files' names, and nothing else. */
+    private static function assertMadeWithGuards(string $dir): void
+    {
+        self::assertSame(0700, fileperms($dir) & 0777);
+        $entries = array_values(array_diff(scandir($dir), ['.', '..']));
+        self::assertSame(['.htaccess', 'index.html', 'mailquill-id.php'], $entries);
+        self::assertStringContainsString('Require all denied', (string) file_get_contents("$dir/.htaccess"));
+        self::assertSame('', file_get_contents("$dir/index.html"));
+        self::assertSame([], glob(dirname($dir) . '/.mailquill-*', GLOB_NOSORT | GLOB_ONLYDIR), 'no temporary folder left');
+        $hidden = array_filter(scandir(dirname($dir)), static fn (string $n): bool => str_starts_with($n, '.mailquill-'));
+        self::assertSame([], array_values($hidden), 'no temporary folder left');
+    }
+
+    public function testAWebRequestMakesTheFolderBesideTheServedRootWithItsGuardsAndFindsItAgain(): void
     {
         $dir = DataDir::forWeb($this->config(), $this->receiver(), $this->served());
         self::assertSame($this->root . '/home/' . self::NAME, $dir);
-        self::assertDirectoryExists($dir);
-        self::assertSame(0700, fileperms($dir) & 0777);
-        self::assertFileDoesNotExist($this->receiver() . '/index.html', 'nothing to hide in the form mailer\'s folder');
+        self::assertMadeWithGuards($dir);
+        self::assertSame(
+            ['formmail.php'],
+            array_values(array_diff(scandir($this->receiver()), ['.', '..', 'mailquill-private'])),
+            'nothing written into the form mailer\'s folder'
+        );
         // The command line finds the same folder without knowing the served root.
         self::assertSame($dir, DataDir::forCommandLine($this->config(), $this->receiver()));
+        self::assertSame($dir, DataDir::forWeb($this->config(), $this->receiver(), $this->served()), 'found again, not made again');
         // CONTEXT_DOCUMENT_ROOT wins over DOCUMENT_ROOT.
         $server = ['CONTEXT_DOCUMENT_ROOT' => '/a', 'DOCUMENT_ROOT' => '/b'];
         self::assertSame('/a', DataDir::servedRoot(new \Mailquill\Receiver\Request('GET', [], [], [], [], $server)));
         self::assertSame('/b', DataDir::servedRoot(new \Mailquill\Receiver\Request('GET', [], [], [], [], ['DOCUMENT_ROOT' => '/b'])));
     }
 
-    public function testAFolderAlreadyThereIsUsedWhereverTheSearchFindsIt(): void
+    public function testWithoutANameNothingIsMadeOrFound(): void
     {
-        mkdir($this->root . '/home/www/' . self::NAME);
-        self::assertSame($this->root . '/home/www/' . self::NAME, DataDir::forWeb($this->config(), $this->receiver(), $this->served()));
-        self::assertFileExists($this->root . '/home/www/' . self::NAME . '/.htaccess', 'a folder inside gets its guards');
-        self::assertDirectoryDoesNotExist($this->root . '/home/' . self::NAME, 'no second folder');
+        foreach ([[], ['data_name' => 'mailquill-data'], ['data_name' => 'mailquill data']] as $raw) {
+            $config = Config::fromArray($raw, $this->receiver());
+            self::assertNull(DataDir::forWeb($config, $this->receiver(), $this->served()), json_encode($raw));
+            self::assertNull(DataDir::forCommandLine($config, $this->receiver()));
+        }
+        mkdir($this->root . '/home/mailquill-data');
+        self::assertNull(
+            DataDir::forWeb(Config::fromArray(['data_name' => 'mailquill-data'], $this->receiver()), $this->receiver(), $this->served()),
+            'not even an old folder of the guessable name'
+        );
+        self::assertSame(['mailquill-data', 'www'], array_values(array_diff(scandir($this->root . '/home'), ['.', '..'])));
     }
 
-    public function testWhereTheServedRootsPlaceIsNotWritableTheFolderGoesIntoTheFormMailersBehindGuards(): void
+    /**
+     * An add-on site whose folder lies in the main site's (public_html/addon): the main
+     * site may serve anything beside the add-on's folder, so the folder goes beside the
+     * main site's. Each layout: its served folder, whether a place is blocked, where the
+     * folder goes.
+     *
+     * @return iterable<string, array{string, list<string>, string}>
+     */
+    public static function layouts(): iterable
     {
-        // A file where the folder would go stops even root.
-        touch($this->root . '/home/' . self::NAME);
-        file_put_contents($this->root . '/home/www/forms/mq/index.php', '<?php');
-        $dir = DataDir::forWeb($this->config(), $this->receiver(), $this->served());
-        self::assertSame($this->receiver() . '/' . self::NAME, $dir);
-        self::assertStringContainsString('Require all denied', (string) file_get_contents("$dir/.htaccess"));
-        self::assertSame('', file_get_contents("$dir/index.html"));
-        self::assertFileDoesNotExist($this->receiver() . '/index.html', 'the folder\'s own start page stays in charge');
-        self::assertSame($dir, DataDir::forCommandLine($this->config(), $this->receiver()));
-
-        unlink($this->receiver() . '/index.php');
-        exec('rm -rf ' . escapeshellarg($dir));
-        DataDir::forWeb($this->config(), $this->receiver(), $this->served());
-        self::assertSame('', file_get_contents($this->receiver() . '/index.html'), 'no listing shows the name');
+        yield 'an add-on site in public_html' => ['home/public_html/addon', [], 'home'];
+        yield 'an add-on site in a folder with a start page' => ['home/main/addon', ['home/main/index.xhtml'], 'home'];
+        // Beside the add-on's folder lies inside the main site's: never there.
+        yield 'the main site\'s place blocked: in the form mailer\'s own' => ['home/public_html/addon', ['home/NAME'],
+            'home/public_html/addon/forms/mq/mailquill-private'];
+        yield 'a plain site' => ['home/www', [], 'home'];
+        yield 'the form mailer at the served root' => ['home/www/forms/mq', [], 'home'];
     }
 
-    public function testAFolderThatCannotBeMadeNamesThePlacesAndReasonsForTheLog(): void
+    /**
+     * @dataProvider layouts
+     * @param list<string> $files files put where they stop a folder or make one look served
+     */
+    public function testTheFolderGoesWhereNoServedFolderOfTheHostContainsIt(string $served, array $files, string $place): void
+    {
+        $receiver = $this->root . '/' . ($served === 'home/www/forms/mq' ? $served : "$served/forms/mq");
+        @mkdir($receiver . '/mailquill-private', 0777, true);
+        foreach ($files as $file) {
+            touch($this->root . '/' . str_replace('NAME', self::NAME, $file));
+        }
+        $config = Config::fromArray(['data_name' => self::NAME], $receiver);
+        $dir = DataDir::forWeb($config, $receiver, $this->root . '/' . $served);
+        self::assertSame($this->root . '/' . $place . '/' . self::NAME, $dir);
+        self::assertMadeWithGuards($dir);
+        self::assertSame($dir, DataDir::forCommandLine($config, $receiver));
+    }
+
+    public function testWithNoPlaceWritableTheReasonsGoToTheLog(): void
     {
         touch($this->root . '/home/' . self::NAME);
-        touch($this->receiver() . '/' . self::NAME);
         try {
             DataDir::forWeb($this->config(), $this->receiver(), $this->served());
             self::fail('no folder can be made');
         } catch (\RuntimeException $e) {
-            self::assertSame('the data folder cannot be created: ' . $this->root . '/home/' . self::NAME . ': mkdir(): File exists; '
-                . $this->receiver() . '/' . self::NAME . ': mkdir(): File exists', $e->getMessage());
+            self::assertMatchesRegularExpression(
+                '~^the data folder cannot be created: ' . preg_quote($this->root . '/home/' . self::NAME, '~')
+                . ': rename\(.*: Not a directory; ' . preg_quote($this->receiver(), '~') . '/mailquill-private is not a writable folder$~D',
+                $e->getMessage()
+            );
         }
         self::assertNull(DataDir::forCommandLine($this->config(), $this->receiver()), 'the command line finds nothing');
+        self::assertSame(
+            ['formmail.php'],
+            array_values(array_diff(scandir($this->receiver()), ['.', '..'])),
+            'no folder of its own made in the form mailer\'s folder either'
+        );
+        self::assertSame([self::NAME, 'www'], array_values(array_diff(scandir($this->root . '/home'), ['.', '..'])), 'nothing left behind');
+    }
+
+    public function testAServedFolderReachedThroughALinkLeadsToTheFolderTheCommandLineFinds(): void
+    {
+        symlink($this->root . '/home/www', $this->root . '/site');
+        $dir = DataDir::forWeb($this->config(), $this->receiver(), $this->root . '/site');
+        self::assertSame($this->root . '/home/' . self::NAME, $dir);
+        self::assertSame($dir, DataDir::forCommandLine($this->config(), realpath($this->receiver())));
+        // A folder an earlier version made beside the link's folder is still found.
+        exec('rm -rf ' . escapeshellarg($dir));
+        clearstatcache();
+        mkdir($this->root . '/' . self::NAME);
+        self::assertSame($this->root . '/' . self::NAME, DataDir::forWeb($this->config(), $this->receiver(), $this->root . '/site'));
+    }
+
+    public function testAHomePageAtTheServedRootStaysAsItIs(): void
+    {
+        // The form mailer at the top of the site, nothing writable outside: the folder goes into its own.
+        $site = $this->root . '/home/www/forms/mq';
+        file_put_contents("$site/index.xhtml", '<html/>');
+        mkdir("$site/mailquill-private");
+        touch($this->root . '/home/' . self::NAME);
+        $before = scandir($site);
+        $dir = DataDir::forWeb($this->config(), $site, $site);
+        self::assertSame("$site/mailquill-private/" . self::NAME, $dir);
+        self::assertSame($before, scandir($site), 'no start page of its own, nothing else');
+        self::assertSame('<html/>', file_get_contents("$site/index.xhtml"));
+    }
+
+    public function testAFolderAlreadyThereIsUsedWhereverTheSearchFindsItAndGuardedOnlyWhenItIsOurs(): void
+    {
+        mkdir($this->root . '/home/www/' . self::NAME);
+        self::assertSame($this->root . '/home/www/' . self::NAME, DataDir::forWeb($this->config(), $this->receiver(), $this->served()));
+        self::assertFileExists($this->root . '/home/www/' . self::NAME . '/.htaccess', 'an empty folder gets its guards');
+        self::assertDirectoryDoesNotExist($this->root . '/home/' . self::NAME, 'no second folder');
+
+        // A folder of the site's own, named as the fixed folder by mistake: nothing written into it.
+        $site = $this->root . '/site-pages';
+        mkdir($site);
+        file_put_contents("$site/index.shtml", 'home');
+        DataDir::forWeb($this->config(['data_dir' => $site]), $this->receiver(), $this->served());
+        self::assertSame(['.', '..', 'index.shtml'], scandir($site));
+        // An earlier version's data folder is its own.
+        $old = $this->root . '/old';
+        mkdir($old);
+        touch("$old/mailquill.sqlite");
+        DataDir::forWeb($this->config(['data_dir' => $old]), $this->receiver(), $this->served());
+        self::assertFileExists("$old/.htaccess");
     }
 
     public function testAFixedFolderWinsOverTheSearch(): void
@@ -130,8 +240,48 @@ final class DataPlacesTest extends TestCase
         $fixed = $this->root . '/elsewhere/data';
         self::assertNull(DataDir::forCommandLine($this->config(['data_dir' => $fixed]), $this->receiver()), 'not made yet');
         self::assertSame($fixed, DataDir::forWeb($this->config(['data_dir' => $fixed]), $this->receiver(), $this->served()));
-        self::assertDirectoryExists($fixed);
+        self::assertMadeWithGuards($fixed);
         self::assertSame($fixed, DataDir::forCommandLine($this->config(['data_dir' => $fixed]), $this->receiver()));
+        // Where its parent cannot be made: the reason.
+        touch($this->root . '/blocker');
+        $this->expectExceptionMessage('the data folder cannot be created: ' . $this->root . '/blocker');
+        DataDir::forWeb($this->config(['data_dir' => $this->root . '/blocker/a/data']), $this->receiver(), $this->served());
+    }
+
+    public function testTheFilesOfAFolderCarryNamesOfTheirOwn(): void
+    {
+        $dir = DataDir::forWeb($this->config(), $this->receiver(), $this->served());
+        $files = DataFiles::in($dir);
+        self::assertMatchesRegularExpression('~^' . preg_quote($dir, '~') . '/mailquill-[0-9a-f]{32}\.sqlite$~D', $files->database());
+        self::assertMatchesRegularExpression('~^receiver-[0-9a-f]{32}\.log$~D', $files->logName());
+        self::assertSame(substr(basename($files->database()), 10, 32), substr($files->logName(), 9, 32), 'one id');
+        self::assertEquals($files, DataFiles::in($dir), 'the same names on every request');
+        // Another folder, other names.
+        $other = $this->root . '/other';
+        mkdir($other);
+        self::assertNotSame(basename($files->database()), basename(DataFiles::in($other)->database()));
+        // A second writer at the same moment finds the first one's id in place.
+        $id = file_get_contents("$dir/mailquill-id.php");
+        DataFiles::writeId($dir);
+        self::assertSame($id, file_get_contents("$dir/mailquill-id.php"));
+        self::assertSame(['.', '..', '.htaccess', 'index.html', 'mailquill-id.php'], scandir($dir), 'no temporary file left');
+    }
+
+    public function testAFolderOfAnEarlierVersionKeepsItsNamesAndTheCommandLineMakesNone(): void
+    {
+        $dir = $this->root . '/old';
+        mkdir($dir);
+        touch("$dir/receiver.log");
+        self::assertSame(["$dir/mailquill.sqlite", 'receiver.log'], [DataFiles::in($dir)->database(), DataFiles::in($dir)->logName()]);
+        self::assertFileDoesNotExist("$dir/mailquill-id.php");
+        $fresh = $this->root . '/fresh';
+        mkdir($fresh);
+        self::assertNull(DataFiles::in($fresh, false), 'the command line writes nothing into the folder');
+        self::assertSame(['.', '..'], scandir($fresh));
+        // An id that cannot be read is never replaced: the posts behind it would be lost from sight.
+        file_put_contents("$fresh/mailquill-id.php", "<?php\nreturn 'broken';\n");
+        $this->expectExceptionMessage("the data folder's id file cannot be read");
+        DataFiles::in($fresh);
     }
 
     /** @return iterable<string, array{array<string, mixed>, string}> */

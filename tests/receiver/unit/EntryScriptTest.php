@@ -16,6 +16,8 @@ use PHPUnit\Framework\TestCase;
  */
 final class EntryScriptTest extends TestCase
 {
+    private const NAME = 'mailquill-data-0123456789abcdef0123456789abcdef';
+
     private static string $root;
     private static int $port;
     /** @var resource|null */
@@ -35,8 +37,8 @@ final class EntryScriptTest extends TestCase
             . escapeshellarg("$phpmailer/language") . ' ' . escapeshellarg($htdocs . '/phpmailer'));
         $config = file_get_contents($receiver . '/config.sample.php');
         $config = str_replace(
-            ["'info@example.com',", "'www.example.com',"],
-            ["'info@example.com',\n        'sales@example.com',", "'www.example.com',\n        '127.0.0.1',"],
+            ["'info@example.com',", "'www.example.com',", "'data_name' => '',"],
+            ["'info@example.com',\n        'sales@example.com',", "'www.example.com',\n        '127.0.0.1',", "'data_name' => '" . self::NAME . "',"],
             $config
         );
         file_put_contents($htdocs . '/config.php', $config);
@@ -72,11 +74,11 @@ final class EntryScriptTest extends TestCase
     }
 
     /** @return array{0: int, 1: array<string, string>, 2: string} status, headers by lower-case name, body */
-    private static function request(string $method, string $query, string $body = '', array $headers = []): array
+    private static function request(string $method, string $query, string $body = '', array $headers = [], string $path = '/formmail.php'): array
     {
         $context = stream_context_create(['http' => ['method' => $method, 'header' => $headers, 'content' => $body,
             'follow_location' => 0, 'ignore_errors' => true, 'timeout' => 10]]);
-        $answer = file_get_contents('http://127.0.0.1:' . self::$port . '/formmail.php' . $query, false, $context);
+        $answer = file_get_contents('http://127.0.0.1:' . self::$port . $path . $query, false, $context);
         $status = (int) explode(' ', $http_response_header[0])[1];
         $named = [];
         foreach (array_slice($http_response_header, 1) as $line) {
@@ -86,9 +88,9 @@ final class EntryScriptTest extends TestCase
         return [$status, $named, (string) $answer];
     }
 
-    private static function post(array $fields, array $cookies = []): array
+    private static function post(array $fields, array $cookies = [], array $headers = []): array
     {
-        $headers = ['Content-Type: application/x-www-form-urlencoded'];
+        $headers[] = 'Content-Type: application/x-www-form-urlencoded';
         if ($cookies !== []) {
             $headers[] = 'Cookie: ' . http_build_query($cookies, '', '; ');
         }
@@ -104,7 +106,14 @@ final class EntryScriptTest extends TestCase
 
     private static function log(): string
     {
-        return (string) @file_get_contents(self::$root . '/mailquill-data/receiver.log');
+        return (string) @file_get_contents((string) (glob(self::$root . '/' . self::NAME . '/receiver-*.log')[0] ?? ''));
+    }
+
+    private static function database(): string
+    {
+        $found = glob(self::$root . '/' . self::NAME . '/mailquill-*.sqlite');
+        self::assertCount(1, $found);
+        return $found[0];
     }
 
     public function testAPostBecomesAMailThroughMailFunction(): void
@@ -186,7 +195,7 @@ final class EntryScriptTest extends TestCase
         self::assertStringStartsWith('no-store', $headers['cache-control']);
         self::assertSame(1, preg_match('~^mq_visitor=([0-9a-f]{32}); Path=/; Max-Age=86400; HttpOnly; SameSite=Lax$~', $headers['set-cookie'], $m));
         self::assertNotFalse(imagecreatefromstring($png));
-        $db = new \PDO('sqlite:' . self::$root . '/mailquill-data/mailquill.sqlite');
+        $db = new \PDO('sqlite:' . self::database());
         $code = $db->query("SELECT code FROM captcha WHERE visitor = '$m[1]' AND form_id = '777'")->fetchColumn();
         $post = TestReceiver::post(['formid' => '777', 'settings' => Scrambler::scramble('true', 77), 'captcha_code' => $code]);
         self::assertSame(403, self::post($post)[0], 'without the cookie');
@@ -200,8 +209,87 @@ final class EntryScriptTest extends TestCase
         self::assertSame(200, $status);
         self::assertStringStartsWith('text/html', $headers['content-type']);
         self::assertStringContainsString('Everything is ready.', $body);
-        self::assertStringContainsString('It lies outside the served folder.', $body);
+        self::assertStringContainsString('It lies outside the served folder, and outside every folder above it that looks served.', $body);
         self::assertStringNotContainsString('info@example.com', $body);
+    }
+
+    public function testLibraryFilesPrintNothingWhenRequested(): void
+    {
+        // The server runs with display_errors on: a class whose interface is not loaded would name its path.
+        foreach (['/lib/PhpMailerTransport.php', '/lib/FormHandler.php', '/lib/autoload.php'] as $path) {
+            [$status, , $body] = self::request('GET', '', '', [], $path);
+            self::assertSame([200, ''], [$status, $body], $path);
+        }
+    }
+
+    public function testEveryLibraryFileLoadsThroughTheAutoloaderAndDoesNothingAlone(): void
+    {
+        $lib = dirname(__DIR__, 3) . '/receiver/lib';
+        $classes = array_map(static fn (string $f): string => basename($f, '.php'), glob("$lib/[A-Z]*.php"));
+        $php = static function (string $code): string {
+            exec(implode(' ', array_map('escapeshellarg', [PHP_BINARY, '-d', 'display_errors=1', '-r', $code])) . ' 2>&1', $out);
+            return implode("\n", $out);
+        };
+        $ns = var_export('Mailquill\\Receiver\\', true);
+        $phpmailer = getenv('MAILQUILL_PHPMAILER') ?: '/usr/share/php/libphp-phpmailer/autoload.php';
+        $loaded = 'require ' . var_export("$lib/autoload.php", true) . '; require ' . var_export($phpmailer, true) . ';'
+            . ' foreach (' . var_export($classes, true) . ' as $c) { '
+            . "\$n = $ns . \$c; if (!class_exists(\$n) && !interface_exists(\$n) && !enum_exists(\$n)) { echo \"missing \$c\\n\"; } } "
+            . 'echo "all loaded";';
+        self::assertSame('all loaded', $php($loaded));
+        foreach ($classes as $class) {
+            $alone = 'require ' . var_export("$lib/$class.php", true) . "; echo class_exists($ns . '$class', false) ? 'declared' : '';";
+            self::assertSame('', $php($alone), $class);
+        }
+    }
+
+    public function testAPostFromAnotherSitesPageIsRefused(): void
+    {
+        $before = count(self::mails());
+        [$status, , $body] = self::post(TestReceiver::post(), [], ['Origin: https://evil.example.net']);
+        self::assertSame(403, $status);
+        self::assertStringContainsString('sent from a page on another site', $body);
+        self::assertCount($before, self::mails());
+        self::assertStringContainsString(
+            'kind=cross_site reason="cross-site post: Origin names another site (https://evil.example.net)"',
+            self::log()
+        );
+        // The site's own page (its host is in the page hosts) gets through.
+        [$status] = self::post(TestReceiver::post(), [], ['Origin: http://127.0.0.1:' . self::$port, 'Referer: https://evil.example.net/']);
+        self::assertSame(303, $status);
+    }
+
+    /** @return iterable<string, array{string, string, string}> */
+    public static function fatalErrors(): iterable
+    {
+        yield 'before the post is stored' => ['', 'cannot take messages at the moment', 'outcome="nothing stored"'];
+        yield 'after it is stored' => ['$guard->postStored(str_repeat("a", 32));', 'Your message has been sent',
+            'outcome="post aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa stored, --resend delivers it"'];
+    }
+
+    /**
+     * PHP running out of memory where the host forces display_errors on: the form mailer's
+     * own page, not PHP's message with the server's paths.
+     *
+     * @dataProvider fatalErrors
+     */
+    public function testAFatalErrorGetsThePlainPage(string $stored, string $page, string $logged): void
+    {
+        $script = self::$root . '/fatal-' . bin2hex(random_bytes(4)) . '.php';
+        file_put_contents($script, "<?php\nrequire " . var_export(dirname(__DIR__, 3) . '/receiver/lib/autoload.php', true) . ";\n"
+            . "\$guard = Mailquill\\Receiver\\FatalErrorGuard::install();\n$stored\necho 'half a page';\n"
+            . "\$grow = []; while (true) { \$grow[] = str_repeat('x', 1048576); }\n");
+        $command = [PHP_BINARY, '-d', 'display_errors=1', '-d', 'log_errors=1', '-d', 'error_log=' . self::$root . '/fatal.log',
+            '-d', 'memory_limit=16M', $script];
+        exec(implode(' ', array_map('escapeshellarg', $command)), $output, $code);
+        $out = implode("\n", $output);
+        self::assertStringContainsString($page, $out);
+        foreach (['Allowed memory', 'Fatal error', self::$root, 'half a page'] as $never) {
+            self::assertStringNotContainsString($never, $out);
+        }
+        $log = (string) file_get_contents(self::$root . '/fatal.log');
+        self::assertStringContainsString('fatal where=' . basename($script) . ':6 message="Allowed memory size of 16777216 bytes exhausted', $log);
+        self::assertStringContainsString($logged, $log);
     }
 
     public function testCommandLineOptionsAreIgnoredOnTheWeb(): void
@@ -249,7 +337,7 @@ final class EntryScriptTest extends TestCase
 
     public function testABrokenDatabaseShowsNoInternals(): void
     {
-        $file = self::$root . '/mailquill-data/mailquill.sqlite';
+        $file = self::database();
         rename($file, $file . '.off');
         mkdir($file); // a folder where the database should be
         try {

@@ -31,6 +31,8 @@ final class RejectionKindTest extends TestCase
         yield 'text too long' => [RejectionKind::TextTooLong, 413, 'too_large', null, 'too_long', null];
         yield 'post too large' => [RejectionKind::PostTooLarge, 413, 'file', null, 'too_large', null];
         yield 'unavailable' => [RejectionKind::Unavailable, 503, 'configuration', null, 'unavailable', null];
+        yield 'not set up' => [RejectionKind::NotSetUp, 503, 'configuration', null, 'not_set_up', null];
+        yield 'cross-site' => [RejectionKind::CrossSite, 403, 'cross_site', null, 'cross_site', null];
     }
 
     /** @dataProvider kinds */

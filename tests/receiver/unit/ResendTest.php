@@ -49,6 +49,7 @@ final class ResendTest extends TestCase
     }
 
     /**
+     * @param int|(\Closure(): int) $now the time, or a clock the test moves
      * @param (\Closure(): ?int)|null $budget the memory the run may still take
      * @return array{0: Cli, 1: resource, 2: resource}
      */
@@ -56,20 +57,21 @@ final class ResendTest extends TestCase
         MailTransport $transport,
         ?Database $db = null,
         ?Config $config = null,
-        int $now = 1767225600,
-        ?\Closure $budget = null
+        int|\Closure $now = 1767225600,
+        ?\Closure $budget = null,
+        ?Logger $log = null
     ): array {
         $out = fopen('php://memory', 'w+');
         $err = fopen('php://memory', 'w+');
         $db ??= $this->connect();
         return [new Cli(
             $config ?? $this->config(['data_dir' => $this->dir]),
-            new Logger(null),
+            $log ?? new Logger(null),
             static fn (): Database => $db,
             $transport,
             $out,
             $err,
-            static fn (): int => $now,
+            $now instanceof \Closure ? $now : static fn (): int => $now,
             $this->dir,
             memoryBudget: $budget ?? static fn (): ?int => null
         ), $out, $err];
@@ -337,6 +339,163 @@ final class ResendTest extends TestCase
         self::assertNull($store->claimNext(1767225600 + 3600), 'its sender may still be at work');
         self::assertSame($id, $store->claimNext(1767225600 + 3601)?->id);
         self::assertSame($id, $store->claimNext(1767225600 + 7300)?->id, 'a claim also goes stale');
+    }
+
+    /**
+     * A run with a backlog against a slow mail server: each mail takes two hours. A row
+     * claimed late in the run carries the time of its own claim, so a second run started
+     * at that moment (by cron) leaves it alone and takes only what no run holds.
+     */
+    public function testAClaimMadeLateInALongRunIsNotTakenForAbandoned(): void
+    {
+        $ids = [$this->failedPost(), $this->failedPost(), $this->failedPost()];
+        $db = $this->connect();
+        foreach ($ids as $n => $id) {
+            $db->run('UPDATE submissions SET created = ? WHERE id = ?', [1000 + $n, $id]);
+        }
+        $now = 1767225600;
+        $clock = static function () use (&$now): int {
+            return $now;
+        };
+        $secondRun = new CapturingTransport();
+        $secondOutput = '';
+        $slow = new class ($now, $secondRun, $secondOutput, fn () => $this->cli($secondRun, null, null, $clock)) implements MailTransport {
+            /** @var list<OutgoingMail> */
+            public array $sent = [];
+
+            public function __construct(private int &$now, private CapturingTransport $second, private string &$output, private \Closure $cron)
+            {
+            }
+
+            public function send(OutgoingMail $mail): void
+            {
+                if (count($this->sent) === 1) {
+                    // The second row is in flight: cron starts another run at this very moment.
+                    [$cli, $out] = ($this->cron)();
+                    $cli->run(['--resend']);
+                    rewind($out);
+                    $this->output = (string) stream_get_contents($out);
+                }
+                $this->now += 7200;
+                $this->sent[] = $mail;
+            }
+        };
+        [$cli, $out] = $this->cli($slow, $db, null, $clock);
+        self::assertSame(0, $cli->run(['--resend']));
+        // The second run takes only the third row, which no run held yet; the one in flight
+        // was claimed two hours into the first run, at its own time.
+        self::assertSame("resend: 1 sent, 0 failed\n", $secondOutput);
+        self::assertSame("resend: 2 sent, 0 failed\n", self::text($out));
+        self::assertCount(2, $slow->sent);
+        self::assertCount(1, $secondRun->sent, 'each post mailed once');
+        self::assertSame(['sent' => 3], (new SubmissionStore($db))->counts());
+    }
+
+    public function testARowWhoseClaimWasLostWhileItWasLoadedIsNotMailed(): void
+    {
+        $id = $this->failedPost();
+        $db = $this->connect();
+        $transport = new CapturingTransport();
+        // While the run weighs the row, another run takes it over.
+        $steal = static function () use ($db, $id): ?int {
+            $db->run("UPDATE submissions SET claim = 'another run' WHERE id = ?", [$id]);
+            return null;
+        };
+        [$cli, $out] = $this->cli($transport, $db, null, 1767225600, $steal);
+        self::assertSame(0, $cli->run(['--resend']));
+        self::assertSame("resend: 0 sent, 0 failed, 1 taken over by another run\n", self::text($out));
+        self::assertSame([], $transport->sent);
+        $row = (new SubmissionStore($db))->row($id);
+        self::assertSame('stored', $row['status'], 'left to its holder');
+    }
+
+    public function testTwoRowsDueAtOnceAreClaimedLeastTriedFirstThenOldestFirst(): void
+    {
+        $db = $this->connect();
+        $store = new SubmissionStore($db);
+        $mail = new OutgoingMail(['info@example.com'], null, 's', 'b', '', 'text/plain');
+        $rows = ['tried-often-old' => [5, 100], 'tried-once-new' => [1, 300], 'tried-once-old' => [1, 200], 'tried-twice' => [2, 50]];
+        foreach ($rows as $name => [$attempts, $created]) {
+            $claim = $store->store('1', SubmissionStatus::Stored, [], $mail, [], $name, $created);
+            $store->markFailed($claim, $name);
+            $db->run('UPDATE submissions SET attempts = ?, claimed_at = 0 WHERE id = ?', [$attempts, $claim->id]);
+        }
+        $order = [];
+        $done = [];
+        while (($claim = $store->claimNext(1767225600, $done)) !== null) {
+            $done[] = $claim->id;
+            $order[] = $store->row($claim->id)['note'];
+        }
+        self::assertSame(['tried-once-old', 'tried-once-new', 'tried-twice', 'tried-often-old'], $order);
+    }
+
+    /**
+     * A post mailed by the web request whose mark could not be written (a full disk) stays
+     * "stored"; the log, written before the mark, says it went out.
+     *
+     * @return iterable<string, array{string, int, string}>
+     */
+    public static function loggedDeliveries(): iterable
+    {
+        yield 'the log says sent' => ['sent', 0, "resend: 0 sent, 0 failed, 1 sent before (the log says so), not sent again\n"];
+        yield 'an older log says resent' => ['resent', 0, "resend: 0 sent, 0 failed, 1 sent before (the log says so), not sent again\n"];
+        yield 'the log says nothing: rather twice than never' => ['accepted', 1, "resend: 1 sent, 0 failed\n"];
+    }
+
+    /** @dataProvider loggedDeliveries */
+    public function testAPostTheLogRecordsAsSentIsNotMailedAgain(string $event, int $mailed, string $said): void
+    {
+        $db = $this->connect();
+        $store = new SubmissionStore($db);
+        $mail = new OutgoingMail(['info@example.com'], null, 's', 'b', '', 'text/plain');
+        $id = $store->store('1', SubmissionStatus::Stored, [], $mail, [], '', 1000)->id;
+        $log = new Logger($this->dir, 1048576, 'receiver-test.log');
+        file_put_contents($this->dir . '/receiver-test.log' . ($event === 'resent' ? '.2' : ''), "2026-01-01T00:00:00Z $event id=$id\n"
+            . "2026-01-01T00:00:00Z sent id=" . str_repeat('0', 32) . "\n");
+        $transport = new CapturingTransport();
+        [$cli, $out] = $this->cli($transport, $db, null, 1000 + SubmissionStore::STALE_CLAIM + 1, null, $log);
+        self::assertSame(0, $cli->run(['--resend']));
+        self::assertSame($said, self::text($out));
+        self::assertCount($mailed, $transport->sent);
+        self::assertSame('sent', $store->row($id)['status']);
+        // A failed row (its sender said so) is never looked up: it was not sent.
+        self::assertFalse($log->records(['sent'], 'not-an-id'));
+    }
+
+    public function testADeliveredPostWhoseMarkCannotBeWrittenIsThankedForAndLeftToTheLog(): void
+    {
+        // The disk fills up while the mail goes out: every later write fails.
+        $file = $this->dir . '/full.sqlite';
+        $db = Database::fromPdo(new \PDO('sqlite:' . $file));
+        $r = new TestReceiver([], $db);
+        $full = new class ($db) implements MailTransport {
+            public int $sent = 0;
+
+            public function __construct(private Database $db)
+            {
+            }
+
+            public function send(OutgoingMail $mail): void
+            {
+                $this->sent++;
+                $this->db->pdo()->exec('PRAGMA query_only = ON');
+            }
+        };
+        $app = new \Mailquill\Receiver\Application(
+            sys_get_temp_dir(),
+            $r->config,
+            $r->log,
+            static fn (): Database => $db,
+            $full,
+            static fn (): int => 1767225600
+        );
+        $response = $app->handle(new \Mailquill\Receiver\Request('POST', [], TestReceiver::post(), [], [], ['REMOTE_ADDR' => '192.0.2.10']));
+        self::assertSame([303, 'https://www.example.com/thanks.html'], [$response->status, $response->header('Location')], 'thanked');
+        self::assertSame(1, $full->sent);
+        $lines = implode("\n", $r->log->lines);
+        self::assertMatchesRegularExpression('~ sent id=([0-9a-f]{32})\n.* mark-failed id=\1 error="PDOException: .*readonly~', $lines);
+        $db->pdo()->exec('PRAGMA query_only = OFF');
+        self::assertSame(['stored' => 1], $r->statusCounts(), 'left for --resend, which reads the log');
     }
 
     public function testResendOnlyMailsRecipientsTheConfigurationStillAllows(): void

@@ -14,3 +14,9 @@ require $phpmailer;
 foreach (glob(__DIR__ . '/support/*.php') as $support) {
     require $support;
 }
+register_shutdown_function(static function (): void {
+    if (!Mailquill\Receiver\Tests\RunCompleted::$done) {
+        fwrite(STDERR, "The test run stopped before its end: something called exit().\n");
+        exit(1);
+    }
+});

@@ -22,6 +22,8 @@ export function browserSuite(database) {
     { form: 'bootstrap_latin1', design: 1, encoding: 'iso-8859-1', mailFormat: 'plain' },
     { form: 'standard_latin1', design: 0, encoding: 'iso-8859-1', mailFormat: 'xml' },
     { form: 'bootstrap_utf8', design: 1, encoding: 'utf-8', mailFormat: 'html' },
+    // A page for every visitor: the browser solves the form mailer's challenge instead of the picture.
+    { form: 'standard_accessible', design: 0, encoding: 'utf-8', mailFormat: 'plain', accessible: true },
   ];
   // One run against PostgreSQL is enough to show the database is shared; it takes two of the forms.
   const chosen = database === 'postgres' ? variants.slice(0, 2) : variants;
@@ -67,6 +69,11 @@ export function browserSuite(database) {
     test('the captcha code is used up by the post', async () => {
       const rows = await site.query('SELECT code FROM captcha');
       assert.equal(rows.length, 0, `no captcha code outlives its post: ${JSON.stringify(rows)}`);
+      // The page whose browser did the work fetched no picture, and its challenge went with its post.
+      if (chosen.some((v) => v.accessible)) {
+        const challenges = await site.query('SELECT challenge FROM captcha_work');
+        assert.equal(challenges.length, 0, `no challenge outlives its post: ${JSON.stringify(challenges)}`);
+      }
     });
   });
 }

@@ -7,9 +7,9 @@
 //   home/                the hosting account's folder (the web server's user owns it)
 //     www/               document root (the served folder)
 //       mq/              the receiver, written by `mailquill-cli receiver`
+//         mailquill-private/mailquill-data-…   its data folder when home is not writable
 //       <page>.html      exported pages; danke.html and the error pages
-//     mailquill-data-…   its data folder, made by the receiver beside the served
-//                        folder (in the receiver's folder when home is not writable)
+//     mailquill-data-…   its data folder, made by the receiver beside the served folder
 import { execFile, execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -74,7 +74,7 @@ export function cliHasReceiverCommand() {
 
 // ---------------------------------------------------------------- the project
 
-function setElement(xml, name, value) {
+export function setElement(xml, name, value) {
   const text = String(value).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
   const pattern = new RegExp(`<${name}/>|<${name}>[\\s\\S]*?</${name}>`);
   if (!pattern.test(xml)) throw new Error(`the fixture has no <${name}>`);
@@ -102,9 +102,11 @@ const EMAIL_FIELD = `
 // thank-you and error pages on the site's origin, DESIGN 0 (Standard) or 1
 // (Bootstrap), ENCODING, the mail format, the sender copy with the field list,
 // the extra mail text with a placeholder, and an e-mail field (the Reply-To).
+// ACCESSIBLE: a page for every visitor, whose browser solves the captcha.
 export function writeProject(file, { origin, design = 0, encoding = 'utf-8', mailFormat = 'html', ipInfo = false,
-  hideEmpty = false, captcha = true, receiverPath = '/mq/formmail.php', template = null } = {}) {
+  hideEmpty = false, captcha = true, receiverPath = '/mq/formmail.php', template = null, accessible = false } = {}) {
   let xml = fs.readFileSync(paths.fixture, 'utf8');
+  if (accessible) xml = xml.replace(/(<FileContent>[\s\S]*?)(<ItemList>)/, '$1<chkAccessiblePage>-1</chkAccessiblePage>$2');
   const settings = {
     cboFormMailer: `${origin}${receiverPath}`,
     edtDanke: `${origin}/danke.html`,
@@ -261,6 +263,18 @@ export async function writeReceiver(project, dir, { host, scratch, address }) {
   return { how: 'manual', stdout: '', stderr: '' };
 }
 
+// `php formmail.php ARGS` in DIR, as the web server's user or (asRoot) as root; { code, stdout, stderr }.
+export async function formmailCommand(dir, args, { asRoot = false } = {}) {
+  const php = ['/usr/bin/php', path.join(dir, 'formmail.php'), ...args];
+  const argv = asRoot ? php : asUser(WEB_USER, WEB_GROUP, php);
+  try {
+    const { stdout, stderr } = await execFileAsync(argv[0], argv.slice(1), { cwd: '/' });
+    return { code: 0, stdout, stderr };
+  } catch (error) {
+    return { code: error.code, stdout: error.stdout, stderr: error.stderr };
+  }
+}
+
 // The data folder name a configuration FILE names.
 export function dataName(file) {
   const match = /^ {4}'data_name' => '([^']+)',$/m.exec(fs.readFileSync(file, 'utf8'));
@@ -331,8 +345,11 @@ const PAGES = {
 //   forms      { name: { design, encoding, mailFormat, ... } } pages to export
 //   config     configuration keys to set after the receiver is written
 //   apache     more startApache options
-//   receiverFolder  the receiver's folder below the document root (default 'mq')
-//   apache.extra    may name the document root as @DOC_ROOT@
+//   receiverFolder  the receiver's folder below the document root (default 'mq';
+//                   '' puts it at the top of the site)
+//   servedFolder    the document root below the run's folder (default 'home/www';
+//                   'home/public_html/addon' for an add-on site inside a main site)
+//   apache.extra    may name the document root as @DOC_ROOT@ and the account's folder as @HOME@
 //   homeWritable    whether the web server may make the data folder beside the
 //                   document root (default true); else it goes into the receiver's
 //                   folder, which is then the web server's
@@ -341,13 +358,13 @@ const PAGES = {
 // db, sink or sendmail, pages { name: url }, how ('cli' or 'manual'),
 // setConfig(keys), close() }.
 export async function startSite({ name = 'site', transport = 'smtp', database = 'sqlite', forms = {}, config = {},
-  apache: apacheOptions = {}, receiverFolder = 'mq', homeWritable = true } = {}) {
+  apache: apacheOptions = {}, receiverFolder = 'mq', homeWritable = true, servedFolder = 'home/www' } = {}) {
   const run = await openRun(name);
   try {
     const web = userIds(WEB_USER);
     const home = run.dir('home');
     if (homeWritable) fs.chownSync(home, web.uid, web.gid);
-    const docRoot = run.dir('home/www');
+    const docRoot = run.dir(servedFolder);
     const scratch = run.dir('scratch');
     const site = { run, home, docRoot, transport };
 
@@ -362,14 +379,14 @@ export async function startSite({ name = 'site', transport = 'smtp', database = 
     // Configuration changes in a test take effect at the next request.
     const phpAdmin = { 'opcache.revalidate_freq': '0', ...(apacheOptions.phpAdmin || {}) };
     if (site.sendmail) phpAdmin.sendmail_path = site.sendmail.sendmailPath;
-    const extra = (apacheOptions.extra || '').replaceAll('@DOC_ROOT@', docRoot);
+    const extra = (apacheOptions.extra || '').replaceAll('@DOC_ROOT@', docRoot).replaceAll('@HOME@', home);
     site.apache = await startApache(run, docRoot, { ...apacheOptions, phpAdmin, extra });
     const { port } = site.apache;
     site.host = SITE_HOST;
     site.origin = `http://${SITE_HOST}:${port}`;
     site.directOrigin = `http://127.0.0.1:${port}`;
     site.receiverDir = path.join(docRoot, receiverFolder);
-    site.receiverPath = `/${receiverFolder}/formmail.php`;
+    site.receiverPath = receiverFolder === '' ? '/formmail.php' : `/${receiverFolder}/formmail.php`;
     site.receiverUrl = `${site.origin}${site.receiverPath}`;
     site.configFile = path.join(site.receiverDir, 'config.php');
 
@@ -401,11 +418,12 @@ export async function startSite({ name = 'site', transport = 'smtp', database = 
         first = false;
       }
     }
-    if (!homeWritable) fs.chownSync(site.receiverDir, web.uid, web.gid);
+    // Where nothing outside is the web server's, only the folder it ships for its data folder is.
+    if (!homeWritable) fs.chownSync(path.join(site.receiverDir, 'mailquill-private'), web.uid, web.gid);
 
     // Where the receiver finds or makes its data folder, by the name its configuration gives.
     site.dataName = dataName(site.configFile);
-    site.dataDir = path.join(homeWritable ? home : site.receiverDir, site.dataName);
+    site.dataDir = path.join(homeWritable ? home : path.join(site.receiverDir, 'mailquill-private'), site.dataName);
 
     const transportConfig = {};
     if (site.sink) {
@@ -424,6 +442,11 @@ export async function startSite({ name = 'site', transport = 'smtp', database = 
     site.db = site.postgres ? { dsn: site.postgres.dsn, user: site.postgres.user, password: site.postgres.password }
       : { dataDir: site.dataDir };
     site.query = (sql, params) => dbQuery(site.db, sql, params);
+    // The receiver's log (its name carries the data folder's id), '' while there is none.
+    site.log = () => {
+      const file = fs.existsSync(site.dataDir) && fs.readdirSync(site.dataDir).find((n) => /^receiver(-[0-9a-f]{32})?\.log$/.test(n));
+      return file ? fs.readFileSync(path.join(site.dataDir, file), 'utf8') : '';
+    };
     // Mails sent so far, whichever the transport.
     site.mails = () => (site.sink ? site.sink.messages() : site.sendmail.messages());
     // The ends of the receiver's log and Apache's error log, for a failure's message.

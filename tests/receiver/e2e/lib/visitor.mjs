@@ -55,10 +55,17 @@ export async function fillAndSend(site, browser, formName, entries) {
   page.on('dialog', async (dialog) => { page.alerts.push(dialog.message()); await dialog.accept(); });
   const loaded = Date.now();
   await page.goto(site.pages[formName]);
-  await page.waitForFunction(() => {
-    const img = document.querySelector('img[src*="action=captcha"]');
-    return img && img.complete && img.naturalWidth > 0;
-  });
+  // A page for every visitor lets the browser solve the captcha; any other shows its picture.
+  const byWork = await page.evaluate(() => !!document.getElementById('mq_work'));
+  if (byWork) {
+    await page.waitForFunction(() => window.mqWork.state !== 'working', null, { timeout: 30000 });
+    assert.equal(await page.evaluate(() => window.mqWork.state), 'done', 'the browser solved the challenge');
+  } else {
+    await page.waitForFunction(() => {
+      const img = document.querySelector('img[src*="action=captcha"]');
+      return img && img.complete && img.naturalWidth > 0;
+    });
+  }
 
   for (const name of ['email', 'text0', 'date1', 'message2', 'password3', 'text10']) {
     await page.fill(`[name=${name}]`, entries[name]);
@@ -70,7 +77,7 @@ export async function fillAndSend(site, browser, formName, entries) {
   // The admin2 options carry scrambled addresses; the visitor picks by label.
   await page.selectOption('[name=admin2]', { label: 'Technik' });
   await page.setInputFiles('[name=upload8]', entries.upload);
-  await page.fill('[name=captcha_code]', await captchaCode(site, browser.context));
+  if (!byWork) await page.fill('[name=captcha_code]', await captchaCode(site, browser.context));
 
   // The load time the page's script posts, for a failure's message.
   page.on('request', (request) => {
