@@ -43,9 +43,10 @@ if [ "$windows" = 1 ]; then
 fi
 
 if [ "$with_tests" = 1 ]; then
-  # Benchmarks and loading figures; the browser tests run the pages in Debian's Chromium;
-  # the include-layering check is a Python script.
-  packages+=(libxml2-utils time chromium python3)
+  # Benchmarks and loading figures; the browser tests run the pages in Debian's Chromium
+  # and the Nu HTML Checker (vnu.jar, an npm package) in Debian's Java; the
+  # include-layering check is a Python script.
+  packages+=(libxml2-utils time chromium default-jre-headless python3)
   # The form mailer's tests: PHP with its extensions, PHPUnit, its style checker,
   # Apache with mod_php, an SMTP sink, PostgreSQL.
   packages+=(php-cli php-gd php-mbstring php-sqlite3 php-pgsql php-xml phpunit php-codesniffer
@@ -128,10 +129,12 @@ fi
 [ "$with_tests" = 1 ] || exit 0
 
 # playwright-core for the browser tests, exactly as package-lock.json pins it;
-# it drives the Chromium above and downloads no browser of its own.
+# it drives the Chromium above and downloads no browser of its own. No
+# package's install script runs: vnu-jar's would fetch a Java runtime where the
+# Java above is missing, and none of the others has one the tests need.
 browser_tests="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/browser"
 installed_lock="$browser_tests/node_modules/.package-lock.json"
 if [ ! -f "$installed_lock" ] || [ "$browser_tests/package-lock.json" -nt "$installed_lock" ]; then
   echo "Installing the browser tests' npm packages"
-  (cd "$browser_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+  (cd "$browser_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts)
 fi

@@ -1,49 +1,31 @@
 <script>
-// The date pickers of the Bootstrap page for every visitor: the pop-up is a
-// dialog named after its date field, its month and year lists and the days it
-// cannot pick say what they are, and each calendar button is named after its
-// field. The keys are the date picker's own: with the focus in the date field,
-// Page Up and Page Down change the month, Ctrl with the arrow keys the day,
-// Enter takes the day and Escape closes the pop-up.
-(function ($) {
-    if (!$ || !$.datepicker || $.datepicker.mqNamed) return;
-    $.datepicker.mqNamed = true;
-    // Texts of a single-byte page may arrive as HTML entities, which a script string does not decode.
-    function decode(text) {
-        if (text.indexOf("&") < 0) return text;
-        var box = document.createElement("textarea");
-        box.innerHTML = text;
-        return box.value;
+// The date fields of the Bootstrap page for every visitor: instead of the
+// jQuery UI date picker, whose days a screen reader never hears, each date
+// field gets the calendar of cal.js with its keyboard and names
+// (cal_accessible.js): a button named after the field opens a dialog whose
+// days are buttons, the arrow keys walk them, Page Up and Page Down change
+// the month (with Shift the year), Enter takes the day and Escape closes it.
+// The field stays a text field that takes a typed date. Field and button
+// form one Bootstrap input group.
+function mqCalendarInGroup(fieldName, from, to) {
+    if (typeof DynCal !== "function") return;
+    function attach() {
+        var form = document.forms["QVFORM"];
+        var input = form ? form.elements[fieldName] : null;
+        if (!input || input.tagName !== "INPUT" || input.mqCalendar) return;
+        input.mqCalendar = new DynCal(fieldName + "_Cal", fieldName + "_Callback", from, to);
+        var button = input.mqCalendar.button;
+        var wrap = button.parentNode;
+        if (!wrap || wrap.className !== "mqcal-wrap") return;
+        wrap.className = "input-group mq-date";
+        var group = document.createElement("span");
+        group.className = "input-group-btn";
+        wrap.insertBefore(group, button);
+        group.appendChild(button);
+        button.className = "btn btn-default mqcal-trigger";
     }
-    var chooseDate = decode("{#calChooseDate#}"), month = decode("{#calMonth#}"), year = decode("{#calYear#}");
-
-    function labelOf(input) {
-        var labels = input && input.labels;
-        if (!labels || !labels.length) return "";
-        return $(labels[0]).text().replace(/\s+/g, " ").replace(/^ | $/g, "");
-    }
-
-    var update = $.datepicker._updateDatepicker;
-    if (typeof update === "function") {
-        $.datepicker._updateDatepicker = function (inst) {
-            var result = update.apply(this, arguments);
-            var picker = inst && inst.dpDiv;
-            if (picker) {
-                picker.attr({ role: "dialog", "aria-label": labelOf(inst.input && inst.input[0]) || chooseDate });
-                picker.find(".ui-datepicker-month").attr("aria-label", month);
-                picker.find(".ui-datepicker-year").attr("aria-label", year);
-                picker.find("td.ui-state-disabled .ui-state-default").attr("aria-disabled", "true");
-            }
-            return result;
-        };
-    }
-
-    $(function () {
-        $(".mq-date .ui-datepicker-trigger").each(function () {
-            var label = labelOf($(this).closest(".mq-date").find("input")[0]);
-            var name = chooseDate + (label ? ": " + label : "");
-            $(this).attr({ "aria-label": name, title: name });
-        });
-    });
-})(window.jQuery);
+    // The fields come after the head, where this script stands.
+    if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", attach);
+    else attach();
+}
 </script>

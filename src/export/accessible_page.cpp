@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/accessible_page.h"
 
+#include <cctype>
+#include <initializer_list>
 #include <iterator>
+#include <string_view>
 
 #include "export/html_tools.h"
 #include "export/text_replace.h"
@@ -111,7 +114,97 @@ PageSteps FrameSteps(const ExportContext& context) {
     steps.emplace_back("<!-- MAINEND -->", on ? "\r\n</main>" : "");
     // The Standard page lays its form out in a table; read as a table it would be a grid of nonsense.
     steps.emplace_back("<!-- TABLEROLE -->", on ? " role=\"presentation\"" : "");
+    if (on) steps.push_back(PageStep::Change("character encoding first", CharsetFirst));
     return steps;
+}
+
+std::string CharsetFirst(const std::string& page) {
+    static constexpr std::string_view kDoctype = "<!DOCTYPE html>\r\n";
+    static constexpr std::string_view kCommentEnd = "-->\r\n";
+    static constexpr std::string_view kCharset = "<meta charset=";
+    const std::string_view text(page);
+    if (text.substr(0, kDoctype.size()) != kDoctype || text.substr(kDoctype.size(), 4) != "<!--") return page;
+    const size_t commentEnd = text.find(kCommentEnd, kDoctype.size());
+    if (commentEnd == std::string_view::npos) return page;
+    const size_t html = commentEnd + kCommentEnd.size();
+    // Only the comment stands between the two; anything else stays where its author put it.
+    if (text.substr(html, 5) != "<html") return page;
+    const size_t charset = text.find(kCharset, html);
+    const size_t head = text.find("<head>", html);
+    if (charset == std::string_view::npos || head == std::string_view::npos || head > charset) return page;
+    const size_t lineEnd = text.find("\r\n", charset);
+    if (lineEnd == std::string_view::npos) return page;
+    // The head holds nothing but line breaks before the encoding.
+    for (size_t at = head + 6; at < charset; ++at)
+        if (text[at] != '\r' && text[at] != '\n') return page;
+    const size_t behindCharset = lineEnd + 2;
+    std::string out;
+    out.reserve(page.size());
+    out.append(text.substr(0, kDoctype.size()));
+    out.append(text.substr(html, behindCharset - html));
+    out.append(text.substr(kDoctype.size(), html - kDoctype.size()));
+    out.append(text.substr(behindCharset));
+    return out;
+}
+
+namespace {
+
+std::string Lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// One family of a list, without the blanks around it, in small letters. Its
+// quotes stay: a generic family in quotes is the name of a font.
+std::string FamilyName(std::string_view family) {
+    const size_t first = family.find_first_not_of(" \t");
+    family = first == std::string_view::npos ? std::string_view() : family.substr(first);
+    return Lowered(family.substr(0, family.find_last_not_of(" \t") + 1));
+}
+
+bool IsGenericFamily(const std::string& name) {
+    static constexpr std::string_view kGeneric[] = {"serif",     "sans-serif",    "monospace", "cursive",
+                                                    "fantasy",   "system-ui",     "ui-serif",  "ui-sans-serif",
+                                                    "ui-monospace", "ui-rounded", "math",      "emoji",
+                                                    "fangsong"};
+    for (std::string_view generic : kGeneric)
+        if (name == generic) return true;
+    return false;
+}
+
+bool Mentions(const std::string& name, std::initializer_list<std::string_view> parts) {
+    for (std::string_view part : parts)
+        if (name.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// The generic family that fits the first family of the list whose kind is
+// known ("Sans Serif" is a family's name, not the generic one); sans-serif
+// when none is.
+const char* FittingGenericFamily(std::string_view families) {
+    size_t start = 0;
+    while (start <= families.size()) {
+        size_t end = families.find(',', start);
+        if (end == std::string_view::npos) end = families.size();
+        const std::string name = FamilyName(families.substr(start, end - start));
+        if (Mentions(name, {"mono", "courier", "consolas", "menlo", "monaco", "console"})) return "monospace";
+        if (Mentions(name, {"sans"})) return "sans-serif";
+        if (Mentions(name, {"serif", "times", "georgia", "garamond", "palatino", "antiqua", "cambria", "baskerville",
+                            "bodoni", "didot"}))
+            return "serif";
+        start = end + 1;
+    }
+    return "sans-serif";
+}
+
+}  // namespace
+
+std::string WithGenericFamily(const std::string& families) {
+    const size_t lastComma = families.rfind(',');
+    const std::string last = FamilyName(lastComma == std::string::npos ? families : families.substr(lastComma + 1));
+    if (families.find_first_not_of(" \t") == std::string::npos || IsGenericFamily(last)) return families;
+    return families + "," + FittingGenericFamily(families);
 }
 
 namespace {
@@ -197,7 +290,26 @@ std::string CaptchaWorkScript(const ExportContext& context, const std::string& c
     return RunSteps(context.ReadResource("captcha/captcha_work.js"), steps, context.maxPageBytes);
 }
 
-std::string StandardStyleRules(bool hasCalendar) {
+namespace {
+
+// Transitions and animations stop for a visitor who asked the system for less motion.
+constexpr const char* kReducedMotion =
+    "@media (prefers-reduced-motion: reduce) {\r\n"
+    "  *, *::before, *::after { transition: none !important; animation: none !important; "
+    "scroll-behavior: auto !important; }\r\n"
+    "}\r\n";
+
+// A ring of 2 pixels, 2 pixels off the control, in the page's text colour:
+// it stands on the same background as the text and stands out as the text
+// does. An empty colour setting leaves the ring in the control's own colour.
+std::string FocusRing(const std::string& selectors, const std::string& textColor) {
+    return selectors + " { outline: 2px solid currentColor; outline-color: #" + textColor +
+           "; outline-offset: 2px; box-shadow: none; }\r\n";
+}
+
+}  // namespace
+
+std::string StandardStyleRules(const Document& doc) {
     std::string css =
         "/* for every visitor: check boxes and radio buttons big enough to hit, the captcha's reload button */\r\n"
         "table.mq-form input[type=\"Checkbox\"], table.mq-form input[type=\"radio\"] { width: 20px; height: 20px; "
@@ -205,14 +317,49 @@ std::string StandardStyleRules(bool hasCalendar) {
         "table.mq-form [role=\"radiogroup\"] label, table.mq-form [role=\"group\"] label { display: inline-block; "
         "padding: 2px 12px 2px 0; }\r\n"
         "button.mq-captcha-reload { padding: 0; border: 0; background: none; cursor: pointer; font: inherit; }\r\n";
-    if (hasCalendar) {
-        css += ".mqcal-popup .mqcal-day:focus-visible, .mqcal-popup .mqcal-nav:focus-visible { outline: 2px solid "
-               "currentColor; outline-offset: 1px; }\r\n";
-    }
+    css += "/* the focus: a ring beside every control of the form, the calendar's and the captcha's buttons included;\r\n"
+           "   lifted above its neighbours, so that none (the counter below a text area) covers a part of it */\r\n";
+    css += FocusRing("table.mq-form input:focus, table.mq-form select:focus, table.mq-form textarea:focus, "
+                     "table.mq-form button:focus, table.mq-form .field:focus",
+                     doc.textColor);
+    css += "table.mq-form input:focus, table.mq-form select:focus, table.mq-form textarea:focus, "
+           "table.mq-form button:focus { position: relative; z-index: 1; }\r\n";
+    // A ring hugging a round button covers less than one around its box: a pixel more makes up for it.
+    css += "table.mq-form button.mq-captcha-reload:focus { outline-width: 3px; }\r\n";
+    css += kReducedMotion;
+    css += "/* a text after a field stays in one piece: beside the field where it fits, below it where not;\r\n"
+           "   beside a check box it wraps in a column of its own */\r\n"
+           "table.mq-form span[id^=\"mq-\"][id$=\"-after\"] { display: inline-block; vertical-align: middle; }\r\n"
+           "table.mq-form input[type=\"Checkbox\"] + span[id$=\"-after\"] { max-width: calc(100% - 40px); "
+           "vertical-align: top; margin-top: 5px; }\r\n"
+           "/* a long caption wraps inside a label column of at most 14em instead of widening the form past the "
+           "page */\r\n"
+           "table.mq-form td.my[nowrap] > label, table.mq-form td.my[nowrap] > span, table.mq-form td.mq-label > label "
+           "{ display: inline-block; width: max-content; max-width: 14em; white-space: normal; }\r\n";
+    if (doc.ContainsCalendarField())
+        css += "/* the date field gives way to its calendar button on a narrow screen */\r\n"
+               "table.mq-form .mqcal-wrap > input { min-width: 0; }\r\n";
+    if (!doc.standardButtons)
+        css += "/* the reset button second to the send button: the send button's colour as its frame, the text of\r\n"
+               "   the table on the table (the frame drawn twice as thick, so both buttons keep one size) */\r\n"
+               "table.mq-form .mq-buttons input[type=\"reset\"].button { background-color: transparent; color: inherit; "
+               "border-color: #" + doc.buttonBackground + "; box-shadow: inset 0 0 0 1px #" + doc.buttonBackground +
+               "; }\r\n";
+    // 16 pixels and more on a phone: smaller text is hard to read there, and
+    // a phone zooms into a field whose text is smaller when it takes the focus.
+    const std::string fieldSize = doc.standardFields ? std::string() : doc.fieldFontSize + doc.fieldFontUnit;
+    css += "@media (max-width: 600px) {\r\n"
+           "  table.mq-form td, table.mq-form td.mq-closing { font-size: 16px; font-size: max(16px, " +
+           doc.formFontSize + "pt); }\r\n"
+           "  table.mq-form input, table.mq-form select, table.mq-form textarea { font-size: 16px; " +
+           (fieldSize.empty() ? std::string() : "font-size: max(16px, " + fieldSize + "); ") + "}\r\n"
+           "  table.mq-form td.my[nowrap] > label, table.mq-form td.my[nowrap] > span, table.mq-form td.mq-label > "
+           "label { max-width: none; }\r\n"
+           "}\r\n";
     return css;
 }
 
-std::string BootstrapStyleRules(bool hasCalendar) {
+std::string BootstrapStyleRules(const Document& doc) {
     // Bootstrap's own green and red buttons carry white text at 2.5:1 and 4:1;
     // these shades keep their look at 4.5:1 and more. A document's own button
     // colours come later in the page and win.
@@ -232,9 +379,22 @@ std::string BootstrapStyleRules(bool hasCalendar) {
         ".mq-form [role=\"radiogroup\"] input[type=\"radio\"] { width: 20px; height: 20px; margin: 0 4px 0 0; "
         "vertical-align: -5px; }\r\n"
         ".mq-form span.control-label { display: block; }\r\n";
-    if (hasCalendar) {
-        // The library greys out the days of the neighbouring months and the day names below what can be read.
-        css += ".ui-datepicker th, .ui-datepicker td.ui-datepicker-other-month .ui-state-default { opacity: 1; }\r\n";
+    css += std::string("/* fields whose edge stands out from a light page at 3:1 and more */\r\n"
+                       ".mq-form .form-control, .mq-form .form-control:focus { border-color: #") +
+           kBootstrapFieldBorder + "; }\r\n";
+    css += "/* the focus: a ring beside every control of the form, the calendar's and the captcha's buttons included */\r\n";
+    css += FocusRing(".mq-form input:focus, .mq-form select:focus, .mq-form textarea:focus, .mq-form button:focus, "
+                     ".mq-form .form-control:focus, .mq-form .btn:focus, .mq-form .btn:active:focus",
+                     doc.bootstrapTextColor);
+    css += ".mq-form button.mq-captcha-reload:focus { outline-width: 3px; }\r\n";
+    css += kReducedMotion;
+    if (doc.ContainsCalendarField()) {
+        // The calendar button beside a date field, of the field's height in each field size.
+        css += ".mq-date .mqcal-trigger { display: inline-flex; align-items: center; justify-content: center; "
+               "padding: 0 12px; height: 34px; }\r\n"
+               ".form-group-sm .mq-date .mqcal-trigger { height: 30px; padding: 0 9px; }\r\n"
+               ".form-group-lg .mq-date .mqcal-trigger { height: 46px; padding: 0 16px; }\r\n"
+               ".mq-date .mqcal-trigger svg { display: block; }\r\n";
     }
     return css;
 }
@@ -268,21 +428,22 @@ PageSteps TextSteps(const ExportContext& context, const char* const* keys, size_
     return steps;
 }
 
-namespace {
-
-std::string CalendarScript(const ExportContext& context, const char* fileName) {
-    return RunSteps(context.ReadResource(fileName), TextSteps(context, kCalendarKeys, std::size(kCalendarKeys)),
-                    context.maxPageBytes);
-}
-
-}  // namespace
-
-std::string StandardCalendarScript(const ExportContext& context) {
-    return CalendarScript(context, "cal/cal_accessible.js");
+std::string CalendarScript(const ExportContext& context) {
+    return RunSteps(context.ReadResource("cal/cal_accessible.js"),
+                    TextSteps(context, kCalendarKeys, std::size(kCalendarKeys)), context.maxPageBytes);
 }
 
 std::string BootstrapCalendarScript(const ExportContext& context) {
-    return CalendarScript(context, "cal/cal_bootstrap_accessible.js");
+    std::string script = context.ReadResource("cal/cal_bootstrap_accessible.js");
+    script += "\r\n<script>\r\n";
+    for (const auto& field : context.Doc().fields) {
+        if (field->Kind() != fkCalendar) continue;
+        const auto& date = static_cast<const CalendarField&>(*field);
+        script += "mqCalendarInGroup(\"" + date.name + "\", " + std::to_string(date.StartYear) + ", " +
+                  std::to_string(date.EndYear) + ");\r\n";
+    }
+    script += "</script>\r\n";
+    return script;
 }
 
 std::vector<ReceiverNote> CaptionWarnings(const Document& doc) {

@@ -61,7 +61,8 @@ void AppendAfterText(std::string& out, const FormField& field);
 // The page template's frame placeholders: the page's language on <html>, the
 // <main> landmark around the form, the layout table shown as layout. Each is
 // filled with the empty text when the page is not written for every visitor,
-// so the template's bytes stay as they were.
+// so the template's bytes stay as they were. For every visitor the frame also
+// takes the step that moves the character encoding to the head's start.
 PageSteps FrameSteps(const ExportContext& context);
 
 // The page's check function for every visitor: the script functions that
@@ -90,15 +91,39 @@ std::string BootstrapErrorSummary(const ExportContext& context);
 // `challengeLink` for its challenge.
 std::string CaptchaWorkScript(const ExportContext& context, const std::string& challengeLink);
 
-// Style rules added to each design's style sheet.
-std::string StandardStyleRules(bool hasCalendar);
-std::string BootstrapStyleRules(bool hasCalendar);
+// The page with the comment between "<!DOCTYPE html>" and "<html" moved behind
+// the head's "<meta charset=...>" line, so that a browser finds the encoding
+// within the first 1024 bytes, as HTML asks. A page of another shape (its own
+// template, say) comes back as it was.
+std::string CharsetFirst(const std::string& page);
+
+// A list of font families as a style sheet takes it, ending in a generic
+// family: "Verdana,Arial,Geneva" becomes "Verdana,Arial,Geneva,sans-serif", so
+// that a browser without any of the named fonts does not fall back on a serif
+// font. A list that ends in one already, and an empty one, stay as they are.
+std::string WithGenericFamily(const std::string& families);
+
+// Style rules added to each design's style sheet. They draw the focus ring in
+// the page's text colour, which the design panels hold readable on the
+// background it stands on, so the ring stands out at least as well.
+std::string StandardStyleRules(const Document& doc);
+std::string BootstrapStyleRules(const Document& doc);
+
 // The rules of the error summary and of a refused field's message, both designs.
 std::string RefusalStyleRules();
 
-// The keyboard and screen-reader part of each design's calendar: a script
-// read from the resource folder and filled with the export language's texts.
-std::string StandardCalendarScript(const ExportContext& context);
+// The grey of a Bootstrap field's border: 4.5:1 on white, where Bootstrap's own
+// #CCCCCC reaches 1.6:1. The design panel judges it against the page's background.
+inline constexpr const char* kBootstrapFieldBorder = "767676";
+
+// The keyboard and screen-reader part of the calendar (cal/cal_accessible.js)
+// filled with the export language's texts. The Bootstrap page for every
+// visitor takes the same calendar in place of the jQuery UI date picker,
+// which a screen reader cannot follow.
+std::string CalendarScript(const ExportContext& context);
+// The Bootstrap page's part: the function that puts a date field and its
+// calendar button into one Bootstrap input group, and its call for each date
+// field of the document.
 std::string BootstrapCalendarScript(const ExportContext& context);
 
 // The language keys of the texts the accessible calendar and captcha speak.

@@ -7,6 +7,7 @@
 #include "export/field_export.h"
 #include "export/field_generator_factory.h"
 #include "export/page_libraries.h"
+#include "export/standard_export.h"
 #include "export/field_generators.h"
 #include "export/html_tools.h"
 #include "export/text_replace.h"
@@ -56,8 +57,10 @@ PageSteps BootstrapExport::Steps() {
     steps.push_back(SettingStep(SettingId::bootstrapFieldBackground));
     if (Doc.accessiblePage || Doc.localLibraries) {
         // The template's CDN links, pruned to what the page uses and, with the
-        // libraries beside the page, pointed at their copies there.
-        const LibraryChoice choice{!Design.OwnTemplate(Doc).empty(), Doc.ContainsCalendarField(),
+        // libraries beside the page, pointed at their copies there. A page for
+        // every visitor has a calendar of its own instead of the date picker.
+        const LibraryChoice choice{!Design.OwnTemplate(Doc).empty(),
+                                   Doc.ContainsCalendarField() && !Context.Accessible(),
                                    Doc.localLibraries ? Context.librariesFolder : std::string()};
         steps.push_back(PageStep::Change("library links", [choice](const std::string& page) {
             return ChooseLibraryLinks(page, choice);
@@ -95,17 +98,21 @@ std::string BootstrapExport::ApplyGridWidths(const std::string& page, int leftCo
 
 std::string BootstrapExport::GenerateStyleSheet() {
     const std::string& text = Doc.bootstrapTextColor;
-    const std::string& font = Doc.bootstrapFormFont;
+    // For every visitor each list of fonts ends in a generic family.
+    const bool accessible = Context.Accessible();
+    const std::string font = accessible ? accessible::WithGenericFamily(Doc.bootstrapFormFont) : Doc.bootstrapFormFont;
+    const std::string headerFont =
+        accessible ? accessible::WithGenericFamily(Doc.bootstrapHeaderFont) : Doc.bootstrapHeaderFont;
     const std::string& size = Doc.bootstrapFormFontSize;
     std::string css = "body { background-color:#" + Doc.bootstrapBackgroundColor + "; color:#" + text +
                       "; font-family: " + font + "; font-size: " + size + "pt; }" + kCrLf;
-    css += "h1 { color:#" + Doc.bootstrapHeaderColor + "; font-family:" + Doc.bootstrapHeaderFont +
+    css += "h1 { color:#" + Doc.bootstrapHeaderColor + "; font-family:" + headerFont +
            "; font-size:" + Doc.bootstrapHeaderFontSize + "pt; }" + kCrLf;
     css += "p,li { color:#" + text + "; font-family:" + font + "; font-size:" + size + "pt; }" + kCrLf;
     css += ".control-label { color:#" + text + "; font-family:" + font + "; font-size:" + size + "pt; }" + kCrLf;
     if (Doc.ContainsCalendarField()) css += GenerateCalendarCSS(Doc.extra.calendarStyle);
-    if (Context.Accessible()) css += accessible::BootstrapStyleRules(Doc.ContainsCalendarField());
-    if (Context.Accessible()) css += accessible::RefusalStyleRules();
+    if (accessible) css += accessible::BootstrapStyleRules(Doc) + AccessibleCalendarRules();
+    if (accessible) css += accessible::RefusalStyleRules();
     return css;
 }
 
@@ -150,7 +157,8 @@ std::string BootstrapExport::GenerateButtonCSS() const {
 }
 
 std::string BootstrapExport::GenerateCalendarCSS(const CalendarStyle& design) {
-    return FillCalendarCSS("cal/cal_bootstrap.css", design);
+    // A page for every visitor has the Standard design's calendar in place of the date picker.
+    return FillCalendarCSS(Context.Accessible() ? "cal/cal.css" : "cal/cal_bootstrap.css", design);
 }
 
 std::string BootstrapExport::GenerateCaptchaCode() {
@@ -185,6 +193,11 @@ std::string BootstrapExport::InsertCalendarTexts(const std::string& script, cons
 }
 
 std::string BootstrapExport::CalendarScript() {
+    // For every visitor: the Standard design's calendar, which works by keyboard
+    // and speaks, where jQuery UI's date picker tells a screen reader nothing.
+    // Its button keeps the icon drawn beside Bootstrap's fields.
+    if (Context.Accessible())
+        return StandardExport::CalendarScriptFor(Context, "") + accessible::BootstrapCalendarScript(Context);
     const std::string js = InsertCalendarTexts(Context.ReadResource("cal/cal_bootstrap.js"), Context) + kCrLf;
     // The same script for every calendar field, with its years and name.
     std::string scripts;
@@ -197,8 +210,6 @@ std::string BootstrapExport::CalendarScript() {
                              {"{#datepicker#}", cal.name}},
                             Context.maxPageBytes);
     }
-    // Once for all date fields: names for the pickers' dialog, lists and buttons.
-    if (Context.Accessible()) scripts += accessible::BootstrapCalendarScript(Context);
     return scripts;
 }
 

@@ -238,7 +238,7 @@ CodeExport::FieldsAndChecks CodeExport::BuildFieldsAndChecks(bool useFieldClass)
 
 std::string CodeExport::FillCalendarCSS(const std::string& fileName, const CalendarStyle& design) const {
     return RunSteps(Context.ReadResource(fileName),
-                    {{"{#cboFont#}", design.font},
+                    {{"{#cboFont#}", Context.Accessible() ? accessible::WithGenericFamily(design.font) : design.font},
                      {"{#edtFontSize#}", design.fontSize},
                      {"{#edtTextColorHeader#}", design.headerTextColor},
                      {"{#edtBGColorHeader#}", design.headerBackground},
@@ -249,6 +249,11 @@ std::string CodeExport::FillCalendarCSS(const std::string& fileName, const Calen
                      {"{#edtBorderType#}", design.borderStyle},
                      {"{#edtBorderColor#}", design.borderColor}},
                     Context.maxPageBytes);
+}
+
+std::string CodeExport::AccessibleCalendarRules() const {
+    if (!Doc.ContainsCalendarField()) return {};
+    return FillCalendarCSS("cal/cal_accessible.css", Doc.extra.calendarStyle);
 }
 
 PageSteps CalendarKeySteps(const ExportContext& context, size_t count) {

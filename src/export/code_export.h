@@ -70,8 +70,12 @@ protected:
         std::string checkFunction;
     };
     FieldsAndChecks BuildFieldsAndChecks(bool useFieldClass) const;
-    // A calendar style sheet read from `fileName` with the design's ten values filled in.
+    // A calendar style sheet read from `fileName` with the design's ten values
+    // filled in; for every visitor its list of fonts ends in a generic family.
     std::string FillCalendarCSS(const std::string& fileName, const CalendarStyle& design) const;
+    // The focus rings of the calendar's pop-up on a page for every visitor
+    // (cal/cal_accessible.css in the calendar design); empty without a date field.
+    std::string AccessibleCalendarRules() const;
 
     const PageDesign& Design;
     const ExportContext& Context;

@@ -32,6 +32,8 @@ uint32_t HTMLToRGB(std::string_view text);
 
 // The smallest contrast at which text reads well for most visitors (WCAG, level AA).
 inline constexpr double kReadableContrast = 4.5;
+// The smallest contrast at which a field's edge or a focus ring can be seen (WCAG, level AA).
+inline constexpr double kNonTextContrast = 3.0;
 
 // The contrast ratio of two colours given as six hexadecimal digits, from 1
 // (the same) to 21 (black on white), in either order; nothing when either text

@@ -74,7 +74,7 @@ std::string ChooseLibraryLinks(const std::string& page, const LibraryChoice& cho
     bool noteWritten = false;
     for (const LibraryLink& link : kLinks) {
         const bool unused = link.use == Use::Never ||
-                            (link.use == Use::Calendar && !choice.hasCalendar && !choice.ownTemplate);
+                            (link.use == Use::Calendar && !choice.datePicker && !choice.ownTemplate);
         if (unused) {
             // The line goes with its tag.
             result = ReplaceAll(result, std::string(link.cdnTag) + "\r\n", "");

@@ -20,8 +20,9 @@ namespace mq {
 struct LibraryChoice {
     // The document's own template: it keeps every library it loads, its author may use them.
     bool ownTemplate = false;
-    // Only a date field needs jQuery and jQuery UI.
-    bool hasCalendar = false;
+    // Only the date picker of a date field needs jQuery and jQuery UI (a page
+    // for every visitor has a calendar of its own).
+    bool datePicker = false;
     // The libraries folder's address relative to the page ("contact_files");
     // empty: the links stay on the CDN.
     std::string folder;

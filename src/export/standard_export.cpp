@@ -48,17 +48,22 @@ std::string StandardExport::GenerateStyleSheet() {
         css += text;
         css += kCrLf;
     };
+    // For every visitor each list of fonts ends in a generic family.
+    const bool accessible = Context.Accessible();
+    auto fonts = [accessible](const std::string& families) {
+        return accessible ? accessible::WithGenericFamily(families) : families;
+    };
     line("<style type=\"text/css\">");
     line("<!--");
     line("body { background-color:#" + Doc.backgroundColor + "; " +
          (Doc.backgroundPicture.empty() ? std::string(" }")
                                         : "background-image:url(" + Doc.backgroundPicture + "); }"));
-    line("h1 { color:#" + Doc.headerColor + "; font-family:" + Doc.headerFont + "; font-size:" +
+    line("h1 { color:#" + Doc.headerColor + "; font-family:" + fonts(Doc.headerFont) + "; font-size:" +
          Doc.headerFontSize + "pt; }");
-    line("p,li { color:#" + Doc.textColor + "; font-family:" + Doc.formFont + "; font-size:" + Doc.formFontSize +
-         "pt; }");
-    line("TD   { color:#" + Doc.textColor + "; font-family:" + Doc.formFont + "; font-size:" + Doc.formFontSize +
-         "pt; }");
+    line("p,li { color:#" + Doc.textColor + "; font-family:" + fonts(Doc.formFont) + "; font-size:" +
+         Doc.formFontSize + "pt; }");
+    line("TD   { color:#" + Doc.textColor + "; font-family:" + fonts(Doc.formFont) + "; font-size:" +
+         Doc.formFontSize + "pt; }");
     line("td.my { background-color:#" + Doc.tableColor + "}");
     if (!Doc.standardButtons) {
         line("input.button {background-color: #" + Doc.buttonBackground + ";" + "border-color: #" +
@@ -72,14 +77,14 @@ std::string StandardExport::GenerateStyleSheet() {
         line("border-color: #" + Doc.fieldBorderColor + ";");
         line("border-style:" + Doc.fieldBorderStyle + ";");
         line("border-width:" + Doc.fieldBorderWidth + Doc.fieldBorderUnit + ";");
-        line("font-Family:" + Doc.fieldFont + ";");
+        line("font-Family:" + fonts(Doc.fieldFont) + ";");
         line("font-Size:" + Doc.fieldFontSize + Doc.fieldFontUnit + ";");
         line("color: #" + Doc.fieldTextColor + ";");
         line("}");
     }
     if (Doc.ContainsCalendarField()) css += GenerateCalendarCSS(Doc.extra.calendarStyle);
-    if (Context.Accessible()) css += accessible::StandardStyleRules(Doc.ContainsCalendarField());
-    if (Context.Accessible()) css += accessible::RefusalStyleRules();
+    if (accessible) css += accessible::StandardStyleRules(Doc) + AccessibleCalendarRules();
+    if (accessible) css += accessible::RefusalStyleRules();
     line("-->");
     line("</style>");
     return css;
@@ -114,14 +119,15 @@ const char* StandardExport::DateFormatExpression(int index) {
     }
 }
 
-std::string StandardExport::CalendarScript() {
-    PageSteps steps = CalendarKeySteps(Context, kStandardCalendarTextCount);
-    steps.emplace_back("{#FORMMAILURL#}", GetFormMailerBaseURL(Doc.formMailer));
-    steps.emplace_back("{#calDateFormat#}",
-                       DateFormatExpression(Doc.extra.calendarStyle.dateFormat));
-    std::string script = RunSteps(Context.ReadResource("cal/cal.js"), steps, Context.maxPageBytes);
+std::string StandardExport::CalendarScript() { return CalendarScriptFor(Context, GetFormMailerBaseURL(Doc.formMailer)); }
+
+std::string StandardExport::CalendarScriptFor(const ExportContext& context, const std::string& pictureFolder) {
+    PageSteps steps = CalendarKeySteps(context, kStandardCalendarTextCount);
+    steps.emplace_back("{#FORMMAILURL#}", pictureFolder);
+    steps.emplace_back("{#calDateFormat#}", DateFormatExpression(context.Doc().extra.calendarStyle.dateFormat));
+    std::string script = RunSteps(context.ReadResource("cal/cal.js"), steps, context.maxPageBytes);
     // On a page for every visitor the calendar also works by keyboard and speaks.
-    if (Context.Accessible()) script += accessible::StandardCalendarScript(Context);
+    if (context.Accessible()) script += accessible::CalendarScript(context);
     return script;
 }
 

@@ -15,6 +15,12 @@ public:
     PageSteps Steps() override;
     std::string CalendarScript() override;
 
+    // The calendar script (cal/cal.js) in the export's language and date
+    // format, for every visitor with its keyboard and names. Its buttons show
+    // "calendar.png" from `pictureFolder` when that is a web address and the
+    // picture is there; an empty folder keeps the drawn icon.
+    static std::string CalendarScriptFor(const ExportContext& context, const std::string& pictureFolder);
+
     // The expression that formats a picked date (variables day, month, year)
     // for a date-format index; anything outside 0 to 4 formats like 0.
     static const char* DateFormatExpression(int index);

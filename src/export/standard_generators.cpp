@@ -32,9 +32,8 @@ std::string TextInputRow(const FieldClass& field, const ExportContext& context, 
     AppendDefaultValueAttribute(out, field.clearDefault, field.defaultValue);
     out += " size=\"";
     out += field.size;
-    out += "\" maxlength=\"";
-    out += field.maxLength;
     out += '"';
+    AppendMaxLength(out, field.maxLength, context);
     AppendFieldClass(out, useFieldClass);
     AppendAccessibleAttributes(out, field, context);
     out += extraAttributes;
@@ -310,7 +309,8 @@ std::string StandardFileUpload::GenCode() {
     // A browser never takes a preset file name, so the value stays empty.
     out += "<input type=\"file\" name=\"";
     out += field.name;
-    out += "\" value=\"\" size=\"";
+    // On a page for every visitor not at all, as HTML allows no value on a file input.
+    out += Context.Accessible() ? "\" size=\"" : "\" value=\"\" size=\"";
     out += field.size;
     out += '"';
     AppendFieldClass(out, UseFieldClass);

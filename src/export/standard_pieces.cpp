@@ -58,6 +58,15 @@ void AppendFieldClass(std::string& out, bool useFieldClass) {
     if (useFieldClass) out += " class=\"field\"";
 }
 
+void AppendMaxLength(std::string& out, const std::string& maxLength, const ExportContext& context) {
+    if (context.Accessible() &&
+        (maxLength.empty() || maxLength.find_first_not_of("0123456789") != std::string::npos))
+        return;
+    out += " maxlength=\"";
+    out += maxLength;
+    out += '"';
+}
+
 void AppendDefaultValueAttribute(std::string& out, bool clearDefault, const std::string& defaultValue) {
     out += GetPlaceholderHMTLSourceCode(clearDefault, defaultValue);
 }

@@ -44,6 +44,10 @@ void AppendRowEnd(std::string& out);
 // " class="field"" when the design's field style is in use, nothing otherwise.
 void AppendFieldClass(std::string& out, bool useFieldClass);
 
+// " maxlength="N"". On a page for every visitor only for a whole number, as
+// HTML allows no other (an empty limit means none); otherwise as it stands.
+void AppendMaxLength(std::string& out, const std::string& maxLength, const ExportContext& context);
+
 // placeholder="..." when the default is shown as a placeholder, value="..." otherwise.
 void AppendDefaultValueAttribute(std::string& out, bool clearDefault, const std::string& defaultValue);
 

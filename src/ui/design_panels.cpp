@@ -19,6 +19,7 @@
 #include <functional>
 #include <vector>
 
+#include "export/accessible_page.h"
 #include "export/colour.h"
 #include "model/document_settings.h"
 #include "ui/color_selection.h"
@@ -168,18 +169,25 @@ void Bind(SettingBinder& binder, const PageColours& c, SettingId background, Set
     Bind(binder, c.text, text);
 }
 
-// Warns, without refusing anything, while a text colour of the panel stands
-// on its background at less than the contrast that reads well. A pair counts
-// only while the design uses it (a button in the library's look has no colours
-// of its own) and only when both colours are set.
+// Warns, without refusing anything, while a colour of the panel stands on
+// its background at less than the contrast it needs: a text 4.5:1, a field's
+// border and the focus ring 3:1. A pair counts only while the design uses it
+// (a button in the library's look has no colours of its own) and only when
+// both colours are set.
 class ContrastWarning : public QLabel {
 public:
     struct Pair {
-        ColorSelection* text;
+        ColorSelection* text;  // the colour in front: a text, a border, the focus ring; none: `fixedText`
         ColorSelection* background;
         std::function<QString()> textName;
         std::function<QString()> backgroundName;
         QCheckBox* standardLook;  // the pair counts while this box is unticked; none: always
+        const char* message = "txtContrastWarning";  // %1 the ratio, %2 and %3 the two names
+        double minimum = mq::kReadableContrast;
+        // A field's edge shows by its border or by a background of its own: the
+        // pair does not count while this colour stands out from the background.
+        ColorSelection* ownBackground = nullptr;
+        QString fixedText;  // the colour in front when no setting holds it
     };
 
     explicit ContrastWarning(QWidget* parent) : QLabel(parent) {
@@ -192,8 +200,8 @@ public:
 
     void Watch(const Pair& pair) {
         pairs_.push_back(pair);
-        connect(pair.text, &ColorSelection::textChanged, this, [this] { Update(); });
-        connect(pair.background, &ColorSelection::textChanged, this, [this] { Update(); });
+        for (ColorSelection* colour : {pair.text, pair.background, pair.ownBackground})
+            if (colour) connect(colour, &ColorSelection::textChanged, this, [this] { Update(); });
         if (pair.standardLook) connect(pair.standardLook, &QCheckBox::toggled, this, [this] { Update(); });
         Update();
     }
@@ -202,12 +210,17 @@ public:
         QStringList lines;
         for (const Pair& pair : pairs_) {
             if (pair.standardLook && pair.standardLook->isChecked()) continue;
+            const std::string background = ToUtf8(pair.background->Text());
+            if (pair.ownBackground) {
+                const std::optional<double> own = mq::ContrastRatio(ToUtf8(pair.ownBackground->Text()), background);
+                if (own && *own >= pair.minimum) continue;
+            }
             const std::optional<double> ratio =
-                mq::ContrastRatio(ToUtf8(pair.text->Text()), ToUtf8(pair.background->Text()));
-            if (!ratio || *ratio >= mq::kReadableContrast) continue;
+                mq::ContrastRatio(ToUtf8(pair.text ? pair.text->Text() : pair.fixedText), background);
+            if (!ratio || *ratio >= pair.minimum) continue;
             // One decimal, cut rather than rounded: 4.49 must not read as the 4.5 it misses.
             const QString shown = InterfaceLocale().toString(std::floor(*ratio * 10) / 10, 'f', 1);
-            lines << "\u26A0 " + LanguageText("txtContrastWarning")
+            lines << "\u26A0 " + LanguageText(pair.message)
                                       .replace("%1", shown)
                                       .replace("%2", pair.textName())
                                       .replace("%3", pair.backgroundName());
@@ -365,7 +378,8 @@ StandardDesignPanel::StandardDesignPanel(SettingBinder& binder, QWidget* parent)
     auto* fieldUnit = EditableList("cboRahmenFormField", kUnits, fieldDesign);
     auto* fieldBackgroundCaption = Caption("Hintergrund:", TextKey::BackgroundColon, fieldDesign);
     AddRow(fieldGrid, fieldBackgroundCaption, fieldBackground);
-    AddRow(fieldGrid, Caption("Farbe:", TextKey::ColourColon, fieldDesign), fieldColour);
+    auto* fieldColourCaption = Caption("Farbe:", TextKey::ColourColon, fieldDesign);
+    AddRow(fieldGrid, fieldColourCaption, fieldColour);
     AddRow(fieldGrid, Caption("Rahmen:", TextKey::BorderColon, fieldDesign), fieldBorder);
     AddRow(fieldGrid, Caption("Stärke:", TextKey::BorderWidthColon, fieldDesign),
            NumberWithUnit(fieldWidth, fieldUnit, TextKey::BorderWidthColon, fieldDesign));
@@ -418,6 +432,12 @@ StandardDesignPanel::StandardDesignPanel(SettingBinder& binder, QWidget* parent)
                      NameOf(buttonBackgroundCaption, buttons), standardButton});
     contrast->Watch({fontColour, fieldBackground, NameOf(fontColourCaption, fields),
                      NameOf(fieldBackgroundCaption, fields), standardField});
+    // Borders and the focus ring: a field's edge on the table, unless its own
+    // background shows it; the ring, drawn in the text colour, on the table.
+    contrast->Watch({fieldColour, tabColor, NameOf(fieldColourCaption, fields), NameOf(tabColorCaption), standardField,
+                     "txtBorderContrastWarning", mq::kNonTextContrast, fieldBackground});
+    contrast->Watch({colours.text, tabColor, NameOf(colours.textCaption), NameOf(tabColorCaption), nullptr,
+                     "txtFocusContrastWarning", mq::kNonTextContrast});
 }
 
 // ---------------------------------------------------------------- Bootstrap design
@@ -590,6 +610,14 @@ BootstrapDesignPanel::BootstrapDesignPanel(SettingBinder& binder, QWidget* paren
                          NameOf(button->captions[2], button->group), NameOf(button->captions[3], button->group),
                          button->standard});
     }
+    // The fields' border (the page's own grey) on the page, unless the fields'
+    // background shows their edge; the focus ring, drawn in the text colour.
+    const QString border = QStringLiteral("#") + mq::accessible::kBootstrapFieldBorder;
+    contrast->Watch({nullptr, colours.background, [border] { return border; }, NameOf(colours.backgroundCaption),
+                     nullptr, "txtBorderContrastWarning", mq::kNonTextContrast, fieldBackground,
+                     mq::accessible::kBootstrapFieldBorder});
+    contrast->Watch({colours.text, colours.background, NameOf(colours.textCaption), NameOf(colours.backgroundCaption),
+                     nullptr, "txtFocusContrastWarning", mq::kNonTextContrast});
 
     // The right column follows the left one on a steady tick, so it is right
     // whatever changed the field: typing, stepping or loading a project.

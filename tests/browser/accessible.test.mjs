@@ -4,8 +4,11 @@
 // the captcha and a date field, with the default colours, exported with both
 // publishing settings on in the four interface languages. axe-core finds no
 // violation of WCAG 2.0 to 2.2 (A and AA) or of its best practices on the page
-// as loaded, after the visitor sends it empty and with the calendar open; and
-// the form works by keyboard alone, from the first field to the sent post.
+// as loaded, after the visitor sends it empty and with the calendar open;
+// HTML_CodeSniffer (WCAG2AA) and the Nu HTML Checker find no error in the same
+// states beyond the checkers' own faults that lib/checkers.mjs names; every
+// stop of the Tab key shows its focus with a change of 3:1 or more; and the
+// form works by keyboard alone, from the first field to the sent post.
 //
 // The Bootstrap page keeps its libraries beside it, and the server serves that
 // folder: every request to another host is refused and fails the test.
@@ -14,8 +17,15 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+
 import { AXE_TAGS, axeVersion, axeViolations, missingAxe } from './lib/axe.mjs';
 import { accessibilityTree, below } from './lib/axtree.mjs';
+import {
+  checkerVersions, currentMarkup, HTMLCS_STANDARD, htmlcsErrors, missingCheckers, unexpected, vnuErrors,
+} from './lib/checkers.mjs';
+import { measureFocus } from './lib/focus.mjs';
 import {
   exportFixtureWithFiles, languageTexts, launchBrowser, makeTempDir, missingPrerequisite, openPage, paths, postedValue,
   postedValues, startServer, zeroBitsOfHash,
@@ -29,9 +39,11 @@ let browser;
 let tab;
 const url = {};
 const outside = [];
+// The form mailer's picture of the calendar button, as its writer ships it.
+let calendarPicture;
 
 before(async () => {
-  const problem = missingPrerequisite() || missingAxe();
+  const problem = missingPrerequisite() || missingAxe() || missingCheckers();
   if (problem) throw new Error(`the browser tests cannot run: ${problem}`);
   server = await startServer();
   const exports = await Promise.all(LANGUAGES.map(([code, language]) =>
@@ -41,6 +53,14 @@ before(async () => {
     url[code] = server.addPage(`/every_kind_${code}.html`, exports[i].page);
     server.addFiles('', exports[i].files);
   });
+  // The fixtures' form mailer lies at the server's root: its folder there holds what the writer ships.
+  const receiver = path.resolve(makeTempDir('receiver-'));
+  await promisify(execFile)(paths.cli, ['receiver', path.join(paths.fixtures, 'every_kind_de.qvf'), '-o',
+    path.join(receiver, 'out'), '--app-folder', paths.appFolder, '--data-folder', path.join(receiver, 'data')]);
+  calendarPicture = fs.readFileSync(path.join(receiver, 'out', 'calendar.png'));
+  server.addFiles('', [{ path: 'calendar.png', bytes: calendarPicture },
+    { path: 'reload.png', bytes: fs.readFileSync(path.join(receiver, 'out', 'reload.png')) }]);
+  fs.rmSync(receiver, { recursive: true, force: true });
   browser = await launchBrowser();
   // Nothing but this server: a page for every visitor asks no other host.
   await browser.context.route((u) => u.hostname !== '127.0.0.1', async (route) => {
@@ -75,17 +95,21 @@ async function assertNoViolations(page, state) {
   assert.deepEqual(violations, [], `axe-core ${axeVersion()} (${AXE_TAGS.join(', ')}), ${state}:\n${violations.join('\n')}`);
 }
 
+// Both designs have the same calendar: a button beside the date field opens it as a dialog.
+const CALENDAR_BUTTON = 'button[aria-haspopup="dialog"]';
+
 async function openCalendar(page) {
-  if (design === 'standard') {
-    await page.click('.mqcal-button');
-    await page.locator('.mqcal-popup').waitFor({ state: 'visible' });
-  } else {
-    await page.focus('[name=termin]');
-    await page.locator('#ui-datepicker-div').waitFor({ state: 'visible' });
-    // The picker fades in; its colours count once it is fully there.
-    await page.waitForFunction(() => !window.jQuery(':animated').length &&
-      getComputedStyle(document.getElementById('ui-datepicker-div')).opacity === '1');
-  }
+  await page.click(CALENDAR_BUTTON);
+  await page.locator('.mqcal-popup').waitFor({ state: 'visible' });
+}
+
+// The page after the visitor sent it empty: the check refused it and marked
+// what is missing (today an alert and the first field; with an error summary
+// every field), so nothing was posted.
+async function sendEmpty(page) {
+  await page.click(design === 'standard' ? 'input[type=submit]' : 'button[type=submit]');
+  await page.waitForFunction(() => document.querySelector('[aria-invalid="true"]') !== null);
+  assert.equal(server.posts.length, 0);
 }
 
 for (const [code, language] of LANGUAGES) {
@@ -128,6 +152,153 @@ for (const [code, language] of LANGUAGES) {
   });
 }
 
+// HTML_CodeSniffer and the Nu checker, in the same three states in each
+// language. The Nu checker reads the page as the program wrote it (a fault of
+// the markup may be mended by the browser's parser and vanish from the page's
+// tree) and the tree after sending and with the calendar open; it runs once
+// over all of them.
+describe(`${design} page in four languages`, () => {
+  test(`HTML_CodeSniffer (${HTMLCS_STANDARD}) and the Nu HTML Checker find nothing beyond their own named faults`, async () => {
+    const documents = [];
+    const htmlcs = [];
+    for (const [code] of LANGUAGES) {
+      const page = await load(code);
+      // The bytes as the server gives them to the browser.
+      documents.push({ name: `${code}_as_written.html`, bytes: Buffer.from(await (await fetch(url[code])).arrayBuffer()) });
+      const states = [['as loaded', async () => {}], ['sent empty', sendEmpty], ['with the calendar open', openCalendar]];
+      for (const [state, reach] of states) {
+        await reach(page);
+        if (state !== 'as loaded') documents.push({ name: `${code}_${state.replace(/ /g, '_')}.html`, bytes: await currentMarkup(page) });
+        for (const error of await htmlcsErrors(page)) htmlcs.push({ ...error, state: `${code}, ${state}` });
+      }
+    }
+    const dir = path.resolve(makeTempDir('vnu-'));
+    const vnu = await vnuErrors(documents, dir);
+    fs.rmSync(dir, { recursive: true, force: true });
+    const report = [
+      ...unexpected(htmlcs, design, 'htmlcs', (e) => `HTML_CodeSniffer, ${e.state}: ${e.code} at ${e.element}: ${e.message}`),
+      ...unexpected(vnu, design, 'vnu', (e) => `Nu checker, ${e.name}: ${e.message}\n    ${e.extract}`),
+    ];
+    assert.deepEqual(report, [], `${checkerVersions()}:\n${report.join('\n')}`);
+    assert.deepEqual(outside, [], 'no request to another host');
+  });
+});
+
+// Where the focus is shows on every control, the calendar's and the captcha's
+// buttons included: each stop of the Tab key, on the page and in the open
+// calendar, compared without the focus and with it.
+describe(`${design} page: the focus`, () => {
+  test('every stop of the Tab key changes a 2-pixel perimeter by 3:1 or more', async () => {
+    let page = await load('de');
+    await page.emulateMedia({ reducedMotion: 'reduce' });
+    try {
+      // As tall as the page with the calendar open, so that no focus scrolls it.
+      await openCalendar(page);
+      const height = await page.evaluate(() => document.documentElement.scrollHeight);
+      await page.setViewportSize({ width: 1000, height: height + 100 });
+      await page.mouse.move(0, 0);
+      page = await load('de');
+      // Nothing changes by itself between the pictures: the pictures are in, the calendar's too, and
+      // none that failed still waits for its stand-in text.
+      await page.waitForFunction(() => (typeof DynCal === 'undefined' || DynCal.iconState !== 'loading') &&
+        Array.from(document.images).every((picture) => picture.complete &&
+          (picture.naturalWidth > 0 || !picture.hasAttribute('onerror'))));
+
+      const failures = [];
+      const measure = async (handle, what) => {
+        const change = await measureFocus(page, handle);
+        if (change.pixels < change.needed) {
+          failures.push(`${what} (${change.width} x ${change.height}): ${change.pixels} pixels changed by 3:1, ${change.needed} needed`);
+        }
+        if (!/^0s(, 0s)*$/.test(change.transition)) failures.push(`${what}: moves for ${change.transition} despite reduced motion`);
+      };
+      // The page's stops, in the order of the Tab key.
+      const stops = [];
+      for (let i = 0; i < 40; i++) {
+        await page.keyboard.press('Tab');
+        const handle = await page.evaluateHandle(() => document.activeElement);
+        if (await handle.evaluate((e) => e === document.body || e.hasAttribute('data-mq-stop'))) break;
+        await handle.evaluate((e, n) => e.setAttribute('data-mq-stop', String(n)), i);
+        stops.push(handle);
+      }
+      assert.ok(stops.length >= 15, `${stops.length} stops`);
+      for (const handle of stops) await measure(handle, await focused(page, handle));
+
+      // The open calendar keeps the focus in it: its buttons, then the day.
+      await page.focus(CALENDAR_BUTTON);
+      await page.keyboard.press('Enter');
+      await page.locator('.mqcal-popup').waitFor({ state: 'visible' });
+      const popupStops = [];
+      for (let i = 0; i < 10; i++) {
+        const handle = await page.evaluateHandle(() => document.activeElement);
+        if (await handle.evaluate((e) => e.hasAttribute('data-mq-popup-stop'))) break;
+        await handle.evaluate((e) => e.setAttribute('data-mq-popup-stop', ''));
+        popupStops.push(handle);
+        await page.keyboard.press('Tab');
+      }
+      assert.equal(popupStops.length, 5, 'four buttons to change the month and year, and the day');
+      for (const handle of popupStops) await measure(handle, `calendar: ${await focused(page, handle)}`);
+      assert.deepEqual(failures, []);
+    } finally {
+      await page.emulateMedia({ reducedMotion: null });
+      await page.setViewportSize({ width: 1000, height: 900 });
+    }
+  });
+});
+
+// Standard pages with a date field ask the form mailer's folder for the
+// calendar button's picture; the form mailer the program writes has it.
+if (design === 'standard') {
+  describe('standard page: the calendar button\'s picture', () => {
+    test('comes from the form mailer\'s folder as its writer ships it', async () => {
+      const page = await load('de');
+      const shown = await page.waitForFunction(() => {
+        const picture = document.querySelector('.mqcal-button img');
+        return picture && picture.complete && picture.naturalWidth > 0 && picture.getAttribute('src');
+      });
+      assert.equal(new URL(await shown.jsonValue()).pathname, '/calendar.png');
+      assert.equal(calendarPicture.subarray(1, 4).toString('latin1'), 'PNG');
+    });
+  });
+}
+
+// The look of the Standard page for every visitor: a text after a field in
+// one piece (it used to leave its first word beside the field), the reset
+// button second to the send button, and on a phone 320 pixels wide text of 16
+// pixels or more and nothing beside the screen.
+if (design === 'standard') {
+  describe('standard page: the look', () => {
+    test('texts after fields in one piece, a secondary reset button, on a phone 16 pixels and nothing sideways', async () => {
+      const page = await load('en');
+      try {
+        const look = () => page.evaluate(() => {
+          const style = (selector) => getComputedStyle(document.querySelector(selector));
+          return {
+            brokenAfterTexts: Array.from(document.querySelectorAll('span[id$="-after"]'))
+              .filter((span) => span.getClientRects().length !== 1).map((span) => span.textContent),
+            reset: style('input[type=reset]').backgroundColor,
+            send: style('input[type=submit]').backgroundColor,
+            sideways: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+            smallest: Math.min(...Array.from(document.querySelectorAll('table.mq-form td, table.mq-form input, ' +
+              'table.mq-form select, table.mq-form textarea')).map((e) => parseFloat(getComputedStyle(e).fontSize))),
+          };
+        });
+        const wide = await look();
+        assert.deepEqual(wide.brokenAfterTexts, []);
+        assert.equal(wide.reset, 'rgba(0, 0, 0, 0)', 'the reset button is a frame');
+        assert.notEqual(wide.send, 'rgba(0, 0, 0, 0)', 'the send button is filled');
+        await page.setViewportSize({ width: 320, height: 900 });
+        const phone = await look();
+        assert.equal(phone.sideways, 0, 'nothing sideways');
+        assert.ok(phone.smallest >= 16, `${phone.smallest} px`);
+        assert.deepEqual(phone.brokenAfterTexts, []);
+      } finally {
+        await page.setViewportSize({ width: 1000, height: 900 });
+      }
+    });
+  });
+}
+
 // The audit sees what the setting mends: the same form stored without it
 // (as every project from before it) keeps the page it always had.
 describe(`${design} page without the setting`, () => {
@@ -149,16 +320,17 @@ describe(`${design} page without the setting`, () => {
 
 // ---------------------------------------------------------------- keyboard
 
-// What has the focus: a control's name (a radio button's with its value), or a button's text or name.
-function focused(page) {
-  return page.evaluate(() => {
-    const e = document.activeElement;
+// What has the focus (or the element HANDLE): a control's name (a radio
+// button's with its value), or a button's text or name.
+function focused(page, handle) {
+  return page.evaluate((element) => {
+    const e = element || document.activeElement;
     if (!e || e === document.body) return '';
     if (e.type === 'radio') return `${e.name}=${e.value}`;
     if (['submit', 'reset', 'button'].includes(e.type) && e.tagName === 'INPUT') return e.value;
     if (e.name) return e.name;
     return e.getAttribute('aria-label') || e.id || e.textContent.trim() || e.value || e.tagName;
-  });
+  }, handle);
 }
 
 async function tabTo(page, times = 1) {
@@ -176,13 +348,7 @@ describe(`${design} page by keyboard alone`, () => {
       ...counter, 'thema_a', 'thema_b', 'thema_c', 'anhang', 'datenschutz', 'Neues Bild laden', 'captcha_code',
       'Absenden', 'Zur\u00fccksetzen'];
     const seen = [];
-    for (let i = 0; i < order.length; i++) {
-      seen.push(await tabTo(page));
-      // The date picker opens while the date field has the focus and fades out after it.
-      if (design === 'bootstrap' && seen.at(-1) !== 'termin') {
-        await page.locator('#ui-datepicker-div').waitFor({ state: 'hidden' });
-      }
-    }
+    for (let i = 0; i < order.length; i++) seen.push(await tabTo(page));
     assert.deepEqual(seen, order);
 
     await load('de');
@@ -191,49 +357,29 @@ describe(`${design} page by keyboard alone`, () => {
     assert.equal(await tabTo(page), 'email');
     await page.keyboard.type('joerg@example.com');
     assert.equal(await tabTo(page), 'termin');
-    let picked;
-    if (design === 'standard') {
-      assert.equal(await tabTo(page), calendarButton);
-      await page.keyboard.press('Enter');
-      // The pop-up takes the focus to a day; the keys walk the days and months.
-      await page.locator('.mqcal-popup').waitFor({ state: 'visible' });
-      const start = await page.evaluate(() => document.activeElement.getAttribute('aria-label'));
-      assert.ok(start, 'a day has the focus');
-      await page.keyboard.press('PageDown');
-      await page.keyboard.press('ArrowRight');
-      picked = await page.evaluate(() => document.activeElement.getAttribute('aria-label'));
-      assert.notEqual(picked, start);
-      // Escape closes and gives the focus back to the button; Enter opens again.
-      await page.keyboard.press('Escape');
-      await page.locator('.mqcal-popup').waitFor({ state: 'hidden' });
-      assert.equal(await focused(page), calendarButton);
-      await page.keyboard.press('Enter');
-      await page.keyboard.press('ArrowDown');
-      await page.keyboard.press('Enter');
-      // The day goes into the field and the focus with it.
-      await page.locator('.mqcal-popup').waitFor({ state: 'hidden' });
-      assert.equal(await focused(page), 'termin');
-      assert.match(await page.inputValue('[name=termin]'), /^\d\d\.\d\d\.\d{4}$/);
-      assert.equal(await tabTo(page), calendarButton);
-    } else {
-      // The date picker opens with the focus in the field and keeps its own keys.
-      await page.locator('#ui-datepicker-div').waitFor({ state: 'visible' });
-      await page.keyboard.press('PageDown');
-      await page.keyboard.press('Control+ArrowRight');
-      await page.keyboard.press('Enter');
-      await page.locator('#ui-datepicker-div').waitFor({ state: 'hidden' });
-      assert.equal(await focused(page), 'termin');
-      assert.match(await page.inputValue('[name=termin]'), /^\d\d\.\d\d\.\d{4}$/);
-      assert.equal(await tabTo(page), calendarButton);
-      // The button opens the picker with the focus in the field; Escape closes it there.
-      await page.keyboard.press('Enter');
-      await page.locator('#ui-datepicker-div').waitFor({ state: 'visible' });
-      assert.equal(await focused(page), 'termin');
-      await page.keyboard.press('Escape');
-      await page.locator('#ui-datepicker-div').waitFor({ state: 'hidden' });
-      assert.equal(await focused(page), 'termin');
-      assert.equal(await tabTo(page), calendarButton);
-    }
+    // Both designs: the calendar button opens a dialog with the focus on a day.
+    assert.equal(await tabTo(page), calendarButton);
+    await page.keyboard.press('Enter');
+    // The pop-up takes the focus to a day; the keys walk the days and months.
+    await page.locator('.mqcal-popup').waitFor({ state: 'visible' });
+    const start = await page.evaluate(() => document.activeElement.getAttribute('aria-label'));
+    assert.ok(start, 'a day has the focus');
+    await page.keyboard.press('PageDown');
+    await page.keyboard.press('ArrowRight');
+    let picked = await page.evaluate(() => document.activeElement.getAttribute('aria-label'));
+    assert.notEqual(picked, start);
+    // Escape closes and gives the focus back to the button; Enter opens again.
+    await page.keyboard.press('Escape');
+    await page.locator('.mqcal-popup').waitFor({ state: 'hidden' });
+    assert.equal(await focused(page), calendarButton);
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    // The day goes into the field and the focus with it.
+    await page.locator('.mqcal-popup').waitFor({ state: 'hidden' });
+    assert.equal(await focused(page), 'termin');
+    assert.match(await page.inputValue('[name=termin]'), /^\d\d\.\d\d\.\d{4}$/);
+    assert.equal(await tabTo(page), calendarButton);
     picked = await page.inputValue('[name=termin]');
     assert.equal(await tabTo(page), 'kundennummer');
     assert.equal(await tabTo(page), 'anrede');
@@ -252,6 +398,8 @@ describe(`${design} page by keyboard alone`, () => {
     const post = server.nextPost();
     await page.keyboard.press('Enter');
     const received = await post;
+    // The form mailer's answer has loaded, so that no navigation of this page is left for the next test.
+    await page.waitForSelector('#sent');
     assert.deepEqual(page.alerts, [], 'no alert for a form filled by keyboard');
     for (const [name, value] of [['name', 'J\u00f6rg M\u00fcller'], ['email', 'joerg@example.com'], ['termin', picked],
       ['anrede', 'Frau'], ['rueckruf', 'Ja'], ['nachricht', 'Guten Tag'], ['thema_a', 'ja'], ['datenschutz', 'ja'],
@@ -372,6 +520,8 @@ describe(`${design} page for a visitor without sight`, () => {
     const post = server.nextPost();
     await page.keyboard.press('Enter');
     const received = await post;
+    // The form mailer's answer has loaded, so that no navigation of this page is left for the next test.
+    await page.waitForSelector('#sent');
     assert.deepEqual(page.alerts, []);
     for (const [name, value] of [['name', 'J\u00f6rg M\u00fcller'], ['email', 'joerg@example.com'], ['termin', '12/05/2027'],
       ['rueckruf', 'Yes'], ['nachricht', 'Good day'], ['thema_a', 'ja'], ['datenschutz', 'ja'], ['captcha_code', '']]) {
@@ -442,6 +592,7 @@ describe(`${design} page sent before the captcha's work is done`, () => {
     const post = server.nextPost();
     release();
     const received = await post;
+    await page.waitForSelector('#sent');
     assert.deepEqual(page.alerts, []);
     const [challenge, number] = postedValue(received, 'mq_work').split(':');
     assert.ok(server.challenges.has(challenge));

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Bootstrap page with its libraries beside it: exported to a file, the
 // page gets a folder "<page name>_files/" with Bootstrap's style sheet and
-// fonts and, for a date field, jQuery and jQuery UI, each with its licence,
-// and links them relatively. In Chromium with every other host cut off, the
-// page asks none of them for anything and keeps its layout. Without the
-// setting the page links the CDN, and the integrity values it gives match
-// npm's copies of the same versions.
+// fonts and, for the date picker of a date field, jQuery and jQuery UI, each
+// with its licence, and links them relatively (a page for every visitor has a
+// calendar of its own and needs neither). In Chromium with every other host
+// cut off, the page asks none of them for anything and keeps its layout.
+// Without the setting the page links the CDN, and the integrity values it
+// gives match npm's copies of the same versions.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import crypto from 'node:crypto';
@@ -48,12 +49,15 @@ before(async () => {
   if (problem) throw new Error(`the browser tests cannot run: ${problem}`);
   server = await startServer();
   const cdnVariant = variant('every_kind_de.qvf', 'cdn.qvf', [['<chkLocalLibraries>-1</chkLocalLibraries>', '']]);
-  [exported.local, exported.spaced, exported.cdn, exported.noDate] = await Promise.all([
-    exportFixtureWithFiles('every_kind_de.qvf', bootstrap),
+  // The date picker's page: the form without the page for every visitor.
+  const pickerVariant = variant('every_kind_de.qvf', 'picker.qvf', [['<chkAccessiblePage>-1</chkAccessiblePage>', '']]);
+  [exported.local, exported.spaced, exported.cdn, exported.noDate, exported.accessible] = await Promise.all([
+    exportFixtureWithFiles(pickerVariant, { ...bootstrap, name: 'every_kind_de.html' }),
     exportFixtureWithFiles('every_kind_de.qvf', { ...bootstrap, name: 'Kontakt & Frage #1.html' }),
     exportFixtureWithFiles(cdnVariant, bootstrap),
     // The default project: a contact form without a date field.
     exportFixtureWithFiles(path.join(paths.appFolder, 'default_de.qvf'), bootstrap),
+    exportFixtureWithFiles('every_kind_de.qvf', bootstrap),
   ]);
   url.local = server.addPage('/every_kind_de.html', exported.local.page);
   server.addFiles('', exported.local.files);
@@ -134,9 +138,12 @@ describe('a Bootstrap page with its libraries beside it', () => {
     assert.equal(await page.evaluate(() => typeof window.jQuery.datepicker), 'object');
   });
 
-  test('a page without a date field gets Bootstrap alone: no jQuery, no jQuery UI', async () => {
-    assert.deepEqual([...new Set(exported.noDate.files.map((f) => f.path.split('/')[1]))], ['bootstrap']);
-    assert.doesNotMatch(exported.noDate.page.toString('utf8'), /<(?:script src|link rel="stylesheet" href)="[^"]*jquery/i);
+  test('a page without the date picker gets Bootstrap alone: no jQuery, no jQuery UI', async () => {
+    // Without a date field, and with one on a page for every visitor, which has a calendar of its own.
+    for (const page of [exported.noDate, exported.accessible, exported.spaced]) {
+      assert.deepEqual([...new Set(page.files.map((f) => f.path.split('/')[1]))], ['bootstrap']);
+      assert.doesNotMatch(page.page.toString('utf8'), /<(?:script src|link rel="stylesheet" href)="[^"]*jquery/i);
+    }
   });
 
   test('a page name with blanks and signs links its folder in escaped form', async () => {
@@ -174,8 +181,8 @@ describe('the CDN links', () => {
         checked++;
       }
     }
-    // The stored project's page keeps all five links; the new page leaves out Bootstrap's scripts.
-    assert.equal(checked, 5 + 4);
+    // The stored project's page keeps all five links; the page for every visitor only Bootstrap's style sheet.
+    assert.equal(checked, 5 + 1);
   });
 
   test('the page on standard output keeps them and says so', async () => {

@@ -417,6 +417,147 @@ TEST_P(AccessibleFrame, LanguageLandmarkAndLayoutTable) {
 INSTANTIATE_TEST_SUITE_P(BothDesigns, AccessibleFrame, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "Standard" : "Bootstrap"; });
 
+// ---------------------------------------------------------------- the head, the fonts
+
+// HTML wants the encoding within the first 1024 bytes: with the setting on,
+// the template's long comment moves behind it; off, the page stays as it was.
+TEST_P(AccessibleFrame, TheEncodingComesFirstInTheHead) {
+    const AppFolders platform(MQ_RESOURCE_DIR "/", MQ_RESOURCE_DIR "/");
+    RecordingReporter reporter;
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        Document doc;
+        doc.accessiblePage = on;
+        doc.extra.encoding = "windows-1252";
+        ExportContext ctx(doc, platform, LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini"), "English", 77, reporter);
+        ctx.fixedFormId = "1";
+        const std::string page = ExportFactory::GenerateHTML(PageDesign::ForExport(GetParam()), ctx);
+        const size_t charset = page.find("<meta charset=\"windows-1252\">");
+        ASSERT_NE(charset, std::string::npos);
+        EXPECT_EQ(charset < 1024, on) << charset;
+        // The comment is kept, behind the encoding; the rest of the head follows it as before.
+        const size_t comment = page.find("<!--\r\n  Mailquill page template");
+        ASSERT_NE(comment, std::string::npos);
+        EXPECT_EQ(comment > charset, on);
+        if (on) {
+            EXPECT_EQ(page.rfind("<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head>\r\n<meta charset=\"windows-1252\">\r\n<!--", 0),
+                      0u)
+                << page.substr(0, 200);
+            EXPECT_NE(page.find("-->\r\n<meta name=\"viewport\""), std::string::npos);
+        } else {
+            EXPECT_EQ(page.find("-->\r\n<html>\r\n<head>\r\n<meta charset"), page.find("-->\r\n"));
+        }
+    }
+}
+
+TEST(AccessibleHead, APageOfAnotherShapeKeepsItsOrder) {
+    const std::string good = "<!DOCTYPE html>\r\n<!-- note -->\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>";
+    EXPECT_EQ(accessible::CharsetFirst(good),
+              "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<!-- note -->\r\n<title>");
+    const std::string others[] = {
+        "<!doctype html>\r\n<!-- note -->\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n",  // another doctype
+        "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n",                   // no comment
+        "<!DOCTYPE html>\r\n<!-- note -->\r\n<p>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n",  // more than it
+        "<!DOCTYPE html>\r\n<!-- note -->\r\n<html>\r\n<head>\r\n<title>x</title>\r\n<meta charset=\"utf-8\">\r\n",
+        "<!DOCTYPE html>\r\n<!-- note -->\r\n<html>\r\n<head>\r\n<title>x</title>\r\n",            // no encoding
+        "<!DOCTYPE html>\r\n<!-- note -->\r\n<html>\r\n<meta charset=\"utf-8\">\r\n<head>\r\n",     // not in the head
+        "<!DOCTYPE html>\r\n<!-- never closed\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n",
+        "<!DOCTYPE html>\r\n<!-- note -->\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">",           // no line end
+        "",
+    };
+    for (const std::string& page : others) EXPECT_EQ(accessible::CharsetFirst(page), page) << page;
+}
+
+TEST(AccessibleFonts, EveryListEndsInAGenericFamily) {
+    const struct {
+        const char* list;
+        const char* written;
+    } cases[] = {
+        {"Verdana,Arial,Geneva", "Verdana,Arial,Geneva,sans-serif"},
+        {"Comic Sans MS,Sans Serif,Geneva", "Comic Sans MS,Sans Serif,Geneva,sans-serif"},  // a family's name
+        {"Georgia, Palatino", "Georgia, Palatino,serif"},
+        {"Book Antiqua,Arial", "Book Antiqua,Arial,serif"},  // the first family of a known kind decides
+        {"Geneva,Times", "Geneva,Times,serif"},
+        {"Times,Courier New", "Times,Courier New,serif"},  // family by family, not the kinds in turn
+        {"Helvetica Sans,Consolas", "Helvetica Sans,Consolas,sans-serif"},
+        {"Courier New", "Courier New,monospace"},
+        {"'Courier New'", "'Courier New',monospace"},
+        {"Arial, \"sans-serif\"", "Arial, \"sans-serif\",sans-serif"},  // in quotes, a font's name
+        {"Fantasy Land", "Fantasy Land,sans-serif"},
+        {"Times New Roman,Serif", "Times New Roman,Serif"},  // generic names know no case
+        {"Arial, SANS-SERIF ", "Arial, SANS-SERIF "},
+        {"'Segoe UI', system-ui", "'Segoe UI', system-ui"},
+        {"\"Menlo\", ui-monospace", "\"Menlo\", ui-monospace"},
+        {"cursive", "cursive"},
+        {"", ""},
+        {"  ", "  "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(accessible::WithGenericFamily(c.list), c.written) << c.list;
+}
+
+// ---------------------------------------------------------------- the style rules
+
+// The rules a page for every visitor adds: the focus ring in the text colour,
+// no motion on request, the Standard look mended, the Bootstrap fields'
+// border; what depends on a setting or a date field only with it.
+TEST(AccessibleStyle, TheRulesFollowTheDocument) {
+    Document doc;
+    doc.textColor = "123456";
+    doc.bootstrapTextColor = "654321";
+    doc.buttonBackground = "0A0B0C";
+    doc.formFontSize = "11";
+    doc.fieldFontSize = "14";
+    doc.fieldFontUnit = "px";
+    doc.standardButtons = false;
+    doc.standardFields = false;
+    std::string standard = accessible::StandardStyleRules(doc);
+    std::string bootstrap = accessible::BootstrapStyleRules(doc);
+    for (const std::string* css : {&standard, &bootstrap}) {
+        EXPECT_NE(css->find("outline: 2px solid currentColor; outline-color: #"), std::string::npos) << *css;
+        EXPECT_NE(css->find("@media (prefers-reduced-motion: reduce) {\r\n  *, *::before, *::after { transition: none !important;"),
+                  std::string::npos);
+        EXPECT_EQ(css->find("mqcal"), std::string::npos) << "no date field, no calendar rules";
+    }
+    EXPECT_NE(standard.find("table.mq-form .field:focus { outline: 2px solid currentColor; outline-color: #123456;"),
+              std::string::npos);
+    EXPECT_NE(bootstrap.find(".mq-form .btn:active:focus { outline: 2px solid currentColor; outline-color: #654321;"),
+              std::string::npos);
+    EXPECT_NE(bootstrap.find(".mq-form .form-control, .mq-form .form-control:focus { border-color: #767676; }"),
+              std::string::npos);
+    EXPECT_NE(standard.find("input[type=\"reset\"].button { background-color: transparent; color: inherit; "
+                            "border-color: #0A0B0C; box-shadow: inset 0 0 0 1px #0A0B0C; }"),
+              std::string::npos);
+    EXPECT_NE(standard.find("table.mq-form td, table.mq-form td.mq-closing { font-size: 16px; font-size: max(16px, 11pt); }"),
+              std::string::npos);
+    EXPECT_NE(standard.find("table.mq-form textarea { font-size: 16px; font-size: max(16px, 14px); }"),
+              std::string::npos);
+
+    // Buttons and fields in the browser's own look: no reset frame, the fields' 16 pixels alone.
+    doc.standardButtons = true;
+    doc.standardFields = true;
+    AddField<CalendarField>(doc, "when");
+    standard = accessible::StandardStyleRules(doc);
+    bootstrap = accessible::BootstrapStyleRules(doc);
+    EXPECT_EQ(standard.find("type=\"reset\""), std::string::npos);
+    EXPECT_NE(standard.find("table.mq-form textarea { font-size: 16px; }"), std::string::npos) << standard;
+    EXPECT_NE(standard.find("table.mq-form .mqcal-wrap > input { min-width: 0; }"), std::string::npos);
+    EXPECT_NE(bootstrap.find(".mq-date .mqcal-trigger {"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- the calendar and the markup the checkers read
+
+class AccessiblePage : public ::testing::TestWithParam<int> {
+protected:
+    std::string Page() {
+        ExportContext ctx(doc, platform, LanguageTable::LoadFile(MQ_RESOURCE_DIR "/lang.ini"), "English", 77, reporter);
+        ctx.fixedFormId = "1";
+        return ExportFactory::GenerateHTML(PageDesign::ForExport(GetParam()), ctx);
+    }
+    Document doc;
+    const AppFolders platform{MQ_RESOURCE_DIR "/", MQ_RESOURCE_DIR "/"};
+    RecordingReporter reporter;
+};
+
 // ---------------------------------------------------------------- the page's check and captcha
 
 class AccessibleCheck : public ::testing::TestWithParam<int> {
@@ -432,6 +573,66 @@ protected:
     const AppFolders platform{MQ_RESOURCE_DIR "/", MQ_RESOURCE_DIR "/"};
     RecordingReporter reporter;
 };
+
+// A Bootstrap page for every visitor has the Standard design's calendar in an
+// input group of Bootstrap's, one call for each date field, no picture asked
+// of the form mailer, and neither jQuery nor the date picker; the calendar's
+// focus rings come with it in both designs. Without the setting, the date picker.
+TEST_P(AccessiblePage, TheCalendarWorksByKeyboardAndSpeaksInBothDesigns) {
+    const bool bootstrap = GetParam() == 1;
+    doc.formMailer = "https://example.com/mail/formmail.php";
+    auto& from = AddField<CalendarField>(doc, "from");
+    from.StartYear = 2020;
+    from.EndYear = 2025;
+    auto& until = AddField<CalendarField>(doc, "until");
+    until.StartYear = 2026;
+    until.EndYear = 2030;
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        doc.accessiblePage = on;
+        const std::string page = Page();
+        EXPECT_EQ(page.find("function DynCal(") != std::string::npos, on || !bootstrap);
+        EXPECT_EQ(page.find("DynCal.prototype.keyInPopup") != std::string::npos, on);
+        EXPECT_EQ(page.find(".mqcal-popup .mqcal-day:focus { outline: 2px solid #") != std::string::npos, on);
+        EXPECT_EQ(page.find("DynCal.formMailerFolder = \"https://example.com/mail/\";") != std::string::npos, !bootstrap);
+        if (!bootstrap) continue;
+        EXPECT_EQ(page.find("DynCal.formMailerFolder = \"\";") != std::string::npos, on) << "the drawn icon stays";
+        EXPECT_EQ(page.find("mqCalendarInGroup(\"from\", 2020, 2025);\r\nmqCalendarInGroup(\"until\", 2026, 2030);\r\n") !=
+                      std::string::npos,
+                  on);
+        EXPECT_EQ(page.find("mqDatePicker(\"from\"") != std::string::npos, !on);
+        EXPECT_EQ(page.find(".ui-datepicker.ui-widget {") != std::string::npos, !on);
+        EXPECT_EQ(page.find("jquery-ui.min.js") != std::string::npos, !on);
+        EXPECT_EQ(page.find("jquery.min.js") != std::string::npos, !on);
+    }
+}
+
+// HTML allows no empty or other maximum length than a whole number, and no
+// value on a file input: a page for every visitor writes neither.
+TEST_P(AccessiblePage, NoAttributeTheNuCheckerRefuses) {
+    if (GetParam() == 1) GTEST_SKIP() << "the Bootstrap fields write neither";
+    AddField<SingleLineField>(doc, "plain");
+    auto& limited = AddField<SingleLineField>(doc, "limited");
+    limited.maxLength = "40";
+    auto& odd = AddField<PasswordField>(doc, "odd");
+    odd.maxLength = "4O";
+    AddField<CalendarField>(doc, "when");
+    AddField<FileUploadField>(doc, "file");
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        doc.accessiblePage = on;
+        const std::string page = Page();
+        EXPECT_EQ(page.find("name=\"plain\" value=\"\" size=\"\" maxlength=\"\"") != std::string::npos, !on);
+        EXPECT_NE(page.find("name=\"limited\" value=\"\" size=\"\" maxlength=\"40\""), std::string::npos);
+        EXPECT_EQ(page.find("maxlength=\"4O\"") != std::string::npos, !on);
+        EXPECT_EQ(page.find("name=\"when\" value=\"\" size=\"\" maxlength=\"\"") != std::string::npos, !on);
+        EXPECT_EQ(page.find("type=\"file\" name=\"file\" value=\"\"") != std::string::npos, !on);
+        EXPECT_EQ(page.find("type=\"file\" name=\"file\" size=") != std::string::npos, on);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDesigns, AccessiblePage, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "Standard" : "Bootstrap"; });
 
 // The check collects every refusal and ends by showing them; the summary
 // waits hidden above the first field, titled in the page's language; the

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "export/text_replace.h"
 #include "model/document.h"
 #include "persistence/file_io.h"
 #include "persistence/project_file.h"
@@ -209,9 +210,15 @@ TEST_F(CliExportTest, AFailedExportLeavesNoFile) {
 
 // A Bootstrap page that keeps its libraries beside it: written to a file, it
 // gets the folder; on standard output it keeps the CDN and says so; without
-// the libraries beside the program nothing is written.
+// the libraries beside the program nothing is written. The project is the
+// published one without the page for every visitor, whose date field would
+// bring its own calendar and need no jQuery.
 TEST_F(CliTest, TheLibrariesGoBesideThePageFile) {
-    const std::string project = MQ_FIXTURE_DIR "/golden/all_kinds_published.qvf";
+    const std::string project = tmp_.Path("libraries.qvf");
+    const std::string published = mq::ReadWholeFile(MQ_FIXTURE_DIR "/golden/all_kinds_published.qvf");
+    const std::string accessible = "<chkAccessiblePage>-1</chkAccessiblePage>";
+    ASSERT_NE(published.find(accessible), std::string::npos);
+    mq::WriteFileAtomically(project, mq::ReplaceAll(published, accessible, "<chkAccessiblePage>0</chkAccessiblePage>"));
     const std::vector<std::string> folders = {"--app-folder", MQ_BIN_DIR, "--data-folder", dataFolder()};
     auto run = [&](std::vector<std::string> args) {
         args.insert(args.begin(), {"export", project, "--form-type", "1", "--form-id", "7"});

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "export/colour.h"
 #include "export/export_factory.h"
 #include "export/export_context.h"
 #include "model/reporter.h"
@@ -118,6 +119,10 @@ TEST_P(DefaultProjectTest, IsAContactFormWithTheExpectedFieldsAndSettings) {
           &doc.extra.calendarStyle.headerBackground}) {
         EXPECT_EQ(colour->size(), 6u) << *colour;
     }
+    // The fields' edge stands out from the table at 3:1, as a control's must; the text reads at 4.5:1.
+    EXPECT_GE(ContrastRatio(doc.fieldBorderColor, doc.tableColor).value_or(0), kNonTextContrast);
+    EXPECT_GE(ContrastRatio(doc.textColor, doc.tableColor).value_or(0), kReadableContrast);
+    EXPECT_GE(ContrastRatio(doc.bootstrapTextColor, doc.bootstrapBackgroundColor).value_or(0), kReadableContrast);
 }
 
 // The committed file is what the program itself writes: every element present, in order.

@@ -206,8 +206,9 @@ TEST_F(LangTable, HoldsEveryKeyTheProgramLooksUp) {
     required.insert(required.end(), kAlertKeys.begin(), kAlertKeys.end());
     required.insert(required.end(), kPageScriptKeys.begin(), kPageScriptKeys.end());
     required.insert(required.end(), kPageAttributeKeys.begin(), kPageAttributeKeys.end());
-    // The settings tab's publishing boxes and hints, the contrast warning, the clipboard's note.
-    required.insert(required.end(), {"801", "802", "803", "804", "txtContrastWarning", "txtLibrariesCdnNote"});
+    // The settings tab's publishing boxes and hints, the contrast warnings, the clipboard's note.
+    required.insert(required.end(), {"801", "802", "803", "804", "txtContrastWarning", "txtBorderContrastWarning",
+                                     "txtFocusContrastWarning", "txtLibrariesCdnNote"});
     // The preview's folder, the help without a browser, the form mailer's configuration kept in
     // step, the program settings' ranges, the page-size refusal.
     required.insert(required.end(), {"txtPreviewFolderError", "txtNoBrowserHelp", "txtReceiverConfigUpdated",
@@ -272,12 +273,15 @@ TEST_F(LangTable, TextsForGeneratedScriptsCannotEndTheirJavaScriptString) {
     }
 }
 
-// The contrast warning fills in the ratio and the two colours' names.
-TEST_F(LangTable, TheContrastWarningHasItsThreePlaces) {
+// The contrast warnings fill in the ratio and the two colours' names.
+TEST_F(LangTable, TheContrastWarningsHaveTheirThreePlaces) {
     for (const auto& section : kSections) {
-        const char* value = Value(section, "txtContrastWarning");
-        ASSERT_NE(value, nullptr) << section;
-        for (const char* place : {"%1:1", "%2", "%3"}) EXPECT_NE(std::string(value).find(place), std::string::npos) << section;
+        for (const char* key : {"txtContrastWarning", "txtBorderContrastWarning", "txtFocusContrastWarning"}) {
+            const char* value = Value(section, key);
+            ASSERT_NE(value, nullptr) << section << "/" << key;
+            for (const char* place : {"%1:1", "%2", "%3"})
+                EXPECT_NE(std::string(value).find(place), std::string::npos) << section << "/" << key;
+        }
     }
 }
 

@@ -719,4 +719,16 @@ TEST(ReceiverConfig, ThePageHostsComeFromTheSitesAddressAndTheThankYouPage) {
     }
 }
 
+// The Standard page's calendar asks the form mailer's folder for "calendar.png"
+// (with the setting for every visitor on or off); the form mailer the program
+// writes carries the picture, so that request finds it.
+TEST(ReceiverConfig, TheFormMailerCarriesThePictureOfTheCalendarButton) {
+    ASSERT_NE(ReadWholeFile(MQ_RESOURCE_DIR "/cal/cal.js").find("formMailerFolder + \"calendar.png\""), std::string::npos);
+    mqtest::TempDir tmp;
+    WriteReceiver(ContactForm(), MQ_BIN_DIR "/receiver", tmp.Path("out"), 77, "de", "kontakt.qvf");
+    const std::string picture = ReadWholeFile(tmp.Path("out/calendar.png"));
+    EXPECT_EQ(picture.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(picture, ReadWholeFile(MQ_SOURCE_DIR "/receiver/calendar.png"));
+}
+
 }  // namespace receiver_config_test

@@ -42,6 +42,7 @@ for f in lang.ini template.htm template_bootstrap.htm default_Deutsch.qvf defaul
          default_fr.qvf default_it.qvf formmailers.xml vorlagen.xml de_formmailer.htm cal/cal.js \
          captcha/captcha_html.html icons/mailquill.svg receiver/formmail.php receiver/config.sample.php \
          receiver/PHPMailer-LICENSE.txt receiver/phpmailer/autoload.php receiver/phpmailer/src/PHPMailer.php \
+         receiver/calendar.png cal/cal_accessible.css \
          cal/cal_accessible.js captcha/captcha_bootstrap_accessible.html libraries/bootstrap/css/bootstrap.min.css \
          libraries/bootstrap/fonts/glyphicons-halflings-regular.woff2 libraries/bootstrap/LICENSE \
          libraries/jquery/jquery.min.js libraries/jquery/LICENSE libraries/jquery-ui/jquery-ui.min.js \
@@ -174,8 +175,8 @@ else
 fi
 if "${user[@]}" "$cli" receiver "$src/resources/default_en.qvf" -o "$tmp/receiver" >/dev/null 2>"$tmp/cli.err" &&
    [ -f "$tmp/receiver/formmail.php" ] && [ -f "$tmp/receiver/config.php" ] &&
-   [ -f "$tmp/receiver/phpmailer/src/PHPMailer.php" ]; then
-  ok "the installed mailquill-cli writes the form mailer with PHPMailer"
+   [ -f "$tmp/receiver/phpmailer/src/PHPMailer.php" ] && [ -f "$tmp/receiver/calendar.png" ]; then
+  ok "the installed mailquill-cli writes the form mailer with PHPMailer and the calendar button's picture"
 else
   fail "receiver from the installed tree: $(cat "$tmp/cli.err")"
 fi

@@ -463,8 +463,9 @@ private slots:
     }
 
     // The warning below the colours names each pair of text and background
-    // that reads below 4.5:1, and says nothing of a pair the design does not
-    // use or whose colour is not set.
+    // that reads below 4.5:1, and each field border and focus ring below 3:1,
+    // and says nothing of a pair the design does not use or whose colour is
+    // not set.
     void theContrastWarningNamesThePairsThatReadBadly_data() {
         QTest::addColumn<bool>("bootstrap");
         QTest::addColumn<QString>("text");
@@ -488,6 +489,17 @@ private slots:
         QTest::newRow("Bootstrap reset button under the mouse") << true << "ResetButtonFontMouseOver=FFFFFF"
                                                                 << "ResetButtonBackgroundMouseOver=D9534F"
                                                                 << "CheckBoxResetButton" << "Hintergrundfarbe MouseOver";
+        QTest::newRow("field border on the table at 2.4:1") << false << "edtColorFormField=9AA8B6" << "edtTabColor=FFFFFF"
+                                                           << "cboStandardFeld" << "Feldrahmen";
+        QTest::newRow("field border on the table at 3.0:1") << false << "edtColorFormField=949494" << "edtTabColor=FFFFFF"
+                                                           << "cboStandardFeld" << "";
+        QTest::newRow("focus ring in a text colour at 2.9:1") << false << "edtTextColor=999999" << "edtTabColor=FFFFFF"
+                                                             << "" << "Fokusrahmen";
+        QTest::newRow("Bootstrap focus ring") << true << "edtTextColor=999999" << "edtHGColor=FFFFFF" << ""
+                                              << "Fokusrahmen";
+        // The fields' grey border on a grey page: the fields' own background shows their edge once it stands out.
+        QTest::newRow("Bootstrap field border") << true << "BootstrapFormFieldBackground=8A8A8A" << "edtHGColor=8A8A8A"
+                                                << "" << "Feldrahmen \u201E#767676";
     }
     void theContrastWarningNamesThePairsThatReadBadly() {
         QFETCH(bool, bootstrap);
@@ -527,6 +539,27 @@ private slots:
         // A readable colour ends the warning; nothing was refused on the way.
         Find<ColorSelection>(panel.get(), text.split('=')[0].toLatin1().constData())->SetText("000000");
         QVERIFY(warning->isHidden());
+    }
+
+    // A field's edge shows by its border or by a background of its own that
+    // stands out from the table: either is enough.
+    void theFieldsEdgeShowsByItsBorderOrItsOwnBackground() {
+        mqtest::DesignerSandbox box;
+        DocumentEditor editor;
+        SettingBinder binder(editor);
+        StandardDesignPanel panel(binder);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto* warning = Find<QLabel>(&panel, "lblContrastWarning");
+        Find<QCheckBox>(&panel, "cboStandardFeld")->setChecked(false);  // the fields in the design's own look
+        Find<ColorSelection>(&panel, "edtTabColor")->SetText("FFFFFF");
+        Find<ColorSelection>(&panel, "edtColorFormField")->SetText("FFFFFF");
+        Find<ColorSelection>(&panel, "edtHGFormField")->SetText("FFFFFF");
+        QVERIFY(warning->isVisible());
+        Find<ColorSelection>(&panel, "edtHGFormField")->SetText("949494");  // 3.0:1 on white
+        QVERIFY2(warning->isHidden(), qPrintable(warning->text()));
+        Find<ColorSelection>(&panel, "edtHGFormField")->SetText("959595");  // 2.99:1
+        QVERIFY(warning->isVisible());
     }
 
     void theContrastWarningCutsTheRatioRatherThanRoundingItUp() {
