@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -574,6 +575,9 @@ private slots:
         QVERIFY2(shown.contains("4,4:1"), qPrintable(shown));
     }
 
+    // The right column follows the left on a timer of a quarter second. The test
+    // holds the timer's interval and then fires it itself, so that its answer does
+    // not depend on how busy the machine is.
     void rightColumnFollowsTheLeftWithinAQuarterSecond() {
         DocumentEditor editor;
         const Document& document = editor.Doc();
@@ -581,23 +585,28 @@ private slots:
         BootstrapDesignPanel panel(binder);
         auto* right = Find<QLabel>(&panel, "LabelRightColumnValue");
         auto* left = Find<NumberEdit>(&panel, "SpinBoxLeftColumn");
+        auto* timer = Find<QTimer>(&panel, "TimerColumns");
+        QCOMPARE(timer->interval(), 250);
+        QVERIFY(timer->isActive());
+        const auto fire = [timer] { QVERIFY(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection)); };
         QCOMPARE(right->text(), QString("10"));
 
         TypeInto(left, "4");
         QCOMPARE(document.bootstrapLabelColumns, std::string("4"));
-        // One tick of 250 ms, and a little slack for a busy test machine.
-        QTRY_COMPARE_WITH_TIMEOUT(right->text(), QString("8"), 300);
+        fire();
+        QCOMPARE(right->text(), QString("8"));
 
         Arrange(editor, [&](Document& d) { d.bootstrapLabelColumns = "10"; });
         binder.RefreshAll();
-        QTRY_COMPARE_WITH_TIMEOUT(right->text(), QString("2"), 300);
+        fire();
+        QCOMPARE(right->text(), QString("2"));
 
         // No whole number in the field: the label keeps its value.
         TypeInto(left, "");
-        QTest::qWait(600);
+        fire();
         QCOMPARE(right->text(), QString("2"));
         left->SetText("x");
-        QTest::qWait(600);
+        fire();
         QCOMPARE(right->text(), QString("2"));
     }
 
