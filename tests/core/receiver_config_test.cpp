@@ -725,7 +725,8 @@ TEST(ReceiverConfig, ThePageHostsComeFromTheSitesAddressAndTheThankYouPage) {
 TEST(ReceiverConfig, TheFormMailerCarriesThePictureOfTheCalendarButton) {
     ASSERT_NE(ReadWholeFile(MQ_RESOURCE_DIR "/cal/cal.js").find("formMailerFolder + \"calendar.png\""), std::string::npos);
     mqtest::TempDir tmp;
-    WriteReceiver(ContactForm(), MQ_BIN_DIR "/receiver", tmp.Path("out"), 77, "de", "kontakt.qvf");
+    // The form mailer's sources: the Windows build lays none beside its program.
+    WriteReceiver(ContactForm(), MQ_SOURCE_DIR "/receiver", tmp.Path("out"), 77, "de", "kontakt.qvf");
     const std::string picture = ReadWholeFile(tmp.Path("out/calendar.png"));
     EXPECT_EQ(picture.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     EXPECT_EQ(picture, ReadWholeFile(MQ_SOURCE_DIR "/receiver/calendar.png"));
